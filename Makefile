@@ -1,0 +1,39 @@
+# Two entry points that work on a fresh machine:
+#   make run   builds and runs the main job
+#   make test  builds and passes the tests, normal and sanitizer builds
+JOBS ?= $(shell nproc)
+SECONDS_TO_RUN ?= 10
+CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --no-tests=error
+
+.PHONY: all bootstrap build build-asan run test test-default test-asan bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	cmake --preset default >/dev/null
+	cmake --build build/default -j $(JOBS)
+
+build-asan: bootstrap
+	cmake --preset asan >/dev/null
+	cmake --build build/asan -j $(JOBS)
+
+run: build
+	./build/default/apps/vantor/vantor --seconds $(SECONDS_TO_RUN)
+
+test-default: build
+	ctest --test-dir build/default $(CTEST_FLAGS)
+
+test-asan: build-asan
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build/asan $(CTEST_FLAGS)
+
+test: test-default test-asan
+
+bench: build
+	@for b in build/default/bench/*/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.1; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,44 @@
+# Build helpers shared by every area.
+
+add_library(vantor_warnings INTERFACE)
+target_compile_options(vantor_warnings INTERFACE -Wall -Wextra)
+if(VANTOR_WERROR)
+  target_compile_options(vantor_warnings INTERFACE -Werror)
+endif()
+
+# vantor_library(NAME [DEPS public...] [PRIVATE_DEPS private...] [SOURCES extra...])
+# Builds every .cpp below the calling folder into a static library whose
+# headers are included as "platform/<area>/X.h" (or "<subsystem>/X.h").
+function(vantor_library name)
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;SOURCES;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(${name} STATIC ${srcs} ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS} vantor_warnings)
+endfunction()
+
+# vantor_test(NAME DEPS libs...): one GoogleTest executable from every .cpp
+# below the calling folder, registered with CTest test by test.
+function(vantor_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main vantor_warnings Threads::Threads)
+  target_compile_definitions(${name} PRIVATE VANTOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "VANTOR_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
+endfunction()
+
+# vantor_bench(NAME DEPS libs...): one Google Benchmark executable; built, never run by the tests.
+function(vantor_bench name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark_main vantor_warnings Threads::Threads)
+endfunction()

@@ -1,0 +1,171 @@
+#pragma once
+// A game object: a named node of a scene with a transform and components.
+// The engine owns every object; code keeps Ref<> handles across frames.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Behaviour.h"
+
+namespace engine {
+
+class Scene;
+class Engine;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object at the root of the active scene.
+    static GameObject* Create(std::string name = "GameObject");
+
+    // First active object with that name; "a/b/c" looks down a path from a root.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+    const std::string& name() const override { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        HookMask mask = 0;
+        if constexpr (std::is_base_of_v<Behaviour, T>) mask = DetectHooks<T>();
+        AttachComponent(std::move(owned), mask);
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+        return nullptr;
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+        return out;
+    }
+    // Self first, then children depth first. Inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitHierarchy(includeInactive, [&](const GameObject& go) {
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitHierarchy(includeInactive, [&](const GameObject& go) {
+            for (T* t : go.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Self, then parents up to the root.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* go = this; go; go = go->ParentObject())
+            if (includeInactive || go->activeInHierarchy())
+                if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const GameObject* go = this; go; go = go->ParentObject())
+            if (includeInactive || go->activeInHierarchy())
+                for (T* t : go->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    // Every component, the transform first.
+    std::vector<Component*> GetAllComponents() const;
+
+    // Calls the method registered under `name` on every Behaviour of this object.
+    // Returns how many were called.
+    int SendMessage(std::string_view name) const;
+    // Same, for this object and all its children.
+    int BroadcastMessage(std::string_view name) const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    explicit GameObject(std::string name);
+
+    void AttachComponent(std::unique_ptr<Component> component, HookMask hooks);
+    const GameObject* ParentObject() const;
+
+    // Visits this object and its children depth first while `fn` returns true.
+    template <class F>
+    bool VisitHierarchy(bool includeInactive, F&& fn) const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool dontDestroyOnLoad_ = false;
+    Scene* scene_ = nullptr;       // the scene of its root
+    Transform* transform_ = nullptr;  // components_[0]
+    std::vector<std::unique_ptr<Component>> components_;
+    std::size_t registryIndex_ = 0;
+};
+
+// Component conveniences forwarding to the owner -------------------------------
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> bool Component::TryGetComponent(T*& out) const { return gameObject_->TryGetComponent<T>(out); }
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool i) const { return gameObject_->GetComponentInChildren<T>(i); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool i) const {
+    return gameObject_->GetComponentsInChildren<T>(i);
+}
+template <class T> T* Component::GetComponentInParent(bool i) const { return gameObject_->GetComponentInParent<T>(i); }
+template <class T> std::vector<T*> Component::GetComponentsInParent(bool i) const {
+    return gameObject_->GetComponentsInParent<T>(i);
+}
+
+}  // namespace engine
+
+#include "platform/core/Transform.h"
+
+namespace engine {
+template <class F>
+bool GameObject::VisitHierarchy(bool includeInactive, F&& fn) const {
+    if (!includeInactive && !activeInHierarchy_) return true;
+    if (!fn(*this)) return false;
+    for (int i = 0; i < transform_->childCount(); ++i)
+        if (!transform_->GetChild(i)->gameObject()->VisitHierarchy(includeInactive, fn)) return false;
+    return true;
+}
+}  // namespace engine

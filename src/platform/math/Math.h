@@ -1,0 +1,11 @@
+#pragma once
+
+// Everything of the math area in one include.
+#include "platform/math/Color.h"
+#include "platform/math/ColorUtility.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"

@@ -1,0 +1,16 @@
+#pragma once
+// The screen as the current client's cameras left it. Headless, the screen
+// holds the clear colour of the last camera that rendered to it.
+
+#include "platform/math/Color.h"
+
+namespace engine {
+
+struct ScreenBuffer {
+    // The screen size in pixels (the render service's screen size).
+    static int width();
+    static int height();
+    static Color Pixel(int x, int y);
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "platform/web/WebSocketClient.h"
+
+#include "platform/web/WebClient.h"
+#include "platform/web/WebLog.h"
+#include "platform/web/detail/WebSocketTransport.h"
+
+#include <deque>
+#include <mutex>
+
+namespace engine {
+
+class WebSocketClient::Impl final : public Pollable {
+public:
+    ~Impl() override { transport_.reset(); }
+
+    void Connect(const std::string& url, const Headers& headers) {
+        transport_.reset();
+        {
+            std::lock_guard lock(mutex_);
+            events_.clear();
+        }
+        ++generation_;
+        const unsigned generation = generation_;
+        std::string error;
+        state_ = WebSocketState::Connecting;
+        transport_ = WebSocketTransport::Open(
+            url, headers,
+            [this, generation](WebSocketEvent event) {
+                std::lock_guard lock(mutex_);
+                events_.push_back({generation, std::move(event)});
+            },
+            &error);
+        if (!transport_) {
+            std::lock_guard lock(mutex_);
+            events_.push_back({generation, {WebSocketEvent::Kind::Error, error, 0}});
+        }
+    }
+
+    bool Send(const std::string& text) {
+        if (state_ != WebSocketState::Open || !transport_) {
+            WebLog::Warning("WebSocket is not open; message dropped");
+            return false;
+        }
+        transport_->Send(text);
+        return true;
+    }
+
+    void Close(int code, const std::string& reason) {
+        if (!transport_ || state_ == WebSocketState::Closed || state_ == WebSocketState::Closing) return;
+        state_ = WebSocketState::Closing;
+        transport_->Close(code, reason);
+    }
+
+    void Poll() override {
+        std::deque<Queued> batch;
+        {
+            std::lock_guard lock(mutex_);
+            batch.swap(events_);
+        }
+        for (auto& [generation, event] : batch) {
+            if (generation != generation_) continue;  // from a connection dropped since
+            switch (event.kind) {
+                case WebSocketEvent::Kind::Open:
+                    if (state_ == WebSocketState::Connecting) state_ = WebSocketState::Open;
+                    if (onOpen) onOpen();
+                    break;
+                case WebSocketEvent::Kind::Message:
+                    if (onMessage) onMessage(event.text);
+                    break;
+                case WebSocketEvent::Kind::Error:
+                    state_ = WebSocketState::Closed;
+                    if (onError) onError(event.text);
+                    break;
+                case WebSocketEvent::Kind::Closed:
+                    state_ = WebSocketState::Closed;
+                    if (onClose) onClose(event.code, event.text);
+                    break;
+            }
+            if (generation != generation_) break;  // a handler reconnected
+        }
+    }
+
+    void ClearHandlers() {
+        onOpen = nullptr;
+        onMessage = nullptr;
+        onError = nullptr;
+        onClose = nullptr;
+    }
+
+    WebSocketState state_ = WebSocketState::Closed;
+    std::function<void()> onOpen;
+    std::function<void(const std::string&)> onMessage;
+    std::function<void(const std::string&)> onError;
+    std::function<void(int, const std::string&)> onClose;
+
+private:
+    struct Queued {
+        unsigned generation;
+        WebSocketEvent event;
+    };
+    std::mutex mutex_;
+    std::deque<Queued> events_;
+    unsigned generation_ = 0;
+    std::unique_ptr<WebSocketTransport> transport_;
+};
+
+WebSocketClient::WebSocketClient(WebClient& client) : impl_(std::make_shared<Impl>()) { client.Attach(impl_); }
+
+WebSocketClient::~WebSocketClient() {
+    impl_->ClearHandlers();
+    impl_->Close(1001, {});
+}
+
+void WebSocketClient::Connect(const std::string& url, const Headers& headers) { impl_->Connect(url, headers); }
+bool WebSocketClient::Send(const std::string& text) { return impl_->Send(text); }
+void WebSocketClient::Close(int code, const std::string& reason) { impl_->Close(code, reason); }
+WebSocketState WebSocketClient::state() const { return impl_->state_; }
+void WebSocketClient::OnOpen(std::function<void()> handler) { impl_->onOpen = std::move(handler); }
+void WebSocketClient::OnMessage(std::function<void(const std::string&)> handler) {
+    impl_->onMessage = std::move(handler);
+}
+void WebSocketClient::OnError(std::function<void(const std::string&)> handler) { impl_->onError = std::move(handler); }
+void WebSocketClient::OnClose(std::function<void(int, const std::string&)> handler) {
+    impl_->onClose = std::move(handler);
+}
+
+}  // namespace engine

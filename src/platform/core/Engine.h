@@ -155,6 +155,7 @@ public:
     std::size_t GUIReceivers() const { return guiList_.size(); }
 
 private:
+    friend class Transform;
     struct RoutineEntry;
     struct InvokeEntry;
     struct PendingDestroy {

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Behaviour.h"
+#include "platform/core/Hooks.h"
 
 namespace engine {
 
 class Scene;
 class Engine;
+class Behaviour;
+template <class T>
+constexpr HookMask DetectHooks();
 
 class GameObject final : public Object {
 public:
@@ -125,6 +128,8 @@ private:
 
     void AttachComponent(std::unique_ptr<Component> component, HookMask hooks);
     const GameObject* ParentObject() const;
+    int ChildCount() const;
+    const GameObject* ChildAt(int index) const;
 
     // Visits this object and its children depth first while `fn` returns true.
     template <class F>
@@ -157,6 +162,7 @@ template <class T> std::vector<T*> Component::GetComponentsInParent(bool i) cons
 
 }  // namespace engine
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -164,8 +170,9 @@ template <class F>
 bool GameObject::VisitHierarchy(bool includeInactive, F&& fn) const {
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!fn(*this)) return false;
-    for (int i = 0; i < transform_->childCount(); ++i)
-        if (!transform_->GetChild(i)->gameObject()->VisitHierarchy(includeInactive, fn)) return false;
+    const int n = ChildCount();
+    for (int i = 0; i < n; ++i)
+        if (!ChildAt(i)->VisitHierarchy(includeInactive, fn)) return false;
     return true;
 }
 }  // namespace engine

@@ -55,8 +55,7 @@ public:
                                    Transform* parent = nullptr);
     static GameObject* Instantiate(const Template& t, Transform* parent = nullptr, bool worldPositionStays = false);
 
-private:
-    friend class Engine;
+    // Per-client storage, owned by the Engine.
     struct Registry {
         std::unordered_map<std::string, Template> byName;
     };

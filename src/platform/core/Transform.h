@@ -93,3 +93,5 @@ private:
 };
 
 }  // namespace engine
+
+#include "platform/core/GameObject.h"

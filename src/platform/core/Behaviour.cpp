@@ -1,0 +1,62 @@
+#include "platform/core/Behaviour.h"
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (gameObject() && !isDestroying()) Engine::Current().OnBehaviourEnabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !isDestroying();
+}
+
+Coroutine Behaviour::StartCoroutine(Routine routine, std::string name) {
+    if (!gameObject() || !gameObject()->activeInHierarchy() || isDestroying()) {
+        Debug::LogErrorFormat("Coroutine couldn't be started because the the game object '{0}' is inactive!",
+                              gameObject() ? gameObject()->name() : std::string("?"));
+        return {};
+    }
+    if (!routine.valid()) return {};
+    return Coroutine(Engine::Current().StartRoutine(this, std::move(routine), std::move(name)));
+}
+
+void Behaviour::StopCoroutine(Coroutine handle) {
+    if (handle) Engine::Current().StopRoutine(this, handle.id());
+}
+
+void Behaviour::StopCoroutine(std::string_view name) { Engine::Current().StopRoutines(this, name); }
+
+void Behaviour::StopAllCoroutines() { Engine::Current().StopAllRoutines(this); }
+
+void Behaviour::RegisterMethod(std::string name, std::function<void()> fn) {
+    methods_[std::move(name)] = std::move(fn);
+}
+
+bool Behaviour::HasMethod(std::string_view name) const { return methods_.find(name) != methods_.end(); }
+
+bool Behaviour::CallMethod(std::string_view name) {
+    auto it = methods_.find(name);
+    if (it == methods_.end() || !it->second) return false;
+    auto fn = it->second;  // the method may re-register itself
+    fn();
+    return true;
+}
+
+void Behaviour::Invoke(std::string_view name, float delay) {
+    Engine::Current().ScheduleInvoke(this, name, delay, -1.0f);
+}
+
+void Behaviour::InvokeRepeating(std::string_view name, float delay, float period) {
+    Engine::Current().ScheduleInvoke(this, name, delay, period);
+}
+
+void Behaviour::CancelInvoke() { Engine::Current().CancelInvokes(this, {}, true); }
+void Behaviour::CancelInvoke(std::string_view name) { Engine::Current().CancelInvokes(this, name, false); }
+bool Behaviour::IsInvoking() const { return Engine::Current().HasInvoke(this, {}, true); }
+bool Behaviour::IsInvoking(std::string_view name) const { return Engine::Current().HasInvoke(this, name, false); }
+
+}  // namespace engine

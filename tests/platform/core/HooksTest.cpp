@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/math/Random.h"
+#include "platform/testing/ClientHarness.h"
+
+using namespace engine;
+
+namespace {
+
+class Plain : public Behaviour {};
+class UpdatesOnly : public Behaviour {
+public:
+    void Update() override {}
+};
+class Middle : public Behaviour {
+public:
+    void LateUpdate() override {}
+    void OnTriggerEnter(Collider&) override {}
+};
+class Leaf : public Middle {
+public:
+    void FixedUpdate() override {}
+};
+
+TEST(HookDetection, CountsOverridesOfAnyClassBetweenBaseAndConcrete) {
+    static_assert(DetectHooks<Plain>() == 0);
+    static_assert(DetectHooks<UpdatesOnly>() == HookBit(Hook::Update));
+    constexpr HookMask leaf = DetectHooks<Leaf>();
+    static_assert(leaf == (HookBit(Hook::LateUpdate) | HookBit(Hook::OnTriggerEnter) | HookBit(Hook::FixedUpdate)));
+
+    Engine engine{EngineOptions{1, "", false}};
+    auto* go = GameObject::Create("x");
+    go->AddComponent<Plain>();
+    go->AddComponent<UpdatesOnly>();
+    auto* leafComp = go->AddComponent<Leaf>();
+    EXPECT_EQ(engine.UpdateReceivers(), 1u);
+    EXPECT_EQ(engine.FixedUpdateReceivers(), 1u);
+    EXPECT_EQ(engine.LateUpdateReceivers(), 1u);
+    EXPECT_TRUE(leafComp->Overrides(Hook::OnTriggerEnter));
+    go->SetActive(false);
+    EXPECT_EQ(engine.UpdateReceivers() + engine.FixedUpdateReceivers() + engine.LateUpdateReceivers(), 0u);
+}
+
+thread_local int tCounter = 0;
+
+class Counter : public Behaviour {
+public:
+    void Update() override { ++tCounter; }
+};
+
+TEST(ClientHarness, ClientsKeepIndependentThreadLocalState) {
+    ClientHarness h(2);
+    h.Run(0, [](Engine&) { GameObject::Create("c")->AddComponent<Counter>(); });
+    h.StepFrames(5);
+    int c0 = h.Get<int>(0, [](Engine&) { return tCounter; });
+    int c1 = h.Get<int>(1, [](Engine&) { return tCounter; });
+    EXPECT_EQ(c0, 5);
+    EXPECT_EQ(c1, 0);
+    // Same seed offset gives each client its own, reproducible sequence.
+    int r0 = h.Get<int>(0, [](Engine&) { return Random::Range(0, 1000000); });
+    int r1 = h.Get<int>(1, [](Engine&) { return Random::Range(0, 1000000); });
+    EXPECT_NE(r0, r1);
+    ClientHarness again(1);
+    EXPECT_EQ(again.Get<int>(0, [](Engine&) { return Random::Range(0, 1000000); }), r0);
+    EXPECT_EQ(h.Get<std::int64_t>(1, [](Engine& e) { return e.time().frameCount; }), 5);
+    EXPECT_THROW(h.Run(0, [](Engine&) { throw std::runtime_error("x"); }), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+class Runner : public Behaviour {
+public:
+    std::vector<std::string> log;
+    int ticks = 0;
+
+    Routine Waits() {
+        log.push_back("start");
+        co_await NextFrame();
+        log.push_back("next frame");
+        co_await WaitForSeconds(0.5f);
+        log.push_back("half second");
+        co_await WaitUntil([this] { return ticks >= 3; });
+        log.push_back("condition");
+        co_await EndOfFrame();
+        log.push_back("end of frame");
+    }
+
+    Routine Forever() {
+        while (true) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+
+    Routine Inner() {
+        log.push_back("inner begin");
+        co_await WaitFrames(2);
+        log.push_back("inner end");
+    }
+    Routine Outer() {
+        log.push_back("outer begin");
+        co_await Inner();
+        log.push_back("outer end");
+    }
+
+    void Awake() override {
+        RegisterMethod("Ping", [this] { log.push_back("ping@" + std::to_string(Time::frameCount())); });
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    Engine engine{EngineOptions{1, "", false}};
+    Runner* MakeRunner() { return GameObject::Create("runner")->AddComponent<Runner>(); }
+};
+
+TEST_F(RoutineTest, WaitsResumeAtTheirPhase) {
+    Runner* r = MakeRunner();
+    r->StartCoroutine(r->Waits());
+    EXPECT_EQ(r->log, std::vector<std::string>{"start"});  // runs up to its first wait at once
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->log.back(), "next frame");
+    for (int i = 0; i < 4; ++i) engine.Tick(0.1f);
+    EXPECT_EQ(r->log.back(), "next frame");  // 0.4 s of 0.5
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->log.back(), "half second");
+    r->ticks = 3;
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->log.back(), "end of frame");  // condition, then the same frame's end
+    EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+TEST_F(RoutineTest, NestedRoutineResumesItsParentWhenDone) {
+    Runner* r = MakeRunner();
+    r->StartCoroutine(r->Outer());
+    EXPECT_EQ(r->log, (std::vector<std::string>{"outer begin", "inner begin"}));
+    engine.Tick(0.1f);
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->log.back(), "inner end");
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->log.back(), "outer end");
+}
+
+TEST_F(RoutineTest, StopByHandleAndNameAndDeactivation) {
+    Runner* r = MakeRunner();
+    Coroutine h = r->StartCoroutine(r->Forever());
+    r->StartCoroutine(r->Forever(), "named");
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->ticks, 4);
+    r->StopCoroutine(h);
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->ticks, 5);
+    r->StopCoroutine("named");
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->ticks, 5);
+
+    r->StartCoroutine(r->Forever());
+    r->SetEnabled(false);  // disabling keeps routines running
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->ticks, 7);
+    r->gameObject()->SetActive(false);  // deactivation ends them
+    engine.Tick(0.1f);
+    EXPECT_EQ(r->ticks, 7);
+    EXPECT_EQ(engine.routineCount(), 0u);
+    LogCapture log;
+    EXPECT_FALSE(r->StartCoroutine(r->Forever()));
+    EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST_F(RoutineTest, DestroyEndsRoutinesAndDelayedCalls) {
+    Runner* r = MakeRunner();
+    r->StartCoroutine(r->Forever());
+    r->InvokeRepeating("Ping", 0.0f, 0.1f);
+    Destroy(r->gameObject());
+    engine.Tick(0.1f);
+    engine.Tick(0.1f);
+    EXPECT_EQ(engine.routineCount(), 0u);
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST_F(RoutineTest, InvokeRepeatingAndCancel) {
+    Runner* r = MakeRunner();
+    r->Invoke("Ping", 0.25f);
+    r->InvokeRepeating("Ping", 0.5f, 0.2f);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    for (int i = 0; i < 9; ++i) engine.Tick(0.1f);  // t = 0.9
+    EXPECT_EQ(r->log, (std::vector<std::string>{"ping@3", "ping@5", "ping@7", "ping@9"}));
+    r->CancelInvoke("Ping");
+    EXPECT_FALSE(r->IsInvoking());
+    engine.Tick(0.5f);
+    EXPECT_EQ(r->log.size(), 4u);
+}
+
+TEST_F(RoutineTest, DeactivationCancelsDelayedCallsAndUnknownNamesAreReported) {
+    Runner* r = MakeRunner();
+    r->InvokeRepeating("Ping", 0.1f, 0.1f);
+    r->gameObject()->SetActive(false);
+    EXPECT_FALSE(r->IsInvoking());
+    r->gameObject()->SetActive(true);
+    LogCapture log;
+    r->Invoke("Missing", 0);
+    engine.Tick(0.1f);
+    EXPECT_TRUE(r->log.empty());
+    EXPECT_EQ(log.Count("Trying to Invoke method: runner.Missing couldn't be called."), 1);
+}
+
+}  // namespace

@@ -2,8 +2,8 @@
 // An ordered list of receivers for one per-frame call. Receivers are called in
 // the order they were added; one removed and added again goes to the end.
 // Adding or removing during a pass is allowed: a receiver removed during the
-// pass is not called afterwards, and one added during the pass is first called
-// in the next pass.
+// pass is not called afterwards; one added during the pass is first called in
+// the next pass, or in the same pass when it re-reads the count at every step.
 
 #include <cstddef>
 #include <unordered_map>
@@ -33,12 +33,14 @@ public:
     std::size_t size() const { return index_.size(); }
     bool empty() const { return index_.empty(); }
 
+    enum class Added { NextPass, SamePass };
+
     template <class F>
-    void ForEach(F&& fn) {
+    void ForEach(F&& fn, Added added = Added::NextPass) {
         ++depth_;
         const std::size_t n = items_.size();
         try {
-            for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < (added == Added::SamePass ? items_.size() : n); ++i) {
                 if (T* item = items_[i]) fn(item);
             }
         } catch (...) {

@@ -64,7 +64,7 @@ inline int Perm(int i) { return kPermutation[static_cast<std::size_t>(i & 255)];
 
 inline double Fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
 
-inline double Lerp(double t, double a, double b) { return a + t * (b - a); }
+inline double NoiseLerp(double t, double a, double b) { return a + t * (b - a); }
 
 // Gradient of the improved noise (12 cube edge directions), sampled at z = 0.
 inline double Grad(int hash, double x, double y) {
@@ -95,9 +95,9 @@ float Mathf::PerlinNoise(float xf, float yf) {
     const int ba = Perm(b);
     const int ab = Perm(a + 1);
     const int bb = Perm(b + 1);
-    const double n = Lerp(v, Lerp(u, Grad(Perm(aa), x, y), Grad(Perm(ba), x - 1.0, y)),
-                          Lerp(u, Grad(Perm(ab), x, y - 1.0), Grad(Perm(bb), x - 1.0, y - 1.0)));
-    return static_cast<float>((n + 1.0) * 0.5);
+    const double n = NoiseLerp(v, NoiseLerp(u, Grad(Perm(aa), x, y), Grad(Perm(ba), x - 1.0, y)),
+                          NoiseLerp(u, Grad(Perm(ab), x, y - 1.0), Grad(Perm(bb), x - 1.0, y - 1.0)));
+    return Clamp01(static_cast<float>((n + 1.0) * 0.5));
 }
 
 }  // namespace engine

@@ -198,7 +198,7 @@ struct Mathf {
     static float GammaToLinearSpace(float value);
     static float LinearToGammaSpace(float value);
 
-    // Improved Perlin noise sampled on the z = 0 plane, mapped to about [0, 1]. Deterministic;
+    // Improved Perlin noise sampled on the z = 0 plane, mapped to [0, 1]. Deterministic;
     // integer coordinates give exactly 0.5.
     static float PerlinNoise(float x, float y);
 };

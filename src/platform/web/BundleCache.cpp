@@ -1,6 +1,6 @@
 #include "platform/web/BundleCache.h"
 
-#include "platform/web/WebLog.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 #include <fstream>
@@ -78,6 +78,7 @@ fs::path BundleCache::MetaPathFor(const std::string& url, std::uint32_t version)
 }
 
 bool BundleCache::Contains(const std::string& url, std::uint32_t version) const {
+    if (!enabled()) return false;
     std::error_code ec;
     return fs::exists(PathFor(url, version), ec) && fs::exists(MetaPathFor(url, version), ec);
 }
@@ -86,7 +87,7 @@ std::optional<std::string> BundleCache::Load(const std::string& url, std::uint32
                                              const Validator& validator) const {
     if (!Contains(url, version)) return std::nullopt;
     auto discard = [&](const std::string& why) -> std::optional<std::string> {
-        WebLog::Warning("Discarding cached bundle " + url + " version " + std::to_string(version) + ": " + why);
+        Debug::LogWarning("Discarding cached bundle " + url + " version " + std::to_string(version) + ": " + why);
         Remove(url, version);
         return std::nullopt;
     };
@@ -107,10 +108,11 @@ std::optional<std::string> BundleCache::Load(const std::string& url, std::uint32
 }
 
 bool BundleCache::Store(const std::string& url, std::uint32_t version, std::string_view bytes) const {
+    if (!enabled()) return false;
     std::error_code ec;
     fs::create_directories(directory_, ec);
     if (ec) {
-        WebLog::Error("Cannot create the bundle cache directory: " + ec.message());
+        Debug::LogError("Cannot create the bundle cache directory: " + ec.message());
         return false;
     }
     // Older versions of this URL are no longer wanted.
@@ -123,7 +125,7 @@ bool BundleCache::Store(const std::string& url, std::uint32_t version, std::stri
     meta << kMetaMagic << '\n' << bytes.size() << '\n' << Hex(Checksum(bytes)) << '\n';
     // The bundle first, its record last: a record only ever describes a complete file.
     if (!WriteAtomically(PathFor(url, version), bytes) || !WriteAtomically(MetaPathFor(url, version), meta.str())) {
-        WebLog::Error("Cannot write the cached bundle for " + url);
+        Debug::LogError("Cannot write the cached bundle for " + url);
         Remove(url, version);
         return false;
     }
@@ -131,6 +133,7 @@ bool BundleCache::Store(const std::string& url, std::uint32_t version, std::stri
 }
 
 void BundleCache::Remove(const std::string& url, std::uint32_t version) const {
+    if (!enabled()) return;
     std::error_code ec;
     fs::remove(MetaPathFor(url, version), ec);
     fs::remove(PathFor(url, version), ec);

@@ -22,6 +22,8 @@ public:
     explicit BundleCache(std::filesystem::path directory);
 
     const std::filesystem::path& directory() const { return directory_; }
+    // A cache without a directory holds nothing and stores nothing.
+    bool enabled() const { return !directory_.empty(); }
 
     // The bytes of a valid cached entry; a corrupt entry is deleted (logged) and nullopt returned.
     std::optional<std::string> Load(const std::string& url, std::uint32_t version,

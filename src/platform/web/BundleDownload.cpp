@@ -1,7 +1,7 @@
 #include "platform/web/BundleDownload.h"
 
 #include "platform/web/WebClient.h"
-#include "platform/web/WebLog.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -35,8 +35,8 @@ BundleDownload::Ptr BundleDownload::Start(WebClient& client, const BundleCache& 
             return;
         }
         self->bytes_ = done.text();
-        if (!cache.Store(self->url_, self->version_, self->bytes_)) {
-            WebLog::Warning("Bundle " + self->url_ + " is loaded but could not be cached");
+        if (cache.enabled() && !cache.Store(self->url_, self->version_, self->bytes_)) {
+            Debug::LogWarning("Bundle " + self->url_ + " is loaded but could not be cached");
         }
         self->Complete(WebResult::Success, {});
     });

@@ -1,6 +1,6 @@
 #include "platform/web/CallbackQueue.h"
 
-#include "platform/web/WebLog.h"
+#include "platform/core/Log.h"
 
 #include <exception>
 
@@ -22,9 +22,9 @@ std::size_t CallbackQueue::RunPending() {
         try {
             callback();
         } catch (const std::exception& e) {
-            WebLog::Error(std::string("Callback failed: ") + e.what());
+            Debug::LogError(std::string("Callback failed: ") + e.what());
         } catch (...) {
-            WebLog::Error("Callback failed with an unknown exception");
+            Debug::LogError("Callback failed with an unknown exception");
         }
     }
     return batch.size();

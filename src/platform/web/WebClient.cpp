@@ -1,7 +1,6 @@
 #include "platform/web/WebClient.h"
 
-#include "platform/web/PngCodec.h"
-#include "platform/web/WebLog.h"
+#include "platform/core/Log.h"
 #include "platform/web/detail/HttpStatusText.h"
 #include "platform/web/detail/WebTransfer.h"
 
@@ -80,7 +79,7 @@ void WebClient::Attach(std::weak_ptr<Pollable> pollable) { pollables_.push_back(
 WebRequest::Ptr WebClient::Send(WebRequest::Ptr request) {
     if (!request) return request;
     if (request->sent_) {
-        WebLog::Warning("Request to " + request->url_ + " was already sent");
+        Debug::LogWarning("Request to " + request->url_ + " was already sent");
         return request;
     }
     request->sent_ = true;
@@ -207,13 +206,12 @@ void WebClient::CompleteTransfer(void* easyHandle, int curlCode) {
             if (code >= 400) {
                 request->Finish(WebResult::ProtocolError, code, HttpStatusText(code));
             } else if (request->decodeTexture_) {
-                std::string why;
-                auto image = DecodePng(request->body_, &why);
-                if (image) {
-                    request->texture_ = std::move(image);
+                auto texture = Texture2D::Create(2, 2);
+                if (texture->LoadImage(request->bytes())) {
+                    request->texture_ = std::move(texture);
                     request->Finish(WebResult::Success, code, {});
                 } else {
-                    request->Finish(WebResult::DataProcessingError, code, "Texture could not be decoded: " + why);
+                    request->Finish(WebResult::DataProcessingError, code, "Texture could not be decoded");
                 }
             } else {
                 request->Finish(WebResult::Success, code, {});

@@ -1,6 +1,6 @@
 #include "platform/web/WebRequest.h"
 
-#include "platform/web/WebLog.h"
+#include "platform/core/Log.h"
 #include "platform/web/detail/WebTransfer.h"
 
 #include <algorithm>
@@ -54,11 +54,11 @@ WebRequest::Ptr WebRequest::GetTexture(std::string url) {
 
 WebRequest& WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (sent_) {
-        WebLog::Warning("Header " + name + " set after the request was sent; ignored");
+        Debug::LogWarning("Header " + name + " set after the request was sent; ignored");
         return *this;
     }
     if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
-        WebLog::Warning("Refused a malformed request header for " + url_);
+        Debug::LogWarning("Refused a malformed request header for " + url_);
         return *this;
     }
     requestHeaders_.emplace_back(name, value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/web/RgbaImage.h"
+#include "platform/render/Texture2D.h"
 #include "platform/web/WebForm.h"
 #include "platform/web/WebResult.h"
 
@@ -70,7 +70,7 @@ public:
     std::optional<std::string> GetResponseHeader(const std::string& name) const;
     const std::vector<std::pair<std::string, std::string>>& responseHeaders() const { return responseHeaders_; }
     // The decoded image of a texture request that succeeded, else nullptr.
-    const RgbaImage* texture() const { return texture_ ? &*texture_ : nullptr; }
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
 
     HttpMethod method() const { return method_; }
     const std::string& url() const { return url_; }
@@ -105,7 +105,7 @@ private:
     std::vector<std::pair<std::string, std::string>> responseHeaders_;
     float downloadProgress_ = 0.0f;
     float uploadProgress_ = 0.0f;
-    std::optional<RgbaImage> texture_;
+    std::shared_ptr<Texture2D> texture_;
     std::unique_ptr<WebTransfer> transfer_;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/web/WebSocketClient.h"
 
 #include "platform/web/WebClient.h"
-#include "platform/web/WebLog.h"
+#include "platform/core/Log.h"
 #include "platform/web/detail/WebSocketTransport.h"
 
 #include <deque>
@@ -38,7 +38,7 @@ public:
 
     bool Send(const std::string& text) {
         if (state_ != WebSocketState::Open || !transport_) {
-            WebLog::Warning("WebSocket is not open; message dropped");
+            Debug::LogWarning("WebSocket is not open; message dropped");
             return false;
         }
         transport_->Send(text);

@@ -1,4 +1,4 @@
-#include "platform/web/PngCodec.h"
+#include "platform/render/PngFile.h"
 #include "platform/web/WebClient.h"
 #include "platform/web/testing/FixtureHttpServer.h"
 #include "platform/web/testing/LoopbackPort.h"
@@ -172,19 +172,22 @@ TEST_F(HttpRequestTest, HeaderWithLineBreakIsNotSent) {
 }
 
 TEST_F(HttpRequestTest, TextureRequestDecodesPngAndRejectsOtherBytes) {
-    RgbaImage image{3, 2, {}};
-    for (int i = 0; i < 3 * 2; ++i) {
-        image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(i * 40), 10, 200, 255});
-    }
-    server.Reply("GET", "/icon.png", {200, EncodePng(image), "image/png", {}, {}});
+    PngPixels image{3, 2, {}};
+    for (int i = 0; i < 3 * 2; ++i) image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(i * 40), 10, 200, 255});
+    const auto png = PngFile::Encode(image);
+    server.Reply("GET", "/icon.png", {200, std::string(png.begin(), png.end()), "image/png", {}, {}});
     server.Reply("GET", "/broken.png", {200, "\x89PNG but not really", "image/png", {}, {}});
 
     auto good = Run(WebRequest::GetTexture(server.Url("/icon.png")));
     ASSERT_EQ(good->result(), WebResult::Success);
     ASSERT_NE(good->texture(), nullptr);
-    EXPECT_EQ(good->texture()->width, 3);
-    EXPECT_EQ(good->texture()->height, 2);
-    EXPECT_EQ(good->texture()->pixels, image.pixels);
+    EXPECT_EQ(good->texture()->width(), 3);
+    EXPECT_EQ(good->texture()->height(), 2);
+    // Texture rows run from the bottom: the PNG's first pixel is the top-left one.
+    const Color32 topLeft = good->texture()->GetPixels32()[3 * 1 + 0];
+    EXPECT_EQ(topLeft.r, 0);
+    EXPECT_EQ(topLeft.b, 200);
+    EXPECT_EQ(good->texture()->GetPixels32()[0].r, 120);
 
     auto bad = Run(WebRequest::GetTexture(server.Url("/broken.png")));
     EXPECT_EQ(bad->result(), WebResult::DataProcessingError);

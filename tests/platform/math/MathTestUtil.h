@@ -4,8 +4,26 @@
 
 #include <cmath>
 
+#include <ostream>
+
+#include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
+
+namespace engine {
+
+// Readable failure messages.
+inline void PrintTo(const Vector2& v, std::ostream* os) { *os << v.ToString(5); }
+inline void PrintTo(const Vector3& v, std::ostream* os) { *os << v.ToString(5); }
+inline void PrintTo(const Vector4& v, std::ostream* os) { *os << v.ToString(5); }
+inline void PrintTo(const Quaternion& q, std::ostream* os) { *os << q.ToString(6); }
+inline void PrintTo(const Color& c, std::ostream* os) { *os << c.ToString(); }
+inline void PrintTo(const Color32& c, std::ostream* os) { *os << c.ToString(); }
+inline void PrintTo(const Rect& r, std::ostream* os) { *os << r.ToString(); }
+
+}  // namespace engine
 
 namespace engine::test {
 

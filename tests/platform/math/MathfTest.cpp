@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "MathTestUtil.h"
 #include "platform/math/Mathf.h"
 
 namespace engine {

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/data/Json.h"
+#include "platform/data/JsonView.h"
+
+namespace engine {
+namespace {
+
+TEST(JsonParse, ReportsErrorPosition) {
+    const JsonParseResult bad = JsonParse(R"({"a":})");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.position, 5u);
+    EXPECT_FALSE(bad.error.empty());
+    EXPECT_TRUE(bad.value.is_null());
+    EXPECT_FALSE(JsonParse("").ok);
+    EXPECT_FALSE(JsonParse("{} trailing").ok);
+    EXPECT_TRUE(JsonParse(" [1, 2] ").ok);
+}
+
+TEST(JsonParse, RefusesDeepNesting) {
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const JsonParseResult r = JsonParse(deep);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.position, static_cast<std::size_t>(kMaxJsonDepth));
+    const std::string inString = "[\"" + std::string(1000, '[') + "\"]";
+    EXPECT_TRUE(JsonParse(inString).ok);
+}
+
+TEST(JsonDump, InvalidUtf8DoesNotThrow) {
+    Json j = Json::object();
+    j["name"] = std::string("a\xFF" "b");
+    EXPECT_EQ(JsonDump(j), "{\"name\":\"a\xEF\xBF\xBD" "b\"}");
+}
+
+TEST(JsonView, WalksRepliesWithoutThrowing) {
+    const JsonParseResult doc = JsonParse(
+        R"({"rawData":{"coins":"120","adData":{"watched":3},"list":[{"n":"a"},{"n":"b"}],"ok":true,"rate":0.5},"s":5})");
+    ASSERT_TRUE(doc.ok);
+    const JsonView root(doc.value);
+    const JsonView data = root["rawData"];
+    EXPECT_TRUE(data.IsObject());
+    EXPECT_EQ(data.GetInt("coins"), 120);
+    EXPECT_EQ(data["adData"].GetInt("watched", -1), 3);
+    EXPECT_EQ(data["list"].Size(), 2u);
+    EXPECT_EQ(data["list"][1].GetString("n"), "b");
+    EXPECT_EQ(data["list"][5].GetString("n", "none"), "none");
+    EXPECT_EQ(data["list"][-1].GetString("n", "none"), "none");
+    EXPECT_TRUE(data.GetBool("ok"));
+    EXPECT_FLOAT_EQ(data.GetFloat("rate"), 0.5f);
+    EXPECT_EQ(root.GetString("s"), "5");
+    // Missing keys, wrong kinds and indexing into scalars fall back.
+    EXPECT_FALSE(root["missing"]["deeper"][0].Exists());
+    EXPECT_EQ(root["missing"]["deeper"].GetInt("x", 7), 7);
+    EXPECT_EQ(root["s"]["x"].AsString("fallback"), "fallback");
+    EXPECT_EQ(data["adData"].GetString("watched"), "3");
+    EXPECT_EQ(data.GetInt("list", -2), -2);
+    EXPECT_EQ(root.Keys(), (std::vector<std::string>{"rawData", "s"}));
+    EXPECT_EQ(JsonView().Dump(), "");
+    EXPECT_TRUE(JsonView().json().is_null());
+    EXPECT_EQ(data["adData"].Dump(), R"({"watched":3})");
+}
+
+TEST(JsonView, IntRangeFallsBack) {
+    const JsonParseResult doc = JsonParse(R"({"big":4294967296,"neg":-3,"frac":1.5})");
+    const JsonView v(doc.value);
+    EXPECT_EQ(v.GetInt("big", -1), -1);
+    EXPECT_EQ(v.GetInt64("big"), 4294967296LL);
+    EXPECT_EQ(v.GetInt("neg"), -3);
+    EXPECT_EQ(v.GetInt("frac", 9), 9);
+    EXPECT_DOUBLE_EQ(v.GetDouble("frac"), 1.5);
+}
+
+}  // namespace
+}  // namespace engine

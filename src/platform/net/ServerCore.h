@@ -1,0 +1,150 @@
+#pragma once
+// The room server: lobbies and room lists, matchmaking, rooms with actors,
+// master client, properties with compare-and-set, events and the room cache,
+// remote calls, network objects, ownership, friends and the server clock.
+//
+// Single-threaded and driven by calls: a transport opens and closes
+// connections, hands in each received message and advances the clock; the
+// core answers through IServerOutput. The same core serves the in-process
+// transport and a standalone server over the network.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/net/ServerRoom.h"
+
+namespace engine::net {
+
+class IServerOutput {
+public:
+    virtual ~IServerOutput() = default;
+    virtual void Send(ConnectionId to, const Packet& packet, bool reliable) = 0;
+    // The server ends this connection after what it sent before.
+    virtual void Close(ConnectionId connection) = 0;
+};
+
+struct AuthRequest {
+    std::string appVersion, region, nickname, userId;
+    NetHashtable values;  // the client's custom-authentication values
+};
+struct AuthDecision {
+    bool accept = true;
+    std::string message;  // why it was refused
+    std::string userId;   // replaces the client's user id when not empty
+    NetHashtable data;    // handed back to the client
+};
+
+struct ServerOptions {
+    // Decides every connection; none accepts all.
+    std::function<AuthDecision(const AuthRequest&)> authenticate;
+    // Server log lines (refused or malformed input); none writes to stderr.
+    std::function<void(std::string_view)> log;
+};
+
+struct ServerCounters {
+    std::uint64_t messagesIn = 0, messagesOut = 0, bytesIn = 0, bytesOut = 0, dropped = 0;
+};
+
+class ServerCore {
+public:
+    explicit ServerCore(IServerOutput& output, ServerOptions options = {});
+    ~ServerCore();
+    ServerCore(const ServerCore&) = delete;
+    ServerCore& operator=(const ServerCore&) = delete;
+
+    // A transport connection came up; the client authenticates next.
+    ConnectionId Open();
+    // The connection went away: its player leaves its room (inactive when the
+    // room keeps players).
+    void Lost(ConnectionId connection);
+    // One message from a connection. Malformed input is logged and dropped.
+    void Receive(ConnectionId connection, std::span<const std::uint8_t> bytes, bool reliable = true);
+    // Sets the clock (seconds, never goes back), expires players and rooms
+    // whose time to live ran out, sends pending room-list updates.
+    void Advance(double now);
+    double Now() const { return now_; }
+
+    LobbyStats Stats() const;
+    const ServerCounters& counters() const { return counters_; }
+    // Read access for tests and tools.
+    const ServerRoom* FindRoom(std::string_view appVersion, std::string_view name) const;
+    std::size_t RoomCount() const { return rooms_.size(); }
+
+private:
+    struct Peer {
+        ConnectionId id = 0;
+        bool authenticated = false;
+        AuthRequest auth;
+        bool inLobby = false;
+        WireLobby lobby;
+        ServerRoom* room = nullptr;
+        std::int32_t actor = 0;
+    };
+
+    template <class M>
+    void SendTo(ConnectionId to, const M& message, bool reliable = true);
+    void SendPacket(ConnectionId to, const Packet& packet, bool reliable);
+    void Log(std::string message);
+    void Error(Peer& peer, std::int32_t code, std::string message);
+    std::uint32_t TimeMs() const;
+
+    void Dispatch(Peer& peer, std::span<const std::uint8_t> bytes, bool reliable);
+    void OnAuthenticate(Peer& peer, const AuthenticateOp& op);
+    void OnJoinLobby(Peer& peer, const JoinLobbyOp& op);
+    void OnLeaveLobby(Peer& peer);
+    void OnCreateRoom(Peer& peer, const CreateRoomOp& op);
+    void OnJoinRoom(Peer& peer, const JoinRoomOp& op);
+    void OnJoinRandom(Peer& peer, const JoinRandomOp& op);
+    void OnLeaveRoom(Peer& peer, const LeaveRoomOp& op);
+    void OnFindFriends(Peer& peer, const FindFriendsOp& op);
+
+    // In-room operations (ServerRoomOps.cpp).
+    void OnSetProperties(Peer& peer, const SetPropertiesOp& op);
+    void OnRaiseEvent(Peer& peer, const RaiseEventOp& op, bool reliable);
+    void OnRpc(Peer& peer, const RpcOp& op, bool reliable);
+    void OnInstantiate(Peer& peer, const InstantiateOp& op);
+    void OnDestroy(Peer& peer, const DestroyOp& op);
+    void OnSerialize(Peer& peer, const SerializeOp& op, bool reliable);
+    void OnOwnershipRequest(Peer& peer, const OwnershipRequestOp& op);
+    void OnOwnershipTransfer(Peer& peer, const OwnershipTransferOp& op);
+    void OnClearBuffered(Peer& peer, const ClearBufferedOp& op);
+    void OnSetMaster(Peer& peer, const SetMasterOp& op);
+    void OnCloseConnection(Peer& peer, const CloseConnectionOp& op);
+
+    ServerRoom* CreateRoom(Peer& peer, std::string name, const WireRoomOptions& options, const WireLobby& lobby);
+    // Checks open / full and adds the peer (or takes back its inactive actor).
+    bool TryEnter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, bool rejoin);
+    void Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, ServerActor* rejoining);
+    // The peer's actor leaves; inactive keeps its slot for the room's player time to live.
+    void LeaveRoom(Peer& peer, bool inactive);
+    void RemoveActor(ServerRoom& room, std::int32_t actor);
+    void ElectMaster(ServerRoom& room);
+    void ExpireRooms();
+    void DestroyRoom(ServerRoom& room);
+    void FlushLobbies();
+    void SendFullList(Peer& peer);
+    ServerRoom* Find(const std::string& appVersion, const std::string& name);
+    Peer* PeerOf(ConnectionId id);
+
+    // Delivery to the room's active actors.
+    void ToActors(ServerRoom& room, const Packet& packet, bool reliable, std::int32_t except = -1);
+    void ToActor(ServerRoom& room, std::int32_t actor, const Packet& packet, bool reliable);
+
+    IServerOutput& out_;
+    ServerOptions options_;
+    double now_ = 0;
+    ConnectionId nextConnection_ = 1;
+    std::uint64_t roomCounter_ = 0;
+    std::map<ConnectionId, Peer> peers_;
+    std::vector<std::unique_ptr<ServerRoom>> rooms_;  // creation order (random joins take the oldest)
+    ServerCounters counters_;
+    bool lobbiesDirty_ = false;
+};
+
+}  // namespace engine::net

@@ -1,0 +1,81 @@
+#pragma once
+// The server's state of one room: its actors, properties, master client and
+// the ordered room cache (instantiations, buffered calls, cached events) that
+// later joiners receive. Only the server core touches it, on its one thread.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/Protocol.h"
+
+namespace engine::net {
+
+using ConnectionId = std::uint32_t;
+
+struct ServerActor {
+    std::int32_t number = 0;
+    ConnectionId connection = 0;  // 0 while inactive
+    std::string nickname, userId;
+    NetHashtable properties;
+    bool inactive = false;
+    double inactiveSince = 0;
+
+    WirePlayer ToWire() const { return WirePlayer{number, nickname, userId, properties, inactive}; }
+};
+
+struct CacheEntry {
+    enum class Kind : std::uint8_t { Instantiation, Rpc, Event };
+    Kind kind = Kind::Event;
+    std::int32_t actor = 0;            // sender; 0 for room objects and global events
+    std::vector<std::int32_t> viewIds;  // Instantiation: all its views; Rpc: the one view
+    std::uint8_t code = 0;             // Event
+    NetValue payload;                  // Event (for removal by content)
+    Packet packet;                     // as delivered, replayed unchanged
+};
+
+struct ServerRoom {
+    std::string name;
+    std::string appVersion;
+    WireLobby lobby;
+    std::uint8_t maxPlayers = 0;
+    bool isOpen = true, isVisible = true;
+    NetHashtable properties;
+    std::vector<std::string> lobbyKeys;
+    std::int32_t playerTtl = 0, emptyRoomTtl = 0;
+    bool cleanupCacheOnLeave = true, publishUserId = true;
+
+    std::vector<ServerActor> actors;  // join order
+    std::int32_t master = 0;
+    std::int32_t nextActor = 1;
+    std::vector<CacheEntry> cache;
+    std::map<std::int32_t, std::int32_t> owners;  // view id -> owner actor, after transfers
+    std::optional<double> emptySince;
+    bool listDirty = true;
+    bool removed = false;
+
+    ServerActor* FindActor(std::int32_t number);
+    ServerActor* FindByUser(const std::string& userId);
+    int ActiveCount() const;
+    int TotalCount() const { return static_cast<int>(actors.size()); }
+    bool IsFull() const { return maxPlayers != 0 && TotalCount() >= maxPlayers; }
+    // The lowest active actor number, 0 when nobody is active.
+    std::int32_t LowestActive() const;
+    NetHashtable LobbyProperties() const;
+    WireRoom ToWire() const;
+    WireRoomEntry ToListEntry() const;
+    // The owner the server knows for a view: transferred owner, else the
+    // creator of its instantiation, else the fallback (scene view: the room).
+    std::int32_t OwnerOf(std::int32_t viewId, std::int32_t fallback) const;
+    // Owner when active, else the master client.
+    std::int32_t ControllerOf(std::int32_t viewId, std::int32_t fallback);
+
+    // Room cache removals; each returns how many entries went.
+    int RemoveViewEntries(std::int32_t viewId);  // the instantiation holding it (if any) and its calls
+    int RemoveActorEntries(std::int32_t actor, bool rpcs, bool events, bool instantiations);
+    int RemoveCachedEvents(std::int32_t actor, std::uint8_t code, const NetValue& contentFilter);
+};
+
+}  // namespace engine::net

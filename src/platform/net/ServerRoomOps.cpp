@@ -1,0 +1,227 @@
+// The in-room operations of the server core.
+
+#include <algorithm>
+
+#include "platform/net/MessageCodec.h"
+#include "platform/net/ServerCore.h"
+
+namespace engine::net {
+
+void ServerCore::OnSetProperties(Peer& peer, const SetPropertiesOp& op) {
+    ServerRoom& room = *peer.room;
+    NetHashtable* target = nullptr;
+    ServerActor* actor = nullptr;
+    if (op.actor == 0) {
+        target = &room.properties;
+    } else {
+        actor = room.FindActor(op.actor);
+        if (!actor) {
+            Error(peer, ErrorCode::InvalidOperation, "no player " + std::to_string(op.actor) + " in the room");
+            return;
+        }
+        target = &actor->properties;
+    }
+    const std::uint8_t roomFlags =
+        SetPropertiesOp::kOpen | SetPropertiesOp::kVisible | SetPropertiesOp::kMaxPlayers | SetPropertiesOp::kLobbyKeys;
+    if (op.actor == 0 && (op.flags & roomFlags) && peer.actor != room.master) {
+        Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "only the master client changes the room options");
+        return;
+    }
+    // Compare-and-set: every expected key must hold its value (null: be absent).
+    for (auto& [k, v] : op.expected) {
+        const NetValue* have = target->Find(k);
+        bool ok = v.IsNull() ? have == nullptr : (have && *have == v);
+        if (!ok) return;  // a lost race changes nothing and tells nobody
+    }
+    target->Merge(op.properties);
+
+    PropertiesChangedMsg news;
+    news.actor = op.actor;
+    news.sender = peer.actor;
+    news.properties = op.properties;
+    news.flags = op.flags;
+    if (op.actor == 0) {
+        if (op.flags & SetPropertiesOp::kOpen) room.isOpen = op.isOpen;
+        if (op.flags & SetPropertiesOp::kVisible) room.isVisible = op.isVisible;
+        if (op.flags & SetPropertiesOp::kMaxPlayers) room.maxPlayers = op.maxPlayers;
+        if (op.flags & SetPropertiesOp::kLobbyKeys) room.lobbyKeys = op.lobbyKeys;
+        news.isOpen = room.isOpen;
+        news.isVisible = room.isVisible;
+        news.maxPlayers = room.maxPlayers;
+        news.lobbyKeys = room.lobbyKeys;
+        bool listed = (op.flags & roomFlags) != 0;
+        for (auto& [k, v] : op.properties) {
+            const std::string* key = k.AsString();
+            if (key && std::find(room.lobbyKeys.begin(), room.lobbyKeys.end(), *key) != room.lobbyKeys.end())
+                listed = true;
+        }
+        if (listed) room.listDirty = true;
+    } else if (op.flags & SetPropertiesOp::kNickname) {
+        actor->nickname = op.nickname;
+        news.nickname = op.nickname;
+    }
+    news.flags &= op.actor == 0 ? roomFlags : std::uint8_t{SetPropertiesOp::kNickname};
+    ToActors(room, Encode(news), true);
+}
+
+void ServerCore::OnRaiseEvent(Peer& peer, const RaiseEventOp& op, bool reliable) {
+    ServerRoom& room = *peer.room;
+    auto caching = static_cast<EventCaching>(op.caching);
+    if (caching == EventCaching::RemoveFromRoomCache) {
+        if (op.targetActors.empty()) {
+            room.RemoveCachedEvents(peer.actor, op.code, op.payload);
+        } else {
+            for (auto a : op.targetActors) room.RemoveCachedEvents(a, op.code, op.payload);
+        }
+        return;
+    }
+    Packet packet = Encode(EventMsg{op.code, op.payload, peer.actor, TimeMs()});
+    if (!op.targetActors.empty()) {
+        for (auto a : op.targetActors) ToActor(room, a, packet, reliable);
+    } else {
+        switch (static_cast<ReceiverGroup>(op.receivers)) {
+            case ReceiverGroup::All: ToActors(room, packet, reliable); break;
+            case ReceiverGroup::MasterClient: ToActor(room, room.master, packet, reliable); break;
+            default: ToActors(room, packet, reliable, peer.actor); break;
+        }
+    }
+    if (caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal) {
+        CacheEntry e;
+        e.kind = CacheEntry::Kind::Event;
+        e.actor = caching == EventCaching::AddToRoomCacheGlobal ? 0 : peer.actor;
+        e.code = op.code;
+        e.payload = op.payload;
+        e.packet = packet;
+        room.cache.push_back(std::move(e));
+    }
+}
+
+void ServerCore::OnRpc(Peer& peer, const RpcOp& op, bool reliable) {
+    ServerRoom& room = *peer.room;
+    Packet packet = Encode(RpcMsg{op.viewId, op.method, op.args, peer.actor, TimeMs()});
+    auto target = static_cast<RpcTarget>(op.target);
+    switch (target) {
+        case RpcTarget::All:
+        case RpcTarget::AllBuffered:
+        case RpcTarget::Others:
+        case RpcTarget::OthersBuffered: ToActors(room, packet, reliable, peer.actor); break;
+        case RpcTarget::AllViaServer:
+        case RpcTarget::AllBufferedViaServer: ToActors(room, packet, reliable); break;
+        case RpcTarget::MasterClient: ToActor(room, room.master, packet, reliable); break;
+        case RpcTarget::Player: ToActor(room, op.targetActor, packet, reliable); break;
+        default: Error(peer, ErrorCode::InvalidOperation, "unknown remote call target"); return;
+    }
+    if (target == RpcTarget::AllBuffered || target == RpcTarget::OthersBuffered ||
+        target == RpcTarget::AllBufferedViaServer) {
+        CacheEntry e;
+        e.kind = CacheEntry::Kind::Rpc;
+        e.actor = peer.actor;
+        e.viewIds = {op.viewId};
+        e.packet = packet;
+        room.cache.push_back(std::move(e));
+    }
+}
+
+void ServerCore::OnInstantiate(Peer& peer, const InstantiateOp& op) {
+    ServerRoom& room = *peer.room;
+    if (op.record.viewIds.empty()) {
+        Error(peer, ErrorCode::InvalidOperation, "an instantiation needs a view id");
+        return;
+    }
+    if (op.record.roomObject && peer.actor != room.master) {
+        Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "only the master client creates room objects");
+        return;
+    }
+    WireInstantiation record = op.record;
+    record.creator = record.roomObject ? 0 : peer.actor;
+    Packet packet = Encode(InstantiatedMsg{record, peer.actor, TimeMs()});
+    ToActors(room, packet, true, peer.actor);
+    CacheEntry e;
+    e.kind = CacheEntry::Kind::Instantiation;
+    e.actor = record.creator;
+    e.viewIds = record.viewIds;
+    e.packet = packet;
+    room.cache.push_back(std::move(e));
+}
+
+void ServerCore::OnDestroy(Peer& peer, const DestroyOp& op) {
+    ServerRoom& room = *peer.room;
+    room.RemoveViewEntries(op.viewId);
+    ToActors(room, Encode(DestroyedMsg{op.viewId, peer.actor}), true, peer.actor);
+}
+
+void ServerCore::OnSerialize(Peer& peer, const SerializeOp& op, bool reliable) {
+    ServerRoom& room = *peer.room;
+    ToActors(room, Encode(SerializedMsg{peer.actor, TimeMs(), op.updates}), reliable, peer.actor);
+}
+
+void ServerCore::OnOwnershipRequest(Peer& peer, const OwnershipRequestOp& op) {
+    ServerRoom& room = *peer.room;
+    std::int32_t controller = room.ControllerOf(op.viewId, op.currentOwner);
+    ToActor(room, controller, Encode(OwnershipRequestedMsg{op.viewId, peer.actor}), true);
+}
+
+void ServerCore::OnOwnershipTransfer(Peer& peer, const OwnershipTransferOp& op) {
+    ServerRoom& room = *peer.room;
+    std::int32_t previous = room.OwnerOf(op.viewId, 0);
+    room.owners[op.viewId] = op.newOwner;
+    ToActors(room, Encode(OwnershipChangedMsg{op.viewId, op.newOwner, previous}), true);
+}
+
+void ServerCore::OnClearBuffered(Peer& peer, const ClearBufferedOp& op) {
+    ServerRoom& room = *peer.room;
+    if (op.actor == 0) {
+        // The buffered calls of one view.
+        std::erase_if(room.cache, [&](const CacheEntry& e) {
+            return e.kind == CacheEntry::Kind::Rpc && e.viewIds.front() == op.viewId;
+        });
+        return;
+    }
+    if (op.actor != peer.actor && peer.actor != room.master) {
+        Error(peer, ErrorCode::OperationNotAllowedInCurrentState,
+              "only the master client removes another player's buffered calls");
+        return;
+    }
+    room.RemoveActorEntries(op.actor, op.rpcs, op.events, false);
+}
+
+void ServerCore::OnSetMaster(Peer& peer, const SetMasterOp& op) {
+    ServerRoom& room = *peer.room;
+    if (peer.actor != room.master) {
+        Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "only the master client hands over the role");
+        return;
+    }
+    ServerActor* next = room.FindActor(op.actor);
+    if (!next || next->inactive) {
+        Error(peer, ErrorCode::InvalidOperation, "no active player " + std::to_string(op.actor));
+        return;
+    }
+    if (op.actor == room.master) return;
+    room.master = op.actor;
+    ToActors(room, Encode(MasterChangedMsg{op.actor}), true);
+}
+
+void ServerCore::OnCloseConnection(Peer& peer, const CloseConnectionOp& op) {
+    ServerRoom& room = *peer.room;
+    if (peer.actor != room.master) {
+        Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "only the master client closes connections");
+        return;
+    }
+    ServerActor* victim = room.FindActor(op.actor);
+    if (!victim || victim->inactive || op.actor == peer.actor) {
+        Error(peer, ErrorCode::InvalidOperation, "cannot close the connection of player " + std::to_string(op.actor));
+        return;
+    }
+    ConnectionId id = victim->connection;
+    SendTo(id, DisconnectedMsg{static_cast<std::uint8_t>(DisconnectCause::DisconnectByServerLogic),
+                               "closed by the master client"});
+    if (Peer* target = PeerOf(id)) {
+        target->room = nullptr;
+        target->actor = 0;
+    }
+    RemoveActor(room, op.actor);
+    peers_.erase(id);
+    out_.Close(id);
+}
+
+}  // namespace engine::net

@@ -3,26 +3,25 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/math/VectorOps.h"
+
 namespace engine {
 
 float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
-    smoothTime = Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const math_detail::Spring s = math_detail::SpringStep(smoothTime, deltaTime);
     float change = current - target;
     const float originalTo = target;
     const float maxChange = maxSpeed * smoothTime;
     change = Clamp(change, -maxChange, maxChange);
     target = current - change;
-    const float temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * exp;
-    float output = target + (change + temp) * exp;
+    const float temp = (currentVelocity + s.omega * change) * deltaTime;
+    currentVelocity = (currentVelocity - s.omega * temp) * s.exp;
+    float output = target + (change + temp) * s.exp;
     // Never overshoot the original target.
     if ((originalTo - current > 0.0f) == (output > originalTo)) {
         output = originalTo;
-        currentVelocity = deltaTime > 0.0f ? (output - originalTo) / deltaTime : 0.0f;
+        currentVelocity = 0.0f;
     }
     return output;
 }

@@ -59,30 +59,10 @@ struct Mathf {
             return Max(static_cast<float>(a), static_cast<float>(b));
     }
     // Of a list: 0 when the list is empty.
-    static constexpr float Min(std::span<const float> values) {
-        if (values.empty()) return 0.0f;
-        float m = values[0];
-        for (float v : values) m = v < m ? v : m;
-        return m;
-    }
-    static constexpr float Max(std::span<const float> values) {
-        if (values.empty()) return 0.0f;
-        float m = values[0];
-        for (float v : values) m = v > m ? v : m;
-        return m;
-    }
-    static constexpr int Min(std::span<const int> values) {
-        if (values.empty()) return 0;
-        int m = values[0];
-        for (int v : values) m = v < m ? v : m;
-        return m;
-    }
-    static constexpr int Max(std::span<const int> values) {
-        if (values.empty()) return 0;
-        int m = values[0];
-        for (int v : values) m = v > m ? v : m;
-        return m;
-    }
+    static constexpr float Min(std::span<const float> values) { return Extreme(values, false); }
+    static constexpr float Max(std::span<const float> values) { return Extreme(values, true); }
+    static constexpr int Min(std::span<const int> values) { return Extreme(values, false); }
+    static constexpr int Max(std::span<const int> values) { return Extreme(values, true); }
     static constexpr float Min(std::initializer_list<float> values) { return Min(std::span<const float>(values.begin(), values.size())); }
     static constexpr float Max(std::initializer_list<float> values) { return Max(std::span<const float>(values.begin(), values.size())); }
     static constexpr int Min(std::initializer_list<int> values) { return Min(std::span<const int>(values.begin(), values.size())); }
@@ -201,6 +181,16 @@ struct Mathf {
     // Improved Perlin noise sampled on the z = 0 plane, mapped to [0, 1]. Deterministic;
     // integer coordinates give exactly 0.5.
     static float PerlinNoise(float x, float y);
+
+private:
+    template <typename T>
+    static constexpr T Extreme(std::span<const T> values, bool greatest) {
+        if (values.empty()) return T{};
+        T m = values[0];
+        for (T v : values)
+            if (greatest ? v > m : v < m) m = v;
+        return m;
+    }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/math/Vector3.h"
 
 #include "platform/math/Format.h"
+#include "platform/math/VectorOps.h"
 
 namespace engine {
 
@@ -9,10 +10,7 @@ std::string Vector3::ToString() const { return ToString(2); }
 std::string Vector3::ToString(int decimals) const { return math_detail::FormatTuple({x, y, z}, decimals); }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
-    const Vector3 d = target - current;
-    const float sq = d.sqrMagnitude();
-    if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
-    return current + d / std::sqrt(sq) * maxDistanceDelta;
+    return math_detail::MoveTowards(current, target, maxDistanceDelta);
 }
 
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
@@ -38,31 +36,11 @@ Vector3 Vector3::ProjectOnPlane(const Vector3& vector, const Vector3& planeNorma
     return vector - planeNormal * (Dot(vector, planeNormal) / sq);
 }
 
-Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
-    const float sq = v.sqrMagnitude();
-    if (sq > maxLength * maxLength) return v / std::sqrt(sq) * maxLength;
-    return v;
-}
+Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) { return math_detail::ClampMagnitude(v, maxLength); }
 
 Vector3 Vector3::SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector3 change = current - target;
-    const Vector3 originalTo = target;
-    change = ClampMagnitude(change, maxSpeed * smoothTime);
-    target = current - change;
-    const Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * exp;
-    Vector3 output = target + (change + temp) * exp;
-    // Never overshoot the original target.
-    if (Dot(originalTo - current, output - originalTo) > 0.0f) {
-        output = originalTo;
-        currentVelocity = deltaTime > 0.0f ? (output - originalTo) / deltaTime : zero();
-    }
-    return output;
+    return math_detail::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 namespace {
@@ -82,33 +60,41 @@ Vector3 TurnTowards(const Vector3& a, const Vector3& b, float angle) {
     return a * std::cos(angle) + perp * std::sin(angle);
 }
 
+// Two vectors as unit directions, lengths and the angle between them (radians).
+struct DirectionPair {
+    Vector3 ua, ub;
+    float ma, mb, omega;
+};
+
+bool SplitDirections(const Vector3& a, const Vector3& b, DirectionPair& out) {
+    out.ma = a.magnitude();
+    out.mb = b.magnitude();
+    if (out.ma < Vector3::kEpsilon || out.mb < Vector3::kEpsilon) return false;
+    out.ua = a / out.ma;
+    out.ub = b / out.mb;
+    out.omega = std::acos(Mathf::Clamp(Vector3::Dot(out.ua, out.ub), -1.0f, 1.0f));
+    return true;
+}
+
 }  // namespace
 
 Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
-    const float ma = a.magnitude();
-    const float mb = b.magnitude();
-    if (ma < kEpsilon || mb < kEpsilon) return LerpUnclamped(a, b, t);
-    const Vector3 ua = a / ma;
-    const Vector3 ub = b / mb;
-    const float omega = std::acos(Mathf::Clamp(Dot(ua, ub), -1.0f, 1.0f));
-    const float length = ma + (mb - ma) * t;
-    return TurnTowards(ua, ub, omega * t) * length;
+    DirectionPair p;
+    if (!SplitDirections(a, b, p)) return LerpUnclamped(a, b, t);
+    return TurnTowards(p.ua, p.ub, p.omega * t) * (p.ma + (p.mb - p.ma) * t);
 }
 
 Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
                                float maxMagnitudeDelta) {
-    const float mc = current.magnitude();
-    const float mt = target.magnitude();
-    if (mc < kEpsilon || mt < kEpsilon) return MoveTowards(current, target, maxMagnitudeDelta);
-    const Vector3 uc = current / mc;
-    const Vector3 ut = target / mt;
-    const float omega = std::acos(Mathf::Clamp(Dot(uc, ut), -1.0f, 1.0f));
-    const float length = Mathf::MoveTowards(mc, mt, maxMagnitudeDelta);
-    if (maxRadiansDelta >= omega) return ut * length;
-    const float angle = Mathf::Max(maxRadiansDelta, omega - Mathf::PI);
-    return TurnTowards(uc, ut, angle) * length;
+    DirectionPair p;
+    if (!SplitDirections(current, target, p)) return MoveTowards(current, target, maxMagnitudeDelta);
+    const float length = Mathf::MoveTowards(p.ma, p.mb, maxMagnitudeDelta);
+    if (maxRadiansDelta >= p.omega) return p.ub * length;
+    // A negative delta turns away, at most until opposite the target.
+    const float angle = Mathf::Max(maxRadiansDelta, p.omega - Mathf::PI);
+    return TurnTowards(p.ua, p.ub, angle) * length;
 }
 
 void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {

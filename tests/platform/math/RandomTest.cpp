@@ -72,7 +72,6 @@ TEST(Random, FloatRangeIsInclusive) {
     EXPECT_GT(hi, 0.999f);
     EXPECT_NEAR(sum / 20000, 0.5f, 0.01f);
     EXPECT_EQ(Random::Range(4.0f, 4.0f), 4.0f);
-    // Both ends are reachable: all bits zero and all bits one.
     Random::SetState({0, 0, 0, 0});  // repaired to a valid state, never stuck at zero
     EXPECT_NE(Random::NextUInt() | Random::NextUInt() | Random::NextUInt(), 0u);
 }

@@ -1,6 +1,12 @@
 #include "platform/render/RenderService.h"
 
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/ScreenBuffer.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace engine {
 
@@ -14,14 +20,63 @@ void RenderService::SetScreenSize(int width, int height) {
     screenHeight_ = height > 0 ? height : 1;
 }
 
+void RenderService::AddCamera(Camera* camera) {
+    if (camera && std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+}
+
+void RenderService::RemoveCamera(Camera* camera) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+}
+
+std::vector<Camera*> RenderService::SortedCameras() const {
+    std::vector<Camera*> sorted = cameras_;
+    std::stable_sort(sorted.begin(), sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return sorted;
+}
+
+Camera* RenderService::currentCamera() const {
+    if (Camera* c = rendering_.get()) return c;
+    return lastRendered_.get();
+}
+
+void RenderService::OnAfterUpdate() {
+    const float dt = engine().time().deltaTime;
+    particles_.ForEach([dt](ParticleSystem* p) { p->Advance(dt); });
+}
+
+void RenderService::OnRender() {
+    trails_.ForEach([](TrailRenderer* t) { t->Sample(); });
+    for (Camera* camera : SortedCameras()) {
+        // A camera disabled by an earlier camera's work this pass is skipped.
+        if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) continue;
+        RenderCamera(*camera);
+    }
+    ++framesRendered_;
+}
+
+void RenderService::RenderCamera(Camera& camera) {
+    rendering_ = &camera;
+    const bool clears = camera.clearFlags == CameraClearFlags::SolidColor ||
+                        camera.clearFlags == CameraClearFlags::Skybox;
+    if (const auto& target = camera.targetTexture()) {
+        if (clears) target->Clear(camera.backgroundColor);
+        target->MarkRendered();
+    } else if (clears) {
+        screenColor_ = camera.backgroundColor;
+    }
+    camera.RenderNow();
+    rendering_.reset();
+    lastRendered_ = &camera;
+}
+
 int ScreenBuffer::width() {
     RenderService* s = RenderService::Find();
-    return s ? s->screenWidth() : 1920;
+    return s ? s->screenWidth() : RenderService::kDefaultScreenWidth;
 }
 
 int ScreenBuffer::height() {
     RenderService* s = RenderService::Find();
-    return s ? s->screenHeight() : 1080;
+    return s ? s->screenHeight() : RenderService::kDefaultScreenHeight;
 }
 
 Color ScreenBuffer::Pixel(int x, int y) {

@@ -1,7 +1,7 @@
 #pragma once
-// The rendering stand-in of one client: keeps the screen size, the cameras,
-// the per-frame work of particles and trails, and renders the cameras (clears
-// of their targets) in the render phase of the frame.
+// The rendering stand-in of one client: keeps the screen size and the
+// cameras, runs the per-frame work of particles and trails after Update, and
+// renders the cameras (the clears of their targets) in the render phase.
 
 #include <vector>
 
@@ -16,12 +16,18 @@ class TrailRenderer;
 
 class RenderService : public EngineService {
 public:
+    static constexpr int kDefaultScreenWidth = 1920;
+    static constexpr int kDefaultScreenHeight = 1080;
+
     explicit RenderService(Engine& engine) : EngineService(engine) {}
 
     static RenderService& Get() { return Engine::Current().GetService<RenderService>(); }
+    // The current client's service when it exists (never creates it).
     static RenderService* Find();
 
     int order() const override { return 100; }
+    void OnAfterUpdate() override;
+    void OnRender() override;
 
     // Screen size in pixels used by cameras without a target texture.
     int screenWidth() const { return screenWidth_; }
@@ -30,10 +36,34 @@ public:
     // What the screen shows (headless: the clear colour of the last camera drawn to it).
     const Color& screenColor() const { return screenColor_; }
 
+    // Cameras ---------------------------------------------------------------------------
+    // Enabled cameras in the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    // The same, in rendering order: by depth, then enabling order.
+    std::vector<Camera*> SortedCameras() const;
+    Camera* currentCamera() const;
+    void RenderCamera(Camera& camera);
+    int framesRendered() const { return framesRendered_; }
+
+    // Registration (called by the components) ----------------------------------------
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void AddParticleSystem(ParticleSystem* system) { particles_.Add(system); }
+    void RemoveParticleSystem(ParticleSystem* system) { particles_.Remove(system); }
+    std::size_t particleSystemCount() const { return particles_.size(); }
+    void AddTrail(TrailRenderer* trail) { trails_.Add(trail); }
+    void RemoveTrail(TrailRenderer* trail) { trails_.Remove(trail); }
+
 private:
-    int screenWidth_ = 1920;
-    int screenHeight_ = 1080;
+    int screenWidth_ = kDefaultScreenWidth;
+    int screenHeight_ = kDefaultScreenHeight;
     Color screenColor_ = Color::black();
+    std::vector<Camera*> cameras_;
+    DispatchList<ParticleSystem> particles_;
+    DispatchList<TrailRenderer> trails_;
+    Ref<Camera> rendering_;
+    Ref<Camera> lastRendered_;
+    int framesRendered_ = 0;
 };
 
 }  // namespace engine

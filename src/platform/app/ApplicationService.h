@@ -1,0 +1,57 @@
+#pragma once
+// The per-client application state behind the Application, SystemInfo,
+// Screen, QualitySettings and Cursor facades.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/ApplicationSettings.h"
+#include "platform/app/DisplayState.h"
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+class ApplicationService : public EngineService {
+public:
+    using UrlHandler = std::function<void(const std::string& url)>;
+
+    explicit ApplicationService(Engine& engine);
+
+    const ApplicationSettings& settings() const { return settings_; }
+    // Replaces the settings; paths and the device identifier follow the new profile.
+    void Configure(ApplicationSettings settings);
+    void SetProfileDirectory(std::string directory);
+
+    // Created on first use.
+    const std::string& persistentDataPath();
+    const std::string& temporaryCachePath();
+    const std::string& deviceUniqueIdentifier();
+
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int targetFrameRate = -1;
+    bool runInBackground = true;
+
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    void SetUrlHandler(UrlHandler handler) { urlHandler_ = std::move(handler); }
+
+    void Quit(int exitCode);
+    std::optional<int> exitCode() const { return exitCode_; }
+
+    DisplayState display;
+
+private:
+    void ResetPaths();
+
+    ApplicationSettings settings_;
+    std::string persistentPath_;
+    std::string cachePath_;
+    std::string deviceId_;
+    std::vector<std::string> openedUrls_;
+    UrlHandler urlHandler_;
+    std::optional<int> exitCode_;
+};
+
+}  // namespace engine

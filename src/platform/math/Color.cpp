@@ -70,7 +70,10 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
 
 namespace {
 
-std::uint8_t ToByte(float f) { return static_cast<std::uint8_t>(std::nearbyint(Mathf::Clamp01(f) * 255.0f)); }
+std::uint8_t ToByte(float f) {
+    if (std::isnan(f)) return 0;
+    return static_cast<std::uint8_t>(std::nearbyint(Mathf::Clamp01(f) * 255.0f));
+}
 
 std::uint8_t LerpByte(std::uint8_t x, std::uint8_t y, float t) {
     return static_cast<std::uint8_t>(Mathf::Clamp(std::nearbyint(x + (y - x) * t), 0.0f, 255.0f));

@@ -132,12 +132,13 @@ struct Mathf {
     }
 
     // --- Rounding (halves go to the even neighbour) ---------------------------------------
+    // The ...ToInt functions saturate at the int range and give 0 for NaN.
     static float Round(float f) { return std::nearbyint(f); }
-    static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+    static int RoundToInt(float f) { return ToIntSaturated(std::nearbyint(f)); }
     static float Floor(float f) { return std::floor(f); }
     static float Ceil(float f) { return std::ceil(f); }
-    static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
-    static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
+    static int FloorToInt(float f) { return ToIntSaturated(std::floor(f)); }
+    static int CeilToInt(float f) { return ToIntSaturated(std::ceil(f)); }
 
     // --- Elementary functions ----------------------------------------------------------------
     static float Sqrt(float f) { return std::sqrt(f); }
@@ -183,6 +184,13 @@ struct Mathf {
     static float PerlinNoise(float x, float y);
 
 private:
+    static constexpr int ToIntSaturated(float whole) {
+        if (whole != whole) return 0;
+        if (whole >= 2147483648.0f) return std::numeric_limits<int>::max();
+        if (whole <= -2147483648.0f) return std::numeric_limits<int>::min();
+        return static_cast<int>(whole);
+    }
+
     template <typename T>
     static constexpr T Extreme(std::span<const T> values, bool greatest) {
         if (values.empty()) return T{};

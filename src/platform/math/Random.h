@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -28,6 +29,15 @@ struct Random {
     static int Range(int min, int max);
     // Float in [min, max], both ends included.
     static float Range(float min, float max);
+    // Mixed argument types: the integer range when both are integral, the float range otherwise.
+    template <typename A, typename B>
+        requires(std::is_arithmetic_v<A> && std::is_arithmetic_v<B>)
+    static auto Range(A min, B max) {
+        if constexpr (std::is_integral_v<A> && std::is_integral_v<B>)
+            return Range(static_cast<int>(min), static_cast<int>(max));
+        else
+            return Range(static_cast<float>(min), static_cast<float>(max));
+    }
     // Float in [0, 1], both ends included.
     static float value();
     // Raw 32 random bits.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "MathTestUtil.h"
@@ -50,6 +51,7 @@ TEST(ColorUtility, WritesUpperCaseHexAndRoundTrips) {
     EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(Color::clear()), "00000000");
     // Out-of-range components are clamped.
     EXPECT_EQ(ColorUtility::ToHtmlStringRGB(Color{2.0f, -1.0f, 0.5f}), "FF0080");
+    EXPECT_EQ(ColorUtility::ToHtmlStringRGB(Color{std::nanf(""), Mathf::Infinity, 0}), "00FF00");
     for (const char* hex : {"0A1B2C3D", "FFFFFFFF", "80808080", "C0FFEE00"}) {
         Color c;
         ASSERT_TRUE(ColorUtility::TryParseHtmlString(std::string("#") + hex, c));

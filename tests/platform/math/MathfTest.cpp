@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "MathTestUtil.h"
@@ -55,6 +57,10 @@ TEST(Mathf, RoundingSendsHalvesToEven) {
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(-0.5f), 0);
     EXPECT_EQ(Mathf::CeilToInt(1.01f), 2);
+    // Out-of-range input saturates instead of overflowing.
+    EXPECT_EQ(Mathf::RoundToInt(std::nanf("")), 0);
+    EXPECT_EQ(Mathf::FloorToInt(1e20f), std::numeric_limits<int>::max());
+    EXPECT_EQ(Mathf::CeilToInt(Mathf::NegativeInfinity), std::numeric_limits<int>::min());
 }
 
 TEST(Mathf, SignClampAndMixedArguments) {

@@ -72,6 +72,8 @@ TEST(Random, FloatRangeIsInclusive) {
     EXPECT_GT(hi, 0.999f);
     EXPECT_NEAR(sum / 20000, 0.5f, 0.01f);
     EXPECT_EQ(Random::Range(4.0f, 4.0f), 4.0f);
+    static_assert(std::is_same_v<decltype(Random::Range(0, 2.5)), float>);
+    static_assert(std::is_same_v<decltype(Random::Range(0u, 3)), int>);
     Random::SetState({0, 0, 0, 0});  // repaired to a valid state, never stuck at zero
     EXPECT_NE(Random::NextUInt() | Random::NextUInt() | Random::NextUInt(), 0u);
 }

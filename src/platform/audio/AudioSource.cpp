@@ -15,12 +15,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-    pendingAwakePlay_ = false;
-    playing_ = false;
-    paused_ = false;
-    delay_ = 0.0f;
-    time_ = 0.0f;
-    oneShots_.clear();
+    Stop();
     if (AudioService* s = AudioService::Find()) s->RemoveSource(this);
 }
 

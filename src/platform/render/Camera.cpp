@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTexture.h"
@@ -49,15 +50,11 @@ void Camera::OnDisable() {
 }
 
 int Camera::TargetWidth() const {
-    if (targetTexture_) return targetTexture_->width();
-    RenderService* s = RenderService::Find();
-    return s ? s->screenWidth() : RenderService::kDefaultScreenWidth;
+    return targetTexture_ ? targetTexture_->width() : Screen::width();
 }
 
 int Camera::TargetHeight() const {
-    if (targetTexture_) return targetTexture_->height();
-    RenderService* s = RenderService::Find();
-    return s ? s->screenHeight() : RenderService::kDefaultScreenHeight;
+    return targetTexture_ ? targetTexture_->height() : Screen::height();
 }
 
 Rect Camera::pixelRect() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Display.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
@@ -15,9 +16,11 @@ RenderService* RenderService::Find() {
     return engine ? engine->FindService<RenderService>() : nullptr;
 }
 
+int RenderService::screenWidth() const { return Screen::width(); }
+int RenderService::screenHeight() const { return Screen::height(); }
+
 void RenderService::SetScreenSize(int width, int height) {
-    screenWidth_ = width > 0 ? width : 1;
-    screenHeight_ = height > 0 ? height : 1;
+    Screen::SetResolution(width, height, Screen::fullScreenMode());
 }
 
 void RenderService::AddCamera(Camera* camera) {
@@ -69,15 +72,9 @@ void RenderService::RenderCamera(Camera& camera) {
     lastRendered_ = &camera;
 }
 
-int ScreenBuffer::width() {
-    RenderService* s = RenderService::Find();
-    return s ? s->screenWidth() : RenderService::kDefaultScreenWidth;
-}
+int ScreenBuffer::width() { return Engine::TryCurrent() ? Screen::width() : RenderService::kDefaultScreenWidth; }
 
-int ScreenBuffer::height() {
-    RenderService* s = RenderService::Find();
-    return s ? s->screenHeight() : RenderService::kDefaultScreenHeight;
-}
+int ScreenBuffer::height() { return Engine::TryCurrent() ? Screen::height() : RenderService::kDefaultScreenHeight; }
 
 Color ScreenBuffer::Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return Color::clear();

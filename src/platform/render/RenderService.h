@@ -29,9 +29,10 @@ public:
     void OnAfterUpdate() override;
     void OnRender() override;
 
-    // Screen size in pixels used by cameras without a target texture.
-    int screenWidth() const { return screenWidth_; }
-    int screenHeight() const { return screenHeight_; }
+    // Screen size in pixels used by cameras without a target texture (the
+    // application's Screen size; setting it sets the screen resolution).
+    int screenWidth() const;
+    int screenHeight() const;
     void SetScreenSize(int width, int height);
     // What the screen shows (headless: the clear colour of the last camera drawn to it).
     const Color& screenColor() const { return screenColor_; }
@@ -55,8 +56,6 @@ public:
     void RemoveTrail(TrailRenderer* trail) { trails_.Remove(trail); }
 
 private:
-    int screenWidth_ = kDefaultScreenWidth;
-    int screenHeight_ = kDefaultScreenHeight;
     Color screenColor_ = Color::black();
     std::vector<Camera*> cameras_;
     DispatchList<ParticleSystem> particles_;

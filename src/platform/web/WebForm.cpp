@@ -1,6 +1,6 @@
 #include "platform/web/WebForm.h"
 
-#include "platform/web/UrlEscape.h"
+#include "platform/data/UrlEncoding.h"
 
 #include <fstream>
 #include <iterator>
@@ -47,15 +47,11 @@ const std::string* WebForm::Find(const std::string& name) const {
 }
 
 std::string WebForm::UrlEncoded() const {
-    std::string out;
+    FormFields text;
     for (const auto& field : fields_) {
-        if (field.isFile) continue;
-        if (!out.empty()) out += '&';
-        out += UrlEscape(field.name);
-        out += '=';
-        out += UrlEscape(field.value);
+        if (!field.isFile) text.emplace_back(field.name, field.value);
     }
-    return out;
+    return FormUrlEncode(text);
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ public:
     // First value of a text field, or nullptr.
     const std::string* Find(const std::string& name) const;
 
-    // "a=1&b=x%20y" over the text fields (UTF-8, percent-encoded).
+    // "a=1&b=x+y" over the text fields (UTF-8, form encoded).
     std::string UrlEncoded() const;
 
 private:

@@ -1,10 +1,15 @@
 #pragma once
 // One argument of a composite format: null, bool, char, an integer (with its
-// width, for hexadecimal of negative values), float, double or text. A type with
-// a `std::string ToString() const` member is converted to text on construction.
+// width, for hexadecimal of negative values), float, double or text.
+// A small, trivially copyable type with `bool TryFormat(std::string& out,
+// std::string_view spec) const` (DateTime, TimeSpan) is copied in and formatted
+// with the item's specification; any other type with a `std::string ToString()
+// const` member is converted to text on construction.
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,12 +23,19 @@ concept HasToString = requires(const T& value) {
 };
 
 template <class T>
+concept FormattableWithSpec =
+    std::is_trivially_copyable_v<T> && sizeof(T) <= 16 && alignof(T) <= 8 &&
+    requires(const T& value, std::string& out, std::string_view spec) {
+        { value.TryFormat(out, spec) } -> std::same_as<bool>;
+    };
+
+template <class T>
 concept FormatCharacterType = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
                               std::same_as<T, char16_t> || std::same_as<T, char32_t>;
 
 class FormatArg {
 public:
-    enum class Kind : std::uint8_t { Null, Bool, Char, Signed, Unsigned, Float, Double, String };
+    enum class Kind : std::uint8_t { Null, Bool, Char, Signed, Unsigned, Float, Double, String, Custom };
 
     FormatArg() noexcept = default;
     FormatArg(std::nullptr_t) noexcept {}
@@ -53,7 +65,16 @@ public:
     FormatArg(std::string&& text) noexcept : kind_(Kind::String), text_(std::move(text)) {}
 
     template <class T>
-        requires(HasToString<T> && !std::same_as<T, FormatArg>)
+        requires(FormattableWithSpec<T> && !std::same_as<T, FormatArg>)
+    FormatArg(const T& value) noexcept : kind_(Kind::Custom) {
+        std::memcpy(custom_, &value, sizeof(T));
+        formatter_ = [](std::string& out, const void* stored, std::string_view spec) {
+            return std::launder(static_cast<const T*>(stored))->TryFormat(out, spec);
+        };
+    }
+
+    template <class T>
+        requires(HasToString<T> && !FormattableWithSpec<T> && !std::same_as<T, FormatArg>)
     FormatArg(const T& value) : kind_(Kind::String), text_(value.ToString()) {}
 
     Kind kind() const { return kind_; }
@@ -66,6 +87,10 @@ public:
     float AsFloat() const { return f_; }
     double AsDouble() const { return d_; }
     const std::string& AsString() const { return text_; }
+    // Custom values: appends the value formatted with `spec`; false for a bad spec.
+    bool FormatCustom(std::string& out, std::string_view spec) const {
+        return formatter_ && formatter_(out, custom_, spec);
+    }
 
 private:
     Kind kind_ = Kind::Null;
@@ -75,7 +100,9 @@ private:
         std::uint64_t u_ = 0;
         float f_;
         double d_;
+        alignas(8) unsigned char custom_[16];
     };
+    bool (*formatter_)(std::string&, const void*, std::string_view) = nullptr;
     std::string text_;
 };
 

@@ -171,6 +171,7 @@ bool TryFormatValue(std::string& out, const FormatArg& value, std::string_view s
         case FormatArg::Kind::Bool: out += value.AsBool() ? "True" : "False"; return true;
         case FormatArg::Kind::Char: out.push_back(value.AsChar()); return true;
         case FormatArg::Kind::String: out += value.AsString(); return true;
+        case FormatArg::Kind::Custom: return value.FormatCustom(out, spec);
         case FormatArg::Kind::Float: return FormatFloating(out, value.AsFloat(), true, spec);
         case FormatArg::Kind::Double: return FormatFloating(out, value.AsDouble(), false, spec);
         case FormatArg::Kind::Signed: {

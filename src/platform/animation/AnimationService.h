@@ -3,12 +3,18 @@
 // legacy clip players after Update (animators in physics mode after each
 // fixed step).
 
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
 
 class Animator;
 class Animation;
+class AnimatorController;
 
 class AnimationService : public EngineService {
 public:
@@ -26,9 +32,19 @@ public:
     void RemoveAnimation(Animation* a) { animations_.Remove(a); }
     std::size_t animatorCount() const { return animators_.size(); }
 
+    // Controllers loaded from data, by asset name.
+    std::shared_ptr<const AnimatorController> FindController(std::string_view name) const {
+        auto it = controllers_.find(name);
+        return it == controllers_.end() ? nullptr : it->second;
+    }
+    void CacheController(std::string name, std::shared_ptr<const AnimatorController> c) {
+        controllers_[std::move(name)] = std::move(c);
+    }
+
 private:
     DispatchList<Animator> animators_;
     DispatchList<Animation> animations_;
+    std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers_;
 };
 
 }  // namespace engine

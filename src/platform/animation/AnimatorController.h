@@ -109,9 +109,10 @@ public:
     //                                      "threshold": 0} ]} ]} ],
     //     "anyState": [ { ...transition, "canTransitionToSelf": true } ]} ] }
     static std::shared_ptr<AnimatorController> FromJson(std::string_view text, std::string_view sourceName = "controller");
-    // The controller asset of that name from the data folder
-    // (animators/<name>.json); none, logged, when missing or malformed.
-    static std::shared_ptr<AnimatorController> Load(std::string_view name);
+    // The controller asset of that name from the data folder (as every
+    // configuration asset: "<name>.json", sub-folders allowed), loaded once
+    // per client; none, logged, when missing or malformed.
+    static std::shared_ptr<const AnimatorController> Load(std::string_view name);
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -1,12 +1,15 @@
 // Reading animator controllers from JSON data.
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/animation/AnimationService.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetService.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -214,22 +217,24 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string_vie
     return controller;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Load(std::string_view name) {
-    const char* dir = std::getenv("VANTOR_DATA_DIR");
-    const std::string n(name);
-    if (n.empty() || n.find("..") != std::string::npos || n.find('\\') != std::string::npos || n.front() == '/') {
-        Debug::LogError("Animator controller name '" + n + "' is not a valid asset name");
+std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name) {
+    AnimationService& service = AnimationService::Get();
+    if (auto cached = service.FindController(name)) return cached;
+    const std::filesystem::path path = Assets::PathOf(name);
+    if (path.empty()) {
+        Debug::LogError("Animator controller name '" + std::string(name) + "' is not a valid asset name");
         return nullptr;
     }
-    const std::string path = std::string(dir ? dir : "data") + "/animators/" + n + ".json";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Debug::LogError("Animator controller '" + n + "' not found at " + path);
+        Debug::LogError("Animator controller '" + std::string(name) + "' not found at '" + path.string() + "'");
         return nullptr;
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return FromJson(text.str(), n);
+    std::shared_ptr<const AnimatorController> controller = FromJson(text.str(), name);
+    if (controller) service.CacheController(std::string(name), controller);
+    return controller;
 }
 
 }  // namespace engine

@@ -1,0 +1,72 @@
+#include "platform/physics/detail/Filters.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+
+namespace engine::physics_detail {
+
+bool WorldObject::Dynamic() const { return kind == ObjectKind::Body && body && body->rb && !body->rb->isKinematic(); }
+
+bool WorldObject::DetectsCollisions() const {
+    if (!detectCollisions) return false;
+    if (body && body->rb && !body->rb->detectCollisions()) return false;
+    return true;
+}
+
+bool StructuralPair(const WorldObject& a, const WorldObject& b) {
+    if (a.body && a.body == b.body) return false;
+    if (a.trigger || b.trigger) return a.Moving() || b.Moving();
+    return a.Dynamic() || b.Dynamic();
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const WorldObject* a = ObjectOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const WorldObject* b = ObjectOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return true;  // query objects
+    return StructuralPair(*a, *b);
+}
+
+namespace {
+
+bool Interact(const ColliderRecord* a, const ColliderRecord* b) {
+    if (!a || !b || !a->world) return true;
+    return a->world->CollidersInteract(*a, *b);
+}
+
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    return Interact(RecordOfShape(s0), RecordOfShape(s1));
+}
+
+}  // namespace
+
+bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    const WorldObject* wa = ObjectOf(a);
+    const WorldObject* wb = ObjectOf(b);
+    if (wa && wb) {
+        if (!StructuralPair(*wa, *wb)) return false;
+        if (!wa->DetectsCollisions() || !wb->DetectsCollisions()) return false;
+        // Compound bodies filter child by child.
+        if (wa->kind != ObjectKind::Body && wb->kind != ObjectKind::Body && !wa->colliders.empty() &&
+            !wb->colliders.empty() && !Interact(wa->colliders[0], wb->colliders[0]))
+            return false;
+    }
+    return btCollisionDispatcher::needsCollision(a, b);
+}
+
+namespace {
+// Bullet's child-pair hooks are process globals; they are set once while the
+// program loads (before any client thread runs) and only read afterwards.
+bool SetChildFilters() {
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    return true;
+}
+[[maybe_unused]] const bool kChildFiltersInstalled = SetChildFilters();
+}  // namespace
+
+bool ChildFiltersInstalled() { return kChildFiltersInstalled; }
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,38 @@
+#pragma once
+// Collision filtering between world objects and between the colliders inside
+// compound bodies.
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/detail/Records.h"
+
+namespace engine::physics_detail {
+
+inline WorldObject* ObjectOf(const btCollisionObject* o) {
+    return o ? static_cast<WorldObject*>(o->getUserPointer()) : nullptr;
+}
+inline ColliderRecord* RecordOfShape(const btCollisionShape* s) {
+    return s ? static_cast<ColliderRecord*>(s->getUserPointer()) : nullptr;
+}
+
+// Whether two objects can touch at all, from what they are: parts of one body
+// never do; a trigger needs something that moves; solids need a dynamic body.
+bool StructuralPair(const WorldObject& a, const WorldObject& b);
+
+// Rejects impossible pairs when the broadphase finds them.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Applies the structural rule, the layer matrix and ignored pairs every step.
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+// The compound-child filters are installed when the program loads.
+bool ChildFiltersInstalled();
+
+}  // namespace engine::physics_detail

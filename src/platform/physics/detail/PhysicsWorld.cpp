@@ -1,0 +1,506 @@
+// Registration of colliders and bodies, world settings and collision filters.
+#include "platform/physics/detail/PhysicsWorld.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Filters.h"
+#include "platform/physics/detail/Shapes.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Pairs rejected by the filters lose their contacts at once, so a pair that
+// stops colliding (ignored, other layer) does not keep stale contact points.
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const WorldObject* wa = ObjectOf(a);
+    const WorldObject* wb = ObjectOf(b);
+    bool allowed = true;
+    if (wa && wb) {
+        allowed = StructuralPair(*wa, *wb) && wa->DetectsCollisions() && wb->DetectsCollisions();
+        if (allowed && wa->kind != ObjectKind::Body && wb->kind != ObjectKind::Body && !wa->colliders.empty() &&
+            !wb->colliders.empty() && wa->colliders[0]->world)
+            allowed = wa->colliders[0]->world->CollidersInteract(*wa->colliders[0], *wb->colliders[0]);
+    }
+    if (!allowed) {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// The nearest enabled body at or above the collider's object.
+Rigidbody* NearestBody(const Collider& c) {
+    for (const Transform* t = c.transform(); t; t = t->parent()) {
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+    }
+    return nullptr;
+}
+
+btTransform ColliderPose(const Collider& c, const ShapeDesc& d, const Vector3& scale, bool upright) {
+    const Transform* t = c.transform();
+    const Quaternion rot = t->rotation();
+    const Vector3 center = t->position() + rot * Vector3::Scale(d.center, scale);
+    return ToBt(center, upright ? Quaternion::identity() : rot);
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    (void)ChildFiltersInstalled();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&FilteredNearCallback);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->setGravity(ToBt(gravity_));
+    world_->setForceUpdateAllAabbs(false);
+    pairFilter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    layerCollides_.fill(0xFFFFFFFFu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& rec : colliders_) {
+        if (rec->owner == &rec->own && rec->own.inWorld) RemoveObject(rec->own);
+        if (Collider* c = rec->ref.get()) c->record_ = nullptr;
+    }
+    for (auto& br : bodies_) {
+        if (br->object.inWorld) RemoveObject(br->object);
+        if (Rigidbody* rb = br->ref.get()) rb->record_ = nullptr;
+    }
+    contacts_.clear();
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+}
+
+ColliderRecord* PhysicsWorld::RecordOf(const Collider& c) const { return c.record_; }
+BodyRecord* PhysicsWorld::RecordOf(const Rigidbody& rb) const { return rb.record_; }
+
+// Registration -----------------------------------------------------------------------
+
+void PhysicsWorld::MarkDirty(Collider& c) { dirtyColliders_.emplace_back(&c); }
+void PhysicsWorld::MarkDirty(Rigidbody& rb) { dirtyBodies_.emplace_back(&rb); }
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.record_) Detach(*c.record_);
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+    if (rb.record_) RemoveBody(*rb.record_, true);
+}
+
+void PhysicsWorld::Forget(const Collider& c) {
+    const int id = c.GetInstanceID();
+    for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();) {
+        if (it->first == id || it->second == id) {
+            it = ignoredPairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PhysicsWorld::Refresh() {
+    while (!dirtyBodies_.empty() || !dirtyColliders_.empty()) {
+        auto bodies = std::move(dirtyBodies_);
+        dirtyBodies_.clear();
+        for (auto& ref : bodies) {
+            Rigidbody* rb = ref.get();
+            if (!rb || rb->isDestroying()) continue;
+            const bool want = rb->isActiveAndEnabled();
+            if (want && !rb->record_) {
+                AddBody(*rb);
+            } else if (!want && rb->record_) {
+                RemoveBody(*rb->record_, true);
+            } else if (want && rb->record_) {
+                rb->record_->shapeDirty = true;
+            }
+        }
+        auto colliders = std::move(dirtyColliders_);
+        dirtyColliders_.clear();
+        std::unordered_set<const Collider*> seen;
+        for (auto& ref : colliders) {
+            Collider* c = ref.get();
+            if (!c || !seen.insert(c).second) continue;
+            if (c->record_) Detach(*c->record_);
+            if (!c->isDestroying() && c->isActiveAndEnabled()) Attach(*c);
+        }
+    }
+    for (auto& br : bodies_)
+        if (br->shapeDirty) RebuildBody(*br);
+}
+
+void PhysicsWorld::PrepareQuery() {
+    Refresh();
+    if (autoSync_) SyncTransforms(0);
+}
+
+bool PhysicsWorld::BuildLeafShape(ColliderRecord& rec) {
+    rec.shape = MakeShape(rec.desc, rec.scale, rec.mesh);
+    if (!rec.shape) return false;
+    rec.shape->setUserPointer(&rec);
+    return true;
+}
+
+void PhysicsWorld::Attach(Collider& c) {
+    if (dynamic_cast<WheelCollider*>(&c)) return;  // wheels are rays, not shapes
+    auto owned = std::make_unique<ColliderRecord>();
+    ColliderRecord& rec = *owned;
+    rec.world = this;
+    rec.collider = &c;
+    rec.ref = Ref<Collider>(&c);
+    rec.instanceId = c.GetInstanceID();
+    rec.desc = c.Describe();
+    rec.trigger = c.isTrigger();
+    rec.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+    if (rec.controller) rec.trigger = false;
+    const Transform* t = c.transform();
+    rec.scale = t->lossyScale();
+    rec.lastParent = t->parent();
+    if (!BuildLeafShape(rec)) return;
+
+    Rigidbody* rb = rec.controller ? nullptr : NearestBody(c);
+    if (rb && !rb->record_) AddBody(*rb);
+    BodyRecord* br = rb ? rb->record_ : nullptr;
+
+    rec.listIndex = colliders_.size();
+    colliders_.push_back(std::move(owned));
+    c.record_ = &rec;
+
+    if (br && !rec.trigger && rec.desc.type != ShapeType::Mesh) {
+        rec.body = br;
+        rec.owner = &br->object;
+        br->children.push_back(&rec);
+        br->shapeDirty = true;
+        return;
+    }
+    rec.ownObject = std::make_unique<btCollisionObject>();
+    btCollisionObject* obj = rec.ownObject.get();
+    obj->setCollisionShape(rec.shape.get());
+    int flags = obj->getCollisionFlags();
+    if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rec.own.kind = rec.controller ? ObjectKind::Controller : br ? ObjectKind::Attached : ObjectKind::Static;
+    if (rec.own.kind == ObjectKind::Static) {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    } else {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    }
+    obj->setCollisionFlags(flags);
+    obj->setFriction(c.material().dynamicFriction);
+    obj->setRestitution(c.material().bounciness);
+    rec.own.object = obj;
+    rec.own.colliders = {&rec};
+    rec.own.body = br;
+    rec.own.trigger = rec.trigger;
+    if (auto* cc = dynamic_cast<CharacterController*>(&c)) rec.own.detectCollisions = cc->detectCollisions();
+    obj->setUserPointer(&rec.own);
+    rec.owner = &rec.own;
+    const btTransform pose = ColliderPose(c, rec.desc, rec.scale, rec.controller);
+    if (br) {
+        rec.body = br;
+        br->attached.push_back(&rec);
+        const Transform* bt = br->rb->transform();
+        rec.local = ToBt(bt->position(), bt->rotation()).inverse() * pose;
+    }
+    obj->setWorldTransform(pose);
+    rec.lastPos = t->position();
+    rec.lastRot = t->rotation();
+    AddObject(rec.own);
+}
+
+void PhysicsWorld::Detach(ColliderRecord& rec) {
+    if (rec.owner == &rec.own) {
+        if (rec.own.inWorld) RemoveObject(rec.own);
+        if (rec.body) EraseValue(rec.body->attached, &rec);
+    } else if (BodyRecord* br = rec.body) {
+        EraseValue(br->children, &rec);
+        // Take the shape out of the compound now; mass and centre follow at the next refresh.
+        if (br->compound) {
+            br->compound->removeChildShape(rec.shape.get());
+            br->object.colliders.clear();
+            for (int i = 0; i < br->compound->getNumChildShapes(); ++i)
+                br->object.colliders.push_back(RecordOfShape(br->compound->getChildShape(i)));
+            for (std::size_t i = 0; i < br->object.colliders.size(); ++i)
+                if (br->object.colliders[i]) br->object.colliders[i]->childIndex = static_cast<int>(i);
+            if (br->object.inWorld) world_->updateSingleAabb(br->body.get());
+        }
+        br->shapeDirty = true;
+    }
+    if (Collider* c = rec.ref.get()) c->record_ = nullptr;
+    DropRecord(rec);
+}
+
+void PhysicsWorld::DropRecord(ColliderRecord& rec) {
+    const std::size_t i = rec.listIndex;
+    if (i >= colliders_.size() || colliders_[i].get() != &rec) return;
+    if (i + 1 != colliders_.size()) {
+        std::swap(colliders_[i], colliders_.back());
+        colliders_[i]->listIndex = i;
+    }
+    colliders_.pop_back();
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    auto owned = std::make_unique<BodyRecord>();
+    BodyRecord& br = *owned;
+    br.world = this;
+    br.rb = &rb;
+    br.ref = Ref<Rigidbody>(&rb);
+    br.empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(rb.isKinematic() ? 0 : rb.mass(), nullptr, br.empty.get());
+    br.body = std::make_unique<btRigidBody>(info);
+    br.object.kind = ObjectKind::Body;
+    br.object.object = br.body.get();
+    br.object.body = &br;
+    br.body->setUserPointer(&br.object);
+    br.body->setLinearVelocity(ToBt(rb.velocity_));
+    br.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    br.listIndex = bodies_.size();
+    bodies_.push_back(std::move(owned));
+    rb.record_ = &br;
+    // Colliders below now move with this body.
+    for (Collider* c : rb.GetComponentsInChildren<Collider>()) MarkDirty(*c);
+}
+
+void PhysicsWorld::RemoveBody(BodyRecord& br, bool requeueColliders) {
+    if (br.object.inWorld) RemoveObject(br.object);
+    auto children = br.children;
+    auto attached = br.attached;
+    br.children.clear();
+    for (ColliderRecord* rec : children) {
+        Collider* c = rec->ref.get();
+        rec->body = nullptr;  // the body goes with its compound; nothing to patch
+        if (c) c->record_ = nullptr;
+        DropRecord(*rec);
+        if (c && requeueColliders) MarkDirty(*c);
+    }
+    for (ColliderRecord* rec : attached) {
+        Collider* c = rec->ref.get();
+        Detach(*rec);
+        if (c && requeueColliders) MarkDirty(*c);
+    }
+    if (Rigidbody* rb = br.ref.get()) {
+        rb->velocity_ = FromBt(br.body->getLinearVelocity());
+        rb->angularVelocity_ = FromBt(br.body->getAngularVelocity());
+        rb->record_ = nullptr;
+    }
+    const std::size_t i = br.listIndex;
+    if (i < bodies_.size() && bodies_[i].get() == &br) {
+        if (i + 1 != bodies_.size()) {
+            std::swap(bodies_[i], bodies_.back());
+            bodies_[i]->listIndex = i;
+        }
+        bodies_.pop_back();
+    }
+}
+
+void PhysicsWorld::RebuildBody(BodyRecord& br) {
+    br.shapeDirty = false;
+    Rigidbody* rb = br.ref.get();
+    if (!rb) return;
+    if (br.object.inWorld) RemoveObject(br.object);
+    const Transform* t = rb->transform();
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const btTransform frame = ToBt(pos, rot);
+    const btTransform toLocal = frame.inverse();
+
+    // Child poses relative to the body's object, and the centre of mass.
+    Vector3 weighted;
+    float total = 0;
+    for (ColliderRecord* child : br.children) {
+        Collider* c = child->ref.get();
+        if (!c) continue;
+        child->local = toLocal * ColliderPose(*c, child->desc, child->scale, false);
+        const float v = std::max(ShapeVolume(Scaled(child->desc, child->scale)), 1e-6f);
+        weighted += FromBt(child->local.getOrigin()) * v;
+        total += v;
+        child->lastPos = c->transform()->position();
+        child->lastRot = c->transform()->rotation();
+    }
+    br.com = rb->customCenterOfMass_ ? rb->centerOfMass_ : (total > 0 ? weighted / total : Vector3::zero());
+    const btTransform comShift(btQuaternion::getIdentity(), ToBt(-br.com));
+
+    br.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(br.children.size()));
+    br.object.colliders.clear();
+    for (ColliderRecord* child : br.children) {
+        child->childIndex = static_cast<int>(br.object.colliders.size());
+        br.compound->addChildShape(comShift * child->local, child->shape.get());
+        br.object.colliders.push_back(child);
+    }
+    for (ColliderRecord* rec : br.attached) {
+        if (Collider* c = rec->ref.get()) rec->local = toLocal * ColliderPose(*c, rec->desc, rec->scale, false);
+    }
+    br.body->setCollisionShape(br.children.empty() ? static_cast<btCollisionShape*>(br.empty.get())
+                                                   : static_cast<btCollisionShape*>(br.compound.get()));
+    ApplyBodySettings(br);
+    const btTransform bodyPose = frame * btTransform(btQuaternion::getIdentity(), ToBt(br.com));
+    br.body->setWorldTransform(bodyPose);
+    br.body->setInterpolationWorldTransform(bodyPose);
+    br.lastPos = pos;
+    br.lastRot = rot;
+    AddObject(br.object);
+    PlaceAttached(br);
+}
+
+void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
+    Rigidbody* rb = br.ref.get();
+    if (!rb) return;
+    btRigidBody& body = *br.body;
+    const bool kinematic = rb->isKinematic();
+    const float mass = kinematic ? 0.0f : std::max(rb->mass(), 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (br.children.empty()) {
+            inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);
+        } else if (br.children.size() == 1 && br.compound) {
+            br.children[0]->shape->calculateLocalInertia(mass, inertia);
+        } else if (br.compound) {
+            br.compound->calculateLocalInertia(mass, inertia);
+        }
+    }
+    body.setMassProps(mass, inertia);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    if (kinematic) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (body.getActivationState() == DISABLE_DEACTIVATION) {
+        body.forceActivationState(ACTIVE_TAG);
+    }
+    if (rb->useGravity() && !kinematic) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(gravity_));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    body.setDamping(0, 0);
+    const auto c = rb->constraints();
+    body.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    if (!br.children.empty()) {
+        if (Collider* first = br.children[0]->ref.get()) {
+            body.setFriction(first->material().dynamicFriction);
+            body.setRestitution(first->material().bounciness);
+        }
+    }
+    if (rb->collisionDetectionMode() != CollisionDetectionMode::Discrete && !br.children.empty()) {
+        btVector3 lo, hi;
+        br.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        const float smallest = std::max(std::min({size.x(), size.y(), size.z()}), 0.01f);
+        body.setCcdMotionThreshold(smallest * 0.5f);
+        body.setCcdSweptSphereRadius(smallest * 0.2f);
+    } else {
+        body.setCcdMotionThreshold(0);
+    }
+    const float linear = std::sqrt(2.0f * std::max(rb->sleepThreshold(), 0.0f));
+    body.setSleepingThresholds(linear, linear);
+}
+
+void PhysicsWorld::AddObject(WorldObject& wo) {
+    if (wo.inWorld) return;
+    const int group = btBroadphaseProxy::DefaultFilter;
+    const int mask = btBroadphaseProxy::AllFilter;
+    if (wo.kind == ObjectKind::Body) {
+        world_->addRigidBody(static_cast<btRigidBody*>(wo.object), group, mask);
+    } else {
+        world_->addCollisionObject(wo.object, group, mask);
+    }
+    wo.inWorld = true;
+}
+
+void PhysicsWorld::RemoveObject(WorldObject& wo) {
+    if (!wo.inWorld) return;
+    if (wo.kind == ObjectKind::Body) {
+        world_->removeRigidBody(static_cast<btRigidBody*>(wo.object));
+    } else {
+        world_->removeCollisionObject(wo.object);
+    }
+    wo.inWorld = false;
+}
+
+// Settings and filters -------------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    gravity_ = g;
+    world_->setGravity(ToBt(g));
+    for (auto& br : bodies_) br->body->activate(true);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= Layers::Count || b < 0 || b >= Layers::Count) {
+        Debug::LogErrorFormat("IgnoreLayerCollision: layer numbers must be between 0 and 31 (got {0} and {1})", a, b);
+        return;
+    }
+    const auto bitA = 1u << a, bitB = 1u << b;
+    if (ignore) {
+        layerCollides_[a] &= ~bitB;
+        layerCollides_[b] &= ~bitA;
+    } else {
+        layerCollides_[a] |= bitB;
+        layerCollides_[b] |= bitA;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= Layers::Count || b < 0 || b >= Layers::Count) return false;
+    return (layerCollides_[a] & (1u << b)) == 0;
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    const auto key = std::minmax(a.GetInstanceID(), b.GetInstanceID());
+    const bool changed = ignore ? ignoredPairs_.insert(key).second : ignoredPairs_.erase(key) > 0;
+    if (!changed || !ignore) return;
+    // Drop the contacts the two already have.
+    for (const Collider* c : {&a, &b}) {
+        ColliderRecord* rec = c->record_;
+        if (rec && rec->owner && rec->owner->inWorld && rec->owner->object->getBroadphaseHandle())
+            world_->getPairCache()->cleanProxyFromPairs(rec->owner->object->getBroadphaseHandle(), dispatcher_.get());
+    }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return ignoredPairs_.count(std::minmax(a.GetInstanceID(), b.GetInstanceID())) > 0;
+}
+
+bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderRecord& b) const {
+    const Collider* ca = a.ref.get();
+    const Collider* cb = b.ref.get();
+    if (!ca || !cb) return false;
+    const int la = ca->gameObject()->layer();
+    const int lb = cb->gameObject()->layer();
+    if (la >= 0 && la < Layers::Count && lb >= 0 && lb < Layers::Count && (layerCollides_[la] & (1u << lb)) == 0)
+        return false;
+    if (!ignoredPairs_.empty() && ignoredPairs_.count(std::minmax(a.instanceId, b.instanceId))) return false;
+    return true;
+}
+
+}  // namespace engine

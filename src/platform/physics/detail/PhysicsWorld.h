@@ -1,0 +1,184 @@
+#pragma once
+// The Bullet world of one client: registration of colliders and bodies,
+// transform synchronisation, stepping, contact reports and queries.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/detail/Records.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class CharacterController;
+
+namespace physics_detail {
+class FilteringDispatcher;
+class PairFilter;
+
+// Which colliders a query or sweep sees.
+struct QueryFilter {
+    int layerMask = Layers::AllLayers;
+    bool hitTriggers = true;
+    const btCollisionObject* ignoreObject = nullptr;
+    // When set, only colliders that collide with this one (layer matrix,
+    // ignored pairs, detectCollisions) pass.
+    const ColliderRecord* collidesWith = nullptr;
+};
+}  // namespace physics_detail
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The current client's world (created on first use) / null when there is none.
+    static PhysicsWorld& Current();
+    static PhysicsWorld* Find();
+
+    // Registration ------------------------------------------------------------------
+    void MarkDirty(Collider& c);
+    void MarkDirty(Rigidbody& rb);
+    void Remove(Collider& c);
+    void Remove(Rigidbody& rb);
+    void Forget(const Collider& c);  // drops ignore pairs of a destroyed collider
+    // Brings registrations up to date with the components.
+    void Refresh();
+    // Pushes moved transforms into the world.
+    void SyncTransforms(float dt = 0);
+    // Refresh, and a transform sync when automatic syncing is on.
+    void PrepareQuery();
+
+    void Step(float dt);
+    void AddWheel(WheelCollider& w);
+    void RemoveWheel(WheelCollider& w);
+
+    // Settings ------------------------------------------------------------------------
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool v) { queriesHitTriggers_ = v; }
+    bool autoSyncTransforms() const { return autoSync_; }
+    void SetAutoSyncTransforms(bool v) { autoSync_ = v; }
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    bool CollidersInteract(const physics_detail::ColliderRecord& a, const physics_detail::ColliderRecord& b) const;
+    bool HitsTriggers(QueryTriggerInteraction q) const {
+        return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers_ : q == QueryTriggerInteraction::Collide;
+    }
+
+    // Queries (world space; results nearest first) --------------------------------------
+    bool RayClosest(const Vector3& from, const Vector3& dir, float maxDistance,
+                    const physics_detail::QueryFilter& filter, RaycastHit* hit);
+    void RayAll(const Vector3& from, const Vector3& dir, float maxDistance, const physics_detail::QueryFilter& filter,
+                std::vector<RaycastHit>& out);
+    bool SweepClosest(const btConvexShape& shape, const btTransform& start, const Vector3& dir, float maxDistance,
+                      const physics_detail::QueryFilter& filter, RaycastHit* hit, bool keepInitialOverlaps = false);
+    void SweepAll(const btConvexShape& shape, const btTransform& start, const Vector3& dir, float maxDistance,
+                  const physics_detail::QueryFilter& filter, std::vector<RaycastHit>& out);
+    // Colliders overlapping the shape, in creation order. Stops at the first with firstOnly.
+    void Overlap(const btCollisionShape& shape, const btTransform& pose, const physics_detail::QueryFilter& filter,
+                 std::vector<Collider*>& out, bool firstOnly, float contactDistance = 0);
+    // Deepest overlaps of `shape` at `pose` (negative separation), for pushing a
+    // controller out of geometry. Normals point out of the other collider.
+    struct Penetration {
+        Vector3 normal;
+        float depth = 0;
+    };
+    void Penetrations(const btCollisionShape& shape, const btTransform& pose, const physics_detail::QueryFilter& filter,
+                      std::vector<Penetration>& out);
+    // Ray against one collider.
+    bool RaySingle(const Collider& c, const Vector3& from, const Vector3& dir, float maxDistance, RaycastHit* hit);
+
+    // Access for components -------------------------------------------------------------
+    btDiscreteDynamicsWorld& bt() { return *world_; }
+    physics_detail::ColliderRecord* RecordOf(const Collider& c) const;
+    physics_detail::BodyRecord* RecordOf(const Rigidbody& rb) const;
+    // Sets a controller's capsule pose (after a move).
+    void PlaceController(physics_detail::ColliderRecord& rec, const Vector3& center);
+    // Re-applies body settings (mass, gravity, constraints, flags).
+    void ApplyBodySettings(physics_detail::BodyRecord& br);
+    // Places a body at its transform's pose now (no sweep, no derived velocity).
+    void Teleport(physics_detail::BodyRecord& br);
+    // Length used for an infinite query: far enough to leave the world.
+    float ClampDistance(const Vector3& from, float maxDistance) const;
+    std::uint64_t stepCount() const { return stepCount_; }
+
+private:
+    using ColliderRecord = physics_detail::ColliderRecord;
+    using BodyRecord = physics_detail::BodyRecord;
+    using WorldObject = physics_detail::WorldObject;
+
+    // Registration internals
+    void Attach(Collider& c);
+    void Detach(ColliderRecord& rec);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(BodyRecord& br, bool requeueColliders);
+    void RebuildBody(BodyRecord& br);
+    void AddObject(WorldObject& wo);
+    void RemoveObject(WorldObject& wo);
+    bool BuildLeafShape(ColliderRecord& rec);
+    void DropRecord(ColliderRecord& rec);
+
+    // Sync internals
+    void SyncCollider(ColliderRecord& rec);
+    void SyncBody(BodyRecord& br, float dt);
+    void WriteBack();
+    void PlaceAttached(BodyRecord& br);
+    void ApplyDrag(float dt);
+
+    // Contacts
+    struct PairKey {
+        int a = 0, b = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct PairState {
+        Ref<Collider> a, b;
+        bool trigger = false;
+        bool active = true;  // at least one side awake this step
+        Collision forA, forB;
+    };
+    void GatherContacts(std::map<PairKey, PairState>& out);
+    void DeliverContacts(std::map<PairKey, PairState>& current);
+
+    // Bullet
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<physics_detail::FilteringDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<physics_detail::PairFilter> pairFilter_;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<Ref<Collider>> dirtyColliders_;
+    std::vector<Ref<Rigidbody>> dirtyBodies_;
+    std::vector<Ref<WheelCollider>> wheels_;
+    std::map<PairKey, PairState> contacts_;
+
+    Vector3 gravity_{0, -9.81f, 0};
+    bool queriesHitTriggers_ = true;
+    bool autoSync_ = false;
+    std::array<std::uint32_t, 32> layerCollides_;
+    std::set<std::pair<int, int>> ignoredPairs_;
+    std::uint64_t stepCount_ = 0;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The physics world's bookkeeping for colliders and bodies.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "platform/core/Object.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/ShapeDesc.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class Transform;
+class PhysicsWorld;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+enum class ObjectKind : std::uint8_t {
+    Static,      // a collider without a body
+    Body,        // a rigid body; its solid colliders are the children of a compound shape
+    Attached,    // a trigger or mesh collider that follows a body
+    Controller,  // a character controller's capsule
+};
+
+struct BodyRecord;
+struct ColliderRecord;
+
+// One object in the Bullet world; its user pointer points here.
+struct WorldObject {
+    ObjectKind kind = ObjectKind::Static;
+    btCollisionObject* object = nullptr;
+    // Body: the compound's children by child index; other kinds: the one collider.
+    std::vector<ColliderRecord*> colliders;
+    BodyRecord* body = nullptr;  // Body and Attached
+    bool trigger = false;
+    bool inWorld = false;
+    bool detectCollisions = true;  // controllers can opt out of being collided with
+
+    bool Moving() const { return kind != ObjectKind::Static; }
+    bool Dynamic() const;
+    bool DetectsCollisions() const;
+};
+
+// Triangle data kept alive for a mesh shape.
+struct MeshStorage {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btCollisionShape> base;  // the unscaled triangle mesh
+};
+
+struct ColliderRecord {
+    PhysicsWorld* world = nullptr;
+    Collider* collider = nullptr;  // the record is dropped before the collider goes
+    Ref<Collider> ref;
+    int instanceId = 0;
+    ShapeDesc desc;
+    bool trigger = false;
+    bool controller = false;
+    std::unique_ptr<btCollisionShape> shape;  // leaf shape, scale applied; user pointer = this
+    MeshStorage mesh;
+    Vector3 scale = Vector3::one();
+
+    WorldObject* owner = nullptr;
+    // Static, Attached, Controller: the collider's own object.
+    std::unique_ptr<btCollisionObject> ownObject;
+    WorldObject own;
+    // Body, Attached: the body and the pose relative to the body's object (world units).
+    BodyRecord* body = nullptr;
+    btTransform local = btTransform::getIdentity();
+    int childIndex = -1;
+
+    // Last pose pushed into the world.
+    Vector3 lastPos;
+    Quaternion lastRot;
+    const Transform* lastParent = nullptr;
+    std::size_t listIndex = 0;
+};
+
+struct BodyRecord {
+    PhysicsWorld* world = nullptr;
+    Rigidbody* rb = nullptr;
+    Ref<Rigidbody> ref;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    WorldObject object;
+    Vector3 com;  // centre of mass in the body's frame
+    std::vector<ColliderRecord*> children;
+    std::vector<ColliderRecord*> attached;
+    bool shapeDirty = true;
+    Vector3 lastPos;
+    Quaternion lastRot;
+    bool hasMoveTarget = false;
+    bool hasRotateTarget = false;
+    Vector3 moveTarget;
+    Quaternion rotateTarget;
+    std::size_t listIndex = 0;
+};
+
+}  // namespace engine::physics_detail

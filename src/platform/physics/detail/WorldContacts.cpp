@@ -1,0 +1,210 @@
+// Trigger and collision reports after each step.
+#include <exception>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Filters.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Solid contacts closer than this count as touching.
+constexpr float kTouchDistance = 0.01f;
+
+ColliderRecord* ColliderAt(const WorldObject& wo, int index) {
+    if (wo.colliders.empty()) return nullptr;
+    if (wo.kind != ObjectKind::Body) return wo.colliders[0];
+    if (index >= 0 && index < static_cast<int>(wo.colliders.size())) return wo.colliders[static_cast<std::size_t>(index)];
+    return wo.colliders.size() == 1 ? wo.colliders[0] : nullptr;
+}
+
+Vector3 VelocityAt(const btCollisionObject* o, const WorldObject& wo, const btVector3& point) {
+    if (const btRigidBody* body = btRigidBody::upcast(o)) {
+        return FromBt(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+    }
+    if (wo.kind == ObjectKind::Controller && !wo.colliders.empty()) {
+        if (auto* cc = dynamic_cast<CharacterController*>(wo.colliders[0]->ref.get())) return cc->velocity();
+    }
+    if (wo.kind == ObjectKind::Attached && wo.body && wo.body->body) {
+        const btRigidBody* body = wo.body->body.get();
+        return FromBt(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+    }
+    return Vector3::zero();
+}
+
+bool Alive(const Collider* c) { return c && !c->isDestroying() && c->isActiveAndEnabled(); }
+
+enum class Phase { Enter, Stay, Exit };
+
+Hook TriggerHook(Phase p) {
+    return p == Phase::Enter ? Hook::OnTriggerEnter : p == Phase::Stay ? Hook::OnTriggerStay : Hook::OnTriggerExit;
+}
+Hook CollisionHook(Phase p) {
+    return p == Phase::Enter ? Hook::OnCollisionEnter : p == Phase::Stay ? Hook::OnCollisionStay : Hook::OnCollisionExit;
+}
+const char* HookName(Hook h) {
+    switch (h) {
+        case Hook::OnTriggerEnter: return "OnTriggerEnter";
+        case Hook::OnTriggerStay: return "OnTriggerStay";
+        case Hook::OnTriggerExit: return "OnTriggerExit";
+        case Hook::OnCollisionEnter: return "OnCollisionEnter";
+        case Hook::OnCollisionStay: return "OnCollisionStay";
+        default: return "OnCollisionExit";
+    }
+}
+
+// The objects that hear about a collider's contacts: its own and its body's.
+std::vector<GameObject*> Listeners(const Collider& c) {
+    std::vector<GameObject*> out{c.gameObject()};
+    if (const Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject())
+        out.push_back(rb->gameObject());
+    return out;
+}
+
+// Calls the hook on every Behaviour of the listeners that overrides it, while
+// both colliders stay alive. Disabled Behaviours hear contacts too, so they
+// can enable themselves in response.
+template <class Call>
+void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, Call&& call) {
+    Collider* me = self.get();
+    if (!Alive(me) || !Alive(other.get())) return;
+    for (GameObject* go : Listeners(*me)) {
+        Ref<GameObject> goRef(go);
+        std::vector<Ref<Behaviour>> receivers;
+        for (Behaviour* b : go->GetComponents<Behaviour>())
+            if (b->Overrides(hook)) receivers.emplace_back(b);
+        for (auto& ref : receivers) {
+            Behaviour* b = ref.get();
+            if (!b || b->isDestroying() || !goRef || !goRef->activeInHierarchy()) continue;
+            if (!Alive(self.get()) || !Alive(other.get())) return;
+            try {
+                call(*b);
+            } catch (const std::exception& e) {
+                Debug::LogErrorFormat("Exception in {0} of '{1}': {2}", HookName(hook), b->name(), e.what());
+            } catch (...) {
+                Debug::LogErrorFormat("Exception in {0} of '{1}'", HookName(hook), b->name());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::GatherContacts(std::map<PairKey, PairState>& out) {
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        const WorldObject* wa = ObjectOf(oa);
+        const WorldObject* wb = ObjectOf(ob);
+        if (!wa || !wb) continue;
+        const bool trigger = wa->trigger || wb->trigger;
+        const bool awake = oa->isActive() || ob->isActive();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            const float dist = pt.getDistance();
+            if (trigger ? dist > 0 : dist > kTouchDistance) continue;
+            ColliderRecord* ra = ColliderAt(*wa, pt.m_index0);
+            ColliderRecord* rb = ColliderAt(*wb, pt.m_index1);
+            if (!ra || !rb || !CollidersInteract(*ra, *rb)) continue;
+            const bool swapped = ra->instanceId > rb->instanceId;
+            const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
+            auto [it, fresh] = out.try_emplace(key);
+            PairState& st = it->second;
+            // Side "first" of the pair is the collider with the lower id.
+            ColliderRecord* first = swapped ? rb : ra;
+            ColliderRecord* second = swapped ? ra : rb;
+            if (fresh) {
+                st.a = first->ref;
+                st.b = second->ref;
+                st.trigger = trigger;
+                st.active = awake;
+                st.forA.collider_ = second->ref;
+                st.forB.collider_ = first->ref;
+                if (second->body) st.forA.rigidbody_ = second->body->ref;
+                if (first->body) st.forB.rigidbody_ = first->body->ref;
+            }
+            st.active = st.active || awake;
+            if (trigger) continue;
+            // Manifold side 0 is `ra`; Bullet's normal points from side 1 towards side 0.
+            const Vector3 normalOn0 = FromBt(pt.m_normalWorldOnB);
+            ContactPoint for0{FromBt(pt.getPositionWorldOnB()), normalOn0, dist, ra->ref, rb->ref};
+            ContactPoint for1{FromBt(pt.getPositionWorldOnA()), -normalOn0, dist, rb->ref, ra->ref};
+            Collision& c0 = swapped ? st.forB : st.forA;
+            Collision& c1 = swapped ? st.forA : st.forB;
+            if (c0.contacts.empty()) {
+                const Vector3 v0 = VelocityAt(oa, *wa, pt.getPositionWorldOnA());
+                const Vector3 v1 = VelocityAt(ob, *wb, pt.getPositionWorldOnB());
+                c0.relativeVelocity = v0 - v1;
+                c1.relativeVelocity = v1 - v0;
+            }
+            c0.impulse += normalOn0 * pt.getAppliedImpulse();
+            c1.impulse -= normalOn0 * pt.getAppliedImpulse();
+            c0.contacts.push_back(for0);
+            c1.contacts.push_back(for1);
+        }
+    }
+}
+
+void PhysicsWorld::DeliverContacts(std::map<PairKey, PairState>& current) {
+    struct Event {
+        Phase phase;
+        const PairState* state;
+    };
+    std::vector<Event> events;
+    std::map<PairKey, PairState> previous = std::move(contacts_);
+    for (auto& [key, st] : current) {
+        const bool known = previous.count(key) > 0;
+        if (!known) {
+            events.push_back({Phase::Enter, &st});
+        } else if (st.active) {
+            events.push_back({Phase::Stay, &st});
+        }
+    }
+    for (auto& [key, st] : previous) {
+        if (current.count(key)) continue;
+        if (Alive(st.a.get()) && Alive(st.b.get())) events.push_back({Phase::Exit, &st});
+    }
+    for (const Event& e : events) {
+        const PairState& st = *e.state;
+        if (st.trigger) {
+            const Hook hook = TriggerHook(e.phase);
+            auto call = [&](const Ref<Collider>& other) {
+                return [&, hook](Behaviour& b) {
+                    Collider& o = *other.get();
+                    if (hook == Hook::OnTriggerEnter) b.OnTriggerEnter(o);
+                    else if (hook == Hook::OnTriggerStay) b.OnTriggerStay(o);
+                    else b.OnTriggerExit(o);
+                };
+            };
+            Notify(st.a, st.b, hook, call(st.b));
+            Notify(st.b, st.a, hook, call(st.a));
+        } else {
+            const Hook hook = CollisionHook(e.phase);
+            auto call = [hook](const Collision& c) {
+                return [&c, hook](Behaviour& b) {
+                    if (hook == Hook::OnCollisionEnter) b.OnCollisionEnter(c);
+                    else if (hook == Hook::OnCollisionStay) b.OnCollisionStay(c);
+                    else b.OnCollisionExit(c);
+                };
+            };
+            Notify(st.a, st.b, hook, call(st.forA));
+            Notify(st.b, st.a, hook, call(st.forB));
+        }
+    }
+    // The next step compares against this one's pairs; exits are forgotten.
+    contacts_ = std::move(current);
+}
+
+}  // namespace engine

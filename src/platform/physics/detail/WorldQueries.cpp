@@ -1,0 +1,334 @@
+// Ray casts, shape sweeps and overlap tests against the world.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Filters.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+bool Accepts(const PhysicsWorld& world, const QueryFilter& f, const ColliderRecord& rec) {
+    const Collider* c = rec.ref.get();
+    if (!c) return false;
+    if (!Layers::InMask(f.layerMask, c->gameObject()->layer())) return false;
+    if (rec.trigger && !f.hitTriggers) return false;
+    if (f.collidesWith) {
+        if (!world.CollidersInteract(*f.collidesWith, rec)) return false;
+        if (rec.owner && !rec.owner->DetectsCollisions()) return false;
+        if (rec.controller) {
+            if (auto* cc = dynamic_cast<const CharacterController*>(c); cc && !cc->detectCollisions()) return false;
+        }
+    }
+    return true;
+}
+
+bool AcceptsObject(const PhysicsWorld& world, const QueryFilter& f, const btCollisionObject* obj) {
+    if (!obj || obj == f.ignoreObject) return false;
+    const WorldObject* wo = ObjectOf(obj);
+    if (!wo) return false;
+    if (wo->kind == ObjectKind::Body) return !wo->colliders.empty();
+    return !wo->colliders.empty() && Accepts(world, f, *wo->colliders[0]);
+}
+
+ColliderRecord* ColliderOfPart(const WorldObject& wo, const btCollisionWorld::LocalShapeInfo* info) {
+    if (wo.colliders.empty()) return nullptr;
+    if (wo.kind != ObjectKind::Body) return wo.colliders[0];
+    const int index = info ? info->m_triangleIndex : 0;
+    if (index < 0 || index >= static_cast<int>(wo.colliders.size())) return nullptr;
+    return wo.colliders[static_cast<std::size_t>(index)];
+}
+
+// Keeps the nearest hit per collider (ties: the older collider first).
+struct HitSet {
+    std::vector<RaycastHit> hits;
+    std::vector<int> ids;
+    std::unordered_map<int, std::size_t> index;
+
+    void Add(const RaycastHit& h, int id) {
+        auto [it, fresh] = index.try_emplace(id, hits.size());
+        if (fresh) {
+            hits.push_back(h);
+            ids.push_back(id);
+        } else if (h.distance < hits[it->second].distance) {
+            hits[it->second] = h;
+        }
+    }
+    void SortInto(std::vector<RaycastHit>& out) {
+        std::vector<std::size_t> order(hits.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (hits[a].distance != hits[b].distance) return hits[a].distance < hits[b].distance;
+            return ids[a] < ids[b];
+        });
+        out.clear();
+        out.reserve(order.size());
+        for (std::size_t i : order) out.push_back(hits[i]);
+    }
+};
+
+struct Best {
+    bool has = false;
+    float fraction = 2;
+    int id = 0;
+    RaycastHit hit;
+    bool Offer(float f, int colliderId) const { return !has || f < fraction || (f == fraction && colliderId < id); }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsWorld& world;
+    const QueryFilter& filter;
+    btVector3 from, to;
+    float length;
+    HitSet* all = nullptr;
+    Best best;
+
+    RayCallback(const PhysicsWorld& w, const QueryFilter& f, const btVector3& a, const btVector3& b, float len)
+        : world(w), filter(f), from(a), to(b), length(len) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const WorldObject* wo = ObjectOf(r.m_collisionObject);
+        ColliderRecord* rec = wo ? ColliderOfPart(*wo, r.m_localShapeInfo) : nullptr;
+        if (!rec || !Accepts(world, filter, *rec)) return m_closestHitFraction;
+        const float f = r.m_hitFraction;
+        if (!all && !best.Offer(f, rec->instanceId)) return m_closestHitFraction;
+        RaycastHit hit;
+        hit.point = FromBt(from.lerp(to, f));
+        const btVector3 n =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.normal = FromBt(n.length2() > 0 ? n.normalized() : n);
+        hit.distance = f * length;
+        if (rec->desc.type == ShapeType::Mesh && r.m_localShapeInfo) hit.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
+        hit.collider_ = rec->ref;
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            all->Add(hit, rec->instanceId);
+            return m_closestHitFraction;
+        }
+        best = {true, f, rec->instanceId, hit};
+        m_closestHitFraction = f;
+        return f;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld& world;
+    const QueryFilter& filter;
+    btVector3 dir;
+    float length;
+    bool keepInitial;
+    HitSet* all = nullptr;
+    Best best;
+
+    SweepCallback(const PhysicsWorld& w, const QueryFilter& f, const btVector3& d, float len, bool initial)
+        : world(w), filter(f), dir(d), length(len), keepInitial(initial) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const WorldObject* wo = ObjectOf(r.m_hitCollisionObject);
+        ColliderRecord* rec = wo ? ColliderOfPart(*wo, r.m_localShapeInfo) : nullptr;
+        if (!rec || !Accepts(world, filter, *rec)) return m_closestHitFraction;
+        const float f = r.m_hitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        if (keepInitial) {
+            // Sweeps of a moving capsule only stop at surfaces facing the move.
+            if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
+        } else if (f <= 0) {
+            return m_closestHitFraction;  // overlapping at the start
+        }
+        if (!all && !best.Offer(f, rec->instanceId)) return m_closestHitFraction;
+        RaycastHit hit;
+        hit.point = FromBt(r.m_hitPointLocal);
+        hit.normal = FromBt(n);
+        hit.distance = f * length;
+        if (rec->desc.type == ShapeType::Mesh && r.m_localShapeInfo) hit.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
+        hit.collider_ = rec->ref;
+        if (all) {
+            all->Add(hit, rec->instanceId);
+            return m_closestHitFraction;
+        }
+        best = {true, f, rec->instanceId, hit};
+        m_closestHitFraction = f;
+        return f;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const PhysicsWorld& world;
+    const QueryFilter& filter;
+    const btCollisionObject* query;
+    std::vector<std::pair<int, ColliderRecord*>> found;
+    std::vector<PhysicsWorld::Penetration>* penetrations = nullptr;
+    bool firstOnly = false;
+
+    OverlapCallback(const PhysicsWorld& w, const QueryFilter& f, const btCollisionObject* q)
+        : world(w), filter(f), query(q) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (firstOnly && !found.empty()) return false;
+        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        const bool queryIs0 = w0->getCollisionObject() == query;
+        const btCollisionObject* other = queryIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+        const int index = queryIs0 ? index1 : index0;
+        const WorldObject* wo = ObjectOf(other);
+        if (!wo || wo->colliders.empty()) return 0;
+        ColliderRecord* rec = nullptr;
+        if (wo->kind == ObjectKind::Body) {
+            if (index >= 0 && index < static_cast<int>(wo->colliders.size())) rec = wo->colliders[static_cast<std::size_t>(index)];
+            else if (wo->colliders.size() == 1) rec = wo->colliders[0];
+        } else {
+            rec = wo->colliders[0];
+        }
+        if (!rec || !Accepts(world, filter, *rec)) return 0;
+        if (penetrations) {
+            if (cp.getDistance() < 0) {
+                const btVector3 n = queryIs0 ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+                penetrations->push_back({FromBt(n), -cp.getDistance()});
+            }
+            return 0;
+        }
+        found.emplace_back(rec->instanceId, rec);
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::RayClosest(const Vector3& from, const Vector3& dir, float maxDistance, const QueryFilter& filter,
+                              RaycastHit* hit) {
+    const Vector3 d = dir.normalized();
+    if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+    const float len = ClampDistance(from, maxDistance);
+    const btVector3 a = ToBt(from), b = ToBt(from + d * len);
+    RayCallback cb(*this, filter, a, b, len);
+    world_->rayTest(a, b, cb);
+    if (!cb.best.has) return false;
+    if (hit) *hit = cb.best.hit;
+    return true;
+}
+
+void PhysicsWorld::RayAll(const Vector3& from, const Vector3& dir, float maxDistance, const QueryFilter& filter,
+                          std::vector<RaycastHit>& out) {
+    out.clear();
+    const Vector3 d = dir.normalized();
+    if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return;
+    const float len = ClampDistance(from, maxDistance);
+    const btVector3 a = ToBt(from), b = ToBt(from + d * len);
+    HitSet set;
+    RayCallback cb(*this, filter, a, b, len);
+    cb.all = &set;
+    world_->rayTest(a, b, cb);
+    set.SortInto(out);
+}
+
+bool PhysicsWorld::SweepClosest(const btConvexShape& shape, const btTransform& start, const Vector3& dir,
+                                float maxDistance, const QueryFilter& filter, RaycastHit* hit, bool keepInitialOverlaps) {
+    const Vector3 d = dir.normalized();
+    if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+    const float len = ClampDistance(FromBt(start.getOrigin()), maxDistance);
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + ToBt(d * len));
+    SweepCallback cb(*this, filter, ToBt(d), len, keepInitialOverlaps);
+    world_->convexSweepTest(&shape, start, end, cb, 0);
+    if (!cb.best.has) return false;
+    if (hit) *hit = cb.best.hit;
+    return true;
+}
+
+void PhysicsWorld::SweepAll(const btConvexShape& shape, const btTransform& start, const Vector3& dir, float maxDistance,
+                            const QueryFilter& filter, std::vector<RaycastHit>& out) {
+    out.clear();
+    const Vector3 d = dir.normalized();
+    if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return;
+    const float len = ClampDistance(FromBt(start.getOrigin()), maxDistance);
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + ToBt(d * len));
+    HitSet set;
+    SweepCallback cb(*this, filter, ToBt(d), len, false);
+    cb.all = &set;
+    world_->convexSweepTest(&shape, start, end, cb, 0);
+    set.SortInto(out);
+}
+
+void PhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                           std::vector<Collider*>& out, bool firstOnly, float contactDistance) {
+    out.clear();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(pose);
+    OverlapCallback cb(*this, filter, &probe);
+    cb.firstOnly = firstOnly;
+    cb.m_closestDistanceThreshold = contactDistance;
+    world_->contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    int last = 0;
+    bool any = false;
+    for (auto& [id, rec] : cb.found) {
+        if (any && id == last) continue;
+        any = true;
+        last = id;
+        if (Collider* c = rec->ref.get()) out.push_back(c);
+        if (firstOnly) break;
+    }
+}
+
+void PhysicsWorld::Penetrations(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& filter,
+                                std::vector<Penetration>& out) {
+    out.clear();
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(pose);
+    OverlapCallback cb(*this, filter, &probe);
+    cb.penetrations = &out;
+    world_->contactTest(&probe, cb);
+}
+
+bool PhysicsWorld::RaySingle(const Collider& c, const Vector3& from, const Vector3& dir, float maxDistance,
+                             RaycastHit* hit) {
+    PrepareQuery();
+    ColliderRecord* rec = c.record_;
+    if (!rec || !rec->owner || !rec->owner->inWorld) return false;
+    const Vector3 d = dir.normalized();
+    if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+    const float len = std::isfinite(maxDistance) ? maxDistance : 1e4f;
+    const btVector3 a = ToBt(from), b = ToBt(from + d * len);
+    btTransform shapePose = rec->owner->object->getWorldTransform();
+    if (rec->owner->kind == ObjectKind::Body && rec->body && rec->body->compound && rec->childIndex >= 0 &&
+        rec->childIndex < rec->body->compound->getNumChildShapes())
+        shapePose = shapePose * rec->body->compound->getChildTransform(rec->childIndex);
+    btCollisionWorld::ClosestRayResultCallback cb(a, b);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
+                                    rec->owner->object, rec->shape.get(), shapePose, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->point = FromBt(cb.m_hitPointWorld);
+        hit->normal = FromBt(cb.m_hitNormalWorld.normalized());
+        hit->distance = cb.m_closestHitFraction * len;
+        hit->collider_ = rec->ref;
+    }
+    return true;
+}
+
+}  // namespace engine

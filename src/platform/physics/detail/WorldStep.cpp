@@ -1,0 +1,260 @@
+// Transform synchronisation and the simulation step.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+btTransform Shift(const Vector3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
+
+}  // namespace
+
+void PhysicsWorld::SyncTransforms(float dt) {
+    Refresh();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRecord& rec = *colliders_[i];
+        if (rec.owner == &rec.own && rec.own.kind != ObjectKind::Attached) SyncCollider(rec);
+    }
+    for (auto& br : bodies_) SyncBody(*br, dt);
+    // Scale or parent changes found above re-register their colliders.
+    Refresh();
+}
+
+void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
+    Collider* c = rec.ref.get();
+    if (!c) return;
+    const Transform* t = c->transform();
+    if (t->parent() != rec.lastParent) {
+        MarkDirty(*c);
+        return;
+    }
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    if (!Same(scale, rec.scale)) {
+        MarkDirty(*c);
+        return;
+    }
+    if (Same(pos, rec.lastPos) && Same(rot, rec.lastRot)) return;
+    const bool upright = rec.controller;
+    const Vector3 center = pos + rot * Vector3::Scale(rec.desc.center, scale);
+    rec.own.object->setWorldTransform(ToBt(center, upright ? Quaternion::identity() : rot));
+    world_->updateSingleAabb(rec.own.object);
+    rec.lastPos = pos;
+    rec.lastRot = rot;
+}
+
+void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
+    Rigidbody* rb = br.ref.get();
+    if (!rb) return;
+    btRigidBody& body = *br.body;
+    const Transform* t = rb->transform();
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const bool moved = !Same(pos, br.lastPos) || !Same(rot, br.lastRot);
+    const Vector3 targetPos = br.hasMoveTarget ? br.moveTarget : pos;
+    const Quaternion targetRot = br.hasRotateTarget ? br.rotateTarget : rot;
+    const bool place = moved || br.hasMoveTarget || br.hasRotateTarget;
+    if (place) {
+        const btTransform pose = ToBt(targetPos, targetRot) * Shift(br.com);
+        if (rb->isKinematic()) {
+            // Bullet derives the kinematic velocity from the previous pose at the step.
+            body.setWorldTransform(pose);
+            if (dt <= 0) body.setInterpolationWorldTransform(pose);
+        } else {
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.activate(true);
+            br.hasMoveTarget = br.hasRotateTarget = false;
+        }
+        if (br.object.inWorld) world_->updateSingleAabb(&body);
+        if (!rb->isKinematic() || !(br.hasMoveTarget || br.hasRotateTarget)) {
+            br.lastPos = pos;
+            br.lastRot = rot;
+        }
+    }
+    // Colliders that moved relative to the body.
+    const btTransform toLocal = ToBt(targetPos, targetRot).inverse();
+    bool childMoved = false;
+    for (ColliderRecord* child : br.children) {
+        Collider* c = child->ref.get();
+        if (!c) continue;
+        const Transform* ct = c->transform();
+        if (ct == t) continue;  // on the body's own object: fixed offset
+        const Vector3 cp = ct->position();
+        const Quaternion cr = ct->rotation();
+        if (Same(cp, child->lastPos) && Same(cr, child->lastRot)) continue;
+        child->lastPos = cp;
+        child->lastRot = cr;
+        const btTransform local =
+            toLocal * ToBt(cp + cr * Vector3::Scale(child->desc.center, child->scale), cr);
+        if (Same(local, child->local)) continue;
+        child->local = local;
+        if (br.compound && child->childIndex >= 0 && child->childIndex < br.compound->getNumChildShapes())
+            br.compound->updateChildTransform(child->childIndex, Shift(-br.com) * local, false);
+        childMoved = true;
+    }
+    if (childMoved && br.compound) {
+        br.compound->recalculateLocalAabb();
+        if (br.object.inWorld) world_->updateSingleAabb(&body);
+    }
+    for (ColliderRecord* rec : br.attached) {
+        Collider* c = rec->ref.get();
+        if (!c) continue;
+        const Transform* ct = c->transform();
+        if (ct == t) continue;
+        const Vector3 cp = ct->position();
+        const Quaternion cr = ct->rotation();
+        if (Same(cp, rec->lastPos) && Same(cr, rec->lastRot)) continue;
+        rec->lastPos = cp;
+        rec->lastRot = cr;
+        rec->local = toLocal * ToBt(cp + cr * Vector3::Scale(rec->desc.center, rec->scale), cr);
+    }
+    PlaceAttached(br);
+}
+
+void PhysicsWorld::Teleport(BodyRecord& br) {
+    Rigidbody* rb = br.ref.get();
+    if (!rb) return;
+    const Transform* t = rb->transform();
+    const btTransform pose = ToBt(t->position(), t->rotation()) * Shift(br.com);
+    br.body->setWorldTransform(pose);
+    br.body->setInterpolationWorldTransform(pose);
+    if (!rb->isKinematic()) br.body->activate(true);
+    if (br.object.inWorld) world_->updateSingleAabb(br.body.get());
+    br.lastPos = t->position();
+    br.lastRot = t->rotation();
+    PlaceAttached(br);
+}
+
+void PhysicsWorld::PlaceAttached(BodyRecord& br) {
+    if (br.attached.empty()) return;
+    const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+    for (ColliderRecord* rec : br.attached) {
+        rec->own.object->setWorldTransform(frame * rec->local);
+        if (rec->own.inWorld) world_->updateSingleAabb(rec->own.object);
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (auto& brp : bodies_) {
+        BodyRecord& br = *brp;
+        Rigidbody* rb = br.ref.get();
+        if (!rb) continue;
+        Transform* t = rb->transform();
+        if (rb->isKinematic()) {
+            if (br.hasMoveTarget || br.hasRotateTarget) {
+                t->SetPositionAndRotation(br.hasMoveTarget ? br.moveTarget : t->position(),
+                                          br.hasRotateTarget ? br.rotateTarget : t->rotation());
+                br.hasMoveTarget = br.hasRotateTarget = false;
+                br.lastPos = t->position();
+                br.lastRot = t->rotation();
+            }
+        } else if (br.body->isActive()) {
+            const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+            t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
+            br.lastPos = t->position();
+            br.lastRot = t->rotation();
+            // Children on other objects moved with it; their relative poses are unchanged.
+            for (ColliderRecord* child : br.children) {
+                if (Collider* c = child->ref.get(); c && c->transform() != t) {
+                    child->lastPos = c->transform()->position();
+                    child->lastRot = c->transform()->rotation();
+                }
+            }
+            for (ColliderRecord* rec : br.attached) {
+                if (Collider* c = rec->ref.get(); c && c->transform() != t) {
+                    rec->lastPos = c->transform()->position();
+                    rec->lastRot = c->transform()->rotation();
+                }
+            }
+        }
+        PlaceAttached(br);
+    }
+}
+
+void PhysicsWorld::ApplyDrag(float dt) {
+    for (auto& brp : bodies_) {
+        BodyRecord& br = *brp;
+        Rigidbody* rb = br.ref.get();
+        if (!rb || rb->isKinematic() || !br.body->isActive()) continue;
+        btRigidBody& body = *br.body;
+        if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));
+        btVector3 w = body.getAngularVelocity();
+        if (rb->angularDrag() > 0) w *= 1.0f / (1.0f + rb->angularDrag() * dt);
+        const float maxW = rb->maxAngularVelocity();
+        if (w.length2() > maxW * maxW) w = w.normalized() * maxW;
+        body.setAngularVelocity(w);
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (stepping_ || dt <= 0) return;
+    stepping_ = true;
+    SyncTransforms(dt);
+    ApplyDrag(dt);
+    auto wheels = wheels_;
+    for (auto& ref : wheels)
+        if (WheelCollider* w = ref.get()) w->Simulate(*this, dt);
+    world_->stepSimulation(dt, 0, dt);
+    ++stepCount_;
+    WriteBack();
+    std::map<PairKey, PairState> current;
+    GatherContacts(current);
+    DeliverContacts(current);
+    stepping_ = false;
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& w) {
+    for (auto& ref : wheels_)
+        if (ref.get() == &w) return;
+    wheels_.emplace_back(&w);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& w) {
+    wheels_.erase(std::remove_if(wheels_.begin(), wheels_.end(),
+                                 [&](const Ref<WheelCollider>& r) { return !r || r.get() == &w; }),
+                  wheels_.end());
+}
+
+void PhysicsWorld::PlaceController(ColliderRecord& rec, const Vector3& center) {
+    if (rec.owner != &rec.own) return;
+    rec.own.object->setWorldTransform(ToBt(center, Quaternion::identity()));
+    if (rec.own.inWorld) world_->updateSingleAabb(rec.own.object);
+    if (Collider* c = rec.ref.get()) {
+        rec.lastPos = c->transform()->position();
+        rec.lastRot = c->transform()->rotation();
+    }
+}
+
+float PhysicsWorld::ClampDistance(const Vector3& from, float maxDistance) const {
+    if (std::isfinite(maxDistance) && maxDistance < 1e4f) return maxDistance;
+    btVector3 lo, hi;
+    broadphase_->getBroadphaseAabb(lo, hi);
+    if (lo.x() > hi.x()) return 1;
+    float far = 0;
+    for (int i = 0; i < 8; ++i) {
+        const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+        far = std::max(far, (corner - ToBt(from)).length());
+    }
+    return std::min(maxDistance, far + 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include "RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vantor {
+
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    RunnerOptions& o = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                parsed.error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--realtime") {
+            o.realtime = true;
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) break;
+        } else if (arg == "--data") {
+            if (!value(o.dataDir)) break;
+        } else if (arg == "--profile") {
+            if (!value(o.profileDir)) break;
+        } else if (arg == "--seconds") {
+            if (!value(text)) break;
+            double s = 0;
+            if (!ParseSeconds(text, s)) {
+                parsed.error = "--seconds needs a positive number, not '" + text + "'";
+                break;
+            }
+            o.seconds = s;
+        } else {
+            parsed.error = "unknown option '" + arg + "'";
+            break;
+        }
+    }
+    return parsed;
+}
+
+std::string Usage(const std::string& program) {
+    return "Usage: " + program + " [options]\n"
+           "Runs one game client and prints its log.\n"
+           "\n"
+           "  --scene NAME     start in this scene (default: the game's start scene)\n"
+           "  --data DIR       configuration assets folder (default: $VANTOR_DATA_DIR, else the build's data/)\n"
+           "  --profile DIR    the client's own folder: preferences and caches\n"
+           "                   (default: the user's data folder)\n"
+           "  --seconds N      stop after N seconds of game time (fast mode default: 10)\n"
+           "  --realtime       run at the target frame rate instead of as fast as possible\n"
+           "  --help           show this text\n";
+}
+
+}  // namespace vantor

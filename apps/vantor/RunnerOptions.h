@@ -1,0 +1,27 @@
+#pragma once
+// The runner's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+struct RunnerOptions {
+    std::string scene;        // empty: the game's start scene
+    std::string dataDir;      // empty: VANTOR_DATA_DIR or the build's copy of data/
+    std::string profileDir;   // empty: the user's data folder
+    std::optional<double> seconds;  // game time to run; fast mode defaults to 10
+    bool realtime = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    RunnerOptions options;
+    std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string Usage(const std::string& program);
+
+}  // namespace vantor

@@ -16,16 +16,25 @@ bool IsByteFormat(TextureFormat f) { return f != TextureFormat::RGBAFloat && f !
 
 std::size_t PixelCount(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
 
-float ToByteStep(float v) { return static_cast<float>(Color32::FromColor({v, v, v, v}).r) / 255.0f; }
-
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : format_(format), mipChain_(mipChain) {
     SetSize(width, height);
-    pixels_.assign(PixelCount(this->width(), this->height()), Color::clear());
-    if (format_ == TextureFormat::RGB24)
-        for (Color& c : pixels_) c.a = 1.0f;
+    pixels_.Reset(PixelCount(this->width(), this->height()), IsByteFormat(format_), Store(Color::clear()));
+}
+
+void Texture2D::Pixels::Reset(std::size_t count, bool bytes, const Color& fill) {
+    bytes_ = bytes;
+    b_.clear();
+    f_.clear();
+    if (bytes_) b_.assign(count, Color32::FromColor(fill));
+    else f_.assign(count, fill);
+}
+
+void Texture2D::Pixels::Release() {
+    b_ = {};
+    f_ = {};
 }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format, bool mipChain) {
@@ -50,12 +59,6 @@ Color Texture2D::Store(const Color& c) const {
         default:
             break;
     }
-    if (IsByteFormat(format_)) {
-        out.r = ToByteStep(out.r);
-        out.g = ToByteStep(out.g);
-        out.b = ToByteStep(out.b);
-        out.a = ToByteStep(out.a);
-    }
     return out;
 }
 
@@ -73,7 +76,7 @@ int Texture2D::WrapY(int y) const {
 
 Color Texture2D::GetPixel(int x, int y) const {
     if (!CheckReadable("GetPixel") || width() == 0 || height() == 0) return Color::clear();
-    return pixels_[PixelCount(WrapY(y), width()) + static_cast<std::size_t>(WrapX(x))];
+    return pixels_.Get(Index(WrapX(x), WrapY(y)));
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
@@ -91,13 +94,15 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
     if (!CheckReadable("SetPixel") || !InRange(x, y)) return;
-    pixels_[PixelCount(y, width()) + static_cast<std::size_t>(x)] = Store(color);
+    pixels_.Set(Index(x, y), Store(color));
     pending_ = true;
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
     if (!CheckReadable("GetPixels")) return {};
-    return pixels_;
+    std::vector<Color> out(pixels_.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = pixels_.Get(i);
+    return out;
 }
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
@@ -109,7 +114,7 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockH
     std::vector<Color> out;
     out.reserve(PixelCount(blockWidth, blockHeight));
     for (int row = y; row < y + blockHeight; ++row)
-        for (int col = x; col < x + blockWidth; ++col) out.push_back(pixels_[PixelCount(row, width()) + col]);
+        for (int col = x; col < x + blockWidth; ++col) out.push_back(pixels_.Get(Index(col, row)));
     return out;
 }
 
@@ -126,16 +131,15 @@ bool Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::sp
     }
     std::size_t i = 0;
     for (int row = y; row < y + blockHeight; ++row)
-        for (int col = x; col < x + blockWidth; ++col) pixels_[PixelCount(row, width()) + col] = Store(colors[i++]);
+        for (int col = x; col < x + blockWidth; ++col) pixels_.Set(Index(col, row), Store(colors[i++]));
     pending_ = true;
     return true;
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
     if (!CheckReadable("GetPixels32")) return {};
-    std::vector<Color32> out;
-    out.reserve(pixels_.size());
-    for (const Color& c : pixels_) out.push_back(Color32::FromColor(c));
+    std::vector<Color32> out(pixels_.size());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = pixels_.Get32(i);
     return out;
 }
 
@@ -145,7 +149,7 @@ bool Texture2D::SetPixels32(std::span<const Color32> colors) {
         Debug::LogError("Texture2D::SetPixels32: the colours do not match the texture size");
         return false;
     }
-    for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = Store(colors[i].ToColor());
+    for (std::size_t i = 0; i < colors.size(); ++i) pixels_.Set(i, Store(colors[i].ToColor()));
     pending_ = true;
     return true;
 }
@@ -153,21 +157,20 @@ bool Texture2D::SetPixels32(std::span<const Color32> colors) {
 void Texture2D::Fill(const Color& color) {
     if (!CheckReadable("Fill")) return;
     const Color stored = Store(color);
-    for (Color& c : pixels_) c = stored;
+    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_.Set(i, stored);
     pending_ = true;
 }
 
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
     if (!readable_) return;
     uploaded_.resize(pixels_.size());
-    for (std::size_t i = 0; i < pixels_.size(); ++i) uploaded_[i] = Color32::FromColor(pixels_[i]);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) uploaded_[i] = pixels_.Get32(i);
     pending_ = false;
     ++applyCount_;
     MarkUpdated();
     if (makeNoLongerReadable) {
         readable_ = false;
-        pixels_.clear();
-        pixels_.shrink_to_fit();
+        pixels_.Release();
     }
 }
 
@@ -179,7 +182,7 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     format_ = format;
     mipChain_ = mipChain;
     readable_ = true;
-    pixels_.assign(PixelCount(width, height), Store(Color::clear()));
+    pixels_.Reset(PixelCount(width, height), IsByteFormat(format_), Store(Color::clear()));
     pending_ = true;
     return true;
 }
@@ -190,12 +193,15 @@ void Texture2D::ReadPixels(int sourceX, int sourceY, int blockWidth, int blockHe
         return;
     }
     if (!CheckReadable("ReadPixels")) return;
+    const int screenW = ScreenBuffer::width(), screenH = ScreenBuffer::height();
+    // Headless, the screen holds one colour.
+    const Color shown = Store(ScreenBuffer::Pixel(0, 0));
     for (int row = 0; row < blockHeight; ++row)
         for (int col = 0; col < blockWidth; ++col) {
             const int sx = sourceX + col, sy = sourceY + row;
-            if (sx < 0 || sy < 0 || sx >= ScreenBuffer::width() || sy >= ScreenBuffer::height()) continue;
+            if (sx < 0 || sy < 0 || sx >= screenW || sy >= screenH) continue;
             if (!InRange(destX + col, destY + row)) continue;
-            pixels_[PixelCount(destY + row, width()) + destX + col] = Store(ScreenBuffer::Pixel(sx, sy));
+            pixels_.Set(Index(destX + col, destY + row), shown);
         }
     pending_ = true;
 }
@@ -208,7 +214,7 @@ void Texture2D::ReadPixels(const RenderTexture& source, int sourceX, int sourceY
             const int sx = sourceX + col, sy = sourceY + row;
             if (sx < 0 || sy < 0 || sx >= source.width() || sy >= source.height()) continue;
             if (!InRange(destX + col, destY + row)) continue;
-            pixels_[PixelCount(destY + row, width()) + destX + col] = Store(source.GetPixel(sx, sy));
+            pixels_.Set(Index(destX + col, destY + row), Store(source.GetPixel(sx, sy)));
         }
     pending_ = true;
 }
@@ -222,7 +228,7 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
     std::size_t o = 0;
     for (int row = height() - 1; row >= 0; --row)
         for (int col = 0; col < width(); ++col) {
-            const Color32 c = Color32::FromColor(pixels_[PixelCount(row, width()) + col]);
+            const Color32 c = pixels_.Get32(Index(col, row));
             image.rgba[o++] = c.r;
             image.rgba[o++] = c.g;
             image.rgba[o++] = c.b;
@@ -242,13 +248,13 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> data, bool markNonReadab
     if (!IsByteFormat(format_) || format_ == TextureFormat::Alpha8 || format_ == TextureFormat::RGB24)
         format_ = TextureFormat::RGBA32;
     readable_ = true;
-    pixels_.resize(PixelCount(width(), height()));
+    pixels_.Reset(PixelCount(width(), height()), true, Color::clear());
     std::size_t o = 0;
     for (int row = height() - 1; row >= 0; --row)
         for (int col = 0; col < width(); ++col) {
             const Color32 c{image->rgba[o], image->rgba[o + 1], image->rgba[o + 2], image->rgba[o + 3]};
             o += 4;
-            pixels_[PixelCount(row, width()) + col] = c.ToColor();
+            pixels_.Set(Index(col, row), c.ToColor());
         }
     Apply(false, markNonReadable);
     return true;

@@ -84,7 +84,29 @@ private:
     bool readable_ = true;
     bool pending_ = false;
     int applyCount_ = 0;
-    std::vector<Color> pixels_;
+    // Byte formats keep bytes, float formats floats.
+    class Pixels {
+    public:
+        void Reset(std::size_t count, bool bytes, const Color& fill);
+        std::size_t size() const { return bytes_ ? b_.size() : f_.size(); }
+        Color Get(std::size_t i) const { return bytes_ ? b_[i].ToColor() : f_[i]; }
+        Color32 Get32(std::size_t i) const { return bytes_ ? b_[i] : Color32::FromColor(f_[i]); }
+        void Set(std::size_t i, const Color& c) {
+            if (bytes_) b_[i] = Color32::FromColor(c);
+            else f_[i] = c;
+        }
+        void Release();
+
+    private:
+        bool bytes_ = true;
+        std::vector<Color32> b_;
+        std::vector<Color> f_;
+    };
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x);
+    }
+
+    Pixels pixels_;
     std::vector<Color32> uploaded_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 
@@ -102,6 +103,14 @@ TEST_F(CameraTest, MainCurrentAndRenderingIntoATexture) {
     shot->Apply();
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(shot->GetPixel(10, 10), Color::green());
+
+    // The screen shows the clear colour of the main camera (it draws to the screen).
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::red();
+    engine.Tick(0.02f);
+    auto screen = ScreenCapture::CaptureScreenshotAsTexture();
+    EXPECT_EQ(screen->width(), 800);
+    EXPECT_EQ(screen->GetPixel(799, 599), Color::red());
 
     map->SetEnabled(false);
     EXPECT_EQ(Camera::allCamerasCount(), 1);

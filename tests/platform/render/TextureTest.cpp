@@ -73,6 +73,11 @@ TEST(Texture2D, PixelsKeepBytePrecisionAndApplyPublishes) {
     // A block of the wrong size is refused.
     std::vector<Color> three(3, Color::white());
     EXPECT_FALSE(tex.SetPixels(0, 0, 2, 2, three));
+    // Float formats keep values outside [0, 1].
+    Texture2D hdr(1, 1, TextureFormat::RGBAFloat);
+    hdr.SetPixel(0, 0, {2.5f, 0.1234f, -1.0f, 1.0f});
+    EXPECT_EQ(hdr.GetPixel(0, 0), (Color{2.5f, 0.1234f, -1.0f, 1.0f}));
+
     tex.Apply(false, true);
     EXPECT_FALSE(tex.isReadable());
     EXPECT_TRUE(tex.EncodeToPNG().empty());

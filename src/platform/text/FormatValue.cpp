@@ -54,6 +54,30 @@ void ExactDigits(double value, NumberBuffer& number) {
     FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), number);
 }
 
+// Enough digits of a finite double to round it correctly to `cut` significant
+// digits (where cut depends on the scale: `fixedDecimals` >= 0 asks for that
+// many digits after the point, otherwise `cut` is a count of significant
+// digits). A correctly rounded 40-digit form decides every case except an
+// apparent tie, which needs the exact expansion.
+void DigitsForRounding(double value, int cut, int fixedDecimals, NumberBuffer& number) {
+    constexpr int kGuarded = 41;
+    char buffer[96];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kGuarded - 1);
+    NumberBuffer guarded;
+    FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), guarded);
+    if (fixedDecimals >= 0) cut = guarded.scale + fixedDecimals;
+    if (cut >= kGuarded - 5) return ExactDigits(value, number);
+    if (cut >= 0) {
+        std::string padded = guarded.digits;
+        padded.resize(kGuarded, '0');
+        const std::size_t at = static_cast<std::size_t>(cut);
+        if (padded[at] == '5' && padded.find_first_not_of('0', at + 1) == std::string::npos)
+            return ExactDigits(value, number);
+    }
+    number.digits = std::move(guarded.digits);
+    number.scale = guarded.scale;
+}
+
 template <class T>
 void ShortestDigits(T value, NumberBuffer& number) {
     char buffer[64];
@@ -101,7 +125,21 @@ bool FormatFloating(std::string& out, double value, bool single, std::string_vie
             else
                 ShortestDigits(value, number);
         } else {
-            ExactDigits(value, number);
+            int cut = precision;
+            int fixedDecimals = -1;
+            switch (fmt) {
+                case '\0': cut = single ? kFloatCustom : kDoubleCustom; break;
+                case 'E':
+                case 'e': cut = (precision < 0 ? 6 : precision) + 1; break;
+                case 'F':
+                case 'f':
+                case 'N':
+                case 'n': fixedDecimals = precision < 0 ? 2 : precision; break;
+                case 'P':
+                case 'p': fixedDecimals = (precision < 0 ? 2 : precision) + 2; break;
+                default: break;  // G with a precision
+            }
+            DigitsForRounding(value, cut, fixedDecimals, number);
         }
     }
     if (fmt == '\0') {

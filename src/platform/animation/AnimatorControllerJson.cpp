@@ -66,7 +66,8 @@ struct Reader {
     std::shared_ptr<AnimationClip> Clip(const json& j) const {
         auto clip = AnimationClip::Create(Get<std::string>(j, "name", ""), Get<float>(j, "length", 1.0f),
                                           Get<bool>(j, "loop", false));
-        if (const json* v = Array(j, "rootVelocity"); v && v->size() == 3 && (*v)[0].is_number())
+        if (const json* v = Array(j, "rootVelocity");
+            v && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number())
             clip->rootVelocity = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
         clip->rootAngularSpeed = Get<float>(j, "rootAngularSpeed", 0.0f);
         if (const json* events = Array(j, "events")) {

@@ -244,6 +244,16 @@ TEST(AnimatorController, ReadsJsonAndSkipsBadEntries) {
     engine.Tick(0.1f);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsTag("hit"));
 
+    // Wrong kinds inside keep their defaults.
+    auto odd = AnimatorController::FromJson(
+        R"({"clips": [{"name": "C", "length": "long", "rootVelocity": [1, "x", 2]}],
+            "layers": [{"states": [{"name": "S", "clip": "C", "speed": [1]}, 5]}]})",
+        "Odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FLOAT_EQ(odd->layers()[0].states[0].clipLength(), 1.0f);
+    EXPECT_FLOAT_EQ(odd->layers()[0].states[0].speed, 1.0f);
+    EXPECT_EQ(odd->layers()[0].states[0].motion->rootVelocity, Vector3::zero());
+
     EXPECT_EQ(AnimatorController::FromJson("{ not json", "Broken"), nullptr);
     EXPECT_EQ(AnimatorController::FromJson("[1, 2]", "List"), nullptr);
     EXPECT_EQ(logs.Errors(), 2);

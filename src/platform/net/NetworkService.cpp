@@ -447,6 +447,18 @@ bool NetworkService::JoinOrCreateRoom(const std::string& name, const RoomOptions
     return true;
 }
 
+namespace {
+JoinRandomOp RandomJoin(const NetHashtable& expected, std::uint8_t maxPlayers, const LobbyRef& lobby,
+                        const std::string& sqlFilter) {
+    JoinRandomOp op;
+    op.expectedProperties = expected;
+    op.expectedMaxPlayers = maxPlayers;
+    op.lobby = ToWire(lobby);
+    op.sqlFilter = sqlFilter;
+    return op;
+}
+}  // namespace
+
 bool NetworkService::JoinRandomRoom(const NetHashtable& expected, std::uint8_t maxPlayers, const LobbyRef& lobby,
                                     const std::string& sqlFilter) {
     if (offline_) {
@@ -455,12 +467,7 @@ bool NetworkService::JoinRandomRoom(const NetHashtable& expected, std::uint8_t m
         return true;
     }
     if (!StartJoin("JoinRandomRoom")) return false;
-    JoinRandomOp op;
-    op.expectedProperties = expected;
-    op.expectedMaxPlayers = maxPlayers;
-    op.lobby = ToWire(lobby);
-    op.sqlFilter = sqlFilter;
-    Send(op);
+    Send(RandomJoin(expected, maxPlayers, lobby, sqlFilter));
     return true;
 }
 
@@ -469,11 +476,7 @@ bool NetworkService::JoinRandomOrCreateRoom(const NetHashtable& expected, std::u
                                             const LobbyRef& lobby, const std::string& sqlFilter) {
     if (offline_) return CreateRoom(name, options, lobby);
     if (!StartJoin("JoinRandomOrCreateRoom")) return false;
-    JoinRandomOp op;
-    op.expectedProperties = expected;
-    op.expectedMaxPlayers = maxPlayers;
-    op.lobby = ToWire(lobby);
-    op.sqlFilter = sqlFilter;
+    JoinRandomOp op = RandomJoin(expected, maxPlayers, lobby, sqlFilter);
     op.createIfNone = true;
     op.createName = name;
     op.createOptions = ToWire(options);

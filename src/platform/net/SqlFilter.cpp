@@ -50,8 +50,10 @@ bool Tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
             while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_')) ++j;
             out.push_back({Tok::Ident, Upper(s.substr(i, j - i)), 0});
             i = j;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            std::size_t j = i;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                   (c == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            // An integer literal, maybe negative.
+            std::size_t j = i + 1;
             while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
             Token t{Tok::Int, {}, 0};
             auto [p, ec] = std::from_chars(s.data() + i, s.data() + j, t.number);
@@ -95,22 +97,6 @@ bool Tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
             }
             out.push_back({Tok::Op, op, 0});
             i += op.size();
-        } else if (c == '-') {
-            // A negative integer literal.
-            std::size_t j = i + 1;
-            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-            if (j == i + 1) {
-                error = "unexpected '-'";
-                return false;
-            }
-            Token t{Tok::Int, {}, 0};
-            auto [p, ec] = std::from_chars(s.data() + i, s.data() + j, t.number);
-            if (ec != std::errc() || p != s.data() + j) {
-                error = "number out of range";
-                return false;
-            }
-            out.push_back(t);
-            i = j;
         } else {
             error = std::string("unexpected character '") + c + "'";
             return false;

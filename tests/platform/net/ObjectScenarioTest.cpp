@@ -325,3 +325,33 @@ TEST_F(NetScenario, OfflineModeIsAOnePlayerRoomThatSucceedsAtOnce) {
     harness->Step();
     EXPECT_FALSE(Get<bool>(0, [](NetworkService& n) { return n.GetView(1001) != nullptr; }));
 }
+
+TEST_F(NetScenario, WithoutCleanupALeaversObjectsStayAndPlayerReferencesResolve) {
+    Start(3);
+    RoomOptions keep;
+    keep.cleanupCacheOnLeave = false;
+    AllInRoom("keep", keep);
+    Do(2, [](NetworkService& n) {
+        n.Instantiate("NetCube", Vector3{}, Quaternion::identity());
+        n.RaiseEvent(9, NetArray{NetValue(PlayerRef{3}), NetValue(PlayerRef{42})}, {ReceiverGroup::Others});
+    });
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "event 9 from 3 [player#3, player#42]"); }));
+    Do(0, [](NetworkService& n) {
+        NetArray refs = NetArray{NetValue(PlayerRef{3}), NetValue(PlayerRef{42})};
+        ASSERT_NE(n.ResolvePlayer(refs[0]), nullptr);
+        EXPECT_EQ(n.ResolvePlayer(refs[0])->nickName(), "p2");
+        EXPECT_EQ(n.ResolvePlayer(refs[1]), nullptr);  // not a player of this room
+        EXPECT_EQ(n.ResolvePlayer(NetValue(3)), nullptr);  // an int is not a player reference
+    });
+
+    Do(2, [](NetworkService& n) { n.LeaveRoom(false); });
+    ASSERT_TRUE(StepUntil([&] { return Has(1, "player left 3"); }));
+    harness->StepFrames(2);
+    Do(1, [](NetworkService& n) {
+        NetworkView* v = n.GetView(3001);
+        ASSERT_NE(v, nullptr) << "clean-up is off: the object stays";
+        EXPECT_FALSE(v->isMine());
+        EXPECT_EQ(v->controllerActorNr(), 1);  // the master controls the orphan
+    });
+    EXPECT_TRUE(Get<bool>(0, [](NetworkService& n) { return n.GetView(3001) && n.GetView(3001)->isMine(); }));
+}

@@ -1,0 +1,122 @@
+#pragma once
+// One event of the bus: a list of listeners, each tied to the weak handle of
+// its owner. A listener whose owner is gone is never called and is purged; a
+// listener that throws is logged and the others are still called. A raise
+// works on the list as it was when the raise began: listeners added or
+// removed meanwhile take effect from the next raise (a listener whose owner
+// is destroyed meanwhile is skipped at once).
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace Vantor {
+
+using kx_ListenerId = std::uint64_t;
+
+namespace detail {
+void LogListenerFailure(const char* event, const char* what);
+kx_ListenerId NextListenerId();
+}  // namespace detail
+
+template <class R, class... Args>
+class kx_EventList {
+public:
+    using Callback = std::function<R(Args...)>;
+
+    explicit kx_EventList(const char* name) : name_(name) {}
+
+    // `owner` (a component or object) ends the subscription when destroyed.
+    // A null owner subscribes for the whole run.
+    kx_ListenerId Add(const engine::Object* owner, Callback callback) {
+        auto entry = std::make_shared<Entry>();
+        entry->id = detail::NextListenerId();
+        entry->owned = owner != nullptr;
+        if (owner) entry->owner = owner->control();
+        entry->callback = std::move(callback);
+        entries_.push_back(entry);
+        return entry->id;
+    }
+    // Removes that one subscription.
+    void Remove(kx_ListenerId id) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if ((*it)->id == id) {
+                (*it)->removed = true;
+                entries_.erase(it);
+                return;
+            }
+    }
+    // Removes every subscription of the owner.
+    void RemoveAll(const engine::Object* owner) {
+        if (!owner) return;
+        std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) {
+            const bool mine = e->owned && e->owner == owner->control();
+            if (mine) e->removed = true;
+            return mine;
+        });
+    }
+
+    std::size_t Count() {
+        Purge();
+        return entries_.size();
+    }
+    bool HasListeners() { return Count() > 0; }
+
+    // Calls every live listener in subscription order. With a result type, the
+    // answer of the last listener (a value-initialised result without one).
+    R Raise(Args... args) requires(!std::is_void_v<R>) {
+        R result{};
+        ForEachLive([&](Entry& e) { result = e.callback(args...); });
+        return result;
+    }
+    void Raise(Args... args) requires(std::is_void_v<R>) {
+        ForEachLive([&](Entry& e) { e.callback(args...); });
+    }
+
+private:
+    struct Entry {
+        kx_ListenerId id = 0;
+        bool owned = false;
+        bool removed = false;
+        std::shared_ptr<engine::ObjectControl> owner;
+        Callback callback;
+        bool alive() const { return !removed && (!owned || (owner && owner->object && !owner->object->isDestroying())); }
+    };
+
+    void Purge() {
+        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) {
+            return e->owned && (!e->owner || !e->owner->object);
+        });
+    }
+
+    template <class F>
+    void ForEachLive(F&& call) {
+        Purge();
+        if (entries_.empty()) return;
+        const auto snapshot = entries_;
+        for (const auto& e : snapshot) {
+            if (!e->alive() || !e->callback) continue;
+            try {
+                call(*e);
+            } catch (const std::exception& ex) {
+                detail::LogListenerFailure(name_, ex.what());
+            } catch (...) {
+                detail::LogListenerFailure(name_, "unknown exception");
+            }
+        }
+    }
+
+    const char* name_;
+    std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+template <class... Args>
+using kx_Event = kx_EventList<void, Args...>;
+
+}  // namespace Vantor

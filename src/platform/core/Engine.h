@@ -182,9 +182,12 @@ private:
     void RemoveRoot(GameObject& go);
     void AddRoot(GameObject& go, Scene& scene);
 
+    // Over a copy: a hook may create another service.
     template <class F>
     void ForEachService(F&& fn) {
-        for (EngineService* s : servicesInOrder_) fn(*s);
+        if (servicesInOrder_.empty()) return;
+        const std::vector<EngineService*> services = servicesInOrder_;
+        for (EngineService* s : services) fn(*s);
     }
 
     Engine* previous_ = nullptr;

@@ -71,3 +71,29 @@ TEST(ClientHarness, ClientsKeepIndependentThreadLocalState) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateService : engine::EngineService {
+    using EngineService::EngineService;
+    int frames = 0;
+    void OnAfterUpdate() override { ++frames; }
+};
+
+struct SpawningService : engine::EngineService {
+    using EngineService::EngineService;
+    int order() const override { return -1; }
+    void OnAfterUpdate() override { engine().GetService<LateService>(); }
+};
+
+TEST(EngineServices, AServiceCreatedInsideAHookJoinsFromTheNextPhase) {
+    engine::Engine e{engine::EngineOptions{1, "", false}};
+    e.GetService<SpawningService>();
+    e.Tick(0.1f);
+    ASSERT_NE(e.FindService<LateService>(), nullptr);
+    EXPECT_EQ(e.FindService<LateService>()->frames, 0);
+    e.Tick(0.1f);
+    EXPECT_EQ(e.FindService<LateService>()->frames, 1);
+}
+
+}  // namespace

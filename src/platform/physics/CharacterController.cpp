@@ -64,18 +64,19 @@ public:
         return false;
     }
 
-    // The slope under a contact: a short ray down just inside the contact,
-    // so the edge of a step reads as the step's top, not as its corner.
-    Vector3 GroundNormal(const RaycastHit& hit) const {
-        Vector3 toAxis{center.x - hit.point.x, 0, center.z - hit.point.z};
-        toAxis = toAxis.normalized();
+    // Whether a contact is the edge of a walkable top (a step or a ledge): a
+    // short ray down just beyond the contact finds that top at its height.
+    bool OnWalkableEdge(const RaycastHit& hit) const {
+        Vector3 away{hit.point.x - center.x, 0, hit.point.z - center.z};
+        away = away.normalized();
+        if (away.sqrMagnitude() == 0) return false;
         RaycastHit probe;
-        const Vector3 origin = hit.point + toAxis * 0.01f + Vector3::up() * 0.05f;
-        if (world_.RayClosest(origin, Vector3::down(), 0.1f, filter_, &probe) && probe.normal.y > 0) return probe.normal;
-        return hit.normal;
+        const Vector3 origin = hit.point + away * 0.02f + Vector3::up() * 0.05f;
+        return world_.RayClosest(origin, Vector3::down(), 0.11f, filter_, &probe) && Walkable(probe.normal);
     }
 
-    void Run(const Vector3& motion, float stepOffset) {
+    // `foot`: height of the bottom of the swept capsule when the move began.
+    void Run(const Vector3& motion, float stepOffset, float foot) {
         const Vector3 horizontal{motion.x, 0, motion.z};
         const float vertical = motion.y;
         const float stepUp = horizontal.sqrMagnitude() > 1e-12f ? stepOffset : 0.0f;
@@ -115,7 +116,8 @@ public:
             const float len = fall.magnitude();
             const Vector3 dir = fall / len;
             if (!Sweep(fall, hit, moved)) break;
-            if (Walkable(GroundNormal(hit))) {
+            // Ground: a walkable surface, or the edge of one no higher than a step.
+            if (Walkable(hit.normal) || (hit.point.y <= foot + stepOffset + 0.01f && OnWalkableEdge(hit))) {
                 flags |= CollidedBelow;
                 break;
             }
@@ -196,13 +198,14 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         first.Recover(body);
     }
     const Vector3 startCenter = first.center;
-    first.Run(motion, isGrounded() ? stepOffset_ : 0.0f);
+    const float foot = startCenter.y - (h * 0.5f) - skinWidth_;
+    first.Run(motion, isGrounded() ? stepOffset_ : 0.0f, foot);
     Mover* result = &first;
     // A step that ends on ground too steep to stand on is not taken.
     Mover second(world, filter, r, h - 2 * r, skinWidth_, slopeLimit_);
     if (first.stepped > 0 && first.landedSteep && first.center.y > startCenter.y + 1e-4f) {
         second.center = startCenter;
-        second.Run(motion, 0);
+        second.Run(motion, 0, foot);
         result = &second;
     }
 

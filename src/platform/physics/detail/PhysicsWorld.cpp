@@ -60,6 +60,8 @@ btTransform ColliderPose(const Collider& c, const ShapeDesc& d, const Vector3& s
     return ToBt(center, upright ? Quaternion::identity() : rot);
 }
 
+std::pair<int, int> PairOf(int a, int b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+
 template <class T>
 void EraseValue(std::vector<T*>& v, T* value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
@@ -476,7 +478,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
-    const auto key = std::minmax(a.GetInstanceID(), b.GetInstanceID());
+    const std::pair<int, int> key = PairOf(a.GetInstanceID(), b.GetInstanceID());
     const bool changed = ignore ? ignoredPairs_.insert(key).second : ignoredPairs_.erase(key) > 0;
     if (!changed || !ignore) return;
     // Drop the contacts the two already have.
@@ -488,7 +490,7 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
-    return ignoredPairs_.count(std::minmax(a.GetInstanceID(), b.GetInstanceID())) > 0;
+    return ignoredPairs_.count(PairOf(a.GetInstanceID(), b.GetInstanceID())) > 0;
 }
 
 bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderRecord& b) const {
@@ -499,7 +501,7 @@ bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderReco
     const int lb = cb->gameObject()->layer();
     if (la >= 0 && la < Layers::Count && lb >= 0 && lb < Layers::Count && (layerCollides_[la] & (1u << lb)) == 0)
         return false;
-    if (!ignoredPairs_.empty() && ignoredPairs_.count(std::minmax(a.instanceId, b.instanceId))) return false;
+    if (!ignoredPairs_.empty() && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId))) return false;
     return true;
 }
 

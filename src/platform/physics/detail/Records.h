@@ -106,6 +106,9 @@ struct BodyRecord {
     bool hasRotateTarget = false;
     Vector3 moveTarget;
     Quaternion rotateTarget;
+    // Velocities as the step began, for contact reports.
+    btVector3 stepLinear{0, 0, 0};
+    btVector3 stepAngular{0, 0, 0};
     std::size_t listIndex = 0;
 };
 

@@ -26,16 +26,15 @@ ColliderRecord* ColliderAt(const WorldObject& wo, int index) {
     return wo.colliders.size() == 1 ? wo.colliders[0] : nullptr;
 }
 
-Vector3 VelocityAt(const btCollisionObject* o, const WorldObject& wo, const btVector3& point) {
-    if (const btRigidBody* body = btRigidBody::upcast(o)) {
-        return FromBt(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
+// Velocity of a side at a point as the step began (before the solver separated the two).
+Vector3 VelocityAt(const WorldObject& wo, const btVector3& point) {
+    if (wo.body && wo.body->body) {
+        const BodyRecord& br = *wo.body;
+        const btVector3 r = point - br.body->getCenterOfMassPosition();
+        return FromBt(br.stepLinear + br.stepAngular.cross(r));
     }
     if (wo.kind == ObjectKind::Controller && !wo.colliders.empty()) {
         if (auto* cc = dynamic_cast<CharacterController*>(wo.colliders[0]->ref.get())) return cc->velocity();
-    }
-    if (wo.kind == ObjectKind::Attached && wo.body && wo.body->body) {
-        const btRigidBody* body = wo.body->body.get();
-        return FromBt(body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition()));
     }
     return Vector3::zero();
 }
@@ -144,8 +143,8 @@ void PhysicsWorld::GatherContacts(std::map<PairKey, PairState>& out) {
             Collision& c0 = swapped ? st.forB : st.forA;
             Collision& c1 = swapped ? st.forA : st.forB;
             if (c0.contacts.empty()) {
-                const Vector3 v0 = VelocityAt(oa, *wa, pt.getPositionWorldOnA());
-                const Vector3 v1 = VelocityAt(ob, *wb, pt.getPositionWorldOnB());
+                const Vector3 v0 = VelocityAt(*wa, pt.getPositionWorldOnA());
+                const Vector3 v1 = VelocityAt(*wb, pt.getPositionWorldOnB());
                 c0.relativeVelocity = v0 - v1;
                 c1.relativeVelocity = v1 - v0;
             }

@@ -213,6 +213,10 @@ void PhysicsWorld::Step(float dt) {
     auto wheels = wheels_;
     for (auto& ref : wheels)
         if (WheelCollider* w = ref.get()) w->Simulate(*this, dt);
+    for (auto& br : bodies_) {
+        br->stepLinear = br->body->getLinearVelocity();
+        br->stepAngular = br->body->getAngularVelocity();
+    }
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;
     WriteBack();

@@ -1,0 +1,212 @@
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "platform/physics/Collision.h"
+
+using namespace engine;
+using engine::testing::PhysicsFixture;
+
+namespace {
+
+// Writes every contact callback of its object to a shared log.
+class ContactLog : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::vector<Collision>* collisions = nullptr;
+    std::string prefix;
+    void OnTriggerEnter(Collider& other) override { Add("TriggerEnter", other); }
+    void OnTriggerStay(Collider& other) override { ++stays; (void)other; }
+    void OnTriggerExit(Collider& other) override { Add("TriggerExit", other); }
+    void OnCollisionEnter(const Collision& c) override {
+        Add("CollisionEnter", *c.collider());
+        if (collisions) collisions->push_back(c);
+    }
+    void OnCollisionStay(const Collision&) override { ++stays; }
+    void OnCollisionExit(const Collision& c) override { Add("CollisionExit", *c.collider()); }
+    int stays = 0;
+
+private:
+    void Add(const char* what, Collider& other) {
+        if (log) log->push_back(prefix + what + ":" + other.gameObject()->name());
+    }
+};
+
+// Destroys or deactivates the other collider's object when it enters.
+class Remover : public Behaviour {
+public:
+    bool deactivate = false;
+    void OnTriggerEnter(Collider& other) override {
+        if (deactivate) {
+            other.gameObject()->SetActive(false);
+        } else {
+            DestroyImmediate(other.gameObject());
+        }
+    }
+};
+
+class ContactTest : public PhysicsFixture {
+protected:
+    ContactLog* Listen(GameObject* go, const std::string& prefix = {}) {
+        auto* l = go->AddComponent<ContactLog>();
+        l->log = &log;
+        l->collisions = &collisions;
+        l->prefix = prefix;
+        return l;
+    }
+    Rigidbody* Mover(const char* name, const Vector3& from, const Vector3& velocity) {
+        Rigidbody* rb = Ball(name, from, 0.25f);
+        rb->SetUseGravity(false);
+        rb->SetVelocity(velocity);
+        return rb;
+    }
+    std::vector<std::string> log;
+    std::vector<Collision> collisions;
+};
+
+TEST_F(ContactTest, BodyPassingThroughATriggerEntersThenExits) {
+    GameObject* zone = Box("Zone", Vector3::zero(), Vector3{2, 2, 2});
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    ContactLog* zoneLog = Listen(zone, "zone.");
+    Rigidbody* ball = Mover("Ball", Vector3{-3, 0, 0}, Vector3{5, 0, 0});
+    ContactLog* ballLog = Listen(ball->gameObject(), "ball.");
+
+    std::vector<int> enterStep, exitStep;
+    for (int i = 0; i < 60; ++i) {
+        const std::size_t before = log.size();
+        Step();
+        for (std::size_t k = before; k < log.size(); ++k)
+            (log[k].find("Enter") != std::string::npos ? enterStep : exitStep).push_back(i);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.TriggerEnter:Ball", "ball.TriggerEnter:Zone", "zone.TriggerExit:Ball",
+                                             "ball.TriggerExit:Zone"}));
+    ASSERT_EQ(enterStep.size(), 2u);
+    ASSERT_EQ(exitStep.size(), 2u);
+    // Inside for about (2 + 0.5) / 5 s = 25 steps, reported every step in between.
+    EXPECT_NEAR(exitStep[0] - enterStep[0], 25, 2);
+    EXPECT_EQ(zoneLog->stays, exitStep[0] - enterStep[0] - 1);
+    EXPECT_EQ(ballLog->stays, zoneLog->stays);
+    // A trigger does not stop what passes through it.
+    EXPECT_NEAR(ball->velocity().x, 5.0f, 1e-3f);
+}
+
+TEST_F(ContactTest, TriggersNeedSomethingThatMoves) {
+    GameObject* zone = Box("Zone", Vector3::zero(), Vector3{2, 2, 2});
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Listen(zone);
+    Box("Pillar", Vector3::zero(), Vector3::one());
+    Step(3);
+    EXPECT_TRUE(log.empty());
+    // A kinematic body counts.
+    GameObject* door = Box("Door", Vector3{0.5f, 0, 0}, Vector3::one());
+    door->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"TriggerEnter:Door"}));
+}
+
+TEST_F(ContactTest, TriggerCallbacksStopForAnObjectRemovedInTheSameStep) {
+    for (bool deactivate : {false, true}) {
+        log.clear();
+        GameObject* first = Box("First", Vector3::zero(), Vector3{2, 2, 2});
+        first->GetComponent<Collider>()->SetIsTrigger(true);
+        Listen(first, "first.");
+        first->AddComponent<Remover>()->deactivate = deactivate;
+        GameObject* second = Box("Second", Vector3::zero(), Vector3{2, 2, 2});
+        second->GetComponent<Collider>()->SetIsTrigger(true);
+        Listen(second, "second.");
+        Rigidbody* ball = Mover("Ball", Vector3::zero(), Vector3::zero());
+        Listen(ball->gameObject(), "ball.");
+        Step();
+        // The first trigger removed the ball: nobody hears of it afterwards.
+        EXPECT_EQ(log, (std::vector<std::string>{"first.TriggerEnter:Ball"})) << deactivate;
+        Step();
+        EXPECT_EQ(log.size(), 1u);
+        DestroyImmediate(first);
+        DestroyImmediate(second);
+        if (deactivate) DestroyImmediate(ball->gameObject());
+    }
+}
+
+TEST_F(ContactTest, CollisionsReportContactsFromEachSide) {
+    Listen(Ground(), "ground.");
+    Rigidbody* ball = Ball("Ball", Vector3{0, 2, 0}, 0.5f, 2);
+    Listen(ball->gameObject(), "ball.");
+    for (int i = 0; i < 100 && log.empty(); ++i) Step();
+    ASSERT_EQ(log, (std::vector<std::string>{"ground.CollisionEnter:Ball", "ball.CollisionEnter:Ground"}));
+    ASSERT_EQ(collisions.size(), 2u);
+    const Collision& onGround = collisions[0];
+    const Collision& onBall = collisions[1];
+    ASSERT_GT(onBall.contactCount(), 0);
+    EXPECT_NEAR(onBall.GetContact(0).normal.y, 1.0f, 1e-3f);   // out of the ground
+    EXPECT_NEAR(onGround.GetContact(0).normal.y, -1.0f, 1e-3f);  // out of the ball
+    EXPECT_NEAR(onBall.GetContact(0).point.y, 0.0f, 0.05f);
+    EXPECT_EQ(onBall.GetContact(0).thisCollider.get(), ball->GetComponent<Collider>());
+    EXPECT_LT(onBall.relativeVelocity.y, -4.0f);  // fell about 1.5 m
+    EXPECT_NEAR(onGround.relativeVelocity.y, -onBall.relativeVelocity.y, 1e-4f);
+    EXPECT_GT(onBall.impulse.y, 0.0f);
+    EXPECT_EQ(onBall.rigidbody(), nullptr);
+    EXPECT_EQ(onGround.rigidbody(), ball);
+    EXPECT_EQ(onGround.transform(), ball->transform());
+
+    log.clear();
+    ball->SetPosition(Vector3{0, 3, 0});
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"ground.CollisionExit:Ball", "ball.CollisionExit:Ground"}));
+}
+
+TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {
+    struct Case {
+        const char* name;
+        bool ignorePair, ignoreLayers;
+        bool landed;
+    };
+    for (const Case& c : {Case{"collides", false, false, true}, Case{"ignored pair", true, false, false},
+                          Case{"ignored layers", false, true, false}}) {
+        GameObject* ground = Ground();
+        ground->SetLayer(10);
+        Rigidbody* ball = Ball("Ball", Vector3{0, 1, 0});
+        ball->gameObject()->SetLayer(11);
+        Physics::IgnoreCollision(ball->GetComponent<Collider>(), ground->GetComponent<Collider>(), c.ignorePair);
+        Physics::IgnoreLayerCollision(10, 11, c.ignoreLayers);
+        EXPECT_EQ(Physics::GetIgnoreLayerCollision(11, 10), c.ignoreLayers);
+        EXPECT_EQ(Physics::GetIgnoreCollision(ball->GetComponent<Collider>(), ground->GetComponent<Collider>()),
+                  c.ignorePair);
+        Step(60);
+        EXPECT_EQ(ball->position().y > 0.4f, c.landed) << c.name << " y=" << ball->position().y;
+        Physics::IgnoreLayerCollision(10, 11, false);
+        DestroyImmediate(ground);
+        DestroyImmediate(ball->gameObject());
+    }
+}
+
+TEST_F(ContactTest, IgnoringAPairInContactLetsItGo) {
+    GameObject* ground = Ground();
+    Rigidbody* ball = Ball("Ball", Vector3{0, 0.5f, 0});
+    Step(30);
+    ASSERT_NEAR(ball->position().y, 0.5f, 0.02f);
+    Physics::IgnoreCollision(ball->GetComponent<Collider>(), ground->GetComponent<Collider>());
+    ball->WakeUp();
+    Step(30);
+    EXPECT_LT(ball->position().y, -1.0f);
+}
+
+TEST_F(ContactTest, TriggerOnABodyFollowsItAndReportsToTheBodyObject) {
+    GameObject* zone = Box("Pickup", Vector3{5, 0, 0}, Vector3::one());
+    Listen(zone, "pickup.");
+    GameObject* player = GameObject::Create("Player");
+    auto* rb = player->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Listen(player, "player.");
+    GameObject* sensor = GameObject::Create("Sensor");
+    sensor->transform()->SetParent(player->transform(), false);
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.5f);
+    sphere->SetIsTrigger(true);
+    Step();
+    EXPECT_TRUE(log.empty());
+    player->transform()->SetPosition(Vector3{4.5f, 0, 0});
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"pickup.TriggerEnter:Sensor", "player.TriggerEnter:Pickup"}));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/app/Display.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UIService.h"
+
+namespace engine::ui {
+
+Canvas* FindCanvas(const GameObject* go) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
+            if (c->enabled()) return c;
+    return nullptr;
+}
+
+bool Canvas::isRootCanvas() const {
+    Transform* p = transform()->parent();
+    return !p || !FindCanvas(p->gameObject());
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Transform* p = transform()->parent(); p; p = p->parent())
+        for (Canvas* c : p->gameObject()->GetComponents<Canvas>())
+            if (c->enabled()) root = c;
+    return root;
+}
+
+int Canvas::effectiveSortingOrder() const {
+    if (overrideSorting || isRootCanvas()) return sortingOrder;
+    return rootCanvas()->sortingOrder;
+}
+
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode != RenderMode::WorldSpace) return nullptr;
+    if (Camera* c = root->worldCamera.get()) return c;
+    return Camera::main();
+}
+
+Rect Canvas::pixelRect() const {
+    if (isScreenSpace()) return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    return rectTransform()->WorldRect();
+}
+
+void Canvas::UpdateRootPlacement() {
+    RectTransform* rt = rectTransform();
+    if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) {
+        rt->ForceUpdateRectTransforms();
+        return;
+    }
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    Transform* t = transform();
+    t->SetLocalRotation(Quaternion::identity());
+    t->SetLocalScale({scaleFactor_, scaleFactor_, 1});
+    t->SetPosition({w * 0.5f, h * 0.5f, 0});
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+}
+
+void Canvas::ForceUpdateCanvases() { UIService::Get().UpdateCanvases(); }
+
+void Canvas::OnEnable() {
+    UIService::Get().AddCanvas(this);
+    if (isRootCanvas()) UpdateRootPlacement();
+}
+
+void Canvas::OnDisable() {
+    if (UIService* s = UIService::Find()) s->RemoveCanvas(this);
+}
+
+}  // namespace engine::ui

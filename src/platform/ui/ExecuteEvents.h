@@ -1,0 +1,61 @@
+#pragma once
+// Delivery of UI events to the handler components of an object, or of the
+// first object up the hierarchy that has one. Only handlers on active objects
+// (and enabled Behaviours) receive events; every such handler of the object
+// is called, in component order.
+
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace engine::ui::ExecuteEvents {
+
+template <class Handler>
+std::vector<Ref<Component>> Handlers(const GameObject* go) {
+    std::vector<Ref<Component>> out;
+    if (!go || !go->activeInHierarchy()) return out;
+    for (Component* c : go->GetAllComponents()) {
+        if (!dynamic_cast<Handler*>(c)) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        out.emplace_back(c);
+    }
+    return out;
+}
+
+template <class Handler>
+bool CanHandle(const GameObject* go) {
+    return !Handlers<Handler>(go).empty();
+}
+
+// Calls `method` on every handler of `go`. True when at least one was called.
+template <class Handler, class Data, class Arg>
+bool Execute(GameObject* go, Data& data, void (Handler::*method)(Arg&)) {
+    bool any = false;
+    for (const Ref<Component>& ref : Handlers<Handler>(go)) {
+        Component* c = ref.get();
+        if (!c) continue;  // destroyed by an earlier handler
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        (dynamic_cast<Handler*>(c)->*method)(data);
+        any = true;
+    }
+    return any;
+}
+
+// The first object at or above `go` with a handler.
+template <class Handler>
+GameObject* GetEventHandler(GameObject* go) {
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (CanHandle<Handler>(t->gameObject())) return t->gameObject();
+    return nullptr;
+}
+
+// Executes on the first object at or above `root` that handles the event; returns it.
+template <class Handler, class Data, class Arg>
+GameObject* ExecuteHierarchy(GameObject* root, Data& data, void (Handler::*method)(Arg&)) {
+    GameObject* target = GetEventHandler<Handler>(root);
+    if (target) Execute<Handler>(target, data, method);
+    return target;
+}
+
+}  // namespace engine::ui::ExecuteEvents

@@ -1,0 +1,175 @@
+#include "platform/ui/PointerInputModule.h"
+
+#include "platform/core/Time.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/ExecuteEvents.h"
+
+namespace engine::ui {
+
+PointerEventData* PointerInputModule::GetPointerData(int id, bool create, bool* created) {
+    if (created) *created = false;
+    auto it = pointers_.find(id);
+    if (it != pointers_.end()) return it->second.get();
+    if (!create) return nullptr;
+    auto data = std::make_unique<PointerEventData>(eventSystem());
+    data->pointerId = id;
+    PointerEventData* raw = data.get();
+    pointers_[id] = std::move(data);
+    if (created) *created = true;
+    return raw;
+}
+
+void PointerInputModule::RemovePointerData(int id) { pointers_.erase(id); }
+
+bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second->pointerEnter.get() != nullptr;
+}
+
+void PointerInputModule::RaycastPointer(PointerEventData& data) {
+    std::vector<RaycastResult> results;
+    if (EventSystem* es = eventSystem()) es->RaycastAll(data, results);
+    const RaycastResult* first = FindFirstRaycast(results);
+    data.pointerCurrentRaycast = first ? *first : RaycastResult{};
+}
+
+PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released) {
+    bool created = false;
+    PointerEventData* data = GetPointerData(touch.fingerId, true, &created);
+    data->Reset();
+    pressed = created || touch.phase == TouchPhase::Began;
+    released = touch.phase == TouchPhase::Canceled || touch.phase == TouchPhase::Ended;
+    if (created) data->position = touch.position;
+    data->delta = pressed ? Vector2::zero() : touch.position - data->position;
+    data->position = touch.position;
+    data->button = InputButton::Left;
+    if (touch.phase == TouchPhase::Canceled) data->pointerCurrentRaycast.Clear();
+    else RaycastPointer(*data);
+    return data;
+}
+
+PointerEventData* PointerInputModule::GetMousePointerEventData(int button) {
+    bool created = false;
+    PointerEventData* left = GetPointerData(kMouseLeftId, true, &created);
+    if (button == 0) {
+        left->Reset();
+        const Vector2 pos = input().mousePosition();
+        if (created) left->position = pos;
+        left->delta = pos - left->position;
+        left->position = pos;
+        left->scrollDelta = input().mouseScrollDelta();
+        left->button = InputButton::Left;
+        RaycastPointer(*left);
+        return left;
+    }
+    const int id = button == 1 ? kMouseRightId : kMouseMiddleId;
+    PointerEventData* other = GetPointerData(id, true);
+    other->Reset();
+    other->position = left->position;
+    other->delta = left->delta;
+    other->scrollDelta = Vector2::zero();
+    other->button = button == 1 ? InputButton::Right : InputButton::Middle;
+    other->pointerCurrentRaycast = left->pointerCurrentRaycast;
+    return other;
+}
+
+void PointerInputModule::DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& data) {
+    EventSystem* es = eventSystem();
+    if (!es) return;
+    GameObject* handler = ExecuteEvents::GetEventHandler<ISelectHandler>(currentOverGo);
+    if (handler != es->currentSelectedGameObject()) es->SetSelectedGameObject(nullptr, &data);
+}
+
+void PointerInputModule::ClearSelection() {
+    for (auto& [id, data] : pointers_) HandlePointerExitAndEnter(*data, nullptr);
+    pointers_.clear();
+    if (EventSystem* es = eventSystem()) es->SetSelectedGameObject(nullptr);
+}
+
+void PointerInputModule::ProcessPress(PointerEventData& data, bool pressed, bool released, bool isTouch) {
+    GameObject* over = data.pointerCurrentRaycast.gameObject.get();
+    if (pressed) {
+        data.eligibleForClick = true;
+        data.delta = Vector2::zero();
+        data.dragging = false;
+        data.useDragThreshold = true;
+        data.pressPosition = data.position;
+        data.pointerPressRaycast = data.pointerCurrentRaycast;
+        DeselectIfSelectionChanged(over, data);
+        if (isTouch && data.pointerEnter.get() != over) HandlePointerExitAndEnter(data, over);
+
+        GameObject* pressedGo =
+            ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, data, &IPointerDownHandler::OnPointerDown);
+        GameObject* clickGo = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+        if (!pressedGo) pressedGo = clickGo;
+        const float now = Time::unscaledTime();
+        if (pressedGo && pressedGo == data.lastPress.get()) {
+            data.clickCount = now - data.clickTime < multipleClickTime ? data.clickCount + 1 : 1;
+        } else {
+            data.clickCount = 1;
+        }
+        data.clickTime = now;
+        data.SetPointerPress(pressedGo);
+        data.rawPointerPress = over;
+        data.pointerClick = clickGo;
+        data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
+        if (GameObject* drag = data.pointerDrag.get())
+            ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, data,
+                                                                   &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+    }
+    if (released) {
+        if (GameObject* p = data.pointerPress.get())
+            ExecuteEvents::Execute<IPointerUpHandler>(p, data, &IPointerUpHandler::OnPointerUp);
+        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+        GameObject* p = data.pointerPress.get();
+        if (p && p == clickHandler && data.eligibleForClick) {
+            ExecuteEvents::Execute<IPointerClickHandler>(p, data, &IPointerClickHandler::OnPointerClick);
+        } else if (data.pointerDrag && data.dragging) {
+            ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, data, &IDropHandler::OnDrop);
+        }
+        data.eligibleForClick = false;
+        data.SetPointerPress(nullptr);
+        data.rawPointerPress.reset();
+        data.pointerClick.reset();
+        if (GameObject* d = data.pointerDrag.get(); d && data.dragging)
+            ExecuteEvents::Execute<IEndDragHandler>(d, data, &IEndDragHandler::OnEndDrag);
+        data.dragging = false;
+        data.pointerDrag.reset();
+        if (isTouch) {
+            HandlePointerExitAndEnter(data, nullptr);
+        } else if (over != data.pointerEnter.get()) {
+            HandlePointerExitAndEnter(data, nullptr);
+            HandlePointerExitAndEnter(data, over);
+        }
+    }
+}
+
+void PointerInputModule::ProcessMove(PointerEventData& data) {
+    HandlePointerExitAndEnter(data, data.pointerCurrentRaycast.gameObject.get());
+}
+
+void PointerInputModule::ProcessDrag(PointerEventData& data) {
+    GameObject* drag = data.pointerDrag.get();
+    if (!data.IsPointerMoving() || !drag) return;
+    if (!data.dragging) {
+        const EventSystem* es = eventSystem();
+        const float threshold = es ? static_cast<float>(es->pixelDragThreshold) : 10.0f;
+        const bool far = (data.pressPosition - data.position).sqrMagnitude() >= threshold * threshold;
+        if (!data.useDragThreshold || far) {
+            ExecuteEvents::Execute<IBeginDragHandler>(drag, data, &IBeginDragHandler::OnBeginDrag);
+            data.dragging = true;
+        }
+    }
+    if (!data.dragging) return;
+    if (data.pointerPress.get() != data.pointerDrag.get()) {
+        if (GameObject* p = data.pointerPress.get())
+            ExecuteEvents::Execute<IPointerUpHandler>(p, data, &IPointerUpHandler::OnPointerUp);
+        data.eligibleForClick = false;
+        data.SetPointerPress(nullptr);
+        data.rawPointerPress.reset();
+    }
+    if (GameObject* d = data.pointerDrag.get()) ExecuteEvents::Execute<IDragHandler>(d, data, &IDragHandler::OnDrag);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,147 @@
+#pragma once
+// Base of the interactive widgets: interactable switch, visual state
+// (normal, highlighted, pressed, selected, disabled) shown through a colour
+// tint, sprite swap or animation trigger on a target graphic, and navigation
+// to neighbouring selectables for gamepads and keys.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector3.h"
+#include "platform/ui/EventData.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace engine::ui {
+
+class Graphic;
+class Image;
+
+struct ColorBlock {
+    Color normalColor = Color::white();
+    Color highlightedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+    Color pressedColor{0.7843137f, 0.7843137f, 0.7843137f, 1};
+    Color selectedColor{0.9607843f, 0.9607843f, 0.9607843f, 1};
+    Color disabledColor{0.7843137f, 0.7843137f, 0.7843137f, 0.5019608f};
+    float colorMultiplier = 1;
+    float fadeDuration = 0.1f;
+};
+
+struct SpriteState {
+    std::shared_ptr<Sprite> highlightedSprite;
+    std::shared_ptr<Sprite> pressedSprite;
+    std::shared_ptr<Sprite> selectedSprite;
+    std::shared_ptr<Sprite> disabledSprite;
+};
+
+struct AnimationTriggers {
+    std::string normalTrigger = "Normal";
+    std::string highlightedTrigger = "Highlighted";
+    std::string pressedTrigger = "Pressed";
+    std::string selectedTrigger = "Selected";
+    std::string disabledTrigger = "Disabled";
+};
+
+class Selectable;
+
+struct Navigation {
+    enum class Mode { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
+    Mode mode = Mode::Automatic;
+    // Horizontal and vertical modes: moving past the last selectable wraps around.
+    bool wrapAround = false;
+    Ref<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
+};
+
+enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
+
+class Selectable : public Behaviour,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler,
+                   public IMoveHandler {
+public:
+    enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
+
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool value);
+    // Interactable, and no canvas group above forbids interaction.
+    bool IsInteractable() const;
+
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+    SpriteState spriteState;
+    AnimationTriggers animationTriggers;
+    Navigation navigation;
+
+    Graphic* targetGraphic() const { return targetGraphic_.get(); }
+    void SetTargetGraphic(Graphic* g);
+    // The target graphic when it is an image.
+    Image* image() const;
+
+    SelectionState currentSelectionState() const;
+    // The trigger last fired by the Animation transition (there is no animator here).
+    const std::string& lastAnimationTrigger() const { return lastTrigger_; }
+
+    // Navigation neighbours (none when the mode forbids the direction).
+    virtual Selectable* FindSelectableOnLeft() const;
+    virtual Selectable* FindSelectableOnRight() const;
+    virtual Selectable* FindSelectableOnUp() const;
+    virtual Selectable* FindSelectableOnDown() const;
+    // The best selectable in a world direction from this one's edge.
+    Selectable* FindSelectable(Vector3 direction) const;
+
+    // Makes this the event system's selection.
+    virtual void Select();
+
+    // Every enabled selectable of the current client.
+    static std::vector<Selectable*> allSelectables();
+
+    // Event handlers (derived widgets call these when they override them).
+    void OnPointerEnter(PointerEventData& eventData) override;
+    void OnPointerExit(PointerEventData& eventData) override;
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+    void OnSelect(BaseEventData& eventData) override;
+    void OnDeselect(BaseEventData& eventData) override;
+    void OnMove(AxisEventData& eventData) override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Re-applies the visual state when it changed (the UI service calls this
+    // every frame so canvas-group changes show).
+    void RefreshState(bool instant = false);
+
+protected:
+    virtual void DoStateTransition(SelectionState state, bool instant);
+    void Navigate(AxisEventData& eventData, Selectable* target);
+    bool isPointerInside() const { return pointerInside_; }
+    bool isPointerDown() const { return pointerDown_; }
+    bool hasSelection() const { return selected_; }
+    // Shows the pressed state for a moment (submit without a pointer).
+    void FlashPressed();
+
+private:
+    bool interactable_ = true;
+    Ref<Graphic> targetGraphic_;
+    bool pointerInside_ = false;
+    bool pointerDown_ = false;
+    bool selected_ = false;
+    double flashUntil_ = -1;
+    bool stateApplied_ = false;
+    SelectionState appliedState_ = SelectionState::Normal;
+    std::string lastTrigger_;
+};
+
+}  // namespace engine::ui

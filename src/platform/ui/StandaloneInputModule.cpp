@@ -1,0 +1,123 @@
+#include "platform/ui/StandaloneInputModule.h"
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/ui/EventHandlers.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/ExecuteEvents.h"
+
+namespace engine::ui {
+
+void StandaloneInputModule::ActivateModule() {
+    EventSystem* es = eventSystem();
+    if (!es) return;
+    GameObject* toSelect = es->currentSelectedGameObject();
+    if (!toSelect) toSelect = es->firstSelectedGameObject();
+    es->SetSelectedGameObject(toSelect);
+}
+
+void StandaloneInputModule::DeactivateModule() { ClearSelection(); }
+
+void StandaloneInputModule::Process() {
+    EventSystem* es = eventSystem();
+    if (!es) return;
+    bool used = SendUpdateEventToSelectedObject();
+    if (!ProcessTouchEvents() && input().mousePresent()) ProcessMouseEvent();
+    if (es->sendNavigationEvents) {
+        if (!used) used = SendMoveEventToSelectedObject();
+        if (!used) SendSubmitEventToSelectedObject();
+    }
+}
+
+bool StandaloneInputModule::ProcessTouchEvents() {
+    const int count = input().touchCount();
+    for (int i = 0; i < count; ++i) {
+        const Touch touch = input().GetTouch(i);
+        if (touch.type == TouchType::Indirect) continue;
+        bool pressed = false, released = false;
+        PointerEventData* data = GetTouchPointerEventData(touch, pressed, released);
+        ProcessPress(*data, pressed, released, true);
+        if (!released) {
+            ProcessMove(*data);
+            ProcessDrag(*data);
+        } else {
+            RemovePointerData(data->pointerId);
+        }
+    }
+    return count > 0;
+}
+
+void StandaloneInputModule::ProcessMouseEvent() {
+    PointerEventData* left = GetMousePointerEventData(0);
+    ProcessPress(*left, input().GetMouseButtonDown(0), input().GetMouseButtonUp(0), false);
+    ProcessMove(*left);
+    ProcessDrag(*left);
+    for (int b = 1; b <= 2; ++b) {
+        PointerEventData* data = GetMousePointerEventData(b);
+        ProcessPress(*data, input().GetMouseButtonDown(b), input().GetMouseButtonUp(b), false);
+        ProcessDrag(*data);
+    }
+    if (left->IsScrolling()) {
+        GameObject* target = ExecuteEvents::GetEventHandler<IScrollHandler>(left->pointerCurrentRaycast.gameObject.get());
+        if (target) ExecuteEvents::Execute<IScrollHandler>(target, *left, &IScrollHandler::OnScroll);
+    }
+}
+
+bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
+    EventSystem* es = eventSystem();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected) return false;
+    BaseEventData data = GetBaseEventData();
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(selected, data, &IUpdateSelectedHandler::OnUpdateSelected);
+    return data.used();
+}
+
+Vector2 StandaloneInputModule::GetRawMoveVector() const {
+    Vector2 move{input().GetAxisRaw(horizontalAxis), input().GetAxisRaw(verticalAxis)};
+    if (input().GetButtonDown(horizontalAxis)) move.x = move.x < 0 ? -1.0f : (move.x > 0 ? 1.0f : move.x);
+    if (input().GetButtonDown(verticalAxis)) move.y = move.y < 0 ? -1.0f : (move.y > 0 ? 1.0f : move.y);
+    return move;
+}
+
+bool StandaloneInputModule::SendMoveEventToSelectedObject() {
+    const float now = Time::unscaledTime();
+    const Vector2 move = GetRawMoveVector();
+    if (std::fabs(move.x) < 1e-6f && std::fabs(move.y) < 1e-6f) {
+        consecutiveMoveCount_ = 0;
+        return false;
+    }
+    const bool similar = Vector2::Dot(move, lastMoveVector_) > 0;
+    if (similar && consecutiveMoveCount_ == 1) {
+        if (now <= prevActionTime_ + repeatDelay) return false;
+    } else if (similar && now <= prevActionTime_ + 1.0f / inputActionsPerSecond) {
+        return false;
+    }
+    AxisEventData data = GetAxisEventData(move.x, move.y, 0.6f);
+    if (data.moveDir == MoveDirection::None) {
+        consecutiveMoveCount_ = 0;
+        return false;
+    }
+    EventSystem* es = eventSystem();
+    if (GameObject* selected = es ? es->currentSelectedGameObject() : nullptr)
+        ExecuteEvents::Execute<IMoveHandler>(selected, data, &IMoveHandler::OnMove);
+    if (!similar) consecutiveMoveCount_ = 0;
+    ++consecutiveMoveCount_;
+    prevActionTime_ = now;
+    lastMoveVector_ = move;
+    return data.used();
+}
+
+bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
+    EventSystem* es = eventSystem();
+    GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+    if (!selected) return false;
+    BaseEventData data = GetBaseEventData();
+    if (input().GetButtonDown(submitButton))
+        ExecuteEvents::Execute<ISubmitHandler>(selected, data, &ISubmitHandler::OnSubmit);
+    if (input().GetButtonDown(cancelButton))
+        ExecuteEvents::Execute<ICancelHandler>(selected, data, &ICancelHandler::OnCancel);
+    return data.used();
+}
+
+}  // namespace engine::ui

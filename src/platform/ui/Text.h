@@ -1,0 +1,57 @@
+#pragma once
+// A text label. With rich text on, markup tags style parts of the text and
+// are not shown; plainText() is what a reader sees. Sizes for layout use a
+// fixed-advance approximation of the font (half the size per character,
+// 1.15 x size per line) since nothing is rasterised here.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutInterfaces.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace engine::ui {
+
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+class Text : public Graphic, public ILayoutElement {
+public:
+    static constexpr float kAdvancePerSize = 0.5f;
+    static constexpr float kLineHeightPerSize = 1.15f;
+
+    const std::string& text() const { return text_; }
+    virtual void SetText(std::string value) { text_ = std::move(value); }
+
+    std::string font = "Arial";
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool supportRichText = true;
+    float lineSpacing = 1;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    // The shown text without markup.
+    std::string plainText() const;
+    // Styled runs (one plain run when rich text is off).
+    std::vector<TextRun> runs() const;
+    // The shown text broken into lines as it would be laid out in the rectangle.
+    std::vector<std::string> lines() const;
+
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+
+private:
+    float LineHeight() const { return fontSize * kLineHeightPerSize * lineSpacing; }
+    float Advance(const TextRun& run) const;
+
+    std::string text_;
+};
+
+}  // namespace engine::ui

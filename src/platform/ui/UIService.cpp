@@ -1,0 +1,108 @@
+#include "platform/ui/UIService.h"
+
+#include "platform/ui/BaseRaycaster.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine::ui {
+namespace {
+
+template <class T>
+void AddTo(std::vector<Ref<T>>& list, T* item) {
+    for (const auto& r : list)
+        if (r.get() == item) return;
+    list.emplace_back(item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
+}
+
+template <class T>
+std::vector<T*> Live(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    for (const auto& r : list)
+        if (T* p = r.get()) out.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+void UIService::AddCanvas(Canvas* c) { AddTo(canvases_, c); }
+void UIService::RemoveCanvas(Canvas* c) { RemoveFrom(canvases_, c); }
+std::vector<Canvas*> UIService::canvases() const { return Live(canvases_); }
+void UIService::AddRaycaster(BaseRaycaster* r) { AddTo(raycasters_, r); }
+void UIService::RemoveRaycaster(BaseRaycaster* r) { RemoveFrom(raycasters_, r); }
+std::vector<BaseRaycaster*> UIService::raycasters() const { return Live(raycasters_); }
+void UIService::AddSelectable(Selectable* s) { AddTo(selectables_, s); }
+void UIService::RemoveSelectable(Selectable* s) { RemoveFrom(selectables_, s); }
+std::vector<Selectable*> UIService::selectables() const { return Live(selectables_); }
+void UIService::AddEventSystem(EventSystem* e) { AddTo(eventSystems_, e); }
+void UIService::RemoveEventSystem(EventSystem* e) { RemoveFrom(eventSystems_, e); }
+
+UIService* UIService::Find() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindService<UIService>() : nullptr;
+}
+
+void UIService::OnFrameBegin() {
+    AdvanceFades();
+    UpdateCanvases();
+    RefreshSelectables();
+}
+
+void UIService::OnRender() { UpdateCanvases(); }
+
+void UIService::UpdateCanvases() {
+    for (Canvas* c : canvases()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
+        c->UpdateRootPlacement();
+        LayoutRebuilder::Rebuild(c->rectTransform());
+    }
+}
+
+void UIService::RefreshSelectables() {
+    for (Selectable* s : selectables()) s->RefreshState(false);
+}
+
+EventSystem* UIService::currentEventSystem() const {
+    for (auto it = eventSystems_.rbegin(); it != eventSystems_.rend(); ++it)
+        if (EventSystem* e = it->get(); e && e->isActiveAndEnabled()) return e;
+    return nullptr;
+}
+
+void UIService::StartFade(Graphic* g, Color target, float duration, bool ignoreTimeScale, bool useRGB, bool useAlpha) {
+    StopFade(g);
+    fades_.push_back({Ref<Graphic>(g), g->tintColor(), target, duration, 0, ignoreTimeScale, useRGB, useAlpha});
+}
+
+void UIService::StopFade(const Graphic* g) {
+    std::erase_if(fades_, [g](const Fade& f) { return !f.graphic || f.graphic.get() == g; });
+}
+
+void UIService::AdvanceFades() {
+    const TimeState& t = engine().time();
+    auto running = std::move(fades_);
+    fades_.clear();
+    for (Fade& f : running) {
+        Graphic* g = f.graphic.get();
+        if (!g) continue;
+        f.elapsed += f.ignoreTimeScale ? t.unscaledDeltaTime : t.deltaTime;
+        const float k = f.duration > 0 ? std::min(f.elapsed / f.duration, 1.0f) : 1.0f;
+        const Color c = Color::Lerp(f.from, f.to, k);
+        Color tint = g->tintColor();
+        if (f.useRGB) tint = {c.r, c.g, c.b, tint.a};
+        if (f.useAlpha) tint.a = c.a;
+        g->SetTintColor(tint);
+        if (k < 1) fades_.push_back(f);
+    }
+}
+
+}  // namespace engine::ui

@@ -127,7 +127,10 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
     longitudinal = std::clamp(longitudinal, -forwardLimit, forwardLimit);
     lateral = std::clamp(lateral, -sideLimit, sideLimit);
 
-    rb->AddForceAtPosition(up * load + forward * longitudinal + side * lateral, ray.point);
+    rb->AddForceAtPosition(up * load, ray.point);
+    // Tyre forces act at the height of the centre of mass, so grip does not rock the body.
+    const Vector3 grip = ray.point + up * Vector3::Dot(rb->worldCenterOfMass() - ray.point, up);
+    rb->AddForceAtPosition(forward * longitudinal + side * lateral, grip);
 
     // Rolling with the ground, plus the spin of torque the tyre could not pass on.
     const float excess = wantedLongitudinal - longitudinal;

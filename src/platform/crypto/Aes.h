@@ -4,11 +4,16 @@
 // key or IV size, a ciphertext that is not whole blocks, or bad padding after
 // decryption give a failed result.
 
+#include <string_view>
+
 #include "platform/crypto/CryptoResult.h"
 
 namespace engine {
 
 CryptoResult AesCbcEncrypt(ByteView key, ByteView iv, ByteView plaintext);
 CryptoResult AesCbcDecrypt(ByteView key, ByteView iv, ByteView ciphertext);
+inline CryptoResult AesCbcEncrypt(ByteView key, ByteView iv, std::string_view plaintext) {
+    return AesCbcEncrypt(key, iv, AsBytes(plaintext));
+}
 
 }  // namespace engine

@@ -17,4 +17,9 @@ inline Bytes Pbkdf2(std::string_view password, ByteView salt, int iterations, st
     return Pbkdf2(AsBytes(password), salt, iterations, length, hash);
 }
 
+inline Bytes Pbkdf2(std::string_view password, std::string_view salt, int iterations, std::size_t length,
+                    Pbkdf2Hash hash = Pbkdf2Hash::Sha1) {
+    return Pbkdf2(AsBytes(password), AsBytes(salt), iterations, length, hash);
+}
+
 }  // namespace engine

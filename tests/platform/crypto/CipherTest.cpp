@@ -64,7 +64,7 @@ TEST(AesCbc, PaddingAndKeySizes) {
     EXPECT_FALSE(AesCbcDecrypt(Bytes(16, 1), iv, Bytes(17, 0)).ok);
     EXPECT_FALSE(AesCbcDecrypt(Bytes(16, 1), iv, Bytes{}).ok);
     // The wrong key reads as bad padding (or, rarely, garbage): never the plaintext.
-    const CryptoResult enc = AesCbcEncrypt(Bytes(32, 1), iv, AsBytes("secret text"));
+    const CryptoResult enc = AesCbcEncrypt(Bytes(32, 1), iv, "secret text");
     const CryptoResult wrong = AesCbcDecrypt(Bytes(32, 2), iv, enc.data);
     EXPECT_TRUE(!wrong.ok || ToText(wrong.data) != "secret text");
 }
@@ -92,7 +92,7 @@ TEST(Pbkdf2, Rfc6070Sha1Vectors) {
 
 TEST(Pbkdf2, Sha256VectorAndBadArguments) {
     // RFC 7914, section 11.
-    EXPECT_EQ(HexEncode(Pbkdf2("passwd", AsBytes("salt"), 1, 64, Pbkdf2Hash::Sha256)),
+    EXPECT_EQ(HexEncode(Pbkdf2("passwd", "salt", 1, 64, Pbkdf2Hash::Sha256)),
               "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
               "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
     EXPECT_TRUE(Pbkdf2("p", AsBytes("s"), 0, 16).empty());

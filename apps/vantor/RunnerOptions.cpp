@@ -62,7 +62,7 @@ std::string Usage(const std::string& program) {
            "  --scene NAME     start in this scene (default: the game's start scene)\n"
            "  --data DIR       configuration assets folder (default: $VANTOR_DATA_DIR, else the build's data/)\n"
            "  --profile DIR    the client's own folder: preferences and caches\n"
-           "                   (default: the user's data folder)\n"
+           "                   (default: $VANTOR_PROFILE_DIR, else the user's data folder)\n"
            "  --seconds N      stop after N seconds of game time (fast mode default: 10)\n"
            "  --realtime       run at the target frame rate instead of as fast as possible\n"
            "  --help           show this text\n";

@@ -11,6 +11,7 @@ namespace engine {
 namespace {
 
 std::string DefaultProfileDirectory(const ApplicationSettings& s) {
+    if (const char* env = std::getenv(ApplicationService::kProfileDirVariable); env && *env) return env;
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         base = xdg;

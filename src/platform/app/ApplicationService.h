@@ -16,6 +16,8 @@ namespace engine {
 class ApplicationService : public EngineService {
 public:
     using UrlHandler = std::function<void(const std::string& url)>;
+    // Overrides the default profile folder (one that was not set explicitly).
+    static constexpr const char* kProfileDirVariable = "VANTOR_PROFILE_DIR";
 
     explicit ApplicationService(Engine& engine);
 

@@ -19,7 +19,8 @@ struct ApplicationSettings {
     // The platform the client presents itself as. The game is built for phones.
     RuntimePlatform platform = RuntimePlatform::Android;
     // The client's own files: preferences, the device identifier, caches.
-    // Empty: the user's data folder for this company and product.
+    // Empty: $VANTOR_PROFILE_DIR when set, else the user's data folder for
+    // this company and product ($XDG_DATA_HOME or ~/.local/share).
     std::string profileDirectory;
 };
 

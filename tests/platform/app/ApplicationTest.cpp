@@ -44,6 +44,25 @@ TEST_F(ApplicationTest, FoldersComeFromTheProfileAndAreCreated) {
     EXPECT_TRUE(Application::isMobilePlatform());
 }
 
+TEST_F(ApplicationTest, EnvironmentNamesTheProfileWhenNoneIsSet) {
+    const std::string chosen = (dir / "from-env").string();
+    ::setenv("VANTOR_PROFILE_DIR", chosen.c_str(), 1);
+    Application::SetProfileDirectory("");
+    EXPECT_EQ(Application::persistentDataPath(), chosen);
+    ::unsetenv("VANTOR_PROFILE_DIR");
+
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = xdg ? xdg : "";
+    ::setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    Application::SetProfileDirectory("");
+    EXPECT_EQ(Application::persistentDataPath(), (dir / "xdg" / "Brentwick" / "Korvane").string());
+    if (xdg) {
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+}
+
 TEST_F(ApplicationTest, DeviceIdentifierIsStablePerProfileFolder) {
     const std::string first = SystemInfo::deviceUniqueIdentifier();
     EXPECT_TRUE(IsValidDeviceIdentifier(first)) << first;

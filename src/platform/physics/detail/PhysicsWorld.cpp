@@ -162,6 +162,7 @@ void PhysicsWorld::PrepareQuery() {
 }
 
 bool PhysicsWorld::BuildLeafShape(ColliderRecord& rec) {
+    rec.dims = Scaled(rec.desc, rec.scale);
     rec.shape = MakeShape(rec.desc, rec.scale, rec.mesh);
     if (!rec.shape) return false;
     rec.shape->setUserPointer(&rec);

@@ -26,6 +26,16 @@ class PhysicsWorld;
 
 namespace engine::physics_detail {
 
+// Dimensions of a description once the object's scale is applied.
+struct ScaledShape {
+    ShapeType type = ShapeType::Box;
+    Vector3 halfExtents;    // box
+    float radius = 0;       // sphere, capsule
+    float halfSegment = 0;  // capsule: half the distance between the cap centres
+    int axis = 1;           // capsule
+    Vector3 meshScale = Vector3::one();
+};
+
 enum class ObjectKind : std::uint8_t {
     Static,      // a collider without a body
     Body,        // a rigid body; its solid colliders are the children of a compound shape
@@ -71,6 +81,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shape;  // leaf shape, scale applied; user pointer = this
     MeshStorage mesh;
     Vector3 scale = Vector3::one();
+    ScaledShape dims;
 
     WorldObject* owner = nullptr;
     // Static, Attached, Controller: the collider's own object.

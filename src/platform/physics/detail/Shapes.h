@@ -13,15 +13,6 @@
 
 namespace engine::physics_detail {
 
-// Dimensions of a description once the object's scale is applied.
-struct ScaledShape {
-    ShapeType type = ShapeType::Box;
-    Vector3 halfExtents;   // box
-    float radius = 0;      // sphere, capsule
-    float halfSegment = 0; // capsule: half the distance between the cap centres
-    int axis = 1;          // capsule
-    Vector3 meshScale = Vector3::one();
-};
 ScaledShape Scaled(const ShapeDesc& d, const Vector3& scale);
 
 // The Bullet shape, or null (and an error logged) when the description cannot make one.

@@ -9,6 +9,7 @@
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/Filters.h"
 #include "platform/physics/detail/PhysicsWorld.h"
+#include "platform/physics/detail/RayPrimitives.h"
 
 namespace engine {
 
@@ -86,40 +87,87 @@ struct Best {
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsWorld& world;
     const QueryFilter& filter;
-    btVector3 from, to;
+    btVector3 from, to, dir;
     float length;
     HitSet* all = nullptr;
-    Best best;
+    mutable Best best;
 
     RayCallback(const PhysicsWorld& w, const QueryFilter& f, const btVector3& a, const btVector3& b, float len)
-        : world(w), filter(f), from(a), to(b), length(len) {}
+        : world(w), filter(f), from(a), to(b), dir((b - a) / len), length(len) {}
 
+    // Boxes, spheres and capsules are tested here exactly; only meshes go on to Bullet.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        // Objects entirely beyond the nearest hit so far cannot be nearer.
+        if (!all && best.has && EntryFraction(proxy->m_aabbMin, proxy->m_aabbMax) > best.fraction) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!AcceptsObject(world, filter, obj)) return false;
+        const WorldObject* wo = ObjectOf(obj);
+        bool meshes = false;
+        for (const ColliderRecord* rec : wo->colliders) {
+            if (!rec) continue;
+            if (rec->desc.type == ShapeType::Mesh) {
+                meshes = true;
+                continue;
+            }
+            if (!Accepts(world, filter, *rec)) continue;
+            btTransform pose = obj->getWorldTransform();
+            if (wo->kind == ObjectKind::Body) {
+                const btCompoundShape* compound = rec->body ? rec->body->compound.get() : nullptr;
+                if (!compound || rec->childIndex < 0 || rec->childIndex >= compound->getNumChildShapes()) continue;
+                pose = pose * compound->getChildTransform(rec->childIndex);
+            }
+            float distance;
+            btVector3 normal;
+            if (RayPrimitive(rec->dims, pose, from, dir, length, distance, normal))
+                Offer(*rec, distance / length, normal, -1);
+        }
+        return meshes;
+    }
+
+    // Where the ray enters a box, as a fraction of its length (above 1: never).
+    float EntryFraction(const btVector3& lo, const btVector3& hi) const {
+        float enter = 0, leave = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float o = from[axis], d = to[axis] - from[axis];
+            if (std::fabs(d) < 1e-12f) {
+                if (o < lo[axis] || o > hi[axis]) return 2;
+                continue;
+            }
+            float t0 = (lo[axis] - o) / d, t1 = (hi[axis] - o) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+            if (enter > leave) return 2;
+        }
+        return enter;
+    }
+
+    void Offer(const ColliderRecord& rec, float f, const btVector3& n, int triangle) const {
+        if (!all && !best.Offer(f, rec.instanceId)) return;
+        RaycastHit hit;
+        hit.point = FromBt(from.lerp(to, f));
+        hit.normal = FromBt(n.length2() > 0 ? n.normalized() : n);
+        hit.distance = f * length;
+        hit.triangleIndex = triangle;
+        hit.collider_ = rec.ref;
+        if (all) {
+            all->Add(hit, rec.instanceId);
+        } else {
+            best = {true, f, rec.instanceId, hit};
+        }
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const WorldObject* wo = ObjectOf(r.m_collisionObject);
         ColliderRecord* rec = wo ? ColliderOfPart(*wo, r.m_localShapeInfo) : nullptr;
         if (!rec || !Accepts(world, filter, *rec)) return m_closestHitFraction;
-        const float f = r.m_hitFraction;
-        if (!all && !best.Offer(f, rec->instanceId)) return m_closestHitFraction;
-        RaycastHit hit;
-        hit.point = FromBt(from.lerp(to, f));
         const btVector3 n =
             normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit.normal = FromBt(n.length2() > 0 ? n.normalized() : n);
-        hit.distance = f * length;
-        if (rec->desc.type == ShapeType::Mesh && r.m_localShapeInfo) hit.triangleIndex = r.m_localShapeInfo->m_triangleIndex;
-        hit.collider_ = rec->ref;
+        const int triangle = rec->desc.type == ShapeType::Mesh && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Offer(*rec, r.m_hitFraction, n, triangle);
         m_collisionObject = r.m_collisionObject;
-        if (all) {
-            all->Add(hit, rec->instanceId);
-            return m_closestHitFraction;
-        }
-        best = {true, f, rec->instanceId, hit};
-        m_closestHitFraction = f;
-        return f;
+        if (!all && best.has) m_closestHitFraction = best.fraction;
+        return m_closestHitFraction;
     }
 };
 

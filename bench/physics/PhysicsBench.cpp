@@ -1,0 +1,75 @@
+// Query and controller throughput against a map-sized scene of static boxes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+
+using namespace engine;
+
+namespace {
+
+// 2,000 boxes of varied sizes on a 200 x 200 m floor, placed by a fixed pattern.
+struct BoxMap {
+    Engine engine{EngineOptions{1, "", false}};
+    BoxMap() {
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition(Vector3{0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize(Vector3{200, 1, 200});
+        unsigned seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+        };
+        for (int i = 0; i < 2000; ++i) {
+            GameObject* go = GameObject::Create("Box");
+            const Vector3 size{1 + next() * 4, 1 + next() * 5, 1 + next() * 4};
+            go->transform()->SetPosition(Vector3{next() * 190 - 95, size.y * 0.5f, next() * 190 - 95});
+            go->transform()->SetRotation(Quaternion::Euler(0, next() * 90, 0));
+            go->AddComponent<BoxCollider>()->SetSize(size);
+        }
+        engine.Tick(0.02f);
+    }
+};
+
+void BM_RaycastAgainstBoxMap(benchmark::State& state) {
+    BoxMap map;
+    int i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const float a = static_cast<float>(i++) * 0.137f;
+        const Vector3 origin{std::cos(a) * 80, 1.5f, std::sin(a * 1.3f) * 80};
+        const Vector3 dir = Vector3{std::cos(a * 2.1f), -0.05f, std::sin(a * 2.1f)}.normalized();
+        RaycastHit hit;
+        hits += Physics::Raycast(origin, dir, hit, 100) ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_rate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastAgainstBoxMap);
+
+void BM_CharacterControllerMove(benchmark::State& state) {
+    BoxMap map;
+    GameObject* player = GameObject::Create("Player");
+    player->transform()->SetPosition(Vector3{0, 0.1f, 0});
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->SetCenter(Vector3{0, 1, 0});
+    map.engine.Tick(0.02f);
+    int i = 0;
+    for (auto _ : state) {
+        // Walk in a wide circle with gravity, bumping into boxes on the way.
+        const float a = static_cast<float>(i++) * 0.01f;
+        const Vector3 v{std::cos(a) * 5, cc->isGrounded() ? -1.0f : -9.81f, std::sin(a) * 5};
+        benchmark::DoNotOptimize(cc->Move(v * 0.02f));
+        if (player->transform()->position().sqrMagnitude() > 90 * 90) player->transform()->SetPosition(Vector3{0, 0.1f, 0});
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharacterControllerMove);
+
+}  // namespace

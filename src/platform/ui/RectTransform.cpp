@@ -73,6 +73,13 @@ void RectTransform::Apply() {
     applied_ = true;
 }
 
+void RectTransform::SyncTree() const {
+    SyncFromTransform();
+    const Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (auto* child = t->GetChild(i)->gameObject()->GetComponent<RectTransform>()) child->SyncTree();
+}
+
 void RectTransform::ApplyTree() {
     Apply();
     Transform* t = transform();
@@ -80,7 +87,10 @@ void RectTransform::ApplyTree() {
         if (auto* child = t->GetChild(i)->gameObject()->GetComponent<RectTransform>()) child->ApplyTree();
 }
 
-void RectTransform::ForceUpdateRectTransforms() { ApplyTree(); }
+void RectTransform::ForceUpdateRectTransforms() {
+    SyncTree();
+    ApplyTree();
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     SyncFromTransform();
@@ -88,26 +98,26 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-    SyncFromTransform();
+    SyncTree();
     anchorMin_ = v;
     ApplyTree();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-    SyncFromTransform();
+    SyncTree();
     anchorMax_ = v;
     ApplyTree();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    SyncFromTransform();
+    SyncTree();
     anchorMin_ = min;
     anchorMax_ = max;
     ApplyTree();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    SyncFromTransform();
+    SyncTree();
     pivot_ = v;
     ApplyTree();
 }
@@ -119,7 +129,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    SyncFromTransform();
+    SyncTree();
     sizeDelta_ = v;
     ApplyTree();
 }
@@ -132,7 +142,7 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset = v - offsetMin();
-    SyncFromTransform();
+    SyncTree();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
     ApplyTree();
@@ -140,7 +150,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 offset = v - offsetMax();
-    SyncFromTransform();
+    SyncTree();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
     ApplyTree();
@@ -148,7 +158,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int i = static_cast<int>(axis);
-    SyncFromTransform();
+    SyncTree();
     sizeDelta_[i] = size - ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
     ApplyTree();
 }
@@ -156,7 +166,7 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
 void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
     const int axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
     const bool end = edge == RectEdge::Top || edge == RectEdge::Right;
-    SyncFromTransform();
+    SyncTree();
     const float anchor = end ? 1.0f : 0.0f;
     anchorMin_[axis] = anchor;
     anchorMax_[axis] = anchor;

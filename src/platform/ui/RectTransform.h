@@ -75,6 +75,8 @@ private:
     Vector2 Reference() const;   // the anchors' reference point in the parent
     Vector2 ParentSize() const;
     void SyncFromTransform() const;
+    // Captures direct Transform moves below here before sizes change.
+    void SyncTree() const;
     void Apply();
     void ApplyTree();
 

@@ -115,7 +115,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != InputButton::Left || !isActiveAndEnabled() || !content_) return;
-    if (!LocalPointer(e, pointerStart_)) return;
+    // From where the finger went down, so the content follows it exactly.
+    PointerEventData start = e;
+    start.position = e.pressPosition;
+    if (!LocalPointer(start, pointerStart_)) return;
     contentStart_ = content_->anchoredPosition();
     prevPosition_ = contentStart_;
     dragging_ = true;

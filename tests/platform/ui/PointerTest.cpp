@@ -44,6 +44,9 @@ TEST_F(UITest, ClickReachesTheTopmostButtonAndPassesThroughAGroupThatBlocksNothi
     // A finger tap takes the same path as the mouse.
     driver.TapAt(At({0, 0}));
     EXPECT_EQ(frontClicks, 3);
+    // Sibling order is draw order: moved first, the overlay is drawn below.
+    overlay->transform()->SetAsFirstSibling();
+    EXPECT_EQ(driver.HitAt(At({0, 0}))->name(), "Back");
 }
 
 TEST_F(UITest, GraphicsThatAreNotRaycastTargetsAndLowerCanvasesDoNotBlock) {

@@ -14,6 +14,15 @@
 // Awaiting another Routine runs it as a nested routine and resumes when it ends.
 // Awaiting anything with isDone() / IsDone() (web requests, async loads, given
 // by pointer or shared_ptr) resumes once it reports done.
+//
+// Compiler note (GCC 12): a temporary inside a co_await expression whose type
+// has a destructor is destroyed twice. A lambda capturing only `this`, raw
+// pointers or numbers is safe inline:
+//     co_await WaitUntil([this] { return ready; });
+// A lambda capturing a shared_ptr, a string or a std::function must be named
+// first:
+//     WaitUntil loaded([op] { return op->isDone(); });
+//     co_await loaded;
 
 #include <coroutine>
 #include <cstdint>
@@ -199,20 +208,45 @@ concept PointerLike = requires(const P& p) { *p; static_cast<bool>(p); };
 
 }  // namespace detail
 
+namespace detail {
+// Awaiting a condition: the condition is stored in the promise by
+// await_transform, so the awaiter the coroutine keeps is trivial. (GCC 12
+// destroys a co_await operand temporary twice; keeping nothing non-trivial in
+// it makes that harmless.)
+struct ConditionAwaiter {
+    bool ready;
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(Routine::Handle) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+inline ConditionAwaiter AwaitCondition(RoutineWait& wait, std::function<bool()> predicate) {
+    bool ready = !predicate || predicate();
+    if (!ready) wait = {WaitKind::Until, 0, 0, std::move(predicate), 0};
+    return ConditionAwaiter{ready};
+}
+}  // namespace detail
+
 template <class A>
 decltype(auto) Routine::promise_type::await_transform(A&& awaitable) {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, Routine>) {
+    if constexpr (std::is_same_v<D, WaitUntil>) {
+        if constexpr (std::is_lvalue_reference_v<A>) {
+            return detail::AwaitCondition(wait, awaitable.predicate);
+        } else {
+            return detail::AwaitCondition(wait, std::move(awaitable.predicate));
+        }
+    } else if constexpr (std::is_same_v<D, Routine>) {
         return detail::ChildAwaiter{{}, std::move(awaitable)};
     } else if constexpr (detail::PointerLike<D> && !std::is_base_of_v<WaitBase, D>) {
         using Pointee = std::remove_cvref_t<decltype(*awaitable)>;
         static_assert(detail::DoneReporting<Pointee>, "co_await needs an object reporting isDone()");
         D keep = awaitable;  // shared_ptr keeps the operation alive while waiting
-        return WaitUntil([keep] { return !keep || detail::IsDoneOf(*keep); });
+        return detail::AwaitCondition(wait, [keep] { return !keep || detail::IsDoneOf(*keep); });
     } else if constexpr (detail::DoneReporting<D> && !std::is_base_of_v<WaitBase, D>) {
         static_assert(std::is_lvalue_reference_v<A>, "co_await an operation by pointer or by lvalue, not a temporary");
         const D* p = &awaitable;
-        return WaitUntil([p] { return detail::IsDoneOf(*p); });
+        return detail::AwaitCondition(wait, [p] { return detail::IsDoneOf(*p); });
     } else {
         return std::forward<A>(awaitable);
     }

@@ -146,3 +146,34 @@ TEST_F(RoutineTest, DeactivationCancelsDelayedCallsAndUnknownNamesAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+class Holder : public engine::Behaviour {
+public:
+    bool go = false;
+    bool done = false;
+    engine::Routine WaitOnShared(std::shared_ptr<int> value) {
+        // A condition capturing values with destructors is named before the
+        // co_await (see Routine.h on GCC 12 and co_await temporaries).
+        engine::WaitUntil ready([value, this] { return go && *value == 7; });
+        co_await ready;
+        done = true;
+    }
+};
+
+TEST(RoutineCaptures, ConditionLambdaCapturingSharedStateInATemporary) {
+    engine::Engine engine{engine::EngineOptions{1, "", false}};
+    auto* h = engine::GameObject::Create("h")->AddComponent<Holder>();
+    auto value = std::make_shared<int>(7);
+    h->StartCoroutine(h->WaitOnShared(value));
+    engine.Tick(0.1f);
+    EXPECT_FALSE(h->done);
+    h->go = true;
+    engine.Tick(0.1f);
+    EXPECT_TRUE(h->done);
+    engine.Tick(0.1f);
+    EXPECT_EQ(value.use_count(), 1);
+}
+
+}  // namespace

@@ -42,7 +42,8 @@ function(vantor_test name)
     set(A_TIMEOUT 120)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT "VANTOR_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
+    PROPERTIES TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "VANTOR_DATA_DIR=${PROJECT_SOURCE_DIR}/data;VANTOR_PROFILE_DIR=${CMAKE_CURRENT_BINARY_DIR}/profile")
 endfunction()
 
 # vantor_bench(NAME DEPS libs...): one Google Benchmark executable; built, never run by the tests.

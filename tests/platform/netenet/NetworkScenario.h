@@ -1,0 +1,139 @@
+#pragma once
+// Clients on their harness threads talking to a real vantor-roomd over ENet
+// on loopback. Frames are stepped with a short real pause, so that datagrams
+// have time to travel; every wait is bounded.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "../net/NetScenario.h"
+#include "RoomdProcess.h"
+#include "platform/netenet/EnetClientTransport.h"
+
+namespace nettest {
+
+// The client's ENet link, which the test can cut without a goodbye, as if the
+// client's process died.
+class SeverableTransport : public ClientTransport {
+public:
+    SeverableTransport(EnetClientOptions options, std::shared_ptr<std::atomic<bool>> cut)
+        : link_(std::move(options)), cut_(std::move(cut)) {}
+    void Send(const Packet& message, bool reliable) override {
+        Check();
+        link_.Send(message, reliable);
+    }
+    void Receive(double now, std::vector<Packet>& out) override {
+        Check();
+        link_.Receive(now, out);
+    }
+    bool connected() const override { return link_.connected(); }
+    void Close() override {
+        Check();
+        link_.Close();
+    }
+
+private:
+    void Check() {
+        if (cut_->load()) link_.Sever();
+    }
+    EnetClientTransport link_;
+    std::shared_ptr<std::atomic<bool>> cut_;
+};
+
+class NetworkScenario : public ::testing::Test {
+protected:
+    // Server options besides the bind address.
+    virtual std::vector<std::string> ServerArgs() { return {"--peer-timeout-ms", "1000", "--summary-interval", "0.5"}; }
+
+    void SetUp() override {
+        roomd = std::make_unique<RoomdProcess>(ServerArgs());
+        ASSERT_NE(roomd->endpoint().port, 0) << "vantor-roomd did not start";
+    }
+
+    void Start(int clients, std::string appVersion = "1.0") {
+        recorders_.assign(clients, Ref<Recorder>());
+        cut_.clear();
+        for (int i = 0; i < clients; ++i) cut_.push_back(std::make_shared<std::atomic<bool>>(false));
+        HarnessOptions options;
+        options.setup = [this, appVersion](int i, Engine& e) {
+            RegisterNetTemplates();
+            auto& net = e.GetService<NetworkService>();
+            EnetClientOptions link;
+            link.server = roomd->endpoint();
+            link.connectTimeoutMs = 3000;
+            link.peerTimeoutMs = 3000;
+            auto cut = cut_[i];
+            net.UseTransportFactory([link, cut] { return std::make_unique<SeverableTransport>(link, cut); });
+            net.appVersion = appVersion;
+            net.SetNickName("p" + std::to_string(i));
+            net.authValues.userId = "user" + std::to_string(i);
+            GameObject* probe = GameObject::Create("probe");
+            DontDestroyOnLoad(probe);
+            recorders_[i] = probe->AddComponent<Recorder>();
+            net.AddCallbackTarget(recorders_[i].get());
+        };
+        harness = std::make_unique<ClientHarness>(clients, options);
+    }
+
+    void Do(int i, const std::function<void(NetworkService&)>& fn) {
+        harness->Run(i, [&](Engine& e) { fn(e.GetService<NetworkService>()); });
+    }
+    template <class R>
+    R Get(int i, const std::function<R(NetworkService&)>& fn) {
+        R r{};
+        Do(i, [&](NetworkService& n) { r = fn(n); });
+        return r;
+    }
+    std::vector<std::string> Lines(int i) {
+        std::vector<std::string> out;
+        harness->Run(i, [&](Engine&) { out = recorders_[i]->lines; });
+        return out;
+    }
+    bool Has(int i, const std::string& line) {
+        auto l = Lines(i);
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+    int Count(int i, const std::string& prefix) {
+        auto l = Lines(i);
+        return static_cast<int>(std::count_if(l.begin(), l.end(), [&](auto& s) { return s.rfind(prefix, 0) == 0; }));
+    }
+    // Frames with a millisecond of real time each, for at most `seconds`.
+    bool StepUntil(const std::function<bool()>& pred, double seconds = 5) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            harness->Step();
+            if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Steps for a while of real time (lets traffic settle).
+    void StepFor(double seconds) {
+        StepUntil([] { return false; }, seconds);
+    }
+    void Connect(int i) {
+        Do(i, [](NetworkService& n) { n.Connect(); });
+    }
+    void ConnectAll() {
+        for (int i = 0; i < harness->size(); ++i) Connect(i);
+        ASSERT_TRUE(StepUntil([&] {
+            for (int i = 0; i < harness->size(); ++i)
+                if (!Has(i, "connected to master")) return false;
+            return true;
+        }));
+    }
+    std::int32_t ActorOf(int i) {
+        return Get<std::int32_t>(i, [](NetworkService& n) { return n.LocalPlayer()->actorNumber(); });
+    }
+    // Cuts client i's link without a goodbye.
+    void Kill(int i) { cut_[i]->store(true); }
+
+    std::unique_ptr<RoomdProcess> roomd;
+    std::unique_ptr<ClientHarness> harness;
+    std::vector<Ref<Recorder>> recorders_;
+    std::vector<std::shared_ptr<std::atomic<bool>>> cut_;
+};
+
+}  // namespace nettest

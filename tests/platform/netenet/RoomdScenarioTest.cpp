@@ -1,0 +1,129 @@
+// Three clients meet on a real vantor-roomd over loopback: the same room
+// outcomes as with the in-process server, then one client dies without a word.
+
+#include <signal.h>
+
+#include "NetworkScenario.h"
+
+using namespace nettest;
+
+namespace {
+
+Cube* CubeOf(NetworkService& n, std::int32_t viewId) {
+    NetworkView* v = n.GetView(viewId);
+    return v ? v->GetComponent<Cube>() : nullptr;
+}
+
+std::vector<std::string> CallsOn(NetworkService& n, std::int32_t viewId) {
+    Cube* c = CubeOf(n, viewId);
+    return c ? c->calls : std::vector<std::string>{"<no object>"};
+}
+
+}  // namespace
+
+TEST_F(NetworkScenario, ThreeClientsShareARoomAndSeeADeadClientLeave) {
+    Start(3);
+    ConnectAll();
+
+    // Client 0 creates the room, client 1 joins; client 2 comes later.
+    Do(0, [](NetworkService& n) { n.CreateRoom("arena"); });
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "joined arena"); }));
+    Do(1, [](NetworkService& n) { n.JoinRoom("arena"); });
+    ASSERT_TRUE(StepUntil([&] { return Has(1, "joined arena") && Has(0, "entered 2"); }));
+    EXPECT_EQ(ActorOf(0), 1);
+    EXPECT_EQ(ActorOf(1), 2);
+    EXPECT_TRUE(Get<bool>(1, [](NetworkService& n) { return n.MasterClient()->actorNumber() == 1; }));
+
+    // Properties: a compare-and-set race with one winner; every client, the
+    // writer included, is told only the written key.
+    Do(0, [](NetworkService& n) { n.CurrentRoom()->SetCustomProperties({{"score", 0}, {"map", "dust"}}); });
+    ASSERT_TRUE(StepUntil([&] { return Has(1, "room props {score=0, map=\"dust\"}"); }));
+    for (int i : {0, 1})
+        Do(i, [i](NetworkService& n) { n.CurrentRoom()->SetCustomProperties({{"score", 10 + i}}, {{"score", 0}}); });
+    StepFor(0.2);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(Count(i, "room props "), 2) << "client " << i << " saw more than one winner";
+        EXPECT_TRUE(Has(i, "room props {score=10}")) << i;
+    }
+
+    // Events to All come back to the sender too; cached events and buffered
+    // calls wait for the late joiner, in order.
+    Do(1, [](NetworkService& n) {
+        n.RaiseEvent(7, NetValue("hello"), {ReceiverGroup::All});
+        n.RaiseEvent(119, NetHashtable{{"door", 4}}, {ReceiverGroup::Others, EventCaching::AddToRoomCache});
+    });
+    Do(0, [](NetworkService& n) {
+        NetworkView* v = n.Instantiate("NetCube", Vector3{}, Quaternion::identity())->GetComponent<NetworkView>();
+        v->RPC("Mark", RpcTarget::AllBuffered, 1);
+        v->RPC("Mark", RpcTarget::Others, 2);  // not buffered
+        v->RPC("Mark", RpcTarget::OthersBuffered, 3);
+    });
+    ASSERT_TRUE(StepUntil([&] {
+        return Has(0, "event 7 from 2 \"hello\"") && Has(1, "event 7 from 2 \"hello\"") &&
+               Get<std::size_t>(1, [](NetworkService& n) { return CallsOn(n, 1001).size(); }) == 3;
+    }));
+    Do(1, [](NetworkService& n) {
+        EXPECT_EQ(CallsOn(n, 1001), (std::vector<std::string>{"Mark [1]", "Mark [2]", "Mark [3]"}));
+    });
+
+    Do(2, [](NetworkService& n) { n.JoinRoom("arena"); });
+    ASSERT_TRUE(StepUntil([&] { return Has(2, "joined arena") && Has(0, "entered 3") && Has(1, "entered 3"); }));
+    harness->Step();
+    EXPECT_EQ(ActorOf(2), 3);
+    Do(2, [](NetworkService& n) {
+        EXPECT_EQ(CallsOn(n, 1001), (std::vector<std::string>{"Mark [1]", "Mark [3]"}));
+        EXPECT_EQ(n.CurrentRoom()->customProperties().ValueOr("score", -1), 10);
+    });
+    auto lines = Lines(2);
+    auto joined = std::find(lines.begin(), lines.end(), "joined arena");
+    ASSERT_NE(joined, lines.end());
+    EXPECT_EQ(std::vector<std::string>(joined + 1, lines.end()), (std::vector<std::string>{"event 119 from 2 {door=4}"}));
+
+    // The stream of client 0's cube reaches the others in order.
+    StepFor(0.5);
+    for (int i : {1, 2})
+        Do(i, [i](NetworkService& n) {
+            Cube* c = CubeOf(n, 1001);
+            ASSERT_NE(c, nullptr);
+            ASSERT_GE(c->received.size(), 3u) << i;
+            for (std::size_t k = 1; k < c->received.size(); ++k)
+                EXPECT_GT(c->received[k], c->received[k - 1]) << "client " << i << " update " << k;
+            EXPECT_EQ(c->badReads, 0);
+        });
+
+    // Client 0, the master, dies without a goodbye: the server times it out,
+    // the others see it leave, the master switch to actor 2 and its cube go.
+    Kill(0);
+    ASSERT_TRUE(StepUntil([&] { return Has(1, "player left 1") && Has(2, "player left 1"); }, 8));
+    ASSERT_TRUE(StepUntil([&] { return Has(1, "master 2") && Has(2, "master 2"); }));
+    EXPECT_TRUE(Get<bool>(1, [](NetworkService& n) { return n.IsMasterClient(); }));
+    EXPECT_EQ(Get<int>(2, [](NetworkService& n) { return int(n.PlayerList().size()); }), 2);
+    EXPECT_FALSE(Get<bool>(2, [](NetworkService& n) { return n.GetView(1001) != nullptr; }));
+    EXPECT_TRUE(roomd->WaitForLine("connection 1 (127.0.0.1:"));
+    EXPECT_TRUE(roomd->WaitForLine("timed out"));
+
+    // The room lives on; the server logged its creation, connections and summaries.
+    EXPECT_EQ(roomd->CountLines("room 'arena' created"), 1);
+    EXPECT_GE(roomd->CountLines("info: connection "), 3);
+    EXPECT_TRUE(roomd->WaitForLine("summary: 1 rooms, 2 players (2 in rooms)"));
+
+    // SIGTERM: every connection is told, the server exits 0.
+    EXPECT_EQ(roomd->Stop(SIGTERM), 0);
+    ASSERT_TRUE(StepUntil([&] { return Count(1, "disconnected") == 1 && Count(2, "disconnected") == 1; }));
+    EXPECT_TRUE(Has(1, "disconnected DisconnectByServerLogic"));
+    auto log = roomd->Lines();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](auto& l) { return l.find("shut down: 2 connections closed") != std::string::npos; }),
+              log.end());
+}
+
+TEST_F(NetworkScenario, RoomClosesWhenItsLastPlayerLeaves) {
+    Start(1);
+    ConnectAll();
+    Do(0, [](NetworkService& n) { n.CreateRoom("brief"); });
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "joined brief"); }));
+    Do(0, [](NetworkService& n) { n.LeaveRoom(false); });
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "left room"); }));
+    EXPECT_TRUE(roomd->WaitForLine("room 'brief' closed"));
+    EXPECT_EQ(roomd->Stop(SIGINT), 0);
+}

@@ -8,16 +8,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/ui/LayoutInterfaces.h"
+#include "platform/ui/RectOffset.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextAnchor.h"
 
 namespace engine::ui {
-
-struct RectOffset {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    int horizontal() const { return left + right; }
-    int vertical() const { return top + bottom; }
-};
 
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
 public:

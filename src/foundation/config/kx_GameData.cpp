@@ -108,6 +108,7 @@ void kx_GameData::UnloadAsset() {
     t_pending.reset();
     t_layers.reset();
     t_cached = false;
+    t_reported = false;
 }
 
 std::string kx_GameData::GameVersion() { return engine::Application::version(); }

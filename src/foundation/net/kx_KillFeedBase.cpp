@@ -1,4 +1,5 @@
 #include "foundation/net/kx_KillFeedBase.h"
+#include "foundation/types/SceneSingleton.h"
 
 namespace Vantor {
 
@@ -7,9 +8,7 @@ thread_local engine::Ref<kx_KillFeedBase> t_instance;
 }
 
 kx_KillFeedBase* kx_KillFeedBase::Instance() {
-    if (auto* live = t_instance.get(); live && !live->isDestroying()) return live;
-    t_instance = engine::FindObjectOfType<kx_KillFeedBase>(true);
-    return t_instance.get();
+    return FindCachedInScene(t_instance);
 }
 
 }  // namespace Vantor

@@ -1,4 +1,5 @@
 #include "foundation/net/kx_RoomNetwork.h"
+#include "foundation/types/SceneSingleton.h"
 
 #include <exception>
 
@@ -33,9 +34,7 @@ bool kx_RoomNetwork::EventCallbackEntry::alive() const {
 }
 
 kx_RoomNetwork* kx_RoomNetwork::Instance() {
-    if (auto* live = t_instance.get(); live && !live->isDestroying()) return live;
-    t_instance = engine::FindObjectOfType<kx_RoomNetwork>(true);
-    return t_instance.get();
+    return FindCachedInScene(t_instance);
 }
 
 // Registration ------------------------------------------------------------------

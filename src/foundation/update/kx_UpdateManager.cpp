@@ -1,4 +1,5 @@
 #include "foundation/update/kx_UpdateManager.h"
+#include "foundation/types/SceneSingleton.h"
 
 #include <exception>
 
@@ -9,10 +10,7 @@ thread_local engine::Ref<kx_UpdateManager> t_instance;
 }
 
 kx_UpdateManager* kx_UpdateManager::instance() {
-    if (auto* live = t_instance.get(); live && !live->isDestroying()) return live;
-    t_instance = engine::FindObjectOfType<kx_UpdateManager>(true);
-    kx_UpdateManager* found = t_instance.get();
-    return found && !found->isDestroying() ? found : nullptr;
+    return FindCachedInScene(t_instance);
 }
 
 void kx_UpdateManager::AddItem(kx_Behaviour* behaviour) {

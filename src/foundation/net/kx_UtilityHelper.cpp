@@ -1,0 +1,30 @@
+#include "foundation/net/kx_UtilityHelper.h"
+
+#include "foundation/net/VantorPlayer.h"
+#include "platform/app/Display.h"
+#include "platform/scene/SceneManager.h"
+
+namespace Vantor {
+
+thread_local bool kx_UtilityHelper::BlockCursorForUser = false;
+
+void kx_UtilityHelper::LockCursor(bool lock) {
+    if (BlockCursorForUser) return;
+    engine::Cursor::SetVisible(!lock);
+    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+}
+
+float kx_UtilityHelper::Distance(const engine::Vector3& a, const engine::Vector3& b) { return engine::Vector3::Distance(a, b); }
+
+int kx_UtilityHelper::GetSortPlayerByKills(const std::shared_ptr<VantorPlayer>& player1,
+                                           const std::shared_ptr<VantorPlayer>& player2) {
+    if (!player1 || !player2) return 0;
+    const engine::net::NetValue k1 = player1->GetPlayerPropertie("Kills", {});
+    const engine::net::NetValue k2 = player2->GetPlayerPropertie("Kills", {});
+    if (!k1.Is<std::int32_t>() || !k2.Is<std::int32_t>()) return 0;
+    return *k2.Get<std::int32_t>() - *k1.Get<std::int32_t>();
+}
+
+void kx_UtilityHelper::LoadLevel(const std::string& scene) { engine::SceneManager::LoadScene(scene); }
+
+}  // namespace Vantor

@@ -1,0 +1,33 @@
+#pragma once
+// Small shared helpers: cursor lock, the empty network hashtable, sorting
+// actors by kills, scene loading.
+
+#include <memory>
+#include <string>
+
+#include "platform/math/Vector3.h"
+#include "platform/net/NetValue.h"
+
+namespace Vantor {
+
+class VantorPlayer;
+
+class kx_UtilityHelper {
+public:
+    static thread_local bool BlockCursorForUser;
+    static constexpr engine::Vector3 m_VectorForward{0, 0, 1};
+
+    static engine::net::NetHashtable CreateNetworkHashTable() { return {}; }
+    static void LockCursor(bool lock);
+    static constexpr bool isMobile = true;
+    static bool GetCursorState() { return true; }
+    static float Distance(const engine::Vector3& a, const engine::Vector3& b);
+    // Kills of player2 minus kills of player1 (most kills first); 0 when a record or value is missing.
+    static int GetSortPlayerByKills(const std::shared_ptr<VantorPlayer>& player1,
+                                    const std::shared_ptr<VantorPlayer>& player2);
+    static void LoadLevel(const std::string& scene);
+    // An editor aid; nothing in the running game.
+    static void DrawWireArc(const engine::Vector3&, float, float, int, const engine::Vector3&) {}
+};
+
+}  // namespace Vantor

@@ -1,0 +1,5 @@
+#include "progression/ranks/CompetitiveStaticData.h"
+
+namespace Vantor {
+thread_local bool CompetitiveStaticData::IsCompetitiveMatchmaking = false;
+}

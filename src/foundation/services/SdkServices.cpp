@@ -1,0 +1,40 @@
+#include "foundation/services/SdkServices.h"
+
+namespace Vantor {
+
+engine::IAdsService& SdkServices::Ads() {
+    SdkServices& s = Current();
+    if (!s.ads_) s.ads_ = std::make_shared<engine::FakeAdsService>();
+    return *s.ads_;
+}
+
+engine::IAnalyticsService& SdkServices::Analytics() {
+    SdkServices& s = Current();
+    if (!s.analytics_) s.analytics_ = std::make_shared<engine::FakeAnalyticsService>();
+    return *s.analytics_;
+}
+
+engine::ICrashReporting& SdkServices::CrashReporting() {
+    SdkServices& s = Current();
+    if (!s.crash_) s.crash_ = std::make_shared<engine::FakeCrashReporting>();
+    return *s.crash_;
+}
+
+engine::IAttributionService& SdkServices::Attribution() {
+    SdkServices& s = Current();
+    if (!s.attribution_) s.attribution_ = std::make_shared<engine::FakeAttributionService>();
+    return *s.attribution_;
+}
+
+engine::FakeAdsService* SdkServices::FakeAds() { return dynamic_cast<engine::FakeAdsService*>(&Ads()); }
+engine::FakeAnalyticsService* SdkServices::FakeAnalytics() {
+    return dynamic_cast<engine::FakeAnalyticsService*>(&Analytics());
+}
+engine::FakeCrashReporting* SdkServices::FakeCrashes() {
+    return dynamic_cast<engine::FakeCrashReporting*>(&CrashReporting());
+}
+engine::FakeAttributionService* SdkServices::FakeAttribution() {
+    return dynamic_cast<engine::FakeAttributionService*>(&Attribution());
+}
+
+}  // namespace Vantor

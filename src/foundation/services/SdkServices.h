@@ -1,0 +1,47 @@
+#pragma once
+// The outside services of the current client (ads, analytics, crash reports,
+// attribution). A run without real SDKs uses the platform's stand-ins; tests
+// reach the stand-ins through the same accessors to script them.
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/sdk/FakeAds.h"
+#include "platform/sdk/FakeAnalytics.h"
+#include "platform/sdk/FakeAttribution.h"
+
+namespace Vantor {
+
+class SdkServices : public engine::EngineService {
+public:
+    explicit SdkServices(engine::Engine& engine) : EngineService(engine) {}
+
+    static SdkServices& Current() { return engine::Engine::Current().GetService<SdkServices>(); }
+
+    static engine::IAdsService& Ads();
+    static engine::IAnalyticsService& Analytics();
+    static engine::ICrashReporting& CrashReporting();
+    static engine::IAttributionService& Attribution();
+
+    // Replaces a service (a real SDK binding).
+    void SetAds(std::shared_ptr<engine::IAdsService> ads) { ads_ = std::move(ads); }
+    void SetAnalytics(std::shared_ptr<engine::IAnalyticsService> analytics) { analytics_ = std::move(analytics); }
+    void SetCrashReporting(std::shared_ptr<engine::ICrashReporting> crash) { crash_ = std::move(crash); }
+    void SetAttribution(std::shared_ptr<engine::IAttributionService> attribution) {
+        attribution_ = std::move(attribution);
+    }
+
+    // The stand-ins, when they are the services in use (else nullptr).
+    static engine::FakeAdsService* FakeAds();
+    static engine::FakeAnalyticsService* FakeAnalytics();
+    static engine::FakeCrashReporting* FakeCrashes();
+    static engine::FakeAttributionService* FakeAttribution();
+
+private:
+    std::shared_ptr<engine::IAdsService> ads_;
+    std::shared_ptr<engine::IAnalyticsService> analytics_;
+    std::shared_ptr<engine::ICrashReporting> crash_;
+    std::shared_ptr<engine::IAttributionService> attribution_;
+};
+
+}  // namespace Vantor

@@ -1,0 +1,168 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <cfloat>
+#include <vector>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include "platform/navigation/NavigationService.h"
+#include "platform/navigation/detail/F3.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPolys = 512;
+
+NavigationService& Service() { return Engine::Current().GetService<NavigationService>(); }
+
+using nav_detail::F3;
+using nav_detail::ToVec;
+
+int AreaBit(const dtNavMesh& mesh, dtPolyRef ref) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) return 0;
+    return 1 << poly->getArea();
+}
+
+}  // namespace
+
+void NavMesh::SetNavMeshData(std::shared_ptr<NavMeshData> data) { Service().SetData(std::move(data)); }
+
+std::shared_ptr<NavMeshData> NavMesh::navMeshData() { return Service().data(); }
+
+bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    hit = NavMeshHit{};
+    NavigationService& s = Service();
+    dtNavMeshQuery* q = s.query();
+    if (!q || !(maxDistance > 0)) return false;
+    dtQueryFilter filter;
+    s.Filter(areaMask, filter);
+    const float reach = std::min(maxDistance, 1e6f);
+    const float extents[3] = {reach, reach, reach};
+    dtPolyRef ref = 0;
+    F3 found;
+    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &ref, found.data())) || !ref) return false;
+    const Vector3 nearest = found.vec();
+    const float d = Vector3::Distance(nearest, source);
+    if (d > maxDistance) return false;
+    hit.position = nearest;
+    hit.normal = Vector3::up();
+    hit.distance = d;
+    hit.mask = AreaBit(*s.data()->mesh(), ref);
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
+    path.ClearCorners();
+    NavigationService& s = Service();
+    dtNavMeshQuery* q = s.query();
+    if (!q) return false;
+    dtQueryFilter filter;
+    s.Filter(areaMask, filter);
+    float extents[3];
+    s.SnapExtents(extents);
+    dtPolyRef startRef = 0, endRef = 0;
+    F3 start, end;
+    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &startRef, start.data())) || !startRef)
+        return false;
+    if (dtStatusFailed(q->findNearestPoly(F3(target).data(), extents, &filter, &endRef, end.data())) || !endRef)
+        return false;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    const dtStatus st = q->findPath(startRef, endRef, start.data(), end.data(), &filter, polys, &count, kMaxPolys);
+    if (dtStatusFailed(st) || count == 0) return false;
+    bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
+    if (partial) {
+        F3 closest;
+        if (dtStatusSucceed(q->closestPointOnPoly(polys[count - 1], F3(target).data(), closest.data(), nullptr)))
+            end = closest;
+    }
+    std::vector<float> straight(kMaxPolys * 3);
+    int corners = 0;
+    if (dtStatusFailed(q->findStraightPath(start.data(), end.data(), polys, count, straight.data(), nullptr, nullptr,
+                                           &corners, kMaxPolys)) ||
+        corners == 0)
+        return false;
+    for (int i = 0; i < corners; ++i) path.corners.push_back(ToVec(&straight[static_cast<std::size_t>(i) * 3]));
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    NavigationService& s = Service();
+    dtNavMeshQuery* q = s.query();
+    if (!q) return false;
+    dtQueryFilter filter;
+    s.Filter(areaMask, filter);
+    float extents[3];
+    s.SnapExtents(extents);
+    dtPolyRef startRef = 0;
+    F3 startAt;
+    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &startRef, startAt.data())) || !startRef) {
+        hit.position = source;
+        hit.distance = 0;
+        hit.hit = true;
+        return true;
+    }
+    const Vector3 start = startAt.vec();
+    float t = 0;
+    F3 normal;
+    dtPolyRef visited[kMaxPolys];
+    int count = 0;
+    if (dtStatusFailed(q->raycast(startRef, startAt.data(), F3(target).data(), &filter, &t, normal.data(), visited, &count,
+                                  kMaxPolys)))
+        return false;
+    const dtNavMesh& mesh = *s.data()->mesh();
+    if (t == FLT_MAX) {
+        hit.position = Vector3{target.x, target.y, target.z};
+        // Follow the surface height at the end.
+        if (count > 0) {
+            float h = 0;
+            if (dtStatusSucceed(q->getPolyHeight(visited[count - 1], F3(target).data(), &h))) hit.position.y = h;
+            hit.mask = AreaBit(mesh, visited[count - 1]);
+        }
+        hit.distance = Vector3::Distance(start, hit.position);
+        return false;
+    }
+    hit.position = Vector3::Lerp(start, target, t);
+    if (count > 0) {
+        float h = 0;
+        if (dtStatusSucceed(q->getPolyHeight(visited[count - 1], F3(hit.position).data(), &h))) hit.position.y = h;
+        hit.mask = AreaBit(mesh, visited[count - 1]);
+    }
+    hit.normal = normal.vec();
+    hit.distance = Vector3::Distance(start, hit.position);
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::FindClosestEdge(const Vector3& source, NavMeshHit& hit, int areaMask) {
+    hit = NavMeshHit{};
+    NavigationService& s = Service();
+    dtNavMeshQuery* q = s.query();
+    if (!q) return false;
+    dtQueryFilter filter;
+    s.Filter(areaMask, filter);
+    float extents[3];
+    s.SnapExtents(extents);
+    dtPolyRef ref = 0;
+    F3 start;
+    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &ref, start.data())) || !ref) return false;
+    float distance = 0;
+    F3 pos, normal;
+    if (dtStatusFailed(q->findDistanceToWall(ref, start.data(), 1e4f, &filter, &distance, pos.data(), normal.data())))
+        return false;
+    hit.position = pos.vec();
+    hit.normal = normal.vec();
+    hit.distance = distance;
+    hit.mask = AreaBit(*s.data()->mesh(), ref);
+    hit.hit = true;
+    return true;
+}
+
+}  // namespace engine

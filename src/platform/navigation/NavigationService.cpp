@@ -1,0 +1,265 @@
+#include "platform/navigation/NavigationService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/detail/F3.h"
+
+namespace engine {
+
+using nav_detail::F3;
+using nav_detail::ToVec;
+
+namespace {
+
+constexpr int kMaxCorners = 256;
+
+bool Alive(const NavMeshAgent* a) { return a && !a->isDestroying(); }
+
+}  // namespace
+
+void NavigationService::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+void NavigationService::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+
+NavigationService::NavigationService(Engine& engine) : EngineService(engine) {}
+
+NavigationService::~NavigationService() {
+    for (auto& ref : agents_)
+        if (NavMeshAgent* a = ref.get()) a->index_ = -1;
+    crowd_.reset();
+    query_.reset();
+}
+
+void NavigationService::SetData(std::shared_ptr<NavMeshData> data) {
+    for (auto& ref : agents_)
+        if (NavMeshAgent* a = ref.get()) a->index_ = -1;
+    crowd_.reset();
+    query_.reset();
+    data_ = std::move(data);
+    if (!data_) return;
+    query_.reset(dtAllocNavMeshQuery());
+    if (!query_ || dtStatusFailed(query_->init(data_->mesh(), 4096))) {
+        Debug::LogError("NavMesh: cannot create the query object");
+        query_.reset();
+        data_.reset();
+        return;
+    }
+    RebuildCrowd(std::max(capacity_, 64));
+}
+
+void NavigationService::Filter(int areaMask, dtQueryFilter& out) const {
+    out.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu));
+    out.setExcludeFlags(0);
+}
+
+void NavigationService::SnapExtents(float out[3]) const {
+    const float r = data_ ? data_->settings().agentRadius : 0.5f;
+    const float h = data_ ? data_->settings().agentHeight : 2.0f;
+    out[0] = out[2] = std::max(2 * r, 1.0f);
+    out[1] = std::max(h, 2.0f);
+}
+
+void NavigationService::RebuildCrowd(int capacity) {
+    crowd_.reset(dtAllocCrowd());
+    capacity_ = capacity;
+    maxRadius_ = 2.0f;
+    for (auto& ref : agents_)
+        if (NavMeshAgent* a = ref.get()) maxRadius_ = std::max(maxRadius_, a->radius());
+    if (!crowd_ || !crowd_->init(capacity_, maxRadius_, data_->mesh())) {
+        Debug::LogError("NavMesh: cannot create the agent crowd");
+        crowd_.reset();
+        return;
+    }
+    // Avoidance quality levels: Low, Medium, Good, High.
+    const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = divs[i];
+        p.adaptiveRings = rings[i];
+        p.adaptiveDepth = depth[i];
+        crowd_->setObstacleAvoidanceParams(i, &p);
+    }
+    filterMasks_.clear();
+    FilterSlot(NavAreas::AllAreas);
+    auto agents = agents_;
+    for (auto& ref : agents) {
+        NavMeshAgent* a = ref.get();
+        if (!Alive(a)) continue;
+        a->index_ = -1;
+        Place(*a, a->transform()->position() - Vector3::up() * a->baseOffset());
+    }
+}
+
+int NavigationService::FilterSlot(int areaMask) {
+    for (std::size_t i = 0; i < filterMasks_.size(); ++i)
+        if (filterMasks_[i] == areaMask) return static_cast<int>(i);
+    if (!crowd_ || filterMasks_.size() >= DT_CROWD_MAX_QUERY_FILTER_TYPE) return 0;
+    const int slot = static_cast<int>(filterMasks_.size());
+    filterMasks_.push_back(areaMask);
+    Filter(areaMask, *crowd_->getEditableFilter(slot));
+    return slot;
+}
+
+namespace {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, float speed, int filter) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(a.radius(), 0.01f);
+    p.height = a.height();
+    p.maxAcceleration = a.acceleration();
+    p.maxSpeed = speed;
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (a.obstacleAvoidanceType() != ObstacleAvoidanceType::None) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType =
+        static_cast<unsigned char>(std::clamp(static_cast<int>(a.obstacleAvoidanceType()) - 1, 0, 3));
+    p.separationWeight = 2;
+    p.queryFilterType = static_cast<unsigned char>(filter);
+    return p;
+}
+}  // namespace
+
+void NavigationService::Add(NavMeshAgent& agent) {
+    for (auto& ref : agents_)
+        if (ref.get() == &agent) return;
+    agents_.emplace_back(&agent);
+    if (!crowd_) {
+        Debug::LogWarning("Failed to create agent because there is no valid NavMesh");
+        return;
+    }
+    if (agent.radius() > maxRadius_) {
+        RebuildCrowd(capacity_);
+        return;
+    }
+    Place(agent, agent.transform()->position() - Vector3::up() * agent.baseOffset());
+}
+
+void NavigationService::Remove(NavMeshAgent& agent) {
+    if (crowd_ && agent.index_ >= 0) crowd_->removeAgent(agent.index_);
+    agent.index_ = -1;
+    agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
+                                 [&](const Ref<NavMeshAgent>& r) { return !r || r.get() == &agent; }),
+                  agents_.end());
+}
+
+bool NavigationService::Place(NavMeshAgent& agent, const Vector3& position) {
+    if (!crowd_ || !query_) return false;
+    dtQueryFilter filter;
+    Filter(agent.areaMask(), filter);
+    float extents[3];
+    SnapExtents(extents);
+    dtPolyRef ref = 0;
+    F3 snapped;
+    if (dtStatusFailed(query_->findNearestPoly(F3(position).data(), extents, &filter, &ref, snapped.data())) || !ref) {
+        Debug::LogWarningFormat("Failed to create agent '{0}' because it is not close enough to the NavMesh",
+                                agent.gameObject()->name());
+        if (agent.index_ >= 0) crowd_->removeAgent(agent.index_);
+        agent.index_ = -1;
+        return false;
+    }
+    if (agent.index_ >= 0) crowd_->removeAgent(agent.index_);
+    agent.filter_ = FilterSlot(agent.areaMask());
+    const dtCrowdAgentParams params = ParamsOf(agent, agent.isStopped() ? 0 : agent.speed(), agent.filter_);
+    int index = crowd_->addAgent(snapped.data(), &params);
+    if (index < 0) {
+        agent.index_ = -1;
+        RebuildCrowd(capacity_ * 2);  // places every agent again, this one included
+        return agent.index_ >= 0;
+    }
+    agent.index_ = index;
+    agent.paramsDirty_ = false;
+    const Vector3 at = snapped.vec() + Vector3::up() * agent.baseOffset();
+    if (agent.updatePosition()) agent.transform()->SetPosition(at);
+    agent.lastWritten_ = agent.transform()->position();
+    if (agent.hasTarget_ && !agent.arrived_) agent.SetDestination(agent.destination_);
+    return true;
+}
+
+void NavigationService::ApplyParams(NavMeshAgent& agent) {
+    if (!crowd_ || agent.index_ < 0) return;
+    if (agent.radius() > maxRadius_) {
+        RebuildCrowd(capacity_);
+        return;
+    }
+    agent.filter_ = FilterSlot(agent.areaMask());
+    bool stop = agent.isStopped();
+    if (!stop && agent.hasTarget_ && agent.stoppingDistance() > 0 && !agent.pathPending())
+        stop = agent.remainingDistance() <= agent.stoppingDistance();
+    const dtCrowdAgentParams params = ParamsOf(agent, stop ? 0 : agent.speed(), agent.filter_);
+    crowd_->updateAgentParameters(agent.index_, &params);
+    agent.paramsDirty_ = false;
+}
+
+bool NavigationService::AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const {
+    corners.clear();
+    if (!crowd_ || !query_ || agent.index_ < 0) return false;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+    std::vector<float> verts(kMaxCorners * 3);
+    unsigned char flags[kMaxCorners];
+    dtPolyRef polys[kMaxCorners];
+    const int n = ag->corridor.findCorners(verts.data(), flags, polys, kMaxCorners, query_.get(),
+                                           crowd_->getFilter(ag->params.queryFilterType));
+    corners.push_back(ToVec(ag->npos));
+    for (int i = 0; i < n; ++i) corners.push_back(ToVec(&verts[static_cast<std::size_t>(i) * 3]));
+    return true;
+}
+
+void NavigationService::OnAfterUpdate() {
+    const float dt = engine().time().deltaTime;
+    if (!crowd_ || dt <= 0) return;
+    Step(dt);
+}
+
+void NavigationService::Step(float dt) {
+    auto agents = agents_;
+    for (auto& ref : agents) {
+        NavMeshAgent* a = ref.get();
+        if (!Alive(a) || a->index_ < 0) continue;
+        // An object moved by other code takes its agent along.
+        if (a->updatePosition() && Vector3::Distance(a->transform()->position(), a->lastWritten_) > 1e-3f)
+            Place(*a, a->transform()->position() - Vector3::up() * a->baseOffset());
+        if (a->index_ >= 0) ApplyParams(*a);
+    }
+    crowd_->update(dt, nullptr);
+    for (auto& ref : agents) {
+        NavMeshAgent* a = ref.get();
+        if (!Alive(a) || a->index_ < 0) continue;
+        WriteBack(*a, dt);
+        // At the end of the path the path is done.
+        if (a->hasTarget_ && !a->arrived_ && !a->pathPending()) {
+            const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && a->remainingDistance() < 0.05f) {
+                a->arrived_ = true;
+                crowd_->resetMoveTarget(a->index_);
+            }
+        }
+    }
+}
+
+void NavigationService::WriteBack(NavMeshAgent& agent, float dt) {
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
+    if (!ag || !ag->active) return;
+    Transform* t = agent.transform();
+    if (agent.updatePosition()) {
+        t->SetPosition(ToVec(ag->npos) + Vector3::up() * agent.baseOffset());
+        agent.lastWritten_ = t->position();
+    }
+    if (agent.updateRotation()) {
+        const Vector3 flat{ag->vel[0], 0, ag->vel[2]};
+        if (flat.sqrMagnitude() > 1e-4f) {
+            const Quaternion target = Quaternion::LookRotation(flat);
+            t->SetRotation(Quaternion::RotateTowards(t->rotation(), target, agent.angularSpeed() * dt));
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The navigation service of a client: the current navigation mesh, its query
+// object and the crowd that moves the agents after each frame's Update.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavMeshData.h"
+
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace engine {
+
+class NavMeshAgent;
+
+class NavigationService final : public EngineService {
+public:
+    explicit NavigationService(Engine& engine);
+    ~NavigationService() override;
+
+    void OnAfterUpdate() override;
+
+    void SetData(std::shared_ptr<NavMeshData> data);
+    const std::shared_ptr<NavMeshData>& data() const { return data_; }
+    // Null without a mesh.
+    dtNavMeshQuery* query() const { return query_.get(); }
+    dtCrowd* crowd() const { return crowd_.get(); }
+    // A filter over the areas of `mask`.
+    void Filter(int areaMask, dtQueryFilter& out) const;
+    // How far from the mesh a point may be and still snap onto it.
+    void SnapExtents(float out[3]) const;
+
+    // Agents --------------------------------------------------------------------
+    void Add(NavMeshAgent& agent);
+    void Remove(NavMeshAgent& agent);
+    // Moves the agent to `position` (snapped to the mesh); false when it cannot be placed.
+    bool Place(NavMeshAgent& agent, const Vector3& position);
+    void ApplyParams(NavMeshAgent& agent);
+    // Corners of the agent's current path; false when it has none.
+    bool AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const;
+
+private:
+    struct CrowdDeleter {
+        void operator()(dtCrowd* c) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* q) const;
+    };
+    void RebuildCrowd(int capacity);
+    int FilterSlot(int areaMask);
+    void Step(float dt);
+    void WriteBack(NavMeshAgent& agent, float dt);
+
+    std::shared_ptr<NavMeshData> data_;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    int capacity_ = 0;
+    float maxRadius_ = 0;
+    std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<int> filterMasks_;
+};
+
+}  // namespace engine

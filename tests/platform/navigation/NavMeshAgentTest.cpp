@@ -1,0 +1,145 @@
+#include <cmath>
+
+#include "NavFixture.h"
+#include "platform/navigation/NavMeshAgent.h"
+
+using namespace engine;
+using engine::testing::NavFixture;
+
+namespace {
+
+class NavMeshAgentTest : public NavFixture {
+protected:
+    NavMeshAgent* Agent(const char* name, const Vector3& at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    static constexpr float kFrame = 0.05f;
+};
+
+TEST_F(NavMeshAgentTest, WalksAroundTheWallToItsDestination) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    NavMeshAgent* agent = Agent("Bot", Vector3{-5, 0, 0});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination(Vector3{5, 0, 0}));
+    EXPECT_TRUE(agent->pathPending());
+    EXPECT_NEAR(agent->destination().x, 5, 0.1f);
+
+    bool sawPath = false, crossedInside = false;
+    float lastRemaining = 1e9f, topSpeed = 0;
+    int frames = 0;
+    for (; frames < 400; ++frames) {
+        engine.Tick(kFrame);
+        const Vector3 p = agent->transform()->position();
+        if (std::fabs(p.x) < 0.5f && std::fabs(p.z) < 6) crossedInside = true;
+        topSpeed = std::max(topSpeed, agent->velocity().magnitude());
+        if (agent->hasPath()) {
+            sawPath = true;
+            const float remaining = agent->remainingDistance();
+            EXPECT_LE(remaining, lastRemaining + 0.05f);
+            lastRemaining = remaining;
+        } else if (sawPath) {
+            break;
+        }
+    }
+    EXPECT_TRUE(sawPath);
+    EXPECT_FALSE(crossedInside);
+    EXPECT_LT(Vector3::Distance(agent->transform()->position(), Vector3{5, 0, 0}), 0.25f);
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_EQ(agent->remainingDistance(), 0);
+    EXPECT_NEAR(topSpeed, agent->speed(), 0.2f);
+    // Around a 12 m wall at 3.5 m/s: at least the length of the path.
+    EXPECT_GT(frames * kFrame, 2 * std::sqrt(25.0f + 36.0f) / agent->speed());
+}
+
+TEST_F(NavMeshAgentTest, StopsShortByTheStoppingDistanceAndWhenStopped) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    NavMeshAgent* agent = Agent("Bot", Vector3{-8, 0, -8});
+    agent->SetStoppingDistance(3);
+    ASSERT_TRUE(agent->SetDestination(Vector3{8, 0, -8}));
+    for (int i = 0; i < 200; ++i) engine.Tick(kFrame);
+    const float gap = Vector3::Distance(agent->transform()->position(), Vector3{8, 0, -8});
+    EXPECT_GT(gap, 2.0f);
+    EXPECT_LT(gap, 3.2f);
+    EXPECT_TRUE(agent->hasPath());  // still holding its path, within reach
+    EXPECT_LT(agent->velocity().magnitude(), 0.05f);
+
+    agent->SetStoppingDistance(0);
+    agent->SetIsStopped(true);
+    const Vector3 held = agent->transform()->position();
+    for (int i = 0; i < 40; ++i) engine.Tick(kFrame);
+    EXPECT_LT(Vector3::Distance(agent->transform()->position(), held), 0.3f);
+    agent->SetIsStopped(false);
+    for (int i = 0; i < 40; ++i) engine.Tick(kFrame);
+    EXPECT_LT(Vector3::Distance(agent->transform()->position(), Vector3{8, 0, -8}), 0.25f);
+}
+
+TEST_F(NavMeshAgentTest, ResetWarpAndManualMoves) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    NavMeshAgent* agent = Agent("Bot", Vector3{-5, 0, 0});
+    agent->SetDestination(Vector3{5, 0, 0});
+    engine.Tick(kFrame);
+    EXPECT_TRUE(agent->hasPath());
+    NavMeshPath path = agent->path();
+    EXPECT_GE(path.corners.size(), 3u);
+    agent->ResetPath();
+    EXPECT_FALSE(agent->hasPath());
+    const Vector3 before = agent->transform()->position();
+    for (int i = 0; i < 10; ++i) engine.Tick(kFrame);
+    EXPECT_LT(Vector3::Distance(agent->transform()->position(), before), 0.3f);
+
+    ASSERT_TRUE(agent->Warp(Vector3{-5, 0.5f, 8}));
+    EXPECT_NEAR(agent->transform()->position().z, 8, 0.05f);
+    EXPECT_NEAR(agent->transform()->position().y, 0, 0.15f);
+    LogCapture log;
+    EXPECT_FALSE(agent->Warp(Vector3{60, 0, 0}));
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_EQ(log.Warnings(), 1);
+
+    // A manual move slides along the mesh and cannot pass the wall.
+    ASSERT_TRUE(agent->Warp(Vector3{-3, 0, 0}));
+    agent->Move(Vector3{6, 0, 0});
+    EXPECT_LT(agent->transform()->position().x, -0.5f);
+    EXPECT_NEAR(agent->nextPosition().x, agent->transform()->position().x, 1e-4f);
+}
+
+TEST_F(NavMeshAgentTest, AgentsOffTheMeshAreRefused) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    LogCapture log;
+    NavMeshAgent* lost = Agent("Lost", Vector3{50, 0, 50});
+    EXPECT_FALSE(lost->isOnNavMesh());
+    EXPECT_EQ(log.Warnings(), 1);
+    EXPECT_FALSE(lost->SetDestination(Vector3::zero()));
+    EXPECT_FALSE(lost->hasPath());
+    // An object moved by other code takes its agent along.
+    NavMeshAgent* agent = Agent("Bot", Vector3{-5, 0, 5});
+    agent->transform()->SetPosition(Vector3{5, 0, 5});
+    engine.Tick(kFrame);
+    EXPECT_NEAR(agent->nextPosition().x, 5, 0.1f);
+}
+
+TEST_F(NavMeshAgentTest, TurnsTowardsItsTravelAndCanLeaveTheObjectAlone) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    NavMeshAgent* agent = Agent("Bot", Vector3{-8, 0, -8});
+    agent->SetAngularSpeed(720);
+    agent->SetDestination(Vector3{8, 0, -8});
+    for (int i = 0; i < 20; ++i) engine.Tick(kFrame);
+    EXPECT_GT(agent->transform()->forward().x, 0.95f);
+
+    NavMeshAgent* ghost = Agent("Ghost", Vector3{-8, 0, 8});
+    ghost->SetUpdatePosition(false);
+    ghost->SetUpdateRotation(false);
+    ghost->SetDestination(Vector3{8, 0, 8});
+    for (int i = 0; i < 20; ++i) engine.Tick(kFrame);
+    EXPECT_EQ(ghost->transform()->position().x, -8);
+    EXPECT_GT(ghost->nextPosition().x, -6);
+    EXPECT_GT(ghost->desiredVelocity().magnitude(), 1);
+}
+
+}  // namespace

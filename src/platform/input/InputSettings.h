@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/JsonRecord.h"
+
 namespace engine {
 
 enum class AxisType { KeyOrMouseButton = 0, MouseMovement = 1, JoystickAxis = 2 };
@@ -44,22 +46,39 @@ struct InputAxis {
     AxisType type = AxisType::KeyOrMouseButton;
     int axis = 0;                   // mouse or joystick axis index
     int joyNum = 0;                 // 0: any joystick, 1-8: that one
+
+    VANTOR_FIELDS(InputAxis, name, descriptiveName, negativeButton, positiveButton, altNegativeButton,
+                  altPositiveButton, gravity, dead, sensitivity, snap, invert, type, axis, joyNum)
 };
 
+// In the asset the axis type is its name ("JoystickAxis"); its number is accepted too.
+void WriteJsonValue(Json& out, const AxisType& type);
+void ReadJsonValue(const Json& in, AxisType& type, JsonReadContext& context);
+
+// The input settings asset: {"axes":[{...}, ...]}. A missing field keeps its
+// coded default; without the file the coded axes are used.
 struct InputSettings {
-    std::vector<InputAxis> axes;
+    static std::vector<InputAxis> DefaultAxes();
+
+    std::vector<InputAxis> axes = DefaultAxes();
+
+    VANTOR_FIELDS(InputSettings, axes)
 
     // The asset name the settings are loaded by.
     static constexpr std::string_view kAssetName = "InputSettings";
 
     // The coded defaults (the same as data/InputSettings.json).
-    static InputSettings Defaults();
-    // Parses the asset's JSON: {"axes":[{...}, ...]}. Entries that are not
-    // objects or lack a name are skipped with a warning; a missing field keeps
-    // its default. Text that is not JSON gives the defaults and an error line.
+    static InputSettings Defaults() { return {}; }
+    // The current client's asset, checked (see Sanitize).
+    static InputSettings Load();
+    // Parses asset text, reporting problems as Load does; text that is not
+    // JSON gives the defaults and an error line.
     static InputSettings FromJson(std::string_view json);
     std::string ToJson() const;
 
+    // Drops, with a warning each, entries the devices cannot serve: no name,
+    // or a mouse or joystick axis index that does not exist.
+    void Sanitize();
     bool HasAxis(std::string_view name) const;
 };
 

@@ -8,7 +8,7 @@ namespace engine {
 
 InputSystem::InputSystem(Engine& engine) : EngineService(engine), joystickAxes_(kJoysticks) {
     for (auto& axes : joystickAxes_) axes.fill(0.0f);
-    axes_.SetSettings(InputSettings::Defaults());
+    axes_.SetSettings(InputSettings::Load());
 }
 
 void InputSystem::SetSettings(InputSettings settings) { axes_.SetSettings(std::move(settings)); }

@@ -1,5 +1,9 @@
 #include "InputTestFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/assets/AssetService.h"
 #include "platform/core/Log.h"
 
 namespace engine::testing_input {
@@ -162,14 +166,48 @@ TEST(InputSettingsAsset, BadEntriesAreSkippedWithAWarning) {
     EXPECT_EQ(s.axes[0].name, "Good");
     EXPECT_EQ(s.axes[0].sensitivity, 2.0f);
     EXPECT_EQ(s.axes[1].name, "Typed");
-    EXPECT_EQ(s.axes[1].sensitivity, 1.0f);
+    EXPECT_EQ(s.axes[1].sensitivity, 1.0f);  // wrong kind: the default stays
     EXPECT_EQ(s.axes[1].type, AxisType::KeyOrMouseButton);
-    EXPECT_EQ(log.Warnings(), 5);
+    EXPECT_EQ(log.Count("axes[1]: expected object"), 1);
+    EXPECT_EQ(log.Count("axes[4].sensitivity"), 1);
+    EXPECT_EQ(log.Count("axes[4].type"), 1);
+    EXPECT_EQ(log.Count("has no name"), 2);
+    EXPECT_EQ(log.Count("'Stick' reads axis index 99"), 1);
+    EXPECT_EQ(log.Errors(), 0);
 
     log.Clear();
     const auto fallback = InputSettings::FromJson("{not json");
-    EXPECT_EQ(fallback.axes.size(), InputSettings::Defaults().axes.size());
+    EXPECT_EQ(fallback.ToJson(), InputSettings::Defaults().ToJson());
     EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST(InputSettingsAsset, TheClientLoadsTheAssetFromItsDataFolder) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vantor-input-settings-test";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream f(dir / "InputSettings.json");
+        f << R"({"axes":[{"name":"Throttle","positiveButton":"w","sensitivity":1000,"gravity":1000}]})";
+    }
+    {
+        Engine e{EngineOptions{1, "", false}};
+        Assets::SetDataDirectory(dir.string());
+        InputSystem& in = e.GetService<InputSystem>();
+        EXPECT_TRUE(in.HasAxis("Throttle"));
+        EXPECT_FALSE(in.HasAxis("Horizontal"));
+        in.PressKey(KeyCode::W);
+        e.Tick(0.1f);
+        EXPECT_EQ(Input::GetAxis("Throttle"), 1.0f);
+    }
+    {
+        // Without the file: the coded axes and a warning.
+        std::filesystem::remove(dir / "InputSettings.json");
+        Engine e{EngineOptions{1, "", false}};
+        Assets::SetDataDirectory(dir.string());
+        LogCapture log;
+        EXPECT_TRUE(e.GetService<InputSystem>().HasAxis("DPV"));
+        EXPECT_EQ(log.Warnings(), 1);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct BoxMap {
         };
         for (int i = 0; i < 2000; ++i) {
             GameObject* go = GameObject::Create("Box");
-            const Vector3 size{1 + next() * 4, 1 + next() * 5, 1 + next() * 4};
+            const Vector3 size{1 + next() * 2, 1 + next() * 5, 1 + next() * 2};
             go->transform()->SetPosition(Vector3{next() * 190 - 95, size.y * 0.5f, next() * 190 - 95});
             go->transform()->SetRotation(Quaternion::Euler(0, next() * 90, 0));
             go->AddComponent<BoxCollider>()->SetSize(size);

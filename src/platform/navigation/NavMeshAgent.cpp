@@ -23,12 +23,11 @@ NavigationService* Service() {
     return e ? e->FindService<NavigationService>() : nullptr;
 }
 
-const dtCrowdAgent* CrowdAgent(const NavMeshAgent& a, int index) {
+const dtCrowdAgent* CrowdAgent(int index) {
     NavigationService* s = Service();
     if (!s || !s->crowd() || index < 0) return nullptr;
     const dtCrowdAgent* ag = s->crowd()->getAgent(index);
     return ag && ag->active ? ag : nullptr;
-    (void)a;
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ void NavMeshAgent::SetAreaMask(int mask) {
     Changed();
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return CrowdAgent(*this, index_) != nullptr; }
+bool NavMeshAgent::isOnNavMesh() const { return CrowdAgent(index_) != nullptr; }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     NavigationService* s = Service();
@@ -71,7 +70,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 }
 
 bool NavMeshAgent::pathPending() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this, index_);
+    const dtCrowdAgent* ag = CrowdAgent(index_);
     if (!ag || !hasTarget_ || arrived_) return false;
     return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -79,12 +78,12 @@ bool NavMeshAgent::pathPending() const {
 }
 
 bool NavMeshAgent::hasPath() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this, index_);
+    const dtCrowdAgent* ag = CrowdAgent(index_);
     return ag && hasTarget_ && !arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this, index_);
+    const dtCrowdAgent* ag = CrowdAgent(index_);
     if (!ag || !hasTarget_ || ag->targetState == DT_CROWDAGENT_TARGET_FAILED) return NavMeshPathStatus::PathInvalid;
     return ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
 }
@@ -101,7 +100,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 Vector3 NavMeshAgent::steeringTarget() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this, index_);
+    const dtCrowdAgent* ag = CrowdAgent(index_);
     if (!ag) return transform()->position();
     if (ag->ncorners > 0) return ToVec(ag->cornerVerts);
     return ToVec(ag->npos);
@@ -126,17 +125,17 @@ bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& p) const {
 }
 
 Vector3 NavMeshAgent::velocity() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this, index_);
+    const dtCrowdAgent* ag = CrowdAgent(index_);
     return ag ? ToVec(ag->vel) : Vector3::zero();
 }
 
 Vector3 NavMeshAgent::desiredVelocity() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this, index_);
+    const dtCrowdAgent* ag = CrowdAgent(index_);
     return ag ? ToVec(ag->nvel) : Vector3::zero();
 }
 
 Vector3 NavMeshAgent::nextPosition() const {
-    const dtCrowdAgent* ag = CrowdAgent(*this, index_);
+    const dtCrowdAgent* ag = CrowdAgent(index_);
     return ag ? ToVec(ag->npos) + Vector3::up() * baseOffset_ : transform()->position();
 }
 

@@ -45,7 +45,7 @@ void NavigationService::SetData(std::shared_ptr<NavMeshData> data) {
     data_ = std::move(data);
     if (!data_) return;
     query_.reset(dtAllocNavMeshQuery());
-    if (!query_ || dtStatusFailed(query_->init(data_->mesh(), 4096))) {
+    if (!query_ || dtStatusFailed(query_->init(data_->mesh(), 65535))) {
         Debug::LogError("NavMesh: cannot create the query object");
         query_.reset();
         data_.reset();

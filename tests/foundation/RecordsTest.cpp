@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/events/KillInfo.h"
+#include "foundation/events/kx_EventHandler.h"
+#include "foundation/ui/kx_PostProcessEffects.h"
+#include "platform/render/PostProcessEffects.h"
+#include "platform/render/PostProcessVolume.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "foundation/ui/MapInfo.h"
@@ -105,4 +109,26 @@ TEST_F(Records, PreferenceKeysAndHelpers) {
     EXPECT_FLOAT_EQ(half.b, 1.0f);
     EXPECT_FLOAT_EQ(half.a, 0.5f);
     EXPECT_FLOAT_EQ(kx_Extensions::GetTeamColor(Team::Team1, 0).a, 1.0f);
+}
+
+TEST_F(Records, EffectChangesSwitchTheProfileSettingsItHas) {
+    auto profile = engine::PostProcessProfile::Create();
+    auto* ca = profile->AddSettings<engine::ChromaticAberration>();
+    auto* ao = profile->AddSettings<engine::AmbientOcclusion>();
+    auto* mb = profile->AddSettings<engine::MotionBlur>();  // no bloom in this profile
+    auto* go = engine::GameObject::Create("post");
+    auto* volume = go->AddComponent<engine::PostProcessVolume>();
+    go->SetActive(false);
+    auto* effects = go->AddComponent<kx_PostProcessEffects>();
+    effects->processProfile = profile;
+    go->SetActive(true);
+    EXPECT_EQ(volume->sharedProfile(), profile);
+
+    kx_EventHandler::SetEffectChange(false, true, true, false, true);
+    EXPECT_FALSE(ca->active);
+    EXPECT_FALSE(ao->active);
+    EXPECT_TRUE(mb->active);
+    effects->SetEnabled(false);  // no longer listening
+    kx_EventHandler::SetEffectChange(true, true, true, true, true);
+    EXPECT_FALSE(ca->active);
 }

@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
         close(signals);
         return 1;
     }
+    // Always shown, whatever the log level: scripts wait for it.
+    std::fprintf(stdout, "vantor-roomd: listening on %s\n", server.bound().ToString().c_str());
+    std::fflush(stdout);
     for (;;) {
         server.Service(5);
         signalfd_siginfo info{};

@@ -103,7 +103,6 @@ bool EnetRoomServer::Start() {
     ENetAddress actual{};
     if (enet_socket_get_address(host_->socket, &actual) == 0) bound_.port = actual.port;
     lastHousekeeping_ = lastSummary_ = Now();
-    Log(LogLevel::Info, "listening on " + bound_.ToString());
     return true;
 }
 

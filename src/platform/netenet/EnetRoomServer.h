@@ -61,6 +61,7 @@ public:
     EnetRoomServer& operator=(const EnetRoomServer&) = delete;
 
     // Binds the address; false (with the reason logged) when it cannot.
+    // The caller announces the bound address.
     bool Start();
     // The bound address (its port when the options asked for any).
     const Endpoint& bound() const { return bound_; }

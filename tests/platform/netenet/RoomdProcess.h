@@ -26,6 +26,7 @@ public:
 
     const engine::net::Endpoint& endpoint() const { return endpoint_; }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Waits until a log line contains `text`; false on time-out.
     bool WaitForLine(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5));

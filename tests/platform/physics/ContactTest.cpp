@@ -190,6 +190,22 @@ TEST_F(ContactTest, IgnoringAPairInContactLetsItGo) {
     EXPECT_LT(ball->position().y, -1.0f);
 }
 
+TEST_F(ContactTest, ControllersWalkingIntoTriggersAreReported) {
+    GameObject* pad = Box("JumpPad", Vector3{2, 0.5f, 0}, Vector3{1, 1, 1});
+    pad->GetComponent<Collider>()->SetIsTrigger(true);
+    Listen(pad, "pad.");
+    GameObject* player = GameObject::Create("Player");
+    auto* cc = player->AddComponent<CharacterController>();
+    cc->SetCenter(Vector3{0, 1, 0});
+    Listen(player, "player.");
+    for (int i = 0; i < 40; ++i) {
+        cc->Move(Vector3{0.1f, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"pad.TriggerEnter:Player", "player.TriggerEnter:JumpPad",
+                                             "pad.TriggerExit:Player", "player.TriggerExit:JumpPad"}));
+}
+
 TEST_F(ContactTest, TriggerOnABodyFollowsItAndReportsToTheBodyObject) {
     GameObject* zone = Box("Pickup", Vector3{5, 0, 0}, Vector3::one());
     Listen(zone, "pickup.");

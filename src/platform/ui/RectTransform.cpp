@@ -97,41 +97,50 @@ Vector2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
+void RectTransform::Assign(Vector2 aMin, Vector2 aMax, Vector2 piv, Vector2 pos, Vector2 size) {
+    if (aMin == anchorMin_ && aMax == anchorMax_ && piv == pivot_ && pos == anchoredPosition_ && size == sizeDelta_ &&
+        applied_)
+        return;
+    const bool shape = !(aMin == anchorMin_ && aMax == anchorMax_ && piv == pivot_ && size == sizeDelta_);
+    // Children moved directly keep their place relative to the old rectangle.
+    if (shape) SyncTree();
+    anchorMin_ = aMin;
+    anchorMax_ = aMax;
+    pivot_ = piv;
+    anchoredPosition_ = pos;
+    sizeDelta_ = size;
+    if (shape) ApplyTree();
+    else Apply();
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) {
-    SyncTree();
-    anchorMin_ = v;
-    ApplyTree();
+    SyncFromTransform();
+    Assign(v, anchorMax_, pivot_, anchoredPosition_, sizeDelta_);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-    SyncTree();
-    anchorMax_ = v;
-    ApplyTree();
+    SyncFromTransform();
+    Assign(anchorMin_, v, pivot_, anchoredPosition_, sizeDelta_);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    SyncTree();
-    anchorMin_ = min;
-    anchorMax_ = max;
-    ApplyTree();
+    SyncFromTransform();
+    Assign(min, max, pivot_, anchoredPosition_, sizeDelta_);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    SyncTree();
-    pivot_ = v;
-    ApplyTree();
+    SyncFromTransform();
+    Assign(anchorMin_, anchorMax_, v, anchoredPosition_, sizeDelta_);
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     SyncFromTransform();
-    anchoredPosition_ = v;
-    Apply();
+    Assign(anchorMin_, anchorMax_, pivot_, v, sizeDelta_);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    SyncTree();
-    sizeDelta_ = v;
-    ApplyTree();
+    SyncFromTransform();
+    Assign(anchorMin_, anchorMax_, pivot_, anchoredPosition_, v);
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
@@ -142,37 +151,34 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 offset = v - offsetMin();
-    SyncTree();
-    sizeDelta_ -= offset;
-    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
-    ApplyTree();
+    Assign(anchorMin_, anchorMax_, pivot_, anchoredPosition_ + Vector2::Scale(offset, Vector2::one() - pivot_),
+           sizeDelta_ - offset);
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 offset = v - offsetMax();
-    SyncTree();
-    sizeDelta_ += offset;
-    anchoredPosition_ += Vector2::Scale(offset, pivot_);
-    ApplyTree();
+    Assign(anchorMin_, anchorMax_, pivot_, anchoredPosition_ + Vector2::Scale(offset, pivot_), sizeDelta_ + offset);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int i = static_cast<int>(axis);
-    SyncTree();
-    sizeDelta_[i] = size - ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
-    ApplyTree();
+    SyncFromTransform();
+    Vector2 sd = sizeDelta_;
+    sd[i] = size - ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
+    Assign(anchorMin_, anchorMax_, pivot_, anchoredPosition_, sd);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
     const int axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
     const bool end = edge == RectEdge::Top || edge == RectEdge::Right;
-    SyncTree();
+    SyncFromTransform();
     const float anchor = end ? 1.0f : 0.0f;
-    anchorMin_[axis] = anchor;
-    anchorMax_[axis] = anchor;
-    sizeDelta_[axis] = size;
-    anchoredPosition_[axis] = end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
-    ApplyTree();
+    Vector2 aMin = anchorMin_, aMax = anchorMax_, sd = sizeDelta_, pos = anchoredPosition_;
+    aMin[axis] = anchor;
+    aMax[axis] = anchor;
+    sd[axis] = size;
+    pos[axis] = end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
+    Assign(aMin, aMax, pivot_, pos, sd);
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

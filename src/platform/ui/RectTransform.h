@@ -78,6 +78,8 @@ private:
     // Captures direct Transform moves below here before sizes change.
     void SyncTree() const;
     void Apply();
+    // Sets every placement value; applies only what changed.
+    void Assign(Vector2 aMin, Vector2 aMax, Vector2 piv, Vector2 pos, Vector2 size);
     void ApplyTree();
 
     Vector2 anchorMin_{0.5f, 0.5f};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
@@ -144,10 +145,22 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
             break;
         case Transition::Animation:
             lastTrigger_ = *trigger;
+            FireTrigger(*trigger);
             break;
         case Transition::None:
             break;
     }
+}
+
+void Selectable::FireTrigger(const std::string& trigger) {
+    Animator* animator = GetComponent<Animator>();
+    if (!animator || !animator->isActiveAndEnabled() || !animator->runtimeAnimatorController()) return;
+    // Only the triggers the controller has, so a partial controller stays quiet.
+    for (const std::string* t : {&animationTriggers.normalTrigger, &animationTriggers.highlightedTrigger,
+                                 &animationTriggers.pressedTrigger, &animationTriggers.selectedTrigger,
+                                 &animationTriggers.disabledTrigger})
+        if (animator->HasParameter(Animator::StringToHash(*t))) animator->ResetTrigger(*t);
+    if (animator->HasParameter(Animator::StringToHash(trigger))) animator->SetTrigger(trigger);
 }
 
 void Selectable::Select() {

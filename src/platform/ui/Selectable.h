@@ -89,7 +89,7 @@ public:
     Image* image() const;
 
     SelectionState currentSelectionState() const;
-    // The trigger last fired by the Animation transition (there is no animator here).
+    // The trigger last fired by the Animation transition (on the object's Animator when it has one).
     const std::string& lastAnimationTrigger() const { return lastTrigger_; }
 
     // Navigation neighbours (none when the mode forbids the direction).
@@ -131,6 +131,7 @@ protected:
     bool hasSelection() const { return selected_; }
     // Shows the pressed state for a moment (submit without a pointer).
     void FlashPressed();
+    void FireTrigger(const std::string& trigger);
 
 private:
     bool interactable_ = true;

@@ -1,5 +1,6 @@
 #include "UITestScene.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/ui/EventTrigger.h"
 
 namespace engine::ui::testing {
@@ -189,6 +190,30 @@ TEST_F(UITest, ColourTintFollowsHoverPressAndDisable) {
     EXPECT_NEAR(g->tintColor().r, half.r, 1e-4f);
     driver.Step();
     EXPECT_EQ(g->tintColor(), b->colors.normalColor);
+}
+
+TEST_F(UITest, AnimationTransitionSetsTheAnimatorsTriggers) {
+    Button* b = MakeButton(canvasObject, "Animated", {0, 0});
+    b->transition = Selectable::Transition::Animation;
+    auto controller = std::make_shared<AnimatorController>("Button");
+    for (const char* t : {"Normal", "Highlighted", "Pressed"})
+        controller->AddParameter(t, AnimatorControllerParameterType::Trigger);
+    auto* animator = b->gameObject()->AddComponent<Animator>();
+    animator->SetController(controller);
+    LogCapture log;
+    input.MoveMouseTo(At({0, 0}));
+    driver.Step();
+    EXPECT_EQ(b->lastAnimationTrigger(), "Highlighted");
+    EXPECT_TRUE(animator->GetBool("Highlighted"));
+    EXPECT_FALSE(animator->GetBool("Normal"));
+    input.PressMouseButton(0);
+    driver.Step();
+    EXPECT_TRUE(animator->GetBool("Pressed"));
+    EXPECT_FALSE(animator->GetBool("Highlighted"));
+    input.ReleaseMouseButton(0);
+    driver.Step();
+    EXPECT_EQ(b->lastAnimationTrigger(), "Selected");  // not in the controller: nothing set, nothing logged
+    EXPECT_EQ(log.Warnings(), 0);
 }
 
 }  // namespace

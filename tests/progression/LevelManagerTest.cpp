@@ -1,0 +1,36 @@
+// The level table read by the match: levels by total score.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "progression/levels/kx_LevelManager.h"
+
+using namespace Vantor;
+
+namespace {
+kx_LevelManager Table(std::initializer_list<int> needed) {
+    kx_LevelManager t;
+    int id = 1;
+    for (int n : needed) t.Levels.push_back(LevelInfo{"L" + std::to_string(id), n, "", id++});
+    return t;
+}
+}  // namespace
+
+TEST(LevelManager, LevelsByTotalScore) {
+    engine::Engine client{engine::EngineOptions{1, "", false}};
+    const kx_LevelManager t = Table({0, 100, 300, 600});
+    for (auto [score, id] : {std::pair{-5, 0}, {0, 0}, {99, 0}, {100, 1}, {299, 1}, {300, 2}, {600, 3}, {9999, 3}})
+        EXPECT_EQ(t.GetLevelID(score), id) << score;
+    EXPECT_EQ(t.GetLevel(350)->Name, "L3");
+    EXPECT_EQ(t.GetLevelByID(-3)->Name, "L1");
+    EXPECT_EQ(t.GetLevelByID(42)->Name, "L4");
+    EXPECT_FLOAT_EQ(t.GetRelaviteScorePercentage(200), 0.5f);
+    EXPECT_FLOAT_EQ(t.GetRelaviteScorePercentage(100), 0.0f);
+    EXPECT_FLOAT_EQ(Table({0, 0, 10}).GetRelaviteScorePercentage(0), 0.0f);  // no gap to the next level
+
+    engine::LogCapture log;
+    const kx_LevelManager empty;
+    EXPECT_EQ(empty.GetLevelID(50), 0);
+    EXPECT_EQ(empty.GetLevel(50), nullptr);
+    EXPECT_EQ(log.Count("There is not levels setup yet!"), 1);
+}

@@ -144,12 +144,14 @@ void InputSystem::WarnUnknownAxis(std::string_view name) {
 }
 
 float InputSystem::GetAxis(std::string_view name) {
+    if (auto it = overrides_.find(std::string(name)); it != overrides_.end()) return it->second;
     auto v = axes_.Value(name);
     if (!v) WarnUnknownAxis(name);
     return v.value_or(0.0f);
 }
 
 float InputSystem::GetAxisRaw(std::string_view name) {
+    if (auto it = overrides_.find(std::string(name)); it != overrides_.end()) return it->second;
     auto v = axes_.RawValue(name);
     if (!v) WarnUnknownAxis(name);
     return v.value_or(0.0f);

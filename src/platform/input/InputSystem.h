@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
     bool GetButton(std::string_view name);
     bool GetButtonDown(std::string_view name);
     bool GetButtonUp(std::string_view name);
-    bool HasAxis(std::string_view name) const { return axes_.Has(name); }
+    bool HasAxis(std::string_view name) const { return axes_.Has(name) || overrides_.count(std::string(name)); }
     void ResetInputAxes();
 
     // Mouse -------------------------------------------------------------------------
@@ -110,6 +111,10 @@ public:
     // Several gestures play side by side.
     void PlayGesture(const TouchGesture& gesture);
     bool gesturePlaying() const { return !gestureFrames_.empty(); }
+    // Pins a virtual axis (smoothed and raw) to a value until cleared, whatever
+    // the devices say; the name need not be in the settings.
+    void OverrideAxis(std::string name, float value) { overrides_[std::move(name)] = value; }
+    void ClearAxisOverride(std::string_view name) { overrides_.erase(std::string(name)); }
     void SetGyroSupported(bool supported) { gyroSupported_ = supported; }
     void SetTouchSupported(bool supported) { touchSupported_ = supported; }
     void SetMousePresent(bool present) { mousePresent_ = present; }
@@ -145,6 +150,7 @@ private:
     std::vector<Pending> pending_;
     std::deque<TouchGesture::Frame> gestureFrames_;
     std::unordered_set<std::string> warnedNames_;
+    std::unordered_map<std::string, float> overrides_;
 
     Vector2 mousePosition_;
     Vector2 mouseDelta_;

@@ -129,6 +129,17 @@ TEST_F(InputTest, NamedButtonsAndUnknownNames) {
     EXPECT_EQ(log.Count("Input axis Nope is not set up."), 1);
 }
 
+TEST_F(InputTest, AnOverriddenAxisReadsItsValueUntilCleared) {
+    in.OverrideAxis("Vertical", 0.5f);
+    in.OverrideAxis("Lean", -1);
+    in.PressKey(KeyCode::W);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.5f);
+    EXPECT_EQ(Input::GetAxisRaw("Lean"), -1.0f);
+    in.ClearAxisOverride("Vertical");
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);  // the held key again
+}
+
 TEST_F(InputTest, ResetInputAxesClearsValuesAndKeys) {
     in.PressKey(KeyCode::D);
     Frame();

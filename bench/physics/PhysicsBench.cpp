@@ -8,6 +8,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 using namespace engine;
 
@@ -71,5 +73,23 @@ void BM_CharacterControllerMove(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharacterControllerMove);
+
+}  // namespace
+
+namespace {
+
+// One fixed step of the map with 100 balls bouncing around in it.
+void BM_StepBoxMapWithBodies(benchmark::State& state) {
+    BoxMap map;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = GameObject::Create("Ball");
+        go->transform()->SetPosition(Vector3{static_cast<float>(i % 10) * 8 - 40, 8, static_cast<float>(i / 10) * 8 - 40});
+        go->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        go->AddComponent<Rigidbody>();
+    }
+    for (auto _ : state) map.engine.Tick(0.02f);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepBoxMapWithBodies);
 
 }  // namespace

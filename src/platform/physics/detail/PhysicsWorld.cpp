@@ -184,6 +184,7 @@ void PhysicsWorld::Attach(Collider& c) {
     const Transform* t = c.transform();
     rec.scale = t->lossyScale();
     rec.lastParent = t->parent();
+    rec.transform = t;
     if (!BuildLeafShape(rec)) return;
 
     Rigidbody* rb = rec.controller ? nullptr : NearestBody(c);
@@ -209,6 +210,8 @@ void PhysicsWorld::Attach(Collider& c) {
     rec.own.kind = rec.controller ? ObjectKind::Controller : br ? ObjectKind::Attached : ObjectKind::Static;
     if (rec.own.kind == ObjectKind::Static) {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // Asleep for Bullet: its bounds are refreshed only when it is moved.
+        obj->setActivationState(ISLAND_SLEEPING);
     } else {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         obj->setActivationState(DISABLE_DEACTIVATION);

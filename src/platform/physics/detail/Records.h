@@ -96,6 +96,7 @@ struct ColliderRecord {
     Vector3 lastPos;
     Quaternion lastRot;
     const Transform* lastParent = nullptr;
+    const Transform* transform = nullptr;  // the collider's own; lives as long as the collider
     std::size_t listIndex = 0;
 };
 

@@ -38,18 +38,19 @@ void PhysicsWorld::SyncTransforms(float dt) {
 }
 
 void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
-    Collider* c = rec.ref.get();
-    if (!c) return;
-    const Transform* t = c->transform();
+    const Transform* t = rec.transform;
+    if (!t || !rec.ref) return;
     if (t->parent() != rec.lastParent) {
-        MarkDirty(*c);
+        MarkDirty(*rec.ref.get());
         return;
     }
-    const Vector3 pos = t->position();
-    const Quaternion rot = t->rotation();
-    const Vector3 scale = t->lossyScale();
+    // Roots (most level geometry) are compared by their local values, which are their world values.
+    const bool root = t->parent() == nullptr;
+    const Vector3 pos = root ? t->localPosition() : t->position();
+    const Quaternion rot = root ? t->localRotation() : t->rotation();
+    const Vector3 scale = root ? t->localScale() : t->lossyScale();
     if (!Same(scale, rec.scale)) {
-        MarkDirty(*c);
+        MarkDirty(*rec.ref.get());
         return;
     }
     if (Same(pos, rec.lastPos) && Same(rot, rec.lastRot)) return;

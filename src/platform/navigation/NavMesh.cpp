@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMesh.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <vector>
 
@@ -27,6 +28,26 @@ int AreaBit(const dtNavMesh& mesh, dtPolyRef ref) {
     return 1 << poly->getArea();
 }
 
+// The current mesh's query object with a filter for an area mask.
+struct Query {
+    NavigationService& service;
+    dtNavMeshQuery* q;
+    dtQueryFilter filter;
+    float extents[3];
+
+    explicit Query(int areaMask) : service(Service()), q(service.query()) {
+        service.Filter(areaMask, filter);
+        service.SnapExtents(extents);
+    }
+    explicit operator bool() const { return q != nullptr; }
+    // The polygon nearest to `p` within the snapping reach, and the point on it.
+    bool Nearest(const Vector3& p, dtPolyRef& ref, F3& at) const {
+        ref = 0;
+        return dtStatusSucceed(q->findNearestPoly(F3(p).data(), extents, &filter, &ref, at.data())) && ref != 0;
+    }
+    int Area(dtPolyRef ref) const { return AreaBit(*service.data()->mesh(), ref); }
+};
+
 }  // namespace
 
 void NavMesh::SetNavMeshData(std::shared_ptr<NavMeshData> data) { Service().SetData(std::move(data)); }
@@ -35,45 +56,35 @@ std::shared_ptr<NavMeshData> NavMesh::navMeshData() { return Service().data(); }
 
 bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
-    NavigationService& s = Service();
-    dtNavMeshQuery* q = s.query();
-    if (!q || !(maxDistance > 0)) return false;
-    dtQueryFilter filter;
-    s.Filter(areaMask, filter);
+    Query query(areaMask);
+    if (!query || !(maxDistance > 0)) return false;
     const float reach = std::min(maxDistance, 1e6f);
-    const float extents[3] = {reach, reach, reach};
+    query.extents[0] = query.extents[1] = query.extents[2] = reach;
     dtPolyRef ref = 0;
     F3 found;
-    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &ref, found.data())) || !ref) return false;
+    if (!query.Nearest(source, ref, found)) return false;
     const Vector3 nearest = found.vec();
     const float d = Vector3::Distance(nearest, source);
     if (d > maxDistance) return false;
     hit.position = nearest;
     hit.normal = Vector3::up();
     hit.distance = d;
-    hit.mask = AreaBit(*s.data()->mesh(), ref);
+    hit.mask = query.Area(ref);
     hit.hit = true;
     return true;
 }
 
 bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
     path.ClearCorners();
-    NavigationService& s = Service();
-    dtNavMeshQuery* q = s.query();
-    if (!q) return false;
-    dtQueryFilter filter;
-    s.Filter(areaMask, filter);
-    float extents[3];
-    s.SnapExtents(extents);
+    const Query query(areaMask);
+    if (!query) return false;
+    dtNavMeshQuery* q = query.q;
     dtPolyRef startRef = 0, endRef = 0;
     F3 start, end;
-    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &startRef, start.data())) || !startRef)
-        return false;
-    if (dtStatusFailed(q->findNearestPoly(F3(target).data(), extents, &filter, &endRef, end.data())) || !endRef)
-        return false;
+    if (!query.Nearest(source, startRef, start) || !query.Nearest(target, endRef, end)) return false;
     dtPolyRef polys[kMaxPolys];
     int count = 0;
-    const dtStatus st = q->findPath(startRef, endRef, start.data(), end.data(), &filter, polys, &count, kMaxPolys);
+    const dtStatus st = q->findPath(startRef, endRef, start.data(), end.data(), &query.filter, polys, &count, kMaxPolys);
     if (dtStatusFailed(st) || count == 0) return false;
     bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
     if (partial) {
@@ -94,16 +105,12 @@ bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int ar
 
 bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
-    NavigationService& s = Service();
-    dtNavMeshQuery* q = s.query();
-    if (!q) return false;
-    dtQueryFilter filter;
-    s.Filter(areaMask, filter);
-    float extents[3];
-    s.SnapExtents(extents);
+    const Query query(areaMask);
+    if (!query) return false;
+    dtNavMeshQuery* q = query.q;
     dtPolyRef startRef = 0;
     F3 startAt;
-    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &startRef, startAt.data())) || !startRef) {
+    if (!query.Nearest(source, startRef, startAt)) {
         hit.position = source;
         hit.distance = 0;
         hit.hit = true;
@@ -114,17 +121,16 @@ bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& 
     F3 normal;
     dtPolyRef visited[kMaxPolys];
     int count = 0;
-    if (dtStatusFailed(q->raycast(startRef, startAt.data(), F3(target).data(), &filter, &t, normal.data(), visited, &count,
-                                  kMaxPolys)))
+    if (dtStatusFailed(q->raycast(startRef, startAt.data(), F3(target).data(), &query.filter, &t, normal.data(), visited,
+                                  &count, kMaxPolys)))
         return false;
-    const dtNavMesh& mesh = *s.data()->mesh();
     if (t == FLT_MAX) {
         hit.position = Vector3{target.x, target.y, target.z};
         // Follow the surface height at the end.
         if (count > 0) {
             float h = 0;
             if (dtStatusSucceed(q->getPolyHeight(visited[count - 1], F3(target).data(), &h))) hit.position.y = h;
-            hit.mask = AreaBit(mesh, visited[count - 1]);
+            hit.mask = query.Area(visited[count - 1]);
         }
         hit.distance = Vector3::Distance(start, hit.position);
         return false;
@@ -133,7 +139,7 @@ bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& 
     if (count > 0) {
         float h = 0;
         if (dtStatusSucceed(q->getPolyHeight(visited[count - 1], F3(hit.position).data(), &h))) hit.position.y = h;
-        hit.mask = AreaBit(mesh, visited[count - 1]);
+        hit.mask = query.Area(visited[count - 1]);
     }
     hit.normal = normal.vec();
     hit.distance = Vector3::Distance(start, hit.position);
@@ -143,24 +149,20 @@ bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& 
 
 bool NavMesh::FindClosestEdge(const Vector3& source, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
-    NavigationService& s = Service();
-    dtNavMeshQuery* q = s.query();
-    if (!q) return false;
-    dtQueryFilter filter;
-    s.Filter(areaMask, filter);
-    float extents[3];
-    s.SnapExtents(extents);
+    const Query query(areaMask);
+    if (!query) return false;
     dtPolyRef ref = 0;
     F3 start;
-    if (dtStatusFailed(q->findNearestPoly(F3(source).data(), extents, &filter, &ref, start.data())) || !ref) return false;
+    if (!query.Nearest(source, ref, start)) return false;
     float distance = 0;
     F3 pos, normal;
-    if (dtStatusFailed(q->findDistanceToWall(ref, start.data(), 1e4f, &filter, &distance, pos.data(), normal.data())))
+    if (dtStatusFailed(
+            query.q->findDistanceToWall(ref, start.data(), 1e4f, &query.filter, &distance, pos.data(), normal.data())))
         return false;
     hit.position = pos.vec();
     hit.normal = normal.vec();
     hit.distance = distance;
-    hit.mask = AreaBit(*s.data()->mesh(), ref);
+    hit.mask = query.Area(ref);
     hit.hit = true;
     return true;
 }

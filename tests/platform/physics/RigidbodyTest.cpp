@@ -169,3 +169,30 @@ TEST_F(RigidbodyTest, DisablingTheBodyLeavesItsCollidersStatic) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, CollidersFollowTheirObjectIntoAndOutOfABody) {
+    GameObject* cart = GameObject::Create("Cart");
+    cart->transform()->SetPosition(Vector3{0, 10, 0});
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    GameObject* crate = Box("Crate", Vector3{5, 10, 0}, Vector3::one());
+    Step();
+    EXPECT_EQ(crate->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+    crate->transform()->SetParent(cart->transform());
+    Step();
+    rb->SetVelocity(Vector3{0, 0, 2});
+    Step(10);
+    // The crate rides with the cart, and rays see it where it went.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3{5, 20, crate->transform()->position().z}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_NEAR(crate->transform()->position().z, 0.4f, 0.01f);
+    crate->transform()->SetParent(nullptr);
+    Step();
+    ASSERT_TRUE(Physics::Raycast(Vector3{5, 20, crate->transform()->position().z}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+}
+
+}  // namespace

@@ -99,6 +99,10 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (!c) continue;
         const Transform* ct = c->transform();
         if (ct == t) continue;  // on the body's own object: fixed offset
+        if (ct->parent() != child->lastParent) {
+            MarkDirty(*c);  // moved to another part of the hierarchy
+            continue;
+        }
         const Vector3 cp = ct->position();
         const Quaternion cr = ct->rotation();
         if (Same(cp, child->lastPos) && Same(cr, child->lastRot)) continue;
@@ -121,6 +125,10 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (!c) continue;
         const Transform* ct = c->transform();
         if (ct == t) continue;
+        if (ct->parent() != rec->lastParent) {
+            MarkDirty(*c);
+            continue;
+        }
         const Vector3 cp = ct->position();
         const Quaternion cr = ct->rotation();
         if (Same(cp, rec->lastPos) && Same(cr, rec->lastRot)) continue;

@@ -9,6 +9,8 @@
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
 #include "platform/core/Engine.h"
+#include "platform/net/NetworkService.h"
+#include "platform/netenet/EnetClientTransport.h"
 #include "platform/scene/SceneManager.h"
 
 using namespace engine;
@@ -51,6 +53,11 @@ int Run(const RunnerOptions& options) {
     Engine client(EngineOptions{1, "", true});
     if (!options.dataDir.empty()) Assets::SetDataDirectory(options.dataDir);
     if (!options.profileDir.empty()) Application::SetProfileDirectory(options.profileDir);
+    if (!options.server.empty()) {
+        net::EnetClientOptions link;
+        link.server = *net::ParseEndpoint(options.server);
+        client.GetService<net::NetworkService>().UseTransportFactory(net::EnetTransportFactory(link));
+    }
     content::RegisterScenes();
 
     const std::string start = options.scene.empty() ? content::kStartScene : options.scene;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/netenet/Endpoint.h"
+
 namespace vantor {
 
 namespace {
@@ -39,6 +41,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (arg == "--profile") {
             if (!value(o.profileDir)) break;
+        } else if (arg == "--server") {
+            if (!value(text)) break;
+            if (!engine::net::ParseEndpoint(text)) {
+                parsed.error = "--server needs HOST:PORT, not '" + text + "'";
+                break;
+            }
+            o.server = text;
         } else if (arg == "--seconds") {
             if (!value(text)) break;
             double s = 0;
@@ -65,6 +74,7 @@ std::string Usage(const std::string& program) {
            "                   (default: $VANTOR_PROFILE_DIR, else the user's data folder)\n"
            "  --seconds N      stop after N seconds of game time (fast mode default: 10)\n"
            "  --realtime       run at the target frame rate instead of as fast as possible\n"
+           "  --server HOST:PORT  play on this room server (vantor-roomd) instead of the in-process one\n"
            "  --help           show this text\n";
 }
 

@@ -234,10 +234,4 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camer
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
-Vector2 RectTransform::WorldToScreenPoint(const Vector3& world, const Camera* camera) const {
-    if (!camera) return {world.x, world.y};
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    return {s.x, s.y};
-}
-
 }  // namespace engine::ui

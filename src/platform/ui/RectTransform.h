@@ -69,7 +69,6 @@ public:
     // Screen point conversions; `camera` null means screen space is world space.
     bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera = nullptr) const;
     bool ScreenPointToLocalPoint(Vector2 screenPoint, const Camera* camera, Vector2& localPoint) const;
-    Vector2 WorldToScreenPoint(const Vector3& world, const Camera* camera = nullptr) const;
 
 private:
     Vector2 Reference() const;   // the anchors' reference point in the parent

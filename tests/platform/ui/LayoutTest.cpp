@@ -6,6 +6,7 @@
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/RichText.h"
 
 namespace engine::ui::testing {
@@ -58,6 +59,9 @@ TEST_F(UITest, AnchorsPivotAndOffsetsPlaceRectangles) {
     EXPECT_NEAR(OnScreen(corner).x, 400, 1e-3f);
     EXPECT_TRUE(c->ContainsScreenPoint({450, 455}));
     EXPECT_FALSE(c->ContainsScreenPoint({350, 455}));
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(c, {450, 455}, nullptr, local));
+    EXPECT_EQ(local, Vector2(-30, -45));  // from the pivot, the top-right corner
 }
 
 TEST_F(UITest, CanvasScalerMatchesWidthOrHeight) {

@@ -34,6 +34,7 @@ public:
 };
 
 thread_local engine::Ref<Listener> t_listener;
+thread_local engine::Ref<RecordingFeed> feed;
 Listener& L() { return *t_listener; }
 
 class FacadeTest : public FacadeScenario {
@@ -109,7 +110,6 @@ TEST_F(FacadeTest, DestroyedOrThrowingCallbacksDoNotStopTheOthers) {
 
 TEST_F(FacadeTest, KillFeedMessagesReachTheFeedAndNoCallback) {
     StartRoom(2);
-    thread_local engine::Ref<RecordingFeed> feed;
     Do(1, [] {
         feed = engine::GameObject::Create("feed")->AddComponent<RecordingFeed>();
         L().Listen(EventCodes::KillFeed, "callback");
@@ -119,6 +119,7 @@ TEST_F(FacadeTest, KillFeedMessagesReachTheFeedAndNoCallback) {
     EXPECT_TRUE(Heard(1).empty());
     EXPECT_EQ(Get<std::vector<std::string>>(1, [] { return feed->messages; }),
               (std::vector<std::string>{"{k=\"p0\"}"}));
+    Do(1, [] { feed.reset(); });
 }
 
 TEST_F(FacadeTest, OnlyTheMasterClientCanKick) {

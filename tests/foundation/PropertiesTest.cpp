@@ -34,12 +34,13 @@ VantorRoomInfo FullInfo() {
     return info;
 }
 
+thread_local engine::Ref<kx_NetworkHelper> first;
+
 void SetRoom(const NetHashtable& props) { engine::net::Network().CurrentRoom()->SetCustomProperties(props); }
 }  // namespace
 
 TEST_F(Props, GameModeIsReadOnceInARoomAndKept) {
     Start(1);
-    thread_local engine::Ref<kx_NetworkHelper> first;
     Do(0, [] {
         first = engine::GameObject::Create("a")->AddComponent<kx_NetworkHelper>();
         EXPECT_EQ(first->GetGameMode(), GameMode::FFA);  // outside a room: FFA, nothing cached
@@ -68,6 +69,7 @@ TEST_F(Props, GameModeIsReadOnceInARoomAndKept) {
                                  {GameMode::ZM, true}, {GameMode::TDM, false}, {GameMode::CTF, false},
                                  {GameMode::ELIM, false}})
             EXPECT_EQ(kx_NetworkHelper::IsOneTeam(mode), one) << static_cast<int>(mode);
+        first.reset();
     });
 }
 

@@ -341,7 +341,15 @@ void Engine::Destroy(Object* object, float delay) {
         Debug::LogError("Destroying the transform component is not permitted. Destroy the game object instead.");
         return;
     }
+    if (delay <= 0) object->MarkDestroyPending();
     pendingDestroys_.push_back({object->control(), time_.time + std::max(0.0f, delay)});
+}
+
+bool Engine::IsDestroyedOrPending(const Component* component) {
+    if (!component || component->isDestroyPending()) return true;
+    for (const Transform* t = component->transform(); t; t = t->parent())
+        if (t->gameObject()->isDestroyPending()) return true;
+    return false;
 }
 
 void Engine::DestroyImmediate(Object* object) {

@@ -115,6 +115,9 @@ public:
     void Destroy(Object* object, float delay = 0);
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(Object* object);
+    // A component that is gone or going: destroyed, or it, its object or a
+    // parent was given to Destroy() without delay this frame.
+    static bool IsDestroyedOrPending(const Component* component);
     std::size_t objectCount() const { return objects_.size(); }
     // Visits every object of the loaded scenes, roots in order, depth first.
     void ForEachObject(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;

@@ -29,6 +29,8 @@ public:
 
     // True from the moment destruction begins (OnDisable/OnDestroy are running or have run).
     bool isDestroying() const { return destroying_; }
+    // True once Destroy(this) was called without delay; the object goes at the end of the frame.
+    bool isDestroyPending() const { return destroyPending_ || destroying_; }
 
     const std::shared_ptr<ObjectControl>& control() const { return control_; }
 
@@ -36,12 +38,14 @@ protected:
     friend class GameObject;
     friend class Engine;
     void MarkDestroying() { destroying_ = true; }
+    void MarkDestroyPending() { destroyPending_ = true; }
     void ReleaseHandles() { control_->object = nullptr; }
 
 private:
     std::shared_ptr<ObjectControl> control_;
     int instanceId_;
     bool destroying_ = false;
+    bool destroyPending_ = false;
 };
 
 // A weak handle. Reads as empty (null) once its target is destroyed.

@@ -35,12 +35,13 @@ private:
 // Destroys or deactivates the other collider's object when it enters.
 class Remover : public Behaviour {
 public:
-    bool deactivate = false;
+    enum class Mode { DestroyNow, DestroyAtEndOfFrame, Deactivate };
+    Mode mode = Mode::DestroyNow;
     void OnTriggerEnter(Collider& other) override {
-        if (deactivate) {
-            other.gameObject()->SetActive(false);
-        } else {
-            DestroyImmediate(other.gameObject());
+        switch (mode) {
+            case Mode::DestroyNow: DestroyImmediate(other.gameObject()); break;
+            case Mode::DestroyAtEndOfFrame: Destroy(other.gameObject()); break;
+            case Mode::Deactivate: other.gameObject()->SetActive(false); break;
         }
     }
 };
@@ -105,12 +106,13 @@ TEST_F(ContactTest, TriggersNeedSomethingThatMoves) {
 }
 
 TEST_F(ContactTest, TriggerCallbacksStopForAnObjectRemovedInTheSameStep) {
-    for (bool deactivate : {false, true}) {
+    for (auto mode : {Remover::Mode::DestroyNow, Remover::Mode::DestroyAtEndOfFrame, Remover::Mode::Deactivate}) {
+        const bool deactivate = mode == Remover::Mode::Deactivate;
         log.clear();
         GameObject* first = Box("First", Vector3::zero(), Vector3{2, 2, 2});
         first->GetComponent<Collider>()->SetIsTrigger(true);
         Listen(first, "first.");
-        first->AddComponent<Remover>()->deactivate = deactivate;
+        first->AddComponent<Remover>()->mode = mode;
         GameObject* second = Box("Second", Vector3::zero(), Vector3{2, 2, 2});
         second->GetComponent<Collider>()->SetIsTrigger(true);
         Listen(second, "second.");
@@ -118,7 +120,7 @@ TEST_F(ContactTest, TriggerCallbacksStopForAnObjectRemovedInTheSameStep) {
         Listen(ball->gameObject(), "ball.");
         Step();
         // The first trigger removed the ball: nobody hears of it afterwards.
-        EXPECT_EQ(log, (std::vector<std::string>{"first.TriggerEnter:Ball"})) << deactivate;
+        EXPECT_EQ(log, (std::vector<std::string>{"first.TriggerEnter:Ball"})) << static_cast<int>(mode);
         Step();
         EXPECT_EQ(log.size(), 1u);
         DestroyImmediate(first);

@@ -1,6 +1,7 @@
 // Trigger and collision reports after each step.
 #include <exception>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CharacterController.h"
@@ -39,7 +40,7 @@ Vector3 VelocityAt(const WorldObject& wo, const btVector3& point) {
     return Vector3::zero();
 }
 
-bool Alive(const Collider* c) { return c && !c->isDestroying() && c->isActiveAndEnabled(); }
+bool Alive(const Collider* c) { return c && !Engine::IsDestroyedOrPending(c) && c->isActiveAndEnabled(); }
 
 enum class Phase { Enter, Stay, Exit };
 

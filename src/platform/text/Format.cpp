@@ -25,7 +25,7 @@ struct Item {
     int index = 0;
     int width = 0;
     bool leftAlign = false;
-    std::string_view spec;
+    std::string_view specifier;
     std::size_t end = 0;  // one past the closing brace
 };
 
@@ -62,7 +62,7 @@ bool ParseItem(std::string_view f, std::size_t start, Item& item) {
             if (f[i] == '{') return false;
             ++i;
         }
-        item.spec = f.substr(specStart, i - specStart);
+        item.specifier = f.substr(specStart, i - specStart);
     }
     if (i >= f.size() || f[i] != '}') return false;
     item.end = i + 1;
@@ -112,7 +112,7 @@ std::string FormatComposite(std::string_view f, std::span<const FormatArg> args)
         }
         const std::size_t itemStart = out.size();
         if (static_cast<std::size_t>(item.index) >= args.size() ||
-            !TryFormatValue(out, args[static_cast<std::size_t>(item.index)], item.spec)) {
+            !TryFormatValue(out, args[static_cast<std::size_t>(item.index)], item.specifier)) {
             out.resize(itemStart);
             out.append(f.substr(i, item.end - i));
             i = item.end;

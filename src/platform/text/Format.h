@@ -30,14 +30,14 @@ std::string Format(std::string_view format, const A&... args) {
     return FormatComposite(format, std::span<const FormatArg>(list.data(), list.size()));
 }
 
-// One value with a format specification ("F2", "N0", "X8", "0.##"; empty for the
-// default text). Text, bool and char ignore the specification. An invalid
-// specification gives the marker "{0:<spec>}".
-std::string FormatNumber(const FormatArg& value, std::string_view spec);
+// One value with a format format string ("F2", "N0", "X8", "0.##"; empty for the
+// default text). Text, bool and char ignore the format string. An invalid
+// format string gives the marker "{0:<specifier>}".
+std::string FormatNumber(const FormatArg& value, std::string_view specifier);
 
-// Appends the formatted value; false (nothing appended) when the specification
+// Appends the formatted value; false (nothing appended) when the format string
 // is not valid for the value.
-bool TryFormatValue(std::string& out, const FormatArg& value, std::string_view spec);
+bool TryFormatValue(std::string& out, const FormatArg& value, std::string_view specifier);
 
 // The default text of a value, as ToString() gives it: "True", "1.5", "-0", "NaN".
 inline std::string ToInvariantString(const FormatArg& value) { return FormatNumber(value, {}); }

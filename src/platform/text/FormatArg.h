@@ -2,8 +2,8 @@
 // One argument of a composite format: null, bool, char, an integer (with its
 // width, for hexadecimal of negative values), float, double or text.
 // A small, trivially copyable type with `bool TryFormat(std::string& out,
-// std::string_view spec) const` (DateTime, TimeSpan) is copied in and formatted
-// with the item's specification; any other type with a `std::string ToString()
+// std::string_view specifier) const` (DateTime, TimeSpan) is copied in and formatted
+// with the item's format string; any other type with a `std::string ToString()
 // const` member is converted to text on construction.
 
 #include <concepts>
@@ -25,8 +25,8 @@ concept HasToString = requires(const T& value) {
 template <class T>
 concept FormattableWithSpec =
     std::is_trivially_copyable_v<T> && sizeof(T) <= 16 && alignof(T) <= 8 &&
-    requires(const T& value, std::string& out, std::string_view spec) {
-        { value.TryFormat(out, spec) } -> std::same_as<bool>;
+    requires(const T& value, std::string& out, std::string_view specifier) {
+        { value.TryFormat(out, specifier) } -> std::same_as<bool>;
     };
 
 template <class T>
@@ -68,8 +68,8 @@ public:
         requires(FormattableWithSpec<T> && !std::same_as<T, FormatArg>)
     FormatArg(const T& value) noexcept : kind_(Kind::Custom) {
         std::memcpy(custom_, &value, sizeof(T));
-        formatter_ = [](std::string& out, const void* stored, std::string_view spec) {
-            return std::launder(static_cast<const T*>(stored))->TryFormat(out, spec);
+        formatter_ = [](std::string& out, const void* stored, std::string_view specifier) {
+            return std::launder(static_cast<const T*>(stored))->TryFormat(out, specifier);
         };
     }
 
@@ -87,9 +87,9 @@ public:
     float AsFloat() const { return f_; }
     double AsDouble() const { return d_; }
     const std::string& AsString() const { return text_; }
-    // Custom values: appends the value formatted with `spec`; false for a bad spec.
-    bool FormatCustom(std::string& out, std::string_view spec) const {
-        return formatter_ && formatter_(out, custom_, spec);
+    // Custom values: appends the value formatted with `specifier`; false for a bad specifier.
+    bool FormatCustom(std::string& out, std::string_view specifier) const {
+        return formatter_ && formatter_(out, custom_, specifier);
     }
 
 private:

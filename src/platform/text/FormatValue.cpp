@@ -85,10 +85,10 @@ void ShortestDigits(T value, NumberBuffer& number) {
     FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), number);
 }
 
-bool FormatFloating(std::string& out, double value, bool single, std::string_view spec) {
+bool FormatFloating(std::string& out, double value, bool single, std::string_view specifier) {
     int precision = -1;
     bool valid = true;
-    const char fmt = numfmt::ParseSpecifier(spec, precision, valid);
+    const char fmt = numfmt::ParseSpecifier(specifier, precision, valid);
     if (!valid) return false;
     switch (fmt) {
         case '\0':
@@ -144,7 +144,7 @@ bool FormatFloating(std::string& out, double value, bool single, std::string_vie
     }
     if (fmt == '\0') {
         numfmt::RoundNumber(number, single ? kFloatCustom : kDoubleCustom);
-        numfmt::FormatCustom(out, number, spec);
+        numfmt::FormatCustom(out, number, specifier);
         return true;
     }
     if (shortest) {
@@ -168,10 +168,10 @@ void AppendHex(std::string& out, std::uint64_t value, bool upper, int minDigits)
 }
 
 bool FormatInteger(std::string& out, bool negative, std::uint64_t magnitude, std::uint64_t twosComplement,
-                   std::string_view spec) {
+                   std::string_view specifier) {
     int precision = -1;
     bool valid = true;
-    const char fmt = numfmt::ParseSpecifier(spec, precision, valid);
+    const char fmt = numfmt::ParseSpecifier(specifier, precision, valid);
     if (!valid) return false;
     const char upper = static_cast<char>(fmt & 0xDF);
     if (fmt != '\0' && (upper == 'D' || (upper == 'G' && precision < 1))) {
@@ -194,7 +194,7 @@ bool FormatInteger(std::string& out, bool negative, std::uint64_t magnitude, std
         TrimTrailingZeros(number.digits);
     }
     if (fmt == '\0') {
-        numfmt::FormatCustom(out, number, spec);
+        numfmt::FormatCustom(out, number, specifier);
         return true;
     }
     if (upper == 'R') return false;
@@ -203,33 +203,33 @@ bool FormatInteger(std::string& out, bool negative, std::uint64_t magnitude, std
 
 }  // namespace
 
-bool TryFormatValue(std::string& out, const FormatArg& value, std::string_view spec) {
+bool TryFormatValue(std::string& out, const FormatArg& value, std::string_view specifier) {
     switch (value.kind()) {
         case FormatArg::Kind::Null: return true;
         case FormatArg::Kind::Bool: out += value.AsBool() ? "True" : "False"; return true;
         case FormatArg::Kind::Char: out.push_back(value.AsChar()); return true;
         case FormatArg::Kind::String: out += value.AsString(); return true;
-        case FormatArg::Kind::Custom: return value.FormatCustom(out, spec);
-        case FormatArg::Kind::Float: return FormatFloating(out, value.AsFloat(), true, spec);
-        case FormatArg::Kind::Double: return FormatFloating(out, value.AsDouble(), false, spec);
+        case FormatArg::Kind::Custom: return value.FormatCustom(out, specifier);
+        case FormatArg::Kind::Float: return FormatFloating(out, value.AsFloat(), true, specifier);
+        case FormatArg::Kind::Double: return FormatFloating(out, value.AsDouble(), false, specifier);
         case FormatArg::Kind::Signed: {
             const std::int64_t v = value.AsSigned();
             const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
             std::uint64_t bits = static_cast<std::uint64_t>(v);
             if (value.bits() < 64) bits &= (std::uint64_t{1} << value.bits()) - 1;
-            return FormatInteger(out, v < 0, magnitude, bits, spec);
+            return FormatInteger(out, v < 0, magnitude, bits, specifier);
         }
         case FormatArg::Kind::Unsigned:
-            return FormatInteger(out, false, value.AsUnsigned(), value.AsUnsigned(), spec);
+            return FormatInteger(out, false, value.AsUnsigned(), value.AsUnsigned(), specifier);
     }
     return false;
 }
 
-std::string FormatNumber(const FormatArg& value, std::string_view spec) {
+std::string FormatNumber(const FormatArg& value, std::string_view specifier) {
     std::string out;
-    if (!TryFormatValue(out, value, spec)) {
+    if (!TryFormatValue(out, value, specifier)) {
         out = "{0:";
-        out += spec;
+        out += specifier;
         out += '}';
     }
     return out;

@@ -16,9 +16,9 @@ struct NumberBuffer {
 };
 
 // The letter of a standard format ("F2" -> 'F', precision 2; "F" -> precision -1),
-// 'G' for an empty specification and '\0' for a custom format. `valid` is false
+// 'G' for an empty format string and '\0' for a custom format. `valid` is false
 // for a letter with a precision too large.
-char ParseSpecifier(std::string_view spec, int& precision, bool& valid);
+char ParseSpecifier(std::string_view specifier, int& precision, bool& valid);
 
 // Rounds to `pos` digits (half up on the digits held).
 void RoundNumber(NumberBuffer& number, int pos);

@@ -69,25 +69,25 @@ void AppendGeneral(std::string& out, const NumberBuffer& number, int maxDigits, 
 
 }  // namespace
 
-char ParseSpecifier(std::string_view spec, int& precision, bool& valid) {
+char ParseSpecifier(std::string_view specifier, int& precision, bool& valid) {
     valid = true;
     precision = -1;
-    if (spec.empty()) return 'G';
-    const char c = spec[0];
+    if (specifier.empty()) return 'G';
+    const char c = specifier[0];
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (!letter) return '\0';
     std::size_t i = 1;
     int n = 0;
-    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') {
-        n = n * 10 + (spec[i] - '0');
+    while (i < specifier.size() && specifier[i] >= '0' && specifier[i] <= '9') {
+        n = n * 10 + (specifier[i] - '0');
         if (n > kMaxPrecision) valid = false, n = kMaxPrecision;
         ++i;
     }
-    if (i != spec.size()) {
+    if (i != specifier.size()) {
         valid = true;
         return '\0';  // a custom format that starts with a letter
     }
-    if (spec.size() > 1) precision = n;
+    if (specifier.size() > 1) precision = n;
     return c;
 }
 

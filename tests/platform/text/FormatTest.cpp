@@ -12,12 +12,12 @@ namespace {
 
 struct Case {
     FormatArg value;
-    const char* spec;
+    const char* specifier;
     const char* expected;
 };
 
 void Check(const Case& c) {
-    EXPECT_EQ(FormatNumber(c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
+    EXPECT_EQ(FormatNumber(c.value, c.specifier), c.expected) << "specifier \"" << c.specifier << "\"";
 }
 
 TEST(FormatNumber, DefaultTextIsShortestRoundTrip) {

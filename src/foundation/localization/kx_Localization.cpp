@@ -77,7 +77,7 @@ std::string kx_Localization::PluralLetter() const {
     return language ? language->Text.PlurarLetter : std::string();
 }
 
-bool kx_Localization::TryGetText(std::string_view key, std::string& text) {
+bool kx_Localization::TryGetText(std::string_view key, std::string& text) const {
     if (auto it = cachedText_.find(std::string(key)); it != cachedText_.end()) {
         text = it->second;
         return true;
@@ -94,7 +94,7 @@ bool kx_Localization::TryGetText(std::string_view key, std::string& text) {
     return false;
 }
 
-std::string kx_Localization::GetText(std::string_view key) {
+std::string kx_Localization::GetText(std::string_view key) const {
     std::string text;
     if (TryGetText(key, text)) return text;
     return "No Defined: " + std::string(key);
@@ -106,7 +106,7 @@ std::string kx_Localization::GetText(int id) const {
     return "No located ID: " + std::to_string(id);
 }
 
-std::string kx_Localization::GetTextPlural(std::string_view key) { return GetText(key) + PluralLetter(); }
+std::string kx_Localization::GetTextPlural(std::string_view key) const { return GetText(key) + PluralLetter(); }
 std::string kx_Localization::GetTextPlural(int id) const { return GetText(id) + PluralLetter(); }
 
 std::vector<std::string> kx_Localization::GetTextArray(const std::vector<int>& ids) const {

@@ -68,10 +68,10 @@ public:
     int LoadStoreLanguage(bool apply);
     void SetLanguage(int id);
 
-    std::string GetText(std::string_view key);
-    bool TryGetText(std::string_view key, std::string& text);
+    std::string GetText(std::string_view key) const;
+    bool TryGetText(std::string_view key, std::string& text) const;
     std::string GetText(int id) const;
-    std::string GetTextPlural(std::string_view key);
+    std::string GetTextPlural(std::string_view key) const;
     std::string GetTextPlural(int id) const;
     std::vector<std::string> GetTextArray(const std::vector<int>& ids) const;
     const Merrow::Localization::kx_LanguageInfo* GetCurrentLanguage() const;
@@ -94,7 +94,7 @@ private:
     std::string PluralLetter() const;
 
     int currentLanguageID_ = 0;
-    TextCache cachedText_;
+    mutable TextCache cachedText_;  // grows with look-ups
 };
 
 }  // namespace Vantor

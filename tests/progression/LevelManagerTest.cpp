@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/core/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "progression/achievements/zt_GooglePlayAchievement.h"
 #include "progression/levels/kx_LevelManager.h"
 
 using namespace Vantor;
@@ -33,4 +39,30 @@ TEST(LevelManager, LevelsByTotalScore) {
     EXPECT_EQ(empty.GetLevelID(50), 0);
     EXPECT_EQ(empty.GetLevel(50), nullptr);
     EXPECT_EQ(log.Count("There is not levels setup yet!"), 1);
+}
+
+TEST(LevelManager, TheShippedTableAndTheAchievementCounters) {
+    engine::Engine client{engine::EngineOptions{1, "", false}};
+    const auto dir = std::filesystem::temp_directory_path() / ("vantor-progression-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::PlayerPrefs::SetDirectory(dir.string());
+    engine::LogCapture log;
+    kx_LevelManager::Unload();
+    const kx_LevelManager* table = kx_LevelManager::Instance();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->Levels.size(), 2u);
+    EXPECT_EQ(table->Levels[1].LevelID, 2);
+    EXPECT_EQ(table->Levels[1].GetRelativeScoreNeeded(), table->Levels[1].ScoreNeeded - table->Levels[0].ScoreNeeded);
+    EXPECT_EQ(kx_LevelManager::GetSavedScore(), 0);  // no account
+
+    EXPECT_FALSE(zt_GooglePlayAchievement::GetAchievementID(AchievementKey::AchievementWinMatch).empty());
+    EXPECT_EQ(zt_GooglePlayAchievement::GetAchievementID(static_cast<AchievementKey>(9)), "");
+    const int before = zt_GooglePlayAchievement::GetGame();
+    zt_GooglePlayAchievement::SaveGame();
+    zt_GooglePlayAchievement::SaveGameSniper(3);
+    EXPECT_EQ(zt_GooglePlayAchievement::GetGame(), before + 1);
+    EXPECT_GE(zt_GooglePlayAchievement::GetGameSniper(), 3);
+    EXPECT_EQ(log.Warnings(), 0);
+    kx_LevelManager::Unload();
+    std::filesystem::remove_all(dir);
 }

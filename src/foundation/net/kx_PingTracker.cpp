@@ -44,7 +44,7 @@ void kx_PingTracker::ApplySettings() {
 }
 
 void kx_PingTracker::FetchPing() {
-    currentPing_ = kx_RoomNetwork::GetPing();
+    currentPing_ = pingSource ? pingSource() : kx_RoomNetwork::GetPing();
     PingCheck();
 }
 

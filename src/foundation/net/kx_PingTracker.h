@@ -3,6 +3,7 @@
 // when the player wants, and removes the local player from the room when the
 // ping stays at or above the room's limit for kickAfter seconds.
 
+#include <functional>
 #include <string>
 
 #include "foundation/events/kx_Event.h"
@@ -21,6 +22,8 @@ public:
     int maxPingAllowed = 1000;
     bool isWarned = false;
     bool isShowingPing = false;
+    // Where samples come from; empty: the realtime service's round-trip time.
+    std::function<int()> pingSource;
 
     int CurrentPing() const { return currentPing_; }
 

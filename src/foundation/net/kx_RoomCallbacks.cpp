@@ -14,18 +14,8 @@ thread_local kx_Event<> kx_RoomCallbacks::LeftRoom("LeftRoom");
 thread_local kx_Event<> kx_RoomCallbacks::JoinRoom("JoinRoom");
 thread_local kx_Event<const PlayerPtr&> kx_RoomCallbacks::MasterClientSwitched("MasterClientSwitched");
 
-void kx_RoomCallbacks::OnEnable() {
-    if (listening_) return;
-    engine::net::Network().AddCallbackTarget(this);
-    listening_ = true;
-}
-
-void kx_RoomCallbacks::OnDisable() {
-    if (!listening_) return;
-    if (auto* service = engine::Engine::Current().FindService<engine::net::NetworkService>())
-        service->RemoveCallbackTarget(this);
-    listening_ = false;
-}
+void kx_RoomCallbacks::OnEnable() { listener_.Listen(this); }
+void kx_RoomCallbacks::OnDisable() { listener_.Stop(this); }
 
 void kx_RoomCallbacks::OnPlayerPropertiesUpdate(const PlayerPtr& player, const NetHashtable& changed) {
     PlayerPropertiesUpdate.Raise(player, changed);

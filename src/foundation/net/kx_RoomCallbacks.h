@@ -4,6 +4,7 @@
 // themselves when disabled.
 
 #include "foundation/events/kx_Event.h"
+#include "foundation/net/ServiceListener.h"
 #include "platform/net/NetworkService.h"
 
 namespace Vantor {
@@ -34,7 +35,7 @@ public:
     void OnMasterClientSwitched(const engine::net::PlayerPtr& newMaster) override;
 
 private:
-    bool listening_ = false;
+    ServiceListener listener_;
 };
 
 }  // namespace Vantor

@@ -197,17 +197,10 @@ void kx_RoomNetwork::Awake() {
 }
 
 void kx_RoomNetwork::OnEnable() {
-    if (t_instance.get() != this || listening_) return;
-    Network().AddCallbackTarget(this);
-    listening_ = true;
+    if (t_instance.get() == this) listener_.Listen(this);
 }
 
-void kx_RoomNetwork::OnDisable() {
-    if (!listening_) return;
-    if (auto* service = engine::Engine::Current().FindService<engine::net::NetworkService>())
-        service->RemoveCallbackTarget(this);
-    listening_ = false;
-}
+void kx_RoomNetwork::OnDisable() { listener_.Stop(this); }
 
 void kx_RoomNetwork::OnDestroy() {
     if (t_instance.get() == this) t_instance.reset();

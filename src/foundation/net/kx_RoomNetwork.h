@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/net/ServiceListener.h"
 #include "foundation/net/kx_NetworkHelper.h"
 #include "platform/net/NetworkService.h"
 
@@ -101,7 +102,7 @@ private:
     std::vector<std::shared_ptr<EventCallbackEntry>> callbackList_;
     int dispatchDepth_ = 0;
     bool kickVotePassed_ = false;
-    bool listening_ = false;
+    ServiceListener listener_;
 };
 
 }  // namespace Vantor

@@ -16,20 +16,25 @@ using namespace nettest;
 
 namespace {
 
-// Services a raw link until it closes; false on time-out.
-bool WaitClosed(EnetClientTransport& link, double seconds = 3) {
+// Services a raw link until it closes; false on time-out. `tick` keeps the
+// well-behaved clients running meanwhile.
+bool WaitClosed(EnetClientTransport& link, const std::function<void()>& tick, double seconds = 3) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     std::vector<Packet> sink;
     while (link.connected() && std::chrono::steady_clock::now() < deadline) {
-        link.Service(5);
+        link.Service(1);
         link.Receive(0, sink);
+        tick();
     }
     return !link.connected();
 }
 
-bool WaitEstablished(EnetClientTransport& link, double seconds = 3) {
+bool WaitEstablished(EnetClientTransport& link, const std::function<void()>& tick, double seconds = 3) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!link.established() && link.connected() && std::chrono::steady_clock::now() < deadline) link.Service(5);
+    while (!link.established() && link.connected() && std::chrono::steady_clock::now() < deadline) {
+        link.Service(1);
+        tick();
+    }
     return link.established();
 }
 
@@ -82,43 +87,44 @@ TEST_F(NetworkScenario, NoiseAndAbusivePeersLeaveTheWellBehavedClientsServed) {
     EnetClientOptions options;
     options.server = roomd->endpoint();
     options.log = [](const std::string&) {};
+    auto tick = [&] { harness->Step(); };
     // A malformed room message closes that connection only.
     {
         EnetClientTransport link(options);
-        ASSERT_TRUE(WaitEstablished(link));
+        ASSERT_TRUE(WaitEstablished(link, tick));
         link.Send(Bytes({kProtocolMagic, kProtocolVersion, 1, 0xff, 0xff, 0xff}), true);
-        ASSERT_TRUE(WaitClosed(link));
+        ASSERT_TRUE(WaitClosed(link, tick));
         EXPECT_EQ(link.closeReason(), CloseReason::Malformed);
     }
     // A truncated valid message likewise.
     {
         EnetClientTransport link(options);
-        ASSERT_TRUE(WaitEstablished(link));
+        ASSERT_TRUE(WaitEstablished(link, tick));
         auto whole = EncodeBytes(AuthenticateOp{"1.0", "eu", "x", "y", {}});
         link.Send(Bytes(std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2)), true);
-        ASSERT_TRUE(WaitClosed(link));
+        ASSERT_TRUE(WaitClosed(link, tick));
         EXPECT_EQ(link.closeReason(), CloseReason::Malformed);
     }
     // A message above the size limit.
     {
         EnetClientTransport link(options);
-        ASSERT_TRUE(WaitEstablished(link));
+        ASSERT_TRUE(WaitEstablished(link, tick));
         link.Send(Bytes(std::vector<std::uint8_t>(100 * 1024, 7)), true);
-        ASSERT_TRUE(WaitClosed(link));
+        ASSERT_TRUE(WaitClosed(link, tick));
         EXPECT_EQ(link.closeReason(), CloseReason::MessageTooLarge);
     }
     // A flood above the rate limit.
     {
         EnetClientTransport link(options);
-        ASSERT_TRUE(WaitEstablished(link));
+        ASSERT_TRUE(WaitEstablished(link, tick));
         link.Send(Encode(AuthenticateOp{"1.0", "eu", "flood", "flood", {}}), true);
         for (int i = 0; i < 1000; ++i) link.Send(Encode(PingOp{double(i)}), true);
-        ASSERT_TRUE(WaitClosed(link));
+        ASSERT_TRUE(WaitClosed(link, tick));
         EXPECT_EQ(link.closeReason(), CloseReason::RateLimited);
     }
-    EXPECT_TRUE(roomd->WaitForLine("closed: malformed message"));
-    EXPECT_TRUE(roomd->WaitForLine("closed: message too large: a message of 102400 bytes is above the limit of 65536"));
-    EXPECT_TRUE(roomd->WaitForLine("closed: rate limit exceeded: more than 200 messages per second"));
+    EXPECT_TRUE(ServerSays("closed: malformed message"));
+    EXPECT_TRUE(ServerSays("closed: message too large: a message of 102400 bytes is above the limit of 65536"));
+    EXPECT_TRUE(ServerSays("closed: rate limit exceeded: more than 200 messages per second"));
 
     // The room is untouched: events still flow both ways, in order.
     for (int k = 0; k < 20; ++k) {
@@ -135,7 +141,7 @@ TEST_F(NetworkScenario, NoiseAndAbusivePeersLeaveTheWellBehavedClientsServed) {
     EXPECT_EQ(events.back(), "event 1 from 1 19");
     EXPECT_EQ(Count(0, "disconnected"), 0);
     EXPECT_EQ(Count(1, "disconnected"), 0);
-    EXPECT_EQ(roomd->Stop(SIGTERM), 0);
+    EXPECT_EQ(roomd->CountLines("closed: "), 4) << "only the abusive connections are closed";
 }
 
 TEST_F(NetworkScenario, AClientClosedForAnOversizedMessageLearnsWhy) {

@@ -113,6 +113,10 @@ protected:
     void StepFor(double seconds) {
         StepUntil([] { return false; }, seconds);
     }
+    // Waits for a server log line while the clients keep running.
+    bool ServerSays(const std::string& text, double seconds = 5) {
+        return StepUntil([&] { return roomd->CountLines(text) > 0; }, seconds);
+    }
     void Connect(int i) {
         Do(i, [](NetworkService& n) { n.Connect(); });
     }

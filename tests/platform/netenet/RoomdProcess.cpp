@@ -83,8 +83,16 @@ std::vector<std::string> RoomdProcess::Lines() {
 }
 
 int RoomdProcess::Stop(int signal, std::chrono::milliseconds timeout) {
+    Signal(signal);
+    return Wait(timeout);
+}
+
+void RoomdProcess::Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
+int RoomdProcess::Wait(std::chrono::milliseconds timeout) {
     if (pid_ <= 0) return -1;
-    kill(pid_, signal);
     auto deadline = std::chrono::steady_clock::now() + timeout;
     int status = 0;
     for (;;) {

@@ -36,6 +36,9 @@ public:
     // Sends the signal and waits for the exit; the exit code, or -1 when it
     // did not exit normally in time (then it is killed).
     int Stop(int signal, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // The same in two steps, so that clients can be served meanwhile.
+    void Signal(int signal);
+    int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 private:
     void ReadLines(int fd);

@@ -99,22 +99,21 @@ TEST_F(NetworkScenario, ThreeClientsShareARoomAndSeeADeadClientLeave) {
     EXPECT_TRUE(Get<bool>(1, [](NetworkService& n) { return n.IsMasterClient(); }));
     EXPECT_EQ(Get<int>(2, [](NetworkService& n) { return int(n.PlayerList().size()); }), 2);
     EXPECT_FALSE(Get<bool>(2, [](NetworkService& n) { return n.GetView(1001) != nullptr; }));
-    EXPECT_TRUE(roomd->WaitForLine("connection 1 (127.0.0.1:"));
-    EXPECT_TRUE(roomd->WaitForLine("timed out"));
+    EXPECT_TRUE(ServerSays(") timed out after "));
 
     // The room lives on; the server logged its creation, connections and summaries.
     EXPECT_EQ(roomd->CountLines("room 'arena' created"), 1);
     EXPECT_GE(roomd->CountLines("info: connection "), 3);
-    EXPECT_TRUE(roomd->WaitForLine("summary: 1 rooms, 2 players (2 in rooms)"));
+    EXPECT_TRUE(ServerSays("summary: 1 rooms, 2 players (2 in rooms)"));
 
     // SIGTERM: every connection is told, the server exits 0.
-    EXPECT_EQ(roomd->Stop(SIGTERM), 0);
+    roomd->Signal(SIGTERM);
     ASSERT_TRUE(StepUntil([&] { return Count(1, "disconnected") == 1 && Count(2, "disconnected") == 1; }));
     EXPECT_TRUE(Has(1, "disconnected DisconnectByServerLogic"));
-    auto log = roomd->Lines();
-    EXPECT_NE(std::find_if(log.begin(), log.end(),
-                           [](auto& l) { return l.find("shut down: 2 connections closed") != std::string::npos; }),
-              log.end());
+    EXPECT_TRUE(Has(2, "disconnected DisconnectByServerLogic"));
+    EXPECT_TRUE(ServerSays("shut down: 2 connections closed"));
+    EXPECT_EQ(roomd->Wait(), 0);
+    EXPECT_EQ(roomd->CountLines("without an answer"), 0);
 }
 
 TEST_F(NetworkScenario, RoomClosesWhenItsLastPlayerLeaves) {
@@ -124,6 +123,8 @@ TEST_F(NetworkScenario, RoomClosesWhenItsLastPlayerLeaves) {
     ASSERT_TRUE(StepUntil([&] { return Has(0, "joined brief"); }));
     Do(0, [](NetworkService& n) { n.LeaveRoom(false); });
     ASSERT_TRUE(StepUntil([&] { return Has(0, "left room"); }));
-    EXPECT_TRUE(roomd->WaitForLine("room 'brief' closed"));
-    EXPECT_EQ(roomd->Stop(SIGINT), 0);
+    EXPECT_TRUE(ServerSays("room 'brief' closed"));
+    roomd->Signal(SIGINT);
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "disconnected DisconnectByServerLogic"); }));
+    EXPECT_EQ(roomd->Wait(), 0);
 }

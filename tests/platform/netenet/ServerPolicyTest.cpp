@@ -47,10 +47,14 @@ TEST_F(GuardedServer, VersionAuthenticationAndLimits) {
     ASSERT_TRUE(StepUntil([&] { return Has(2, "connected to master") && Has(3, "connected to master"); }));
     EXPECT_TRUE(Has(2, "auth data {level=12}"));
     EXPECT_EQ(Get<std::string>(2, [](NetworkService& n) { return n.UserId(); }), "account-7");
-    auto posted = auth.LastRequest("/auth");
-    ASSERT_TRUE(posted.has_value());
-    EXPECT_NE(posted->body.find("\"appVersion\":\"2.0\""), std::string::npos) << posted->body;
-    EXPECT_NE(posted->body.find("\"nickname\":\"p3\""), std::string::npos) << posted->body;
+    // Each accepted or refused client was posted once, with its values.
+    auto posted = auth.requests();
+    ASSERT_EQ(posted.size(), 3u);
+    for (const char* expected : {R"("nickname":"p1","region":"eu","token":"bad","userId":"user1")",
+                                 R"("nickname":"p3","region":"eu","token":"good","userId":"user3")"})
+        EXPECT_TRUE(std::any_of(posted.begin(), posted.end(),
+                                [&](auto& r) { return r.body == std::string(R"({"appVersion":"2.0",)") + expected + "}"; }))
+            << expected;
 
     // One room at most, two players in it at most (asked for none, got two).
     Do(2, [](NetworkService& n) { n.CreateRoom("only"); });
@@ -61,8 +65,10 @@ TEST_F(GuardedServer, VersionAuthenticationAndLimits) {
     EXPECT_TRUE(Has(3, "create failed 32762"));
     Do(3, [](NetworkService& n) { n.JoinRoom("only"); });
     ASSERT_TRUE(StepUntil([&] { return Has(3, "joined only"); }));
-    EXPECT_TRUE(roomd->WaitForLine("room not created (room limit)"));
-    EXPECT_TRUE(roomd->WaitForLine("refused a client of app version '1.9'"));
-    EXPECT_TRUE(roomd->WaitForLine("authentication refused: unknown token"));
-    EXPECT_EQ(roomd->Stop(SIGINT), 0);
+    EXPECT_TRUE(ServerSays("room not created (room limit)"));
+    EXPECT_TRUE(ServerSays("refused a client of app version '1.9'"));
+    EXPECT_TRUE(ServerSays("authentication refused: unknown token"));
+    roomd->Signal(SIGINT);
+    ASSERT_TRUE(StepUntil([&] { return Has(2, "disconnected DisconnectByServerLogic"); }));
+    EXPECT_EQ(roomd->Wait(), 0);
 }

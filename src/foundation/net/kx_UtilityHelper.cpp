@@ -1,7 +1,10 @@
 #include "foundation/net/kx_UtilityHelper.h"
 
 #include "foundation/net/VantorPlayer.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorStateInfo.h"
 #include "platform/app/Display.h"
+#include "platform/web/WebRequest.h"
 #include "platform/scene/SceneManager.h"
 
 namespace Vantor {
@@ -26,5 +29,15 @@ int kx_UtilityHelper::GetSortPlayerByKills(const std::shared_ptr<VantorPlayer>& 
 }
 
 void kx_UtilityHelper::LoadLevel(const std::string& scene) { engine::SceneManager::LoadScene(scene); }
+
+bool kx_UtilityHelper::IsNetworkError(const engine::WebRequest& request) {
+    const engine::WebResult r = request.result();
+    return r == engine::WebResult::ConnectionError || r == engine::WebResult::ProtocolError ||
+           r == engine::WebResult::DataProcessingError;
+}
+
+bool kx_UtilityHelper::IsPlaying(const engine::Animator& animator) {
+    return animator.GetCurrentAnimatorStateInfo(0).normalizedTime <= 1.0f || animator.IsInTransition(0);
+}
 
 }  // namespace Vantor

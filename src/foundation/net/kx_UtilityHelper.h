@@ -8,6 +8,11 @@
 #include "platform/math/Vector3.h"
 #include "platform/net/NetValue.h"
 
+namespace engine {
+class Animator;
+class WebRequest;
+}  // namespace engine
+
 namespace Vantor {
 
 class VantorPlayer;
@@ -26,6 +31,10 @@ public:
     static int GetSortPlayerByKills(const std::shared_ptr<VantorPlayer>& player1,
                                     const std::shared_ptr<VantorPlayer>& player2);
     static void LoadLevel(const std::string& scene);
+    // A finished request that ended with a connection, protocol or data-processing error.
+    static bool IsNetworkError(const engine::WebRequest& request);
+    // The animator's current state has not passed its end, or a transition runs.
+    static bool IsPlaying(const engine::Animator& animator);
     // An editor aid; nothing in the running game.
     static void DrawWireArc(const engine::Vector3&, float, float, int, const engine::Vector3&) {}
 };

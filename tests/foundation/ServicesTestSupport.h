@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
 #include "platform/core/Engine.h"
 #include "platform/web/WebService.h"
+#include "platform/web/testing/FixtureHttpServer.h"
 
 namespace vantor_test {
 
@@ -49,6 +51,14 @@ protected:
         return pred();
     }
 
+    // A fixture server on loopback, made on first use. It is declared before
+    // the client so that it stops after the client has closed its connections.
+    engine::testing::FixtureHttpServer& Server() {
+        if (!server_) server_ = std::make_unique<engine::testing::FixtureHttpServer>();
+        return *server_;
+    }
+
+    std::unique_ptr<engine::testing::FixtureHttpServer> server_;
     engine::Engine client{engine::EngineOptions{1, "", false}};
     std::filesystem::path dir;
 };

@@ -1,0 +1,18 @@
+#pragma once
+// The local player's kill-streak abilities.
+
+#include "foundation/update/kx_Behaviour.h"
+
+namespace Vantor {
+
+class kx_KillStreakHandler : public kx_Behaviour {
+    KX_BEHAVIOUR(kx_KillStreakHandler)
+public:
+    // The handler of the loaded scenes, or null.
+    static kx_KillStreakHandler* Instance();
+
+    int totalAdrenalineShot = 0;  // adrenaline shots used in this life
+    int activeAUVs = 0;           // running UAV abilities
+};
+
+}  // namespace Vantor

@@ -42,7 +42,9 @@ private:
     std::shared_ptr<std::atomic<bool>> cut_;
 };
 
-class NetworkScenario : public ::testing::Test {
+// The in-process scenario fixture's helpers (Do, Get, Lines, Has, Count,
+// ActorOf) over clients whose transport is a link to the real server.
+class NetworkScenario : public NetScenario {
 protected:
     // Server options besides the bind address.
     virtual std::vector<std::string> ServerArgs() { return {"--peer-timeout-ms", "1000", "--summary-interval", "0.5"}; }
@@ -51,6 +53,8 @@ protected:
         roomd = std::make_unique<RoomdProcess>(ServerArgs());
         ASSERT_NE(roomd->endpoint().port, 0) << "vantor-roomd did not start";
     }
+    // The clients say goodbye while the server still runs.
+    void TearDown() override { harness.reset(); }
 
     void Start(int clients, std::string appVersion = "1.0") {
         recorders_.assign(clients, Ref<Recorder>());
@@ -77,28 +81,6 @@ protected:
         harness = std::make_unique<ClientHarness>(clients, options);
     }
 
-    void Do(int i, const std::function<void(NetworkService&)>& fn) {
-        harness->Run(i, [&](Engine& e) { fn(e.GetService<NetworkService>()); });
-    }
-    template <class R>
-    R Get(int i, const std::function<R(NetworkService&)>& fn) {
-        R r{};
-        Do(i, [&](NetworkService& n) { r = fn(n); });
-        return r;
-    }
-    std::vector<std::string> Lines(int i) {
-        std::vector<std::string> out;
-        harness->Run(i, [&](Engine&) { out = recorders_[i]->lines; });
-        return out;
-    }
-    bool Has(int i, const std::string& line) {
-        auto l = Lines(i);
-        return std::find(l.begin(), l.end(), line) != l.end();
-    }
-    int Count(int i, const std::string& prefix) {
-        auto l = Lines(i);
-        return static_cast<int>(std::count_if(l.begin(), l.end(), [&](auto& s) { return s.rfind(prefix, 0) == 0; }));
-    }
     // Frames with a millisecond of real time each, for at most `seconds`.
     bool StepUntil(const std::function<bool()>& pred, double seconds = 5) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -128,15 +110,10 @@ protected:
             return true;
         }));
     }
-    std::int32_t ActorOf(int i) {
-        return Get<std::int32_t>(i, [](NetworkService& n) { return n.LocalPlayer()->actorNumber(); });
-    }
     // Cuts client i's link without a goodbye.
     void Kill(int i) { cut_[i]->store(true); }
 
     std::unique_ptr<RoomdProcess> roomd;
-    std::unique_ptr<ClientHarness> harness;
-    std::vector<Ref<Recorder>> recorders_;
     std::vector<std::shared_ptr<std::atomic<bool>>> cut_;
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "foundation/services/zt_AssetDownloaderData.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
 #include "platform/core/Engine.h"
@@ -58,6 +59,7 @@ int Run(const RunnerOptions& options) {
         link.server = *net::ParseEndpoint(options.server);
         client.GetService<net::NetworkService>().UseTransportFactory(net::EnetTransportFactory(link));
     }
+    if (!options.contentServer.empty()) Vantor::zt_AssetDownloaderData::SetContentServerOverride(options.contentServer);
     content::RegisterScenes();
 
     const std::string start = options.scene.empty() ? content::kStartScene : options.scene;

@@ -48,6 +48,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.server = text;
+        } else if (arg == "--content-server") {
+            if (!value(text)) break;
+            if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
+                parsed.error = "--content-server needs an http:// or https:// address, not '" + text + "'";
+                break;
+            }
+            o.contentServer = text;
         } else if (arg == "--seconds") {
             if (!value(text)) break;
             double s = 0;
@@ -75,6 +82,7 @@ std::string Usage(const std::string& program) {
            "  --seconds N      stop after N seconds of game time (fast mode default: 10)\n"
            "  --realtime       run at the target frame rate instead of as fast as possible\n"
            "  --server HOST:PORT  play on this room server (vantor-roomd) instead of the in-process one\n"
+           "  --content-server URL  fetch map bundles from this server (default: the \"Asset Downloader Data\" asset's)\n"
            "  --help           show this text\n";
 }
 

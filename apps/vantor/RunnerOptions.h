@@ -13,6 +13,7 @@ struct RunnerOptions {
     std::string profileDir;   // empty: the user's data folder
     std::optional<double> seconds;  // game time to run; fast mode defaults to 10
     bool realtime = false;
+    std::string contentServer;  // base address of the map-bundle server; empty: the asset's
     std::string server;       // HOST:PORT of a room server; empty: the in-process one
     bool help = false;
 };

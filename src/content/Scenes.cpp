@@ -1,14 +1,17 @@
 #include "content/Scenes.h"
 
 #include "content/demo/DemoScenes.h"
+#include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
 
 namespace content {
 
 void RegisterScenes() {
+    start::RegisterScenes();
     demo::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
+    start::RegisterMissingScenes();
 }
 
 }  // namespace content

@@ -3,7 +3,7 @@
 
 namespace content {
 
-inline constexpr const char* kStartScene = "Demo";
+inline constexpr const char* kStartScene = "Start";
 
 // Registers every scene and template of the game with the current client.
 void RegisterScenes();

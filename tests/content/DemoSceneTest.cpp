@@ -48,7 +48,7 @@ TEST_F(DemoSceneTest, StartSceneIsTheFirstBuildScene) {
 
 TEST_F(DemoSceneTest, DemoPlaysThroughItsSceneSwitch) {
     LogCapture log;
-    ASSERT_TRUE(SceneManager::LoadScene(content::kStartScene));
+    ASSERT_TRUE(SceneManager::LoadScene("Demo"));
     RunSeconds(8.0);
     Application::Quit();
 

@@ -68,7 +68,8 @@ TEST_F(DemoSceneTest, DemoPlaysThroughItsSceneSwitch) {
     const int ready = IndexOf(log, "DemoArena is ready at 90");
     const int spinnerGone = IndexOf(log, "Spinner stopped");
     const int built = IndexOf(log, "DemoArena built with 4 crates");
-    const int now = IndexOf(log, "Now in DemoArena (build index 1)");
+    const int now = IndexOf(
+        log, "Now in DemoArena (build index " + std::to_string(SceneManager::GetBuildIndexByName("DemoArena")) + ")");
     const int summary = IndexOf(log, "Demo director updated 479 frames in 8.00 s");
     EXPECT_LT(destroyed, liftoff);
     EXPECT_LT(liftoff, ready);

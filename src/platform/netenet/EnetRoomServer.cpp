@@ -45,8 +45,9 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
                                                 "' only, the client has '" + request.appVersion + "'",
                                             {}, {}};
                     }
-                    if (options_.authenticate) {
-                        AuthDecision d = options_.authenticate(request);
+                    if (preset_) {
+                        AuthDecision d = std::move(*preset_);
+                        preset_.reset();
                         if (!d.accept) Log(LogLevel::Info, "authentication refused: " + d.message);
                         return d;
                     }
@@ -232,24 +233,97 @@ void EnetRoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet, std::uint8_t 
         std::string error;
         if (Decode(bytes, op, error)) c->appVersion = op.appVersion;
     }
-    ConnectionId id = c->id;
-    GateResult gate = gate_.Check(core_, c->appVersion, bytes);
+    if (c->auth) {
+        // Waiting for its authentication: keep the order.
+        if (c->held.size() >= 64)
+            Refuse(*c, CloseReason::RateLimited, "too many messages before authentication");
+        else
+            c->held.emplace_back(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), channel == kReliableChannel);
+        return;
+    }
+    if (StartAuthentication(*c, bytes)) return;
+    Deliver(*c, bytes, channel == kReliableChannel);
+    preset_.reset();
+}
+
+void EnetRoomServer::Deliver(Connection& c, std::span<const std::uint8_t> bytes, bool reliable) {
+    ConnectionId id = c.id;
+    GateResult gate = gate_.Check(core_, c.appVersion, bytes);
     if (gate.refusal) {
-        SendTo(*c, gate.refusal, true);
+        SendTo(c, gate.refusal, true);
         Log(LogLevel::Info, "connection " + std::to_string(id) + ": room not created (room limit)");
         return;
     }
     std::uint64_t droppedBefore = core_.counters().dropped;
     if (gate.rewritten)
-        core_.Receive(id, *gate.rewritten, channel == kReliableChannel);
+        core_.Receive(id, *gate.rewritten, reliable);
     else
-        core_.Receive(id, bytes, channel == kReliableChannel);
+        core_.Receive(id, bytes, reliable);
     if (core_.counters().dropped != droppedBefore) {
         auto it = connections_.find(id);
-        if (it != connections_.end())
-            Refuse(it->second, CloseReason::Malformed, "a message that does not decode");
+        if (it != connections_.end()) Refuse(it->second, CloseReason::Malformed, "a message that does not decode");
     }
     if (bytes.size() >= 3 && bytes[2] == static_cast<std::uint8_t>(MessageKind::LeaveRoom)) TrackRoomsClosed();
+}
+
+bool EnetRoomServer::StartAuthentication(Connection& c, std::span<const std::uint8_t> bytes) {
+    if (!options_.authenticate || c.authAsked || bytes.size() < 3 ||
+        bytes[2] != static_cast<std::uint8_t>(MessageKind::Authenticate))
+        return false;
+    AuthenticateOp op;
+    std::string error;
+    if (!Decode(bytes, op, error)) return false;  // the core drops it
+    if (!options_.appVersion.empty() && op.appVersion != options_.appVersion) return false;  // refused at once
+    std::size_t pending = 0;
+    for (auto& [id, other] : connections_) pending += other.auth.has_value();
+    if (pending >= options_.maxPendingAuthentications) {
+        preset_ = AuthDecision{false, "the server is busy, try again", {}, {}};
+        return false;
+    }
+    c.authAsked = true;
+    AuthRequest request{op.appVersion, op.region, op.nickname, op.userId, op.authValues};
+    c.auth = std::async(std::launch::async, [hook = options_.authenticate, request] {
+        try {
+            return hook(request);
+        } catch (const std::exception&) {
+            return AuthDecision{false, "authentication failed", {}, {}};
+        }
+    });
+    c.authMessage.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+void EnetRoomServer::FinishAuthentications() {
+    std::erase_if(orphans_, [](std::future<AuthDecision>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    std::vector<ConnectionId> ready;
+    for (auto& [id, c] : connections_)
+        if (c.auth && c.auth->wait_for(std::chrono::seconds(0)) == std::future_status::ready) ready.push_back(id);
+    for (ConnectionId id : ready) {
+        auto it = connections_.find(id);
+        if (it == connections_.end()) continue;
+        Connection& c = it->second;
+        preset_ = c.auth->get();
+        c.auth.reset();
+        auto message = std::move(c.authMessage);
+        auto held = std::move(c.held);
+        c.held.clear();
+        if (!c.closing) Deliver(c, message, true);
+        preset_.reset();
+        for (auto& [bytes, reliable] : held) {
+            auto again = connections_.find(id);
+            if (again == connections_.end() || again->second.closing) break;
+            Deliver(again->second, bytes, reliable);
+        }
+    }
+}
+
+void EnetRoomServer::Forget(ConnectionId id) {
+    auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    if (it->second.auth) orphans_.push_back(std::move(*it->second.auth));
+    connections_.erase(it);
 }
 
 void EnetRoomServer::OnDisconnect(ENetPeer* peer) {
@@ -263,7 +337,7 @@ void EnetRoomServer::OnDisconnect(ENetPeer* peer) {
     std::string address = c->address;
     double seconds = now - c->opened;
     if (!wasClosing) core_.Lost(id);
-    connections_.erase(id);
+    Forget(id);
     if (!wasClosing)
         Log(LogLevel::Info, "connection " + std::to_string(id) + " (" + address + ") " +
                                 (silent ? "timed out" : "left") + " after " + Fixed(seconds) + " s");
@@ -290,6 +364,7 @@ void EnetRoomServer::Service(int waitMs) {
         result = enet_host_check_events(host_, &event);
     }
     if (result < 0) Log(LogLevel::Warning, "the network socket reported an error");
+    FinishAuthentications();
     core_.Advance(Now());
     ForgetPacketCache();
     enet_host_flush(host_);
@@ -318,7 +393,7 @@ void EnetRoomServer::Housekeeping() {
             if (it == connections_.end()) continue;
             it->second.peer->data = nullptr;
             enet_peer_reset(it->second.peer);
-            connections_.erase(it);
+            Forget(id);
         }
         TrackRoomsClosed();
     }
@@ -373,13 +448,17 @@ void EnetRoomServer::Shutdown(int graceMs) {
         if (r == 0) continue;
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            connections_.erase(IdOf(event.peer));
+            Forget(IdOf(event.peer));
             event.peer->data = nullptr;
         }
     }
     std::size_t unanswered = connections_.size();
-    for (auto& [id, c] : connections_) enet_peer_reset(c.peer);
-    connections_.clear();
+    std::vector<ConnectionId> rest;
+    for (auto& [id, c] : connections_) {
+        enet_peer_reset(c.peer);
+        rest.push_back(id);
+    }
+    for (auto id : rest) Forget(id);
     Log(LogLevel::Info, "shut down: " + std::to_string(told) + " connections closed" +
                             (unanswered ? " (" + std::to_string(unanswered) + " without an answer)" : ""));
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,7 +36,10 @@ struct RoomServerOptions {
     // Clients with another app version are refused; empty accepts any.
     std::string appVersion;
     // Custom authentication, asked after the version check; none accepts all.
+    // It runs on a worker thread (it may wait on a web service) while the
+    // server goes on; the connection's later messages wait for its answer.
     std::function<AuthDecision(const AuthRequest&)> authenticate;
+    std::size_t maxPendingAuthentications = 64;
     std::size_t maxMessageBytes = 64 * 1024;
     double messagesPerSecond = 200;  // per connection, on average
     double messageBurst = 400;
@@ -83,6 +87,12 @@ private:
         double opened = 0, lastHeard = 0, closingSince = 0;
         std::string appVersion;
         bool closing = false;
+        // Custom authentication in progress: the Authenticate message and
+        // what came after it, held until the answer.
+        std::optional<std::future<AuthDecision>> auth;
+        bool authAsked = false;  // only the first Authenticate goes out
+        std::vector<std::uint8_t> authMessage;
+        std::vector<std::pair<std::vector<std::uint8_t>, bool>> held;
     };
     class Output : public IServerOutput {
     public:
@@ -98,6 +108,14 @@ private:
     void OnConnect(_ENetPeer* peer);
     void OnReceive(_ENetPeer* peer, _ENetPacket* packet, std::uint8_t channel);
     void OnDisconnect(_ENetPeer* peer);
+    // One message through the room limits into the core.
+    void Deliver(Connection& c, std::span<const std::uint8_t> bytes, bool reliable);
+    // Starts custom authentication for an Authenticate message; false when the
+    // core should decide at once.
+    bool StartAuthentication(Connection& c, std::span<const std::uint8_t> bytes);
+    void FinishAuthentications();
+    // Drops a connection's record (an unanswered authentication finishes aside).
+    void Forget(ConnectionId id);
     Connection* Find(_ENetPeer* peer);
     void SendTo(Connection& c, const Packet& packet, bool reliable);
     // Ends a connection for a reason of this server (the core forgets it first).
@@ -126,6 +144,10 @@ private:
     ServerCounters summaryCounters_;
     std::uint64_t closedForAbuse_ = 0;
     bool started_ = false;
+    // The answer the core's authentication hook gives next (set around the
+    // delivery of a held Authenticate message).
+    std::optional<AuthDecision> preset_;
+    std::vector<std::future<AuthDecision>> orphans_;
 };
 
 }  // namespace engine::net

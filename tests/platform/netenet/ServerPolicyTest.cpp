@@ -16,7 +16,10 @@ protected:
         auth.Handle("POST", "/auth", [](const engine::testing::RecordedRequest& r) {
             engine::testing::CannedReply reply;
             reply.contentType = "application/json";
-            if (r.body.find("\"token\":\"good\"") != std::string::npos)
+            if (r.body.find("\"token\":\"slow\"") != std::string::npos) {
+                reply.delay = std::chrono::milliseconds(1500);
+                reply.body = R"({"ResultCode": 1})";
+            } else if (r.body.find("\"token\":\"good\"") != std::string::npos)
                 reply.body = R"({"ResultCode": 1, "UserId": "account-7", "Data": {"level": 12}})";
             else
                 reply.body = R"({"ResultCode": 2, "Message": "unknown token"})";
@@ -71,4 +74,20 @@ TEST_F(GuardedServer, VersionAuthenticationAndLimits) {
     roomd->Signal(SIGINT);
     ASSERT_TRUE(StepUntil([&] { return Has(2, "disconnected DisconnectByServerLogic"); }));
     EXPECT_EQ(roomd->Wait(), 0);
+}
+
+TEST_F(GuardedServer, ASlowAuthenticationServiceDoesNotStallTheOthers) {
+    Start(2, "2.0");
+    Do(0, [](NetworkService& n) { n.authValues.parameters.Set("token", "slow"); });
+    Do(1, [](NetworkService& n) { n.authValues.parameters.Set("token", "good"); });
+    Connect(0);
+    ASSERT_TRUE(StepUntil([&] { return auth.RequestCount("/auth") == 1; }));
+    Connect(1);
+    ASSERT_TRUE(StepUntil([&] { return Has(1, "connected to master"); }));
+    Do(1, [](NetworkService& n) { n.CreateRoom("meanwhile"); });
+    ASSERT_TRUE(StepUntil([&] { return Has(1, "joined meanwhile"); }));
+    EXPECT_FALSE(Has(0, "connected to master")) << "client 0 is still waiting for its answer";
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "connected to master"); }));
+    Do(0, [](NetworkService& n) { n.JoinRoom("meanwhile"); });
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "joined meanwhile"); }));
 }

@@ -14,6 +14,9 @@ namespace Vantor {
 
 // A clip as the audio assets name it: its name and length in seconds.
 struct ClipRef {
+    ClipRef() = default;
+    ClipRef(std::string clipName, float seconds) : name(std::move(clipName)), length(seconds) {}
+
     std::string name;
     float length = 0;
     VANTOR_FIELDS(ClipRef, name, length)

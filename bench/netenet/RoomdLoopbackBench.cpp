@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kClients = 16;
 constexpr double kInterval = 1.0 / 20.0;
-constexpr double kSeconds = 3.0;
+constexpr double kSeconds = 5.0;  // the server's CPU is read in clock ticks
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 

@@ -91,6 +91,7 @@ void EnetClientTransport::Service(int waitMs) {
                     SendNow(pending_.front().first, pending_.front().second);
                     pending_.pop_front();
                 }
+                enet_host_flush(host_);
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {
                 std::size_t size = event.packet->dataLength;

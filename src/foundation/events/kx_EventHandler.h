@@ -45,6 +45,8 @@ public:
     using EffectChange = kx_Event<bool, bool, bool, bool, bool>;
     using PickUpWeapon = kx_Event<const GunPickUpData&>;
     using EventChangeWeapon = kx_Event<int>;
+    // A parameterless event that configured objects (flag points, destructible items, vehicles) own.
+    using UEvent = kx_Event<>;
 
     static thread_local ItemsPickUpEvent onPickUpHealth;
     static thread_local ItemsPickUpEvent onPickUpArmor;

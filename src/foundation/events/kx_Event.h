@@ -30,7 +30,7 @@ class kx_EventList {
 public:
     using Callback = std::function<R(Args...)>;
 
-    explicit kx_EventList(const char* name) : name_(name) {}
+    explicit kx_EventList(const char* name = "event") : name_(name) {}
 
     // `owner` (a component or object) ends the subscription when destroyed.
     // A null owner subscribes for the whole run.

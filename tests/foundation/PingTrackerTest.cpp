@@ -4,6 +4,7 @@
 
 #include "ServicesTestSupport.h"
 #include "foundation/net/kx_PingTracker.h"
+#include "foundation/net/kx_RoomNetworkStats.h"
 #include "foundation/net/kx_ServerPing.h"
 
 using namespace Vantor;
@@ -83,6 +84,14 @@ TEST(ServerPingTest, ColourBandsAndFillSteps) {
     EXPECT_FLOAT_EQ(kx_ServerPing::PingFill(252), 0.5f);
     EXPECT_FLOAT_EQ(kx_ServerPing::PingFill(255), 0.49f);
     EXPECT_FLOAT_EQ(kx_ServerPing::PingFill(500), 0.0f);
+}
+
+TEST(RoomNetworkStatsTest, SizesScaleByPowersOf1024) {
+    EXPECT_EQ(kx_RoomNetworkStats::SizeSuffix(0), "0.0 bytes");
+    EXPECT_EQ(kx_RoomNetworkStats::SizeSuffix(512), "512.0 bytes");
+    EXPECT_EQ(kx_RoomNetworkStats::SizeSuffix(1536), "1.5 KB");
+    EXPECT_EQ(kx_RoomNetworkStats::SizeSuffix(-2048), "-2.0 KB");
+    EXPECT_EQ(kx_RoomNetworkStats::SizeSuffix(3LL * 1024 * 1024 * 1024, 2), "3.00 GB");
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST_F(AdsTest, ASecondShowWhileShowingIsRefusedAndKeepsTheAdOnScreen) {
     manager->rewardAd->ShowRewardedAd(Record());
     manager->rewardAd->ShowRewardedAd([&](bool paid) { second.push_back(paid); });
     EXPECT_EQ(second, std::vector<bool>{false});  // at once
+    manager->rewardAd->LoadRewardedAd();             // nor does a reload cut it short
     EXPECT_EQ(fake->CallCount("Destroy:unit-reward"), 0u);
     Frames(3);
     EXPECT_EQ(results, std::vector<bool>{true});  // the first show still pays

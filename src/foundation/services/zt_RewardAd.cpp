@@ -9,12 +9,16 @@ namespace Vantor {
 bool zt_RewardAd::IsAdLoaded() const { return ad_ && !showing_ && ad_->CanShowAd(); }
 
 void zt_RewardAd::LoadRewardedAd() {
+    if (showing_) {
+        // The ad on screen stays; its result reloads once it has been delivered.
+        engine::Debug::Log("A rewarded ad is showing; the next one loads after it.");
+        return;
+    }
     RewardAdIsNotReady.Invoke();
     if (ad_) {
         ad_->Destroy();
         ad_.reset();
     }
-    showing_ = false;
     engine::Debug::Log("Loading the rewarded ad.");
     const int generation = ++loadGeneration_;
     engine::Ref<zt_RewardAd> self(this);
@@ -79,13 +83,15 @@ void zt_RewardAd::ShowRewardedAd(std::function<void(bool)> handler) {
 }
 
 void zt_RewardAd::OnShowEnded(bool closed) {
-    if (!showing_) return;
+    if (!showing_ || resultPending_) return;  // one result per show
+    resultPending_ = true;
     const bool paid = closed && rewardEarned_;
     if (closed && !rewardEarned_) engine::Debug::Log("Rewarded ad closed before its reward; nothing is granted.");
     if (gameObject()->activeInHierarchy() && enabled()) {
         StartCoroutine(DeliverResult(paid));
     } else {
         showing_ = false;
+        resultPending_ = false;
         RewardClosed.Invoke(paid);
     }
 }
@@ -93,6 +99,7 @@ void zt_RewardAd::OnShowEnded(bool closed) {
 engine::Routine zt_RewardAd::DeliverResult(bool result) {
     co_await engine::NextFrame();
     showing_ = false;
+    resultPending_ = false;
     RewardClosed.Invoke(result);
     LoadRewardedAd();
 }

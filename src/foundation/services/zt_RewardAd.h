@@ -32,6 +32,7 @@ private:
     std::shared_ptr<engine::FullScreenAd> ad_;
     bool showing_ = false;
     bool rewardEarned_ = false;
+    bool resultPending_ = false;
     int loadGeneration_ = 0;
 };
 

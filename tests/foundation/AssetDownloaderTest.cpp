@@ -13,14 +13,6 @@ using namespace Vantor;
 
 namespace {
 
-engine::testing::CannedReply Reply(int status, std::string body, std::string type) {
-    engine::testing::CannedReply reply;
-    reply.status = status;
-    reply.body = std::move(body);
-    reply.contentType = std::move(type);
-    return reply;
-}
-
 std::string BundleBytes(const std::string& name) {
     engine::MapBundle bundle(name);
     bundle.AddText("scenes/" + name + ".scene", R"({"map": "maps/)" + name + R"(.json"})");
@@ -38,7 +30,7 @@ protected:
     }
     void Serve(const std::string& name, int version) {
         Server().Reply("GET", "/assets/android/" + std::to_string(version) + "/" + name,
-                     Reply(200, BundleBytes(name), "application/octet-stream"));
+                     vantor_test::Reply(200, BundleBytes(name), "application/octet-stream"));
     }
     zt_DownloadProgressUI* MakeDisplay() {
         engine::GameObject* go = engine::GameObject::Create("Progress");

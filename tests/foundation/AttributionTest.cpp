@@ -13,14 +13,6 @@ using namespace Vantor;
 
 namespace {
 
-engine::testing::CannedReply Reply(int status, std::string body, std::string type) {
-    engine::testing::CannedReply reply;
-    reply.status = status;
-    reply.body = std::move(body);
-    reply.contentType = std::move(type);
-    return reply;
-}
-
 class AttributionTest : public vantor_test::ClientFixture {
 protected:
     void SetUp() override {
@@ -32,7 +24,7 @@ protected:
 };
 
 TEST_F(AttributionTest, PostsTheRevenueEventAsJson) {
-    Server().Reply("POST", "/v1/s2s-event", Reply(200, R"({"status":"OK"})", "application/json"));
+    Server().Reply("POST", "/v1/s2s-event", vantor_test::Reply(200, R"({"status":"OK"})", "application/json"));
     int calls = 0;
     long status = 0;
     auto request = AttributionData::SendAttributionEvent("USD", "4.99", "GPA.1234", [&](engine::WebRequest& r) {
@@ -55,7 +47,7 @@ TEST_F(AttributionTest, PostsTheRevenueEventAsJson) {
 }
 
 TEST_F(AttributionTest, AFailedPostLogsItsStatusButNeverTheKey) {
-    Server().Reply("POST", "/v1/s2s-event", Reply(500, "down", "text/plain"));
+    Server().Reply("POST", "/v1/s2s-event", vantor_test::Reply(500, "down", "text/plain"));
     engine::LogCapture log;
     int calls = 0;
     AttributionData::SendAttributionEvent("USD", "1", "\"quoted\"", [&](engine::WebRequest&) { ++calls; });

@@ -19,6 +19,15 @@
 
 namespace vantor_test {
 
+// A scripted answer of the fixture server.
+inline engine::testing::CannedReply Reply(int status, std::string body, std::string type) {
+    engine::testing::CannedReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.contentType = std::move(type);
+    return reply;
+}
+
 class ClientFixture : public ::testing::Test {
 protected:
     void SetUp() override {

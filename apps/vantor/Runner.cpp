@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "content/Scenes.h"
+#include "foundation/Foundation.h"
 #include "foundation/services/zt_AssetDownloaderData.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
@@ -61,6 +62,7 @@ int Run(const RunnerOptions& options) {
     }
     if (!options.contentServer.empty()) Vantor::zt_AssetDownloaderData::SetContentServerOverride(options.contentServer);
     content::RegisterScenes();
+    Vantor::RegisterFoundation();
 
     const std::string start = options.scene.empty() ? content::kStartScene : options.scene;
     if (!SceneManager::LoadScene(start)) return 1;

@@ -241,8 +241,11 @@ void NetworkService::Pump() {
         ConnectionLost(pendingCause_ != DisconnectCause::None ? pendingCause_ : DisconnectCause::ServerTimeout);
         return;
     }
-    if (transport_ && IsConnectedAndReady() && LocalClock() - lastPingSent_ >= 1.0) {
+    // A few quick pings after connecting settle the clock estimate; then one a second.
+    const double pingInterval = pingsSinceConnect_ < 5 ? 0.2 : 1.0;
+    if (transport_ && IsConnectedAndReady() && LocalClock() - lastPingSent_ >= pingInterval) {
         lastPingSent_ = LocalClock();
+        ++pingsSinceConnect_;
         Send(PingOp{LocalClock()});
     }
 }
@@ -318,7 +321,8 @@ void NetworkService::Handle(const Packet& packet) {
             NET_ON(PongMsg, {
                 double rtt = std::max(0.0, LocalClock() - m.clientTime);
                 pingMs_ = static_cast<int>(std::lround(rtt * 1000.0));
-                clockOffset_ = m.serverTime + rtt / 2 - LocalClock();
+                clock_.AddSample(m.clientTime, m.serverTime, LocalClock());
+                clockOffset_ = clock_.Offset();
             })
         case MessageKind::Disconnected: NET_ON(DisconnectedMsg, OnServerDisconnect(m))
         case MessageKind::ErrorInfo:
@@ -335,6 +339,9 @@ void NetworkService::OnAuthResult(const AuthResultMsg& m) {
         return;
     }
     userId_ = m.userId;
+    clock_.Reset();
+    pingsSinceConnect_ = 0;
+    lastPingSent_ = -1e9;
     clockOffset_ = m.serverTime - LocalClock();
     state_ = ClientState::ConnectedToMasterServer;
     Notify<IConnectionCallbacks>([](auto& t) { t.OnConnected(); });
@@ -550,7 +557,7 @@ void NetworkService::EnterRoom(const WireRoom& w, std::int32_t localActor, bool 
     }
     local_->nickName_ = nickName_;
     local_->userId_ = userId_;
-    if (!offline_) clockOffset_ = serverTime - LocalClock();
+    if (!offline_ && !clock_.HasEstimate()) clockOffset_ = serverTime - LocalClock();
     lastViewNumber_ = 0;
     lastRoomViewNumber_ = 0;
     state_ = ClientState::Joined;

@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/Callbacks.h"
+#include "platform/net/ClockEstimator.h"
 #include "platform/net/InProcessServer.h"
 #include "platform/net/NetworkView.h"
 #include "platform/net/Protocol.h"
@@ -279,7 +280,9 @@ private:
     int sendRate_ = 30, serializationRate_ = 10;
     double lastSerialize_ = -1e9;
     double clockOffset_ = 0;
+    ClockEstimator clock_{8};  // best of the last round trips
     double lastPingSent_ = -1e9;
+    int pingsSinceConnect_ = 0;
     int pingMs_ = 0;
     TrafficStats traffic_;
 };

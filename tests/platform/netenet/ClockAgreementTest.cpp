@@ -2,7 +2,7 @@
 // ping round trips over loopback and agree to a few milliseconds.
 
 #include "NetworkScenario.h"
-#include "platform/netenet/ClockEstimator.h"
+#include "platform/net/ClockEstimator.h"
 
 using namespace nettest;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/MessageCodec.h"
-#include "platform/netenet/ClockEstimator.h"
+#include "platform/net/ClockEstimator.h"
 #include "platform/netenet/Endpoint.h"
 #include "platform/netenet/HttpAuthenticator.h"
 #include "platform/netenet/RateLimiter.h"

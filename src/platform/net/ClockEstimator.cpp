@@ -1,4 +1,4 @@
-#include "platform/netenet/ClockEstimator.h"
+#include "platform/net/ClockEstimator.h"
 
 #include <cmath>
 

@@ -112,6 +112,17 @@ TEST_F(AssetDownloaderTest, AnEmptyListCompletesAtOnceAndLoadsTheLobby) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainMenu");
 }
 
+TEST_F(AssetDownloaderTest, TheRunnersContentServerWinsOverTheAssets) {
+    Serve("forest", 1);
+    UseData({{"Asset Downloader Data", R"({"contentServerURL": "http://127.0.0.1:9",
+              "mapDetailsList": [{"prefabName": "forest"}]})"}});
+    zt_AssetDownloaderData::SetContentServerOverride(Server().baseUrl());
+    zt_AssetDownloader* downloader = RunDownloader();
+    zt_AssetDownloaderData::SetContentServerOverride("");
+    ASSERT_TRUE(downloader->finished());
+    EXPECT_EQ(Server().RequestCount("/assets/android/1/forest"), 1u);
+}
+
 TEST(DownloadProgressTest, PercentHalvesGoToEven) {
     EXPECT_EQ(zt_DownloadProgressUI::ProgressText(0.375f, 2, 3), "Downloading Files 2 / 3\n<color=green>38%</color>");
     EXPECT_EQ(zt_DownloadProgressUI::ProgressText(0.625f, 2, 3), "Downloading Files 2 / 3\n<color=green>62%</color>");

@@ -7,6 +7,7 @@
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/localization/kx_Localization.h"
 #include "foundation/localization/kx_LocalizationUI.h"
+#include "foundation/net/kx_Extensions.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace Vantor;
@@ -62,6 +63,12 @@ TEST_F(LocalizationTest, LooksUpByKeyAndByPositiveIdOnly) {
     EXPECT_EQ(text, "unchanged");
     EXPECT_EQ(loc->GetTextPlural("kill"), "Kills");
     EXPECT_EQ(loc->GetTextArray({1, 0}), (std::vector<std::string>{"Play", "No located ID: 0"}));
+}
+
+TEST_F(LocalizationTest, LocalizedExtensionIgnoresTheReceiverText) {
+    EXPECT_EQ(kx_Extensions::Localized("Play now", "play"), "Play");
+    EXPECT_EQ(kx_Extensions::Localized("Kill", 2), "Kill");
+    EXPECT_EQ(kx_Extensions::Localized("Whatever", "missing"), "No Defined: missing");
 }
 
 TEST_F(LocalizationTest, ReplacesOneMarkerPerCall) {

@@ -1,6 +1,7 @@
 #include "foundation/net/kx_Extensions.h"
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/localization/kx_Localization.h"
 #include "foundation/net/kx_PropertyWriter.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "platform/app/Application.h"
@@ -166,6 +167,18 @@ std::vector<std::string> kx_Extensions::AsStringArray(const std::vector<int>& nu
     out.reserve(numbers.size());
     for (int n : numbers) out.push_back(std::to_string(n) + suffix);
     return out;
+}
+
+std::string kx_Extensions::Localized(std::string_view /*text*/, std::string_view key, bool plural) {
+    kx_Localization* localization = kx_Localization::Instance();
+    if (!localization) return kx_Localization::GetLocalizedText(key);
+    return plural ? localization->GetTextPlural(key) : localization->GetText(key);
+}
+
+std::string kx_Extensions::Localized(std::string_view /*text*/, int id, bool plural) {
+    kx_Localization* localization = kx_Localization::Instance();
+    if (!localization) return kx_Localization::GetLocalizedText(id);
+    return plural ? localization->GetTextPlural(id) : localization->GetText(id);
 }
 
 }  // namespace Vantor

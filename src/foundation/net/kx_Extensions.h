@@ -71,6 +71,11 @@ public:
     }
     // A text that cannot open rich-text tags ("<" is replaced by a look-alike).
     static std::string EscapeRichText(const std::string& text);
+
+    // The localized text of a key or id (plural form when asked). The receiver
+    // text is the English wording at the call site, kept for readability only.
+    static std::string Localized(std::string_view text, std::string_view key, bool plural = false);
+    static std::string Localized(std::string_view text, int id, bool plural = false);
 };
 
 }  // namespace Vantor

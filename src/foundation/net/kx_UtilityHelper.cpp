@@ -1,6 +1,7 @@
 #include "foundation/net/kx_UtilityHelper.h"
 
 #include "foundation/net/VantorPlayer.h"
+#include "foundation/scenes/kx_SceneLoaderBase.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorStateInfo.h"
 #include "platform/app/Display.h"
@@ -28,7 +29,14 @@ int kx_UtilityHelper::GetSortPlayerByKills(const std::shared_ptr<VantorPlayer>& 
     return *k2.Get<std::int32_t>() - *k1.Get<std::int32_t>();
 }
 
-void kx_UtilityHelper::LoadLevel(const std::string& scene) { engine::SceneManager::LoadScene(scene); }
+// Through the loading screen when the game data names a scene loader, else directly.
+void kx_UtilityHelper::LoadLevel(const std::string& scene) {
+    if (auto* loader = Internal::BaseClass::kx_SceneLoaderBase::Instance()) {
+        loader->LoadScene(scene, engine::LoadSceneMode::Single);
+        return;
+    }
+    engine::SceneManager::LoadScene(scene);
+}
 
 bool kx_UtilityHelper::IsNetworkError(const engine::WebRequest& request) {
     const engine::WebResult r = request.result();

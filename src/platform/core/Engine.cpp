@@ -11,16 +11,21 @@ namespace engine {
 
 namespace {
 thread_local Engine* tCurrent = nullptr;
+// Counts objects and components freed; a hook that threw after destroying
+// something may have freed its own object, whose name is then not read.
+thread_local std::uint64_t tFreed = 0;
 
 // Runs one hook of game code; a throwing hook is logged and the frame goes on.
 template <class F>
 void Guarded(const char* hook, const Object* who, F&& fn) {
+    const std::uint64_t freedBefore = tFreed;
+    auto whoName = [&] { return who && tFreed == freedBefore ? who->name() : std::string("?"); };
     try {
         fn();
     } catch (const std::exception& e) {
-        Debug::LogErrorFormat("Exception in {0} of '{1}': {2}", hook, who ? who->name() : std::string("?"), e.what());
+        Debug::LogErrorFormat("Exception in {0} of '{1}': {2}", hook, whoName(), e.what());
     } catch (...) {
-        Debug::LogErrorFormat("Exception in {0} of '{1}'", hook, who ? who->name() : std::string("?"));
+        Debug::LogErrorFormat("Exception in {0} of '{1}'", hook, whoName());
     }
 }
 
@@ -235,8 +240,10 @@ void Engine::RemoveRoot(GameObject& go) {
 void Engine::OnComponentAttached(GameObject& go, Component& c) {
     if (!go.activeInHierarchy_) return;
     if (Behaviour* b = AsBehaviour(&c)) {
+        const auto self = b->control();
         b->awoken_ = true;
         if (b->Overrides(Hook::Awake)) Guarded("Awake", b, [b] { b->Awake(); });
+        if (!self->object) return;  // Awake destroyed it (or its object)
         if (b->enabled_ && go.activeInHierarchy_ && !b->isDestroying()) EnableBehaviour(*b);
     } else {
         c.OnOwnerActivated();
@@ -291,43 +298,63 @@ void Engine::OnActiveChanged(GameObject& go) {
 
 void Engine::OnParentChanged(GameObject& go, bool /*wasActiveInHierarchy*/) { OnActiveChanged(go); }
 
+namespace {
+// The children as handles: a hook may destroy a sibling while they are visited.
+std::vector<Ref<Transform>> ChildHandles(const std::vector<Transform*>& children) {
+    return std::vector<Ref<Transform>>(children.begin(), children.end());
+}
+}  // namespace
+
 void Engine::ActivateTree(GameObject& go) {
+    // Hooks may destroy this object; `alive` tells when to stop touching it.
+    const auto alive = go.control();
     go.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i) {
         Component* c = go.components_[i].get();
         if (c->isDestroying()) continue;
         if (Behaviour* b = AsBehaviour(c)) {
+            const auto self = b->control();
             if (!b->awoken_) {
                 b->awoken_ = true;
                 if (b->Overrides(Hook::Awake)) Guarded("Awake", b, [b] { b->Awake(); });
+                if (!alive->object) return;
+                if (!self->object) continue;
             }
             if (b->enabled_ && go.activeInHierarchy_ && !b->isDestroying()) EnableBehaviour(*b);
+            if (!alive->object) return;
         } else if (i > 0) {
             c->OnOwnerActivated();
+            if (!alive->object) return;
         }
     }
     if (!go.activeInHierarchy_) return;
-    auto children = go.transform_->children_;
-    for (Transform* child : children) {
+    for (const Ref<Transform>& child : ChildHandles(go.transform_->children_)) {
+        if (!child || !alive->object || !go.activeInHierarchy_) continue;
         GameObject* cg = child->gameObject();
-        if (cg->activeSelf_ && !cg->activeInHierarchy_ && !cg->isDestroying() && go.activeInHierarchy_) ActivateTree(*cg);
+        if (cg->activeSelf_ && !cg->activeInHierarchy_ && !cg->isDestroying()) ActivateTree(*cg);
     }
 }
 
 void Engine::DeactivateTree(GameObject& go) {
+    // Hooks may destroy this object; `alive` tells when to stop touching it.
+    const auto alive = go.control();
     go.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         if (Behaviour* b = AsBehaviour(c)) {
+            const auto self = b->control();
             DisableBehaviour(*b);
+            if (!alive->object) return;
+            if (!self->object) continue;  // destroyed by its OnDisable: its routines and calls are gone
             StopAllRoutines(b);
             CancelInvokes(b, {}, true);
         } else if (i > 0) {
             c->OnOwnerDeactivated();
+            if (!alive->object) return;
         }
     }
-    auto children = go.transform_->children_;
-    for (Transform* child : children) {
+    for (const Ref<Transform>& child : ChildHandles(go.transform_->children_)) {
+        if (!child || !alive->object) continue;
         GameObject* cg = child->gameObject();
         if (cg->activeInHierarchy_) DeactivateTree(*cg);
     }
@@ -426,6 +453,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
         for (auto& c : go->components_) c->ReleaseHandles();
         go->ReleaseHandles();
     }
+    tFreed += tree.size();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(**it);
 }
 
@@ -455,6 +483,7 @@ void Engine::DestroyComponentNow(Component& c) {
         c.OnComponentDestroyed();
     }
     c.ReleaseHandles();
+    ++tFreed;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -546,17 +575,26 @@ void Engine::ForEachObject(const std::function<bool(GameObject&)>& fn, bool incl
 
 // Application -------------------------------------------------------------------------------
 
-void Engine::Quit() {
-    if (quit_) return;
-    quit_ = true;
+// Collected before any is called: a hook may destroy other objects.
+std::vector<Ref<Behaviour>> Engine::ReceiversOf(Hook hook) const {
+    std::vector<Ref<Behaviour>> out;
     ForEachObject(
-        [](GameObject& go) {
+        [&](GameObject& go) {
             for (Component* c : go.GetAllComponents())
-                if (Behaviour* b = AsBehaviour(c); b && b->Overrides(Hook::OnApplicationQuit))
-                    Guarded("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
+                if (Behaviour* b = AsBehaviour(c); b && b->Overrides(hook)) out.emplace_back(b);
             return true;
         },
         true);
+    return out;
+}
+
+void Engine::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    for (const Ref<Behaviour>& ref : ReceiversOf(Hook::OnApplicationQuit)) {
+        if (Behaviour* b = ref.get(); b && !b->isDestroying())
+            Guarded("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
+    }
     ForEachService([](EngineService& s) { s.OnApplicationQuit(); });
     auto hooks = quitHooks_;
     for (auto& h : hooks) Guarded("quit hook", nullptr, h);
@@ -565,14 +603,10 @@ void Engine::Quit() {
 void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    ForEachObject(
-        [paused](GameObject& go) {
-            for (Component* c : go.GetAllComponents())
-                if (Behaviour* b = AsBehaviour(c); b && b->Overrides(Hook::OnApplicationPause))
-                    Guarded("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
-            return true;
-        },
-        true);
+    for (const Ref<Behaviour>& ref : ReceiversOf(Hook::OnApplicationPause)) {
+        if (Behaviour* b = ref.get(); b && !b->isDestroying())
+            Guarded("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
+    }
     ForEachService([paused](EngineService& s) { s.OnApplicationPause(paused); });
 }
 

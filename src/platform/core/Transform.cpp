@@ -114,6 +114,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     GameObject* go = gameObject();
+    if (go->isDestroying() || (parent && parent->gameObject()->isDestroying())) {
+        // The tree being destroyed is freed as it was collected: an object
+        // leaving or joining it now would be freed under its new parent or
+        // keep a pointer to a freed one.
+        Debug::LogError("Cannot change the parent of a game object that is being destroyed.");
+        return;
+    }
     Engine& engine = Engine::Current();
     const bool wasActive = go->activeInHierarchy();
     Vector3 worldPos = position();

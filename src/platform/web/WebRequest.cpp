@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 namespace engine {
 namespace {
@@ -108,7 +109,16 @@ void WebRequest::RunCallbacks() {
     auto callbacks = std::move(callbacks_);
     callbacks_.clear();
     auto self = shared_from_this();
-    for (auto& callback : callbacks) callback(*this);
+    for (auto& callback : callbacks) {
+        // Game code: a failing callback is logged and must not end the frame nor skip the others.
+        try {
+            callback(*this);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("A web request completion callback failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("A web request completion callback failed with an unknown exception");
+        }
+    }
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace engine {
 namespace {
 
@@ -148,6 +150,23 @@ TEST_F(HttpRequestTest, CallbacksRunOnlyFromPollAndAbortCompletesAtOnce) {
     EXPECT_EQ(client.activeCount(), 0u);
     client.Poll();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpRequestTest, ThrowingCallbackIsContainedAndOthersStillRun) {
+    server.Reply("GET", "/a", {200, "a", "text/plain", {}, {}});
+    int laterCalls = 0;
+    auto first = WebRequest::Get(server.Url("/a"));
+    first->OnComplete([](WebRequest&) { throw std::runtime_error("game code failed"); });
+    first->OnComplete([&](WebRequest&) { ++laterCalls; });
+    auto aborted = WebRequest::Get(server.Url("/a"));
+    aborted->OnComplete([](WebRequest&) { throw 7; });
+    client.Send(first);
+    client.Send(aborted);
+    aborted->Abort();
+    // Game code runs inside the frame's inbound phase: nothing may escape the poll.
+    EXPECT_TRUE(PollUntil(client, [&] { return first->IsDone() && client.activeCount() == 0; }));
+    EXPECT_EQ(laterCalls, 1);
+    EXPECT_EQ(first->result(), WebResult::Success);
 }
 
 TEST_F(HttpRequestTest, OversizedBodyIsDataProcessingError) {

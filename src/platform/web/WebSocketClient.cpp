@@ -5,6 +5,7 @@
 #include "platform/web/detail/WebSocketTransport.h"
 
 #include <deque>
+#include <exception>
 #include <mutex>
 
 namespace engine {
@@ -62,21 +63,37 @@ public:
             switch (event.kind) {
                 case WebSocketEvent::Kind::Open:
                     if (state_ == WebSocketState::Connecting) state_ = WebSocketState::Open;
-                    if (onOpen) onOpen();
+                    Dispatch(onOpen);
                     break;
                 case WebSocketEvent::Kind::Message:
-                    if (onMessage) onMessage(event.text);
+                    Dispatch(onMessage, event.text);
                     break;
                 case WebSocketEvent::Kind::Error:
                     state_ = WebSocketState::Closed;
-                    if (onError) onError(event.text);
+                    Dispatch(onError, event.text);
                     break;
                 case WebSocketEvent::Kind::Closed:
                     state_ = WebSocketState::Closed;
-                    if (onClose) onClose(event.code, event.text);
+                    Dispatch(onClose, event.code, event.text);
                     break;
             }
             if (generation != generation_) break;  // a handler reconnected
+        }
+    }
+
+    // Runs a handler of game code on a copy, so a handler that replaces itself or drops its
+    // socket keeps its captures until it returns; a throwing handler is logged and the
+    // events after it are still delivered.
+    template <class Handler, class... Args>
+    static void Dispatch(const Handler& handler, const Args&... args) {
+        if (!handler) return;
+        const Handler running = handler;
+        try {
+            running(args...);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("WebSocket handler failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("WebSocket handler failed with an unknown exception");
         }
     }
 

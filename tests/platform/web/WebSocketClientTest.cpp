@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace engine {
@@ -86,6 +88,38 @@ TEST(WebSocketClientTest, ScriptedRepliesAndServerClose) {
     EXPECT_EQ(recorder.closeCode, 4001);
     EXPECT_EQ(recorder.closeReason, "bye");
     EXPECT_FALSE(socket.Send("after close"));
+}
+
+TEST(WebSocketClientTest, HandlersMayThrowOrDestroyTheirSocket) {
+    FixtureWebSocketServer server;
+    WebClient client;
+    auto socket = std::make_unique<WebSocketClient>(client);
+    std::vector<std::string> seen;
+    socket->OnMessage([&](const std::string& text) {
+        seen.push_back(text);
+        if (text == "throw") throw std::runtime_error("game code failed");
+    });
+    socket->Connect(server.Url());
+    ASSERT_TRUE(PollUntil(client, [&] { return socket->isOpen(); }));
+    socket->Send("throw");
+    socket->Send("after");
+    // A throwing handler neither escapes the poll nor loses the messages after it.
+    ASSERT_TRUE(PollUntil(client, [&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"throw", "after"}));
+
+    // A handler that drops its own socket keeps its captures until it returns.
+    std::string last;
+    const std::string suffix(64, '!');
+    socket->OnMessage([&socket, &last, suffix](const std::string& text) {
+        socket.reset();
+        last = text + suffix;
+    });
+    socket->Send("bye");
+    socket->Send("never seen");
+    ASSERT_TRUE(PollUntil(client, [&] { return !socket; }));
+    EXPECT_EQ(last, "bye" + suffix);
+    for (int i = 0; i < 5; ++i) client.Poll();
+    EXPECT_EQ(last, "bye" + suffix);
 }
 
 TEST(WebSocketClientTest, FailuresReportErrorsAndLeaveTheSocketClosed) {

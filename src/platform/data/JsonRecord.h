@@ -25,6 +25,7 @@
 // type with ADL hooks `void WriteJsonValue(Json&, const T&)` and
 // `void ReadJsonValue(const Json&, T&, JsonReadContext&)`.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -196,9 +197,10 @@ void ReadJson(const Json& in, T& value, JsonReadContext& context) {
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!JsonToBool(in, value)) context.Mismatch("bool", in);
     } else if constexpr (std::is_enum_v<T>) {
-        std::underlying_type_t<T> raw{};
+        auto raw = static_cast<std::underlying_type_t<T>>(value);
+        const std::size_t before = context.errorCount();
         ReadJson(in, raw, context);
-        value = static_cast<T>(raw);
+        if (context.errorCount() == before) value = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
         std::int64_t v = 0;
         if (!JsonToInt64(in, v) || v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
@@ -211,6 +213,10 @@ void ReadJson(const Json& in, T& value, JsonReadContext& context) {
     } else if constexpr (std::is_floating_point_v<T>) {
         double v = 0;
         if (!JsonToDouble(in, v)) return context.Mismatch("number", in);
+        // A double beyond the target's range does not convert (undefined behaviour).
+        if (std::isfinite(v) && (v > static_cast<double>(std::numeric_limits<T>::max()) ||
+                                 v < static_cast<double>(std::numeric_limits<T>::lowest())))
+            return context.Mismatch("number in range", in);
         value = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!JsonToString(in, value)) context.Mismatch("text", in);

@@ -1,5 +1,6 @@
 #include "platform/data/JsonView.h"
 
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -61,7 +62,10 @@ double JsonView::AsDouble(double fallback) const {
 
 float JsonView::AsFloat(float fallback) const {
     double out = 0;
-    return json_ && JsonToDouble(*json_, out) ? static_cast<float>(out) : fallback;
+    if (!json_ || !JsonToDouble(*json_, out)) return fallback;
+    // Beyond float's range the conversion is undefined.
+    if (std::isfinite(out) && std::fabs(out) > static_cast<double>(std::numeric_limits<float>::max())) return fallback;
+    return static_cast<float>(out);
 }
 
 bool JsonView::AsBool(bool fallback) const {

@@ -127,6 +127,25 @@ TEST(JsonRecord, IntegerRangesAndFractions) {
     EXPECT_EQ(m.i, -1);
 }
 
+TEST(JsonRecord, OutOfRangeFloatsAndMistypedEnumsAreReportedAndLeftAlone) {
+    struct Mixed {
+        float f = 1.5f;
+        Role role = Role::Admin;
+        double d = 2.0;
+        float small = 0.0f;
+        VANTOR_FIELDS(Mixed, f, role, d, small)
+    };
+    Mixed m;
+    const JsonReadResult r = FromJsonText(R"({"f":-1e39,"role":"boss","d":1e300,"small":1e-30})", m);
+    ASSERT_EQ(r.errors.size(), 2u) << ::testing::PrintToString(r.errors);
+    EXPECT_EQ(r.errors[0].rfind("f: expected", 0), 0u) << r.errors[0];
+    EXPECT_EQ(r.errors[1], "role: expected integer, found text \"boss\"");
+    EXPECT_FLOAT_EQ(m.f, 1.5f);
+    EXPECT_EQ(m.role, Role::Admin);
+    EXPECT_EQ(m.d, 1e300);
+    EXPECT_FLOAT_EQ(m.small, 1e-30f);
+}
+
 TEST(JsonRecord, BadTextAndWrongRoot) {
     Account a;
     const JsonReadResult r = FromJsonText(R"({"user": "x", )", a);

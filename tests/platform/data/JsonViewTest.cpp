@@ -72,5 +72,14 @@ TEST(JsonView, IntRangeFallsBack) {
     EXPECT_DOUBLE_EQ(v.GetDouble("frac"), 1.5);
 }
 
+TEST(JsonView, FloatOutOfRangeFallsBack) {
+    const JsonParseResult doc = JsonParse(R"({"huge":1e300,"low":-1e39,"fine":0.25})");
+    const JsonView v(doc.value);
+    EXPECT_FLOAT_EQ(v["huge"].AsFloat(-1.0f), -1.0f);
+    EXPECT_FLOAT_EQ(v["low"].AsFloat(-1.0f), -1.0f);
+    EXPECT_FLOAT_EQ(v["fine"].AsFloat(-1.0f), 0.25f);
+    EXPECT_DOUBLE_EQ(v["huge"].AsDouble(), 1e300);
+}
+
 }  // namespace
 }  // namespace engine

@@ -95,8 +95,10 @@ Engine::~Engine() {
     Engine* before = tCurrent;
     tCurrent = this;
     for (auto& scene : scenes_) {
-        auto roots = scene->roots_;
-        for (GameObject* root : roots) DestroyObjectNow(*root);
+        // Handles: an OnDestroy hook may destroy another root.
+        const std::vector<Ref<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
+        for (const Ref<GameObject>& root : roots)
+            if (root) DestroyObjectNow(*root);
     }
     for (auto& r : routines_) {
         if (r->handle) r->handle.destroy();
@@ -528,9 +530,19 @@ void Engine::SetActiveScene(Scene& scene) {
 void Engine::UnloadScene(Scene& scene) {
     if (&scene == dontDestroyScene_) return;
     ForEachService([&](EngineService& s) { s.OnSceneUnloading(scene); });
-    auto roots = scene.roots_;
-    for (GameObject* root : roots) {
-        if (!root->isDestroying()) DestroyObjectNow(*root);
+    // OnDestroy hooks may destroy other roots, or create objects in this scene
+    // while it is still the active one: those go with it too.
+    for (int round = 0; round < 64 && !scene.roots_.empty(); ++round) {
+        const std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
+        for (const Ref<GameObject>& root : roots) {
+            if (root && !root->isDestroying()) DestroyObjectNow(*root);
+        }
+    }
+    if (!scene.roots_.empty()) {
+        Debug::LogError("Unloading the scene '" + scene.name() + "': its objects keep creating objects; " +
+                        std::to_string(scene.roots_.size()) + " are left outside any scene.");
+        for (GameObject* root : scene.roots_) root->scene_ = nullptr;
+        scene.roots_.clear();
     }
     scene.loaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });

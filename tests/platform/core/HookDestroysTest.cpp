@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
@@ -187,6 +188,54 @@ TEST_F(HookDestroysTest, QuitHookDestroyingObjectsStillReachesTheLiveOnes) {
     engine.Quit();
     EXPECT_EQ(calls, 2);  // a and c; b's tree went with a's hook
     EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class SpawnsOnDestroy : public Behaviour {
+public:
+    Ref<GameObject> victim;
+    Ref<GameObject>* spawned = nullptr;
+    void OnDestroy() override {
+        if (victim) DestroyImmediate(victim.get());
+        if (spawned) *spawned = GameObject::Create("spawned on destroy");
+    }
+};
+
+TEST_F(HookDestroysTest, UnloadingTheActiveSceneTakesWhatItsHooksCreateAndDestroy) {
+    Scene& kept = engine.activeScene();
+    Scene& doomed = engine.CreateScene("doomed");
+    engine.SetActiveScene(doomed);
+    Ref<GameObject> spawned;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    auto* s = a->AddComponent<SpawnsOnDestroy>();
+    s->victim = b;
+    s->spawned = &spawned;
+    engine.UnloadScene(doomed);
+    EXPECT_EQ(&engine.activeScene(), &kept);
+    // Whatever the hooks made in the scene went with it: nothing points at the freed scene.
+    EXPECT_FALSE(spawned);
+    EXPECT_EQ(engine.objectCount(), 0u);
+    engine.Tick(0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HookDestroysEngineTest, ShutdownWithAHookDestroyingAnotherRoot) {
+    std::optional<Engine> client;
+    client.emplace(EngineOptions{2, "", false});
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    a->AddComponent<SpawnsOnDestroy>()->victim = b;
+    Ref<GameObject> bRef(b);
+    // Destroying the engine runs a's OnDestroy, which frees b before its turn.
+    client.reset();
+    EXPECT_FALSE(bRef);
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ void NetworkService::OnEventMsg(const EventMsg& m) {
 void NetworkService::RegisterView(NetworkView* view) {
     if (!view || view->viewId() == 0) return;
     auto& slot = views_[view->viewId()];
+    // A view still being built (network instantiation) has no object yet.
+    auto nameOf = [](const NetworkView& v) { return v.gameObject() ? v.name() : std::string("a new object"); };
     if (slot && slot.get() != view)
-        Debug::LogWarning("View id " + std::to_string(view->viewId()) + " was in use by " + slot->name() +
-                          "; it now belongs to " + view->name() + ".");
+        Debug::LogWarning("View id " + std::to_string(view->viewId()) + " was in use by " + nameOf(*slot) +
+                          "; it now belongs to " + nameOf(*view) + ".");
     slot = Ref<NetworkView>(view);
 }
 

@@ -349,6 +349,19 @@ void NetworkService::OnRpcMsg(const RpcMsg& m) {
 
 // ---- streams ------------------------------------------------------------------------
 
+namespace {
+// Game code writing or reading a stream: what it throws is logged, the frame goes on.
+void SerializeGuarded(INetSerializable& component, NetStream& stream, const MessageInfo& info) {
+    try {
+        component.OnSerializeView(stream, info);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("OnSerializeView failed: ") + e.what());
+    } catch (...) {
+        Debug::LogError("OnSerializeView failed");
+    }
+}
+}  // namespace
+
 void NetworkService::SetSendRate(int perSecond) { sendRate_ = std::clamp(perSecond, 1, 1000); }
 void NetworkService::SetSerializationRate(int perSecond) { serializationRate_ = std::clamp(perSecond, 1, 1000); }
 
@@ -373,7 +386,7 @@ void NetworkService::Serialize() {
         NetStream stream = NetStream::ForWriting();
         MessageInfo info = InfoFor(localActor_, view, Time());
         for (auto& c : view->observed_)
-            if (auto* s = dynamic_cast<INetSerializable*>(c.get())) s->OnSerializeView(stream, info);
+            if (auto* s = dynamic_cast<INetSerializable*>(c.get())) SerializeGuarded(*s, stream, info);
         if (stream.Count() > 0) op.updates.push_back(WireViewUpdate{id, stream.Take()});
     }
     if (!op.updates.empty()) Send(op, false);
@@ -386,7 +399,7 @@ void NetworkService::OnSerialized(const SerializedMsg& m) {
         NetStream stream = NetStream::ForReading(u.values);
         MessageInfo info = InfoFor(m.sender, view, m.timeMs / 1000.0);
         for (auto& c : view->observed_)
-            if (auto* s = dynamic_cast<INetSerializable*>(c.get())) s->OnSerializeView(stream, info);
+            if (auto* s = dynamic_cast<INetSerializable*>(c.get())) SerializeGuarded(*s, stream, info);
     }
 }
 

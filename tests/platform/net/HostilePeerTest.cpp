@@ -56,3 +56,47 @@ TEST_F(NetScenario, ForgedInstantiationWithCollidingViewIdsIsSurvived) {
             EXPECT_EQ(v->viewId(), 3001);
         });
 }
+
+namespace {
+
+// Game code whose stream reader throws (a bad cast, an out-of-range read...).
+class ThrowingReader : public Behaviour, public INetSerializable {
+public:
+    void Awake() override {
+        if (auto* v = GetComponent<NetworkView>()) v->AddObserved(this);
+    }
+    void OnSerializeView(NetStream& stream, const MessageInfo&) override {
+        if (stream.IsWriting()) {
+            stream.SendNext(std::int32_t{++written});
+            return;
+        }
+        ++reads;
+        throw std::runtime_error("bad stream");
+    }
+    int written = 0, reads = 0;
+};
+
+}  // namespace
+
+TEST_F(NetScenario, AThrowingStreamReaderIsLoggedAndTheFrameGoesOn) {
+    Start(2);
+    AllInRoom("throwing-stream");
+    for (int i = 0; i < 2; ++i)
+        Do(i, [](NetworkService&) {
+            Templates::Register("ThrowingCube", [](GameObject& root) {
+                root.AddComponent<NetworkView>();
+                root.AddComponent<ThrowingReader>();
+            });
+        });
+    Do(0, [](NetworkService& n) { n.Instantiate("ThrowingCube", Vector3{}, Quaternion::identity()); });
+    harness->StepFrames(30);
+    Do(1, [](NetworkService& n) {
+        NetworkView* v = n.GetView(1001);
+        ASSERT_NE(v, nullptr);
+        EXPECT_GE(v->GetComponent<ThrowingReader>()->reads, 2) << "later updates still arrive";
+    });
+    // The room goes on for the reader: an event after the failures still arrives.
+    Do(0, [](NetworkService& n) { n.RaiseEvent(9, NetValue(1)); });
+    harness->StepFrames(2);
+    EXPECT_EQ(Count(1, "event 9 "), 1);
+}

@@ -124,6 +124,20 @@ Engine* Engine::TryCurrent() { return tCurrent; }
 
 void Engine::MakeCurrent() { tCurrent = this; }
 
+void Engine::ForEachService(const char* hook, const std::function<void(EngineService&)>& fn) {
+    if (servicesInOrder_.empty()) return;
+    const std::vector<EngineService*> services = servicesInOrder_;
+    for (EngineService* s : services) {
+        try {
+            fn(*s);
+        } catch (const std::exception& e) {
+            Debug::LogErrorFormat("Exception in the {0} hook of a {1}: {2}", hook, typeid(*s).name(), e.what());
+        } catch (...) {
+            Debug::LogErrorFormat("Exception in the {0} hook of a {1}", hook, typeid(*s).name());
+        }
+    }
+}
+
 void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {
     EngineService* raw = service.get();
     services_.push_back(std::move(service));
@@ -149,8 +163,8 @@ void Engine::Tick(float dt) {
     t.smoothDeltaTime = t.frameCount == 1 ? t.deltaTime : t.smoothDeltaTime + (t.deltaTime - t.smoothDeltaTime) * 0.2f;
 
     // 1. inbound
-    ForEachService([](EngineService& s) { s.OnFrameBegin(); });
-    ForEachService([](EngineService& s) { s.OnInbound(); });
+    ForEachService("OnFrameBegin", [](EngineService& s) { s.OnFrameBegin(); });
+    ForEachService("OnInbound", [](EngineService& s) { s.OnInbound(); });
 
     // 2. fixed steps
     RunStarts();
@@ -163,21 +177,21 @@ void Engine::Tick(float dt) {
     });
     RunRoutines(WaitKind::None);
     RunInvokes();
-    ForEachService([](EngineService& s) { s.OnAfterUpdate(); });
+    ForEachService("OnAfterUpdate", [](EngineService& s) { s.OnAfterUpdate(); });
 
     // 4. late update, rendering, immediate GUI
     lateUpdateList_.ForEach([](Behaviour* b) {
         if (b->started_ || !b->Overrides(Hook::Start)) Guarded("LateUpdate", b, [b] { b->LateUpdate(); });
     });
-    ForEachService([](EngineService& s) { s.OnRender(); });
-    ForEachService([](EngineService& s) { s.OnBeforeGUI(); });
+    ForEachService("OnRender", [](EngineService& s) { s.OnRender(); });
+    ForEachService("OnBeforeGUI", [](EngineService& s) { s.OnBeforeGUI(); });
     guiList_.ForEach([](Behaviour* b) { Guarded("OnGUI", b, [b] { b->OnGUI(); }); });
-    ForEachService([](EngineService& s) { s.OnAfterGUI(); });
+    ForEachService("OnAfterGUI", [](EngineService& s) { s.OnAfterGUI(); });
 
     // 5. end of frame
     RunRoutines(WaitKind::EndOfFrame);
     RunPendingDestroys();
-    ForEachService([](EngineService& s) { s.OnEndOfFrame(); });
+    ForEachService("OnEndOfFrame", [](EngineService& s) { s.OnEndOfFrame(); });
     RunPendingDestroys();
     PurgeRoutines();
 }
@@ -193,7 +207,7 @@ void Engine::RunFixedSteps() {
         fixedUpdateList_.ForEach([](Behaviour* b) {
             if (b->started_ || !b->Overrides(Hook::Start)) Guarded("FixedUpdate", b, [b] { b->FixedUpdate(); });
         });
-        ForEachService([&](EngineService& s) { s.OnFixedStep(t.fixedDeltaTime); });
+        ForEachService("OnFixedStep", [&](EngineService& s) { s.OnFixedStep(t.fixedDeltaTime); });
         RunRoutines(WaitKind::FixedStep);
         t.inFixedTimeStep = false;
         t.deltaTime = t.frameDeltaTime;
@@ -529,7 +543,7 @@ void Engine::SetActiveScene(Scene& scene) {
 
 void Engine::UnloadScene(Scene& scene) {
     if (&scene == dontDestroyScene_) return;
-    ForEachService([&](EngineService& s) { s.OnSceneUnloading(scene); });
+    ForEachService("OnSceneUnloading", [&](EngineService& s) { s.OnSceneUnloading(scene); });
     // OnDestroy hooks may destroy other roots, or create objects in this scene
     // while it is still the active one: those go with it too.
     for (int round = 0; round < 64 && !scene.roots_.empty(); ++round) {
@@ -607,7 +621,7 @@ void Engine::Quit() {
         if (Behaviour* b = ref.get(); b && !b->isDestroying())
             Guarded("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
     }
-    ForEachService([](EngineService& s) { s.OnApplicationQuit(); });
+    ForEachService("OnApplicationQuit", [](EngineService& s) { s.OnApplicationQuit(); });
     auto hooks = quitHooks_;
     for (auto& h : hooks) Guarded("quit hook", nullptr, h);
 }
@@ -619,7 +633,7 @@ void Engine::SetPaused(bool paused) {
         if (Behaviour* b = ref.get(); b && !b->isDestroying())
             Guarded("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
     }
-    ForEachService([paused](EngineService& s) { s.OnApplicationPause(paused); });
+    ForEachService("OnApplicationPause", [paused](EngineService& s) { s.OnApplicationPause(paused); });
 }
 
 // Routines -------------------------------------------------------------------------------------

@@ -186,13 +186,9 @@ private:
     void RemoveRoot(GameObject& go);
     void AddRoot(GameObject& go, Scene& scene);
 
-    // Over a copy: a hook may create another service.
-    template <class F>
-    void ForEachService(F&& fn) {
-        if (servicesInOrder_.empty()) return;
-        const std::vector<EngineService*> services = servicesInOrder_;
-        for (EngineService* s : services) fn(*s);
-    }
+    // Runs one hook of every service, over a copy of the list (a hook may
+    // create another service); a throwing hook is logged and the others run.
+    void ForEachService(const char* hook, const std::function<void(EngineService&)>& fn);
 
     Engine* previous_ = nullptr;
     TimeState time_;

@@ -97,3 +97,23 @@ TEST(EngineServices, AServiceCreatedInsideAHookJoinsFromTheNextPhase) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ThrowingService : engine::EngineService {
+    using EngineService::EngineService;
+    int order() const override { return -5; }
+    void OnInbound() override { throw std::runtime_error("inbound failed"); }
+};
+
+TEST(EngineServices, AThrowingServiceHookIsLoggedAndTheFrameGoesOn) {
+    engine::Engine e{engine::EngineOptions{1, "", false}};
+    e.GetService<ThrowingService>();
+    auto& late = e.GetService<LateService>();
+    engine::LogCapture log;
+    EXPECT_NO_THROW(e.Tick(0.1f));
+    EXPECT_EQ(log.Count("inbound failed", static_cast<int>(engine::LogType::Error)), 1);
+    EXPECT_EQ(late.frames, 1);
+}
+
+}  // namespace

@@ -50,3 +50,24 @@ void BM_CreateDestroyThreeComponents(benchmark::State& state) {
 BENCHMARK(BM_CreateDestroyThreeComponents);
 
 }  // namespace
+
+namespace {
+
+// Unloading a scene of N objects with an updating component: the cost should
+// grow linearly with N (each removal from the per-frame lists is O(1)).
+void BM_UnloadSceneOfUpdaters(benchmark::State& state) {
+    Engine engine{EngineOptions{1, "", false}};
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = engine.CreateScene("bulk");
+        engine.SetActiveScene(scene);
+        for (int i = 0; i < count; ++i) GameObject::Create("t")->AddComponent<Ticker>();
+        state.ResumeTiming();
+        engine.UnloadScene(scene);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_UnloadSceneOfUpdaters)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

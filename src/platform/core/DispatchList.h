@@ -25,8 +25,10 @@ public:
         if (it == index_.end()) return;
         items_[it->second] = nullptr;
         index_.erase(it);
-        holes_ = true;
-        if (depth_ == 0) Compact();
+        ++holes_;
+        // Compacting costs a pass over the list: done once holes are half of it,
+        // so removing many receivers one by one stays linear.
+        if (depth_ == 0 && holes_ * 2 > items_.size()) Compact();
     }
 
     bool Contains(const T* item) const { return index_.count(const_cast<T*>(item)) != 0; }
@@ -47,7 +49,7 @@ public:
             --depth_;
             throw;
         }
-        if (--depth_ == 0 && holes_) Compact();
+        if (--depth_ == 0 && holes_ > 0) Compact();
     }
 
     // Snapshot of the live receivers in order.
@@ -63,12 +65,12 @@ public:
         if (depth_ > 0) {
             for (auto& p : items_) p = nullptr;
             index_.clear();
-            holes_ = true;
+            holes_ = items_.size();
             return;
         }
         items_.clear();
         index_.clear();
-        holes_ = false;
+        holes_ = 0;
     }
 
 private:
@@ -82,13 +84,13 @@ private:
             }
         }
         items_.resize(w);
-        holes_ = false;
+        holes_ = 0;
     }
 
     std::vector<T*> items_;
     std::unordered_map<T*, std::size_t> index_;
     int depth_ = 0;
-    bool holes_ = false;
+    std::size_t holes_ = 0;  // null slots in items_
 };
 
 }  // namespace engine

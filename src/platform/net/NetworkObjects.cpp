@@ -429,7 +429,10 @@ void NetworkService::OnOwnershipRequested(const OwnershipRequestedMsg& m) {
         return;
     }
     PlayerPtr requester = FindPlayer(m.requester);
-    Notify<IOwnershipCallbacks>([&](auto& t) { t.OnOwnershipRequest(*view, requester); });
+    Ref<NetworkView> keep(view);  // a callback may destroy the object
+    Notify<IOwnershipCallbacks>([&](auto& t) {
+        if (keep) t.OnOwnershipRequest(*keep, requester);
+    });
 }
 
 void NetworkService::OnOwnershipChanged(const OwnershipChangedMsg& m) {

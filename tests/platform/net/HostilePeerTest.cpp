@@ -100,3 +100,45 @@ TEST_F(NetScenario, AThrowingStreamReaderIsLoggedAndTheFrameGoesOn) {
     harness->StepFrames(2);
     EXPECT_EQ(Count(1, "event 9 "), 1);
 }
+
+namespace {
+
+// Ownership callback targets: one removes the object at once, one looks at it after.
+class ImmediateDestroyer : public Behaviour, public IOwnershipCallbacks {
+public:
+    void OnOwnershipRequest(NetworkView& view, const PlayerPtr&) override { DestroyImmediate(view.gameObject()); }
+};
+class ViewWitness : public Behaviour, public IOwnershipCallbacks {
+public:
+    void OnOwnershipRequest(NetworkView& view, const PlayerPtr&) override { seen.push_back(view.viewId()); }
+    std::vector<std::int32_t> seen;
+};
+
+}  // namespace
+
+TEST_F(NetScenario, AnOwnershipRequestDoesNotReachLaterTargetsWithADestroyedView) {
+    Start(2);
+    AllInRoom("request-destroy");
+    Ref<ViewWitness> witness;
+    Do(0, [&](NetworkService& n) {
+        Rec(0).grantRequests = false;
+        n.Instantiate("NetCube", Vector3{}, Quaternion::identity())->GetComponent<NetworkView>()->ownershipTransfer =
+            OwnershipOption::Request;
+        GameObject* probe = GameObject::Create("ownership probe");
+        n.AddCallbackTarget(probe->AddComponent<ImmediateDestroyer>());
+        witness = probe->AddComponent<ViewWitness>();
+        n.AddCallbackTarget(witness.get());
+    });
+    ASSERT_TRUE(StepUntil([&] { return Get<bool>(1, [](NetworkService& n) { return n.GetView(1001) != nullptr; }); }));
+    Do(1, [](NetworkService& n) {
+        NetworkView* v = n.GetView(1001);
+        v->ownershipTransfer = OwnershipOption::Request;
+        v->RequestOwnership();
+    });
+    ASSERT_TRUE(StepUntil([&] { return Has(0, "ownership request 1001 by 2"); }));
+    harness->Step();
+    Do(0, [&](NetworkService& n) {
+        EXPECT_EQ(n.GetView(1001), nullptr);
+        EXPECT_TRUE(witness->seen.empty()) << "called with the view of a destroyed object";
+    });
+}

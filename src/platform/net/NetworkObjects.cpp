@@ -168,6 +168,8 @@ GameObject* NetworkService::BuildNetworkObject(const WireInstantiation& record, 
             i->OnNetworkInstantiate(info);
         } catch (const std::exception& e) {
             Debug::LogError(std::string("OnNetworkInstantiate failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("OnNetworkInstantiate failed");
         }
     }
     return go;

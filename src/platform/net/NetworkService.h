@@ -312,6 +312,8 @@ inline void NetworkService::Notify(F&& call) {
             call(*target);
         } catch (const std::exception& e) {
             Debug::LogError(std::string("A room-service callback of ") + c->name() + " failed: " + e.what());
+        } catch (...) {
+            Debug::LogError(std::string("A room-service callback of ") + c->name() + " failed");
         }
     }
     std::erase_if(targets_, [](const Ref<Component>& r) { return !r; });

@@ -99,6 +99,8 @@ int NetworkView::InvokeRpc(std::string_view method, const NetArray& args, const 
             m.handler(args, info);
         } catch (const std::exception& e) {
             Debug::LogError("Remote call \"" + std::string(method) + "\" on " + owner->name() + " failed: " + e.what());
+        } catch (...) {
+            Debug::LogError("Remote call \"" + std::string(method) + "\" failed");
         }
     }
     return ran;

@@ -142,3 +142,31 @@ TEST_F(NetScenario, AnOwnershipRequestDoesNotReachLaterTargetsWithADestroyedView
         EXPECT_TRUE(witness->seen.empty()) << "called with the view of a destroyed object";
     });
 }
+
+namespace {
+
+// Game code that throws something other than a std::exception.
+class OddThrower : public Behaviour, public IOnEventCallback {
+public:
+    void OnEvent(const EventData&) override {
+        ++events;
+        throw 42;
+    }
+    int events = 0;
+};
+
+}  // namespace
+
+TEST_F(NetScenario, ACallbackThrowingANonStandardExceptionIsContained) {
+    Start(2);
+    AllInRoom("odd-throw");
+    Ref<OddThrower> thrower;
+    Do(1, [&](NetworkService& n) {
+        thrower = GameObject::Create("thrower")->AddComponent<OddThrower>();
+        n.AddCallbackTarget(thrower.get());
+    });
+    for (int k = 0; k < 2; ++k) Do(0, [](NetworkService& n) { n.RaiseEvent(5, NetValue(1)); });
+    harness->StepFrames(3);
+    EXPECT_EQ(Count(1, "event 5 "), 2);
+    Do(1, [&](NetworkService&) { EXPECT_EQ(thrower->events, 2); });
+}

@@ -153,11 +153,11 @@ struct SqlFilter::Node {
         // Iterative wildcard match: '%' any run, '_' one character.
         std::size_t t = 0, p = 0, starP = std::string_view::npos, starT = 0;
         while (t < text.size()) {
-            if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == text[t])) {
-                ++t, ++p;
-            } else if (p < pattern.size() && pattern[p] == '%') {
+            if (p < pattern.size() && pattern[p] == '%') {
                 starP = p++;
                 starT = t;
+            } else if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == text[t])) {
+                ++t, ++p;
             } else if (starP != std::string_view::npos) {
                 p = starP + 1;
                 t = ++starT;

@@ -5,7 +5,7 @@
 using namespace engine::net;
 
 TEST(SqlFilter, EvaluatesOverListedKeys) {
-    const NetHashtable room{{"C0", std::int32_t{150}}, {"C1", "TDM"}, {"C2", std::int16_t{3}}, {"Other", 1}};
+    const NetHashtable room{{"C0", std::int32_t{150}}, {"C1", "TDM"}, {"C2", std::int16_t{3}}, {"C4", "%ab"}, {"Other", 1}};
     struct Case {
         const char* filter;
         bool expected;
@@ -26,6 +26,10 @@ TEST(SqlFilter, EvaluatesOverListedKeys) {
         {"C1 LIKE '_DM'", true},
         {"C1 LIKE 'D%'", false},
         {"C1 NOT LIKE 'D%'", true},
+        // A '%' or '_' in the pattern is a wildcard even where the text holds the same character.
+        {"C4 LIKE '%b'", true},
+        {"C4 LIKE '%%b'", true},
+        {"C4 LIKE '_a_'", true},
         {"C1 IN ('FFA', 'TDM')", true},
         {"C0 NOT IN (1, 2)", true},
         {"C3 IS NULL", true},

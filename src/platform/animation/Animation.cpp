@@ -172,7 +172,13 @@ void Animation::Advance(float dt) {
     std::vector<AnimationState*> active;
     for (auto& s : states_)
         if (s->enabled) active.push_back(s.get());
+    auto present = [this](const AnimationState* s) {
+        for (const auto& own : states_)
+            if (own.get() == s) return true;
+        return false;
+    };
     for (AnimationState* s : active) {
+        if (!present(s)) continue;  // removed by an event receiver
         if (s->fadeSpeed_ > 0.0f) {
             const float step = s->fadeSpeed_ * dt;
             s->weight = s->weight < s->targetWeight_ ? Mathf::Min(s->weight + step, s->targetWeight_)
@@ -195,6 +201,7 @@ void Animation::Advance(float dt) {
             const float to = loops || s->time < len ? s->time : len + 1e-4f;
             s->clip_->FireEvents(*gameObject(), before, to, loops);
             if (!self) return;
+            if (!present(s)) continue;
         }
         if ((mode == WrapMode::Once || mode == WrapMode::Default) && s->time >= len) StopState(*s);
     }

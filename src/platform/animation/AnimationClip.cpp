@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -30,29 +31,30 @@ void AnimationClip::AddEvent(AnimationEvent e) {
 int AnimationClip::FireEvents(GameObject& target, float from, float to, bool looping) const {
     if (events_.empty() || !(to > from)) return 0;
     Ref<GameObject> alive(&target);
-    // Copy: a receiver may change the clip's events.
+    // Copies: a receiver may change the clip's events, or drop the last owner of
+    // the clip (its animator or controller) while the events are delivered.
     const std::vector<AnimationEvent> events = events_;
+    const float length = length_;
+    std::string name;
     int fired = 0;
-    if (!looping || length_ <= 0.0f) {
+    auto deliver = [&](const AnimationEvent& e) {
+        if (fired == 0) name = name_;
+        ++fired;
+        DeliverAnimationEvent(target, e, name);
+        return static_cast<bool>(alive);
+    };
+    if (!looping || length <= 0.0f) {
         for (const AnimationEvent& e : events) {
-            if (e.time >= from && e.time < to) {
-                DeliverAnimationEvent(target, e, name_);
-                ++fired;
-                if (!alive) return fired;
-            }
+            if (e.time >= from && e.time < to && !deliver(e)) return fired;
         }
         return fired;
     }
-    const int firstLoop = static_cast<int>(std::floor(from / length_));
-    const int lastLoop = static_cast<int>(std::floor(to / length_));
+    const int firstLoop = static_cast<int>(std::floor(from / length));
+    const int lastLoop = static_cast<int>(std::floor(to / length));
     for (int k = firstLoop; k <= lastLoop; ++k) {
         for (const AnimationEvent& e : events) {
-            const float at = static_cast<float>(k) * length_ + e.time;
-            if (at >= from && at < to) {
-                DeliverAnimationEvent(target, e, name_);
-                ++fired;
-                if (!alive) return fired;
-            }
+            const float at = static_cast<float>(k) * length + e.time;
+            if (at >= from && at < to && !deliver(e)) return fired;
         }
     }
     return fired;
@@ -61,12 +63,23 @@ int AnimationClip::FireEvents(GameObject& target, float from, float to, bool loo
 void DeliverAnimationEvent(GameObject& target, const AnimationEvent& event, std::string_view clipName) {
     const AnimationEvent* outer = tCurrentEvent;
     tCurrentEvent = &event;
+    // Through handles: a receiver may destroy the object, or other receivers, now.
+    std::vector<Ref<Behaviour>> receivers;
+    for (Component* c : target.GetAllComponents())
+        if (auto* b = dynamic_cast<Behaviour*>(c)) receivers.emplace_back(b);
     int received = 0;
-    try {
-        received = target.SendMessage(event.functionName);
-    } catch (const std::exception& ex) {
-        received = 1;
-        Debug::LogError("Exception in animation event '" + event.functionName + "': " + ex.what());
+    for (const Ref<Behaviour>& ref : receivers) {
+        Behaviour* b = ref.get();
+        if (!b) continue;
+        try {
+            if (b->CallMethod(event.functionName)) ++received;
+        } catch (const std::exception& ex) {
+            ++received;
+            Debug::LogError("Exception in animation event '" + event.functionName + "': " + ex.what());
+        } catch (...) {
+            ++received;
+            Debug::LogError("Unknown exception in animation event '" + event.functionName + "'");
+        }
     }
     tCurrentEvent = outer;
     if (received == 0)

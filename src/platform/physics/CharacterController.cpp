@@ -215,6 +215,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (endPos - startPos) / dt : Vector3::zero();
     collisionFlags_ = result->flags;
+    // The hit callbacks below may destroy this controller: answer from a copy.
+    const CollisionFlags flags = collisionFlags_;
 
     if (!result->hits.empty()) {
         std::vector<Ref<Behaviour>> receivers;
@@ -244,15 +246,14 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             }
         }
     }
-    return collisionFlags_;
+    return flags;
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {
     const float dt = Time::deltaTime();
     const float g = PhysicsWorld::Current().gravity().y;
     simpleMoveFall_ = isGrounded() ? g * dt : simpleMoveFall_ + g * dt;
-    Move(Vector3{speed.x * dt, simpleMoveFall_ * dt, speed.z * dt});
-    return isGrounded();
+    return (Move(Vector3{speed.x * dt, simpleMoveFall_ * dt, speed.z * dt}) & CollidedBelow) != 0;
 }
 
 }  // namespace engine

@@ -55,17 +55,29 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObje
     if (data.pointerEnter.get() == newEnterTarget) return;
 
     GameObject* common = FindCommonRoot(data.pointerEnter.get(), newEnterTarget);
+    // The chains are taken before any handler runs: a handler may destroy objects of either.
+    std::vector<Ref<GameObject>> exits, enters;
     if (GameObject* old = data.pointerEnter.get()) {
         for (Transform* t = old->transform(); t; t = t->parent()) {
             if (common && common->transform() == t) break;
-            ExecuteEvents::Execute<IPointerExitHandler>(t->gameObject(), data, &IPointerExitHandler::OnPointerExit);
-            std::erase_if(data.hovered, [t](const Ref<GameObject>& g) { return !g || g.get() == t->gameObject(); });
+            exits.emplace_back(t->gameObject());
         }
     }
-    data.pointerEnter = newEnterTarget;
-    for (Transform* t = newEnterTarget->transform(); t && t->gameObject() != common; t = t->parent()) {
-        ExecuteEvents::Execute<IPointerEnterHandler>(t->gameObject(), data, &IPointerEnterHandler::OnPointerEnter);
-        data.hovered.emplace_back(t->gameObject());
+    for (Transform* t = newEnterTarget->transform(); t && t->gameObject() != common; t = t->parent())
+        enters.emplace_back(t->gameObject());
+    const Ref<GameObject> target(newEnterTarget);
+    for (const Ref<GameObject>& ref : exits) {
+        GameObject* go = ref.get();
+        if (!go) continue;
+        ExecuteEvents::Execute<IPointerExitHandler>(go, data, &IPointerExitHandler::OnPointerExit);
+        std::erase_if(data.hovered, [go](const Ref<GameObject>& g) { return !g || g.get() == go; });
+    }
+    data.pointerEnter = target;
+    for (const Ref<GameObject>& ref : enters) {
+        GameObject* go = ref.get();
+        if (!go) continue;
+        ExecuteEvents::Execute<IPointerEnterHandler>(go, data, &IPointerEnterHandler::OnPointerEnter);
+        data.hovered.push_back(ref);
     }
 }
 

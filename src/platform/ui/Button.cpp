@@ -13,8 +13,9 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 }
 
 void Button::OnSubmit(BaseEventData&) {
+    const Ref<Button> self(this);  // a listener may destroy the button
     Press();
-    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (!self || !isActiveAndEnabled() || !IsInteractable()) return;
     FlashPressed();
 }
 

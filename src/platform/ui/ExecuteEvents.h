@@ -54,8 +54,10 @@ GameObject* GetEventHandler(GameObject* go) {
 template <class Handler, class Data, class Arg>
 GameObject* ExecuteHierarchy(GameObject* root, Data& data, void (Handler::*method)(Arg&)) {
     GameObject* target = GetEventHandler<Handler>(root);
-    if (target) Execute<Handler>(target, data, method);
-    return target;
+    if (!target) return nullptr;
+    const Ref<GameObject> alive(target);  // a handler may destroy it
+    Execute<Handler>(target, data, method);
+    return alive.get();
 }
 
 }  // namespace engine::ui::ExecuteEvents

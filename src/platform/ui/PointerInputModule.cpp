@@ -82,13 +82,19 @@ void PointerInputModule::DeselectIfSelectionChanged(GameObject* currentOverGo, B
 }
 
 void PointerInputModule::ClearSelection() {
-    for (auto& [id, data] : pointers_) HandlePointerExitAndEnter(*data, nullptr);
+    // This can run from a handler while one of the records is being processed
+    // (a click that disables the event system): the records outlive this pass.
+    auto records = std::move(pointers_);
     pointers_.clear();
+    for (auto& [id, data] : records) HandlePointerExitAndEnter(*data, nullptr);
+    for (auto& [id, data] : records) retired_.push_back(std::move(data));
     if (EventSystem* es = eventSystem()) es->SetSelectedGameObject(nullptr);
 }
 
 void PointerInputModule::ProcessPress(PointerEventData& data, bool pressed, bool released, bool isTouch) {
-    GameObject* over = data.pointerCurrentRaycast.gameObject.get();
+    // Handlers may destroy what the pointer is over: read it through its handle after each call.
+    const Ref<GameObject> overRef = data.pointerCurrentRaycast.gameObject;
+    GameObject* over = overRef.get();
     if (pressed) {
         data.eligibleForClick = true;
         data.delta = Vector2::zero();
@@ -97,10 +103,13 @@ void PointerInputModule::ProcessPress(PointerEventData& data, bool pressed, bool
         data.pressPosition = data.position;
         data.pointerPressRaycast = data.pointerCurrentRaycast;
         DeselectIfSelectionChanged(over, data);
+        over = overRef.get();
         if (isTouch && data.pointerEnter.get() != over) HandlePointerExitAndEnter(data, over);
 
+        over = overRef.get();
         GameObject* pressedGo =
             ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, data, &IPointerDownHandler::OnPointerDown);
+        over = overRef.get();
         GameObject* clickGo = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
         if (!pressedGo) pressedGo = clickGo;
         const float now = Time::unscaledTime();
@@ -121,6 +130,7 @@ void PointerInputModule::ProcessPress(PointerEventData& data, bool pressed, bool
     if (released) {
         if (GameObject* p = data.pointerPress.get())
             ExecuteEvents::Execute<IPointerUpHandler>(p, data, &IPointerUpHandler::OnPointerUp);
+        over = overRef.get();
         GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
         GameObject* p = data.pointerPress.get();
         if (p && p == clickHandler && data.eligibleForClick) {
@@ -136,11 +146,12 @@ void PointerInputModule::ProcessPress(PointerEventData& data, bool pressed, bool
             ExecuteEvents::Execute<IEndDragHandler>(d, data, &IEndDragHandler::OnEndDrag);
         data.dragging = false;
         data.pointerDrag.reset();
+        over = overRef.get();
         if (isTouch) {
             HandlePointerExitAndEnter(data, nullptr);
         } else if (over != data.pointerEnter.get()) {
             HandlePointerExitAndEnter(data, nullptr);
-            HandlePointerExitAndEnter(data, over);
+            HandlePointerExitAndEnter(data, overRef.get());
         }
     }
 }

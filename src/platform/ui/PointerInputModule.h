@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/input/Touch.h"
 #include "platform/ui/BaseInputModule.h"
@@ -43,6 +44,10 @@ protected:
     PointerEventData* GetMousePointerEventData(int button);
 
     std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+    // Records dropped by ClearSelection while they may still be in use; freed
+    // by ReleaseRetiredPointers when no record is (at the start of a pass).
+    std::vector<std::unique_ptr<PointerEventData>> retired_;
+    void ReleaseRetiredPointers() { retired_.clear(); }
 };
 
 }  // namespace engine::ui

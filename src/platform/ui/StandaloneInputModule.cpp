@@ -20,6 +20,7 @@ void StandaloneInputModule::ActivateModule() {
 void StandaloneInputModule::DeactivateModule() { ClearSelection(); }
 
 void StandaloneInputModule::Process() {
+    ReleaseRetiredPointers();
     EventSystem* es = eventSystem();
     if (!es) return;
     bool used = SendUpdateEventToSelectedObject();
@@ -113,10 +114,11 @@ bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
     GameObject* selected = es ? es->currentSelectedGameObject() : nullptr;
     if (!selected) return false;
     BaseEventData data = GetBaseEventData();
+    const Ref<GameObject> target(selected);  // the submit handler may destroy it
     if (input().GetButtonDown(submitButton))
         ExecuteEvents::Execute<ISubmitHandler>(selected, data, &ISubmitHandler::OnSubmit);
-    if (input().GetButtonDown(cancelButton))
-        ExecuteEvents::Execute<ICancelHandler>(selected, data, &ICancelHandler::OnCancel);
+    if (input().GetButtonDown(cancelButton) && target)
+        ExecuteEvents::Execute<ICancelHandler>(target.get(), data, &ICancelHandler::OnCancel);
     return data.used();
 }
 

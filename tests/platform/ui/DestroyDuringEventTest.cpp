@@ -1,0 +1,88 @@
+#include "UITestScene.h"
+
+#include "platform/ui/EventHandlers.h"
+
+namespace engine::ui::testing {
+namespace {
+
+// Counts every pointer event it gets; optionally destroys its object now on one of them.
+class Fragile : public Behaviour,
+                public IPointerDownHandler,
+                public IPointerUpHandler,
+                public IPointerClickHandler,
+                public IPointerExitHandler {
+public:
+    enum class On { Nothing, Down, Up, Click, Exit };
+    On destroyOn = On::Nothing;
+    void OnPointerDown(PointerEventData&) override { Maybe(On::Down); }
+    void OnPointerUp(PointerEventData&) override { Maybe(On::Up); }
+    void OnPointerClick(PointerEventData&) override { Maybe(On::Click); }
+    void OnPointerExit(PointerEventData&) override { Maybe(On::Exit); }
+
+private:
+    void Maybe(On when) {
+        if (when == destroyOn) DestroyImmediate(gameObject());
+    }
+};
+
+TEST_F(UITest, WidgetsDestroyedNowByTheirOwnPointerEventsAreLeftAlone) {
+    using On = Fragile::On;
+    for (On when : {On::Down, On::Up, On::Click, On::Exit}) {
+        for (bool touch : {false, true}) {
+            GameObject* popup = CreateUIObject("Popup", canvasObject);
+            RectTransform::Of(popup)->SetSizeDelta({400, 400});
+            popup->AddComponent<Image>();
+            popup->AddComponent<Fragile>()->destroyOn = when;
+            Ref<GameObject> alive(popup);
+            if (touch) {
+                driver.TapAt(At({0, 0}));
+            } else {
+                driver.ClickAt(At({0, 0}));
+                input.MoveMouseTo(At({900, 500}));  // away, for the exit
+                driver.Step(2);
+            }
+            EXPECT_FALSE(alive) << static_cast<int>(when) << (touch ? " touch" : " mouse");
+            if (alive) DestroyImmediate(alive.get());
+            driver.Step();
+        }
+    }
+}
+
+TEST_F(UITest, AClickThatClosesThePopupOrDisablesInputNow) {
+    // A close button that removes its popup at once, with the mouse still over it.
+    GameObject* popup = CreateUIObject("Popup", canvasObject);
+    RectTransform::Of(popup)->SetSizeDelta({600, 600});
+    Button* close = MakeButton(popup, "Close", {0, 0});
+    Ref<GameObject> alive(popup);
+    close->onClick.AddListener([&] { DestroyImmediate(alive.get()); });
+    driver.Click("Close");
+    EXPECT_FALSE(alive);
+    driver.Step(2);
+
+    // A button that switches the event system off while it is being clicked.
+    Button* start = MakeButton(canvasObject, "Start", {0, 0});
+    int clicks = 0;
+    start->onClick.AddListener([&] {
+        ++clicks;
+        events->SetEnabled(false);
+    });
+    driver.Click("Start");
+    EXPECT_EQ(clicks, 1);
+    driver.Step(2);
+    events->SetEnabled(true);
+    driver.Step();
+    driver.TapAt(At({0, 0}));  // a finger, the same way
+    EXPECT_EQ(clicks, 2);
+    events->SetEnabled(true);
+
+    // The same by submit from a gamepad, on a selected button that removes itself.
+    Button* ok = MakeButton(canvasObject, "Ok", {0, 300});
+    Ref<GameObject> okAlive(ok->gameObject());
+    ok->onClick.AddListener([&] { DestroyImmediate(okAlive.get()); });
+    events->SetSelectedGameObject(ok->gameObject());
+    driver.Submit();
+    EXPECT_FALSE(okAlive);
+}
+
+}  // namespace
+}  // namespace engine::ui::testing

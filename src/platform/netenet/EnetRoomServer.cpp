@@ -274,7 +274,8 @@ bool EnetRoomServer::StartAuthentication(Connection& c, std::span<const std::uin
     std::string error;
     if (!Decode(bytes, op, error)) return false;  // the core drops it
     if (!options_.appVersion.empty() && op.appVersion != options_.appVersion) return false;  // refused at once
-    std::size_t pending = 0;
+    // Answers still coming for connections already gone count too.
+    std::size_t pending = orphans_.size();
     for (auto& [id, other] : connections_) pending += other.auth.has_value();
     if (pending >= options_.maxPendingAuthentications) {
         preset_ = AuthDecision{false, "the server is busy, try again", {}, {}};

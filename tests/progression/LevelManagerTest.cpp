@@ -33,6 +33,9 @@ TEST(LevelManager, LevelsByTotalScore) {
     EXPECT_FLOAT_EQ(t.GetRelaviteScorePercentage(200), 0.5f);
     EXPECT_FLOAT_EQ(t.GetRelaviteScorePercentage(100), 0.0f);
     EXPECT_FLOAT_EQ(Table({0, 0, 10}).GetRelaviteScorePercentage(0), 0.0f);  // no gap to the next level
+    // A table of one level has no next level to measure against, below or at it.
+    EXPECT_FLOAT_EQ(Table({10}).GetRelaviteScorePercentage(5), 0.0f);
+    EXPECT_FLOAT_EQ(Table({10}).GetRelaviteScorePercentage(10), 1.0f);
 
     engine::LogCapture log;
     const kx_LevelManager empty;

@@ -68,7 +68,7 @@ int kx_LevelManager::GetRuntimeLocalScore() {
 float kx_LevelManager::GetRelaviteScorePercentage(int score) const {
     if (Levels.empty()) return 0;
     const int id = GetLevelID(score);
-    if (id >= static_cast<int>(Levels.size()) - 1 && score >= Levels.back().ScoreNeeded) return 1;
+    if (id >= static_cast<int>(Levels.size()) - 1) return score >= Levels.back().ScoreNeeded ? 1 : 0;
     const int from = Levels[static_cast<std::size_t>(id)].ScoreNeeded;
     const int to = Levels[static_cast<std::size_t>(id) + 1].ScoreNeeded;
     if (to - from <= 0) return 0;

@@ -151,7 +151,8 @@ void InputField::UpdateLabel() {
 void InputField::Changed() {
     text_ = Encode(chars_);
     UpdateLabel();
-    onValueChanged.Invoke(text_);
+    const std::string value = text_;  // a listener may change or destroy the field
+    onValueChanged.Invoke(value);
 }
 
 void InputField::Assign(std::string_view value, bool notify) {
@@ -231,8 +232,9 @@ void InputField::DeleteForward() {
 
 void InputField::ProcessText(std::string_view typed) {
     if (!focused_) return;
+    const Ref<InputField> self(this);  // listeners may destroy the field
     for (char32_t c : Decode(typed)) {
-        if (!focused_) return;  // a Return ended the edit
+        if (!self || !focused_) return;  // a Return ended the edit
         if (c == U'\b') {
             Backspace();
         } else if (c == U'\n' || c == U'\r') {
@@ -247,8 +249,10 @@ void InputField::ProcessText(std::string_view typed) {
 }
 
 void InputField::Submit() {
-    onSubmit.Invoke(text_);
-    EndEdit(false);
+    const Ref<InputField> self(this);
+    const std::string value = text_;
+    onSubmit.Invoke(value);
+    if (self) EndEdit(false);
 }
 
 void InputField::ActivateInputField() {
@@ -271,9 +275,12 @@ void InputField::EndEdit(bool canceled) {
     if (!focused_) return;
     focused_ = false;
     wasCanceled_ = canceled;
+    const Ref<InputField> self(this);
     if (canceled) Assign(originalText_, true);
+    if (!self) return;
     caret_ = anchor_ = Length();
-    onEndEdit.Invoke(text_);
+    const std::string value = text_;
+    onEndEdit.Invoke(value);
 }
 
 void InputField::OnPointerClick(PointerEventData& eventData) {
@@ -311,15 +318,18 @@ void InputField::OnUpdateSelected(BaseEventData& eventData) {
         return;
     }
     const std::string typed = in.inputString();
+    const Ref<InputField> self(this);  // listeners may destroy the field
     ProcessText(typed);
-    if (!focused_) return;
+    if (!self || !focused_) return;
     const bool typedReturn = typed.find('\n') != std::string::npos || typed.find('\r') != std::string::npos;
     if (!typedReturn && (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter))) {
         ProcessText("\n");
-        if (!focused_) return;
+        if (!self || !focused_) return;
     }
     if (typed.find('\b') == std::string::npos && in.GetKeyDown(KeyCode::Backspace)) Backspace();
+    if (!self) return;
     if (in.GetKeyDown(KeyCode::Delete)) DeleteForward();
+    if (!self) return;
     if (in.GetKeyDown(KeyCode::LeftArrow)) SetCaretPosition(std::min(caret_, anchor_) - (caret_ == anchor_ ? 1 : 0));
     if (in.GetKeyDown(KeyCode::RightArrow)) SetCaretPosition(std::max(caret_, anchor_) + (caret_ == anchor_ ? 1 : 0));
     if (in.GetKeyDown(KeyCode::Home)) SetCaretPosition(0);

@@ -84,5 +84,37 @@ TEST_F(UITest, AClickThatClosesThePopupOrDisablesInputNow) {
     EXPECT_FALSE(okAlive);
 }
 
+
+TEST_F(UITest, AChatFieldRemovedNowByItsOwnListeners) {
+    struct Case {
+        const char* what;
+        int event;  // 0 value changed, 1 submit, 2 end edit
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"the first character removes it", 0, "abc"},
+        {"sending removes the chat box", 1, "hi"},
+        {"the end of the edit removes it", 2, "hi"},
+    };
+    for (const Case& c : cases) {
+        InputField* chat = MakeField(canvasObject, "Chat", {0, 0});
+        Ref<GameObject> alive(chat->gameObject());
+        std::vector<std::string> heard;
+        auto kill = [&](const std::string& v) {
+            DestroyImmediate(alive.get());
+            heard.push_back(v);
+        };
+        auto after = [&](const std::string& v) { heard.push_back(v); };  // a later listener of the same event
+        if (c.event == 0) chat->onValueChanged.AddListener(kill), chat->onValueChanged.AddListener(after);
+        if (c.event == 1) chat->onSubmit.AddListener(kill), chat->onSubmit.AddListener(after);
+        if (c.event == 2) chat->onEndEdit.AddListener(kill), chat->onEndEdit.AddListener(after);
+        driver.Type("Chat", c.typed, true);
+        EXPECT_FALSE(alive) << c.what;
+        ASSERT_EQ(heard.size(), 2u) << c.what;
+        EXPECT_EQ(heard[0], heard[1]) << c.what;
+        driver.Step();
+    }
+}
+
 }  // namespace
 }  // namespace engine::ui::testing

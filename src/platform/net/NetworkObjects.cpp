@@ -362,6 +362,14 @@ void SerializeGuarded(INetSerializable& component, NetStream& stream, const Mess
         Debug::LogError("OnSerializeView failed");
     }
 }
+
+// Each observed component in turn; one may add observed components or destroy
+// the object meanwhile (then the rest of this view's stream is not touched).
+void SerializeObserved(NetworkView& view, NetStream& stream, const MessageInfo& info) {
+    Ref<NetworkView> keep(&view);
+    for (std::size_t k = 0; keep && k < keep->observed().size(); ++k)
+        if (auto* s = dynamic_cast<INetSerializable*>(keep->observed()[k].get())) SerializeGuarded(*s, stream, info);
+}
 }  // namespace
 
 void NetworkService::SetSendRate(int perSecond) { sendRate_ = std::clamp(perSecond, 1, 1000); }
@@ -387,8 +395,7 @@ void NetworkService::Serialize() {
         if (!view || !view->isMine() || !view->isActiveAndEnabled()) continue;
         NetStream stream = NetStream::ForWriting();
         MessageInfo info = InfoFor(localActor_, view, Time());
-        for (auto& c : view->observed_)
-            if (auto* s = dynamic_cast<INetSerializable*>(c.get())) SerializeGuarded(*s, stream, info);
+        SerializeObserved(*view, stream, info);
         if (stream.Count() > 0) op.updates.push_back(WireViewUpdate{id, stream.Take()});
     }
     if (!op.updates.empty()) Send(op, false);
@@ -400,8 +407,7 @@ void NetworkService::OnSerialized(const SerializedMsg& m) {
         if (!view || view->isMine()) continue;
         NetStream stream = NetStream::ForReading(u.values);
         MessageInfo info = InfoFor(m.sender, view, m.timeMs / 1000.0);
-        for (auto& c : view->observed_)
-            if (auto* s = dynamic_cast<INetSerializable*>(c.get())) SerializeGuarded(*s, stream, info);
+        SerializeObserved(*view, stream, info);
     }
 }
 

@@ -170,3 +170,49 @@ TEST_F(NetScenario, ACallbackThrowingANonStandardExceptionIsContained) {
     EXPECT_EQ(Count(1, "event 5 "), 2);
     Do(1, [&](NetworkService&) { EXPECT_EQ(thrower->events, 2); });
 }
+
+namespace {
+
+// A stream reader that removes its own object at once, and one observed after it.
+class SelfDestroyingReader : public Behaviour, public INetSerializable {
+public:
+    void Awake() override {
+        if (auto* v = GetComponent<NetworkView>()) v->AddObserved(this);
+    }
+    void OnSerializeView(NetStream& stream, const MessageInfo&) override {
+        if (stream.IsWriting())
+            stream.SendNext(std::int32_t{1});
+        else
+            DestroyImmediate(gameObject());
+    }
+};
+class LaterReader : public Behaviour, public INetSerializable {
+public:
+    void Awake() override {
+        if (auto* v = GetComponent<NetworkView>()) v->AddObserved(this);
+    }
+    void OnSerializeView(NetStream& stream, const MessageInfo&) override {
+        if (stream.IsReading() && readsAfterDestroy) ++*readsAfterDestroy;
+    }
+    int* readsAfterDestroy = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NetScenario, AStreamReaderDestroyingItsObjectEndsTheReadOfThatView) {
+    Start(2);
+    AllInRoom("self-destroying-stream");
+    int laterReads = 0;
+    for (int i = 0; i < 2; ++i)
+        Do(i, [&](NetworkService&) {
+            Templates::Register("Fragile", [&laterReads](GameObject& root) {
+                root.AddComponent<NetworkView>();
+                root.AddComponent<SelfDestroyingReader>();
+                root.AddComponent<LaterReader>()->readsAfterDestroy = &laterReads;
+            });
+        });
+    Do(0, [](NetworkService& n) { n.Instantiate("Fragile", Vector3{}, Quaternion::identity()); });
+    harness->StepFrames(30);
+    Do(1, [](NetworkService& n) { EXPECT_EQ(n.GetView(1001), nullptr); });
+    EXPECT_EQ(laterReads, 0);
+}

@@ -60,6 +60,14 @@ void Guarded(const char* what, F&& fn) {
 
 const AnimatorIKFrame kNoIK{};
 
+// Through handles: a receiver may destroy the others.
+std::vector<Ref<Behaviour>> Receivers(const GameObject& go, Hook hook) {
+    std::vector<Ref<Behaviour>> out;
+    for (Behaviour* b : go.GetComponents<Behaviour>())
+        if (b->Overrides(hook)) out.emplace_back(b);
+    return out;
+}
+
 }  // namespace
 
 Animator::Animator() = default;
@@ -71,6 +79,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     initialized_ = false;
     params_.clear();
+    DropLayers();
+}
+
+void Animator::DropLayers() const {
+    ++generation_;
+    if (passDepth_ > 0 && !layers_.empty()) retiredLayers_.push_back(std::move(layers_));
     layers_.clear();
 }
 
@@ -85,7 +99,7 @@ void Animator::EnsureInitialized() const {
     params_.clear();
     for (const AnimatorControllerParameter& p : controller_->parameters())
         params_.push_back({p.type, AnimatorNameHash(p.name), p.defaultFloat, p.defaultInt, p.defaultBool, 0.0f});
-    layers_.clear();
+    DropLayers();
     const auto& layers = controller_->layers();
     layers_.resize(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -363,6 +377,16 @@ void Animator::Update(float deltaTime) {
     if (!controller_) return;
     EnsureInitialized();
     Ref<Animator> self(this);
+    // What this pass reads stays alive if a callback swaps the controller.
+    const std::shared_ptr<const AnimatorController> controller = controller_;
+    struct Pass {
+        Animator* a;
+        const Ref<Animator>& self;
+        ~Pass() {
+            if (self && --a->passDepth_ == 0) a->retiredLayers_.clear();
+        }
+    } pass{this, self};
+    ++passDepth_;
     const float dt = deltaTime * speed;
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
         Layer& l = layers_[static_cast<std::size_t>(i)];
@@ -551,9 +575,10 @@ bool Animator::FireStateEvents(int layer, int state, float before, float after) 
     const AnimatorState& s = StateOf(layer, state);
     if (!s.motion || s.motion->events().empty()) return true;
     Ref<Animator> self(this);
+    const unsigned generation = generation_;
     const float len = s.motion->length();
     s.motion->FireEvents(*gameObject(), before * len, after * len, s.loop);
-    return static_cast<bool>(self);
+    return self && !Changed(generation);
 }
 
 bool Animator::CallBehaviours(int layer, int state, float normalizedTime, Callback which) {
@@ -568,6 +593,7 @@ bool Animator::CallBehaviours(int layer, int state, float normalizedTime, Callba
             if (factory) list.push_back(factory());
     }
     Ref<Animator> self(this);
+    const unsigned generation = generation_;
     const AnimatorStateInfo info = Info(layer, state, normalizedTime);
     for (std::size_t i = 0; i < list.size(); ++i) {
         StateMachineBehaviour* b = list[i].get();
@@ -581,13 +607,14 @@ bool Animator::CallBehaviours(int layer, int state, float normalizedTime, Callba
                 case Callback::IK: b->OnStateIK(*this, info, layer); break;
             }
         });
-        if (!self) return false;
+        if (!self || Changed(generation)) return false;
     }
     return true;
 }
 
 bool Animator::RootMotion(float dt) {
     Ref<Animator> self(this);
+    const unsigned generation = generation_;
     deltaPosition_ = Vector3::zero();
     deltaRotation_ = Quaternion::identity();
     if (!layers_.empty() && layers_[0].current >= 0) {
@@ -617,11 +644,12 @@ bool Animator::RootMotion(float dt) {
             !self)
             return false;
     bool handled = false;
-    for (Behaviour* b : gameObject()->GetComponents<Behaviour>()) {
-        if (!b->Overrides(Hook::OnAnimatorMove) || !b->isActiveAndEnabled()) continue;
+    for (const Ref<Behaviour>& ref : Receivers(*gameObject(), Hook::OnAnimatorMove)) {
+        Behaviour* b = ref.get();
+        if (!b || !b->isActiveAndEnabled()) continue;
         handled = true;
         Guarded("OnAnimatorMove", [b] { b->OnAnimatorMove(); });
-        if (!self) return false;
+        if (!self || Changed(generation)) return false;
     }
     if (!handled && applyRootMotion) {
         Transform* t = transform();
@@ -632,6 +660,7 @@ bool Animator::RootMotion(float dt) {
 
 bool Animator::IKPass() {
     Ref<Animator> self(this);
+    const unsigned generation = generation_;
     const std::int64_t frame = Engine::TryCurrent() ? Engine::Current().time().frameCount : 0;
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
         if (!controller_->layers()[static_cast<std::size_t>(i)].ikPass) continue;
@@ -644,10 +673,11 @@ bool Animator::IKPass() {
         ikLayer_ = i;
         const bool ok = CallBehaviours(i, l.current, l.currentTime, Callback::IK);
         if (!ok || !self) return false;
-        for (Behaviour* b : gameObject()->GetComponents<Behaviour>()) {
-            if (!b->Overrides(Hook::OnAnimatorIK) || !b->isActiveAndEnabled()) continue;
+        for (const Ref<Behaviour>& ref : Receivers(*gameObject(), Hook::OnAnimatorIK)) {
+            Behaviour* b = ref.get();
+            if (!b || !b->isActiveAndEnabled()) continue;
             Guarded("OnAnimatorIK", [b, i] { b->OnAnimatorIK(i); });
-            if (!self) return false;
+            if (!self || Changed(generation)) return false;
         }
         ikLayer_ = -1;
     }

@@ -106,3 +106,53 @@ TEST(AnimationEventLifetime, LegacyEventThatRemovesItsOwnClip) {
     EXPECT_EQ(anim->GetState("Burn"), nullptr);
     engine.Tick(0.1f);
 }
+
+namespace {
+
+std::shared_ptr<AnimatorController> Rifle() {
+    auto c = AnimatorController::Create("Rifle");
+    c->AddLayer("Base Layer").AddState("Aim", 1.0f, true);
+    return c;
+}
+
+// Swaps the animator to the rifle from its state's update, then keeps using itself.
+class SwapOnUpdate : public StateMachineBehaviour {
+public:
+    void OnStateUpdate(Animator& animator, const AnimatorStateInfo&, int) override {
+        if (swapped++ == 0) animator.SetController(Rifle());
+    }
+    int swapped = 0;
+};
+
+// The event of the weapon-draw clip switches the animator to the new weapon's controller.
+class SwapOnEvent : public Behaviour {
+public:
+    void Awake() override {
+        RegisterMethod("Explode", [this] { GetComponent<Animator>()->SetController(Rifle()); });
+    }
+};
+
+}  // namespace
+
+TEST(AnimationEventLifetime, ControllerSwappedFromItsOwnCallbacks) {
+    for (bool fromEvent : {false, true}) {
+        Engine engine{EngineOptions{1, "", false}};
+        GameObject* go = GameObject::Create("Soldier");
+        auto* animator = go->AddComponent<Animator>();
+        if (fromEvent) {
+            auto pistol = Fuse("Explode");
+            pistol->AddLayer("Upper").AddState("Idle", 1.0f, true);  // a layer after the one that swaps
+            animator->SetController(pistol);
+            go->AddComponent<SwapOnEvent>();
+        } else {
+            auto pistol = AnimatorController::Create("Pistol");
+            pistol->AddLayer("Base Layer").AddState("Draw", 1.0f, true).AddBehaviour<SwapOnUpdate>();
+            pistol->AddLayer("Upper").AddState("Idle", 1.0f, true);
+            animator->SetController(pistol);
+        }
+        for (int i = 0; i < 4; ++i) engine.Tick(0.1f);
+        ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
+        EXPECT_EQ(animator->runtimeAnimatorController()->name(), "Rifle") << fromEvent;
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Aim")) << fromEvent;
+    }
+}

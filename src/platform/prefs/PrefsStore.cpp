@@ -70,7 +70,8 @@ bool PrefsStore::Exec(const char* sql, std::string* error) {
     return rc == SQLITE_OK;
 }
 
-bool PrefsStore::OpenAndCheck(const std::string& path, std::string* error) {
+bool PrefsStore::OpenAndCheck(const std::string& path, std::string* error, bool* damaged) {
+    *damaged = false;
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
@@ -83,6 +84,10 @@ bool PrefsStore::OpenAndCheck(const std::string& path, std::string* error) {
     // FULL syncs make each commit durable before Save returns.
     if (!Exec("PRAGMA journal_mode=WAL", error) || !Exec("PRAGMA synchronous=FULL", error) ||
         !Exec(kSchema, error)) {
+        // Only a file that is not a database, or a damaged one, is set aside;
+        // a store that is locked or cannot be written now is left as it is.
+        const int code = sqlite3_extended_errcode(db_) & 0xFF;
+        *damaged = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         Close();
         return false;
     }
@@ -91,6 +96,7 @@ bool PrefsStore::OpenAndCheck(const std::string& path, std::string* error) {
               std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) == "ok";
     if (!ok) {
         if (error) *error = "integrity check failed";
+        *damaged = true;
         Close();
         return false;
     }
@@ -105,15 +111,16 @@ bool PrefsStore::Open(const std::string& path, std::string* error) {
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
     std::string first;
-    if (OpenAndCheck(path, &first)) return true;
-    if (!std::filesystem::exists(path, ec)) {
+    bool damaged = false;
+    if (OpenAndCheck(path, &first, &damaged)) return true;
+    if (!damaged || !std::filesystem::exists(path, ec)) {
         if (error) *error = first;
         return false;
     }
     // The file exists but is no usable store: keep it aside and start afresh.
     MoveAside(path);
     std::string second;
-    bool reopened = OpenAndCheck(path, &second);
+    bool reopened = OpenAndCheck(path, &second, &damaged);
     if (error) {
         *error = "unreadable store (" + first + "), moved aside to '" + path + ".corrupt'";
         if (!reopened) *error += "; a new store could not be created (" + second + ")";

@@ -39,9 +39,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // Opens (creating when missing) the store at `path`. A file that is not a
-    // readable store is moved aside to `path` + ".corrupt" and replaced by an
-    // empty store; `error` then tells what happened. False only when no store
-    // can be opened at all.
+    // database, or a damaged one, is moved aside to `path` + ".corrupt" and
+    // replaced by an empty store; `error` then tells what happened. False when
+    // no store can be opened (a store locked by another process is left alone).
     bool Open(const std::string& path, std::string* error = nullptr);
     void Close();
     bool isOpen() const { return db_ != nullptr; }
@@ -57,7 +57,8 @@ public:
     void SetRowObserver(RowObserver observer) { observer_ = std::move(observer); }
 
 private:
-    bool OpenAndCheck(const std::string& path, std::string* error);
+    // `damaged`: the file is no database or a damaged one (not merely locked).
+    bool OpenAndCheck(const std::string& path, std::string* error, bool* damaged);
     bool Exec(const char* sql, std::string* error);
     std::string LastError() const;
 

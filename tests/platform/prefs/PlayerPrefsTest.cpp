@@ -122,6 +122,34 @@ TEST_F(PlayerPrefsTest, CorruptStoreIsSetAsideAndReplacedByAnEmptyOne) {
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
 }
 
+TEST_F(PlayerPrefsTest, StoreLockedByAnotherWriterIsNotSetAside) {
+    PlayerPrefs::SetInt("kept", 7);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    client.reset();
+
+    // Another process holds the store (an exclusive lock and an open write).
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "INSERT INTO prefs VALUES ('other', 0, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Restart();
+    {
+        LogCapture log;
+        EXPECT_EQ(PlayerPrefs::GetInt("kept", -1), -1);  // not readable now
+        EXPECT_EQ(log.Errors(), 1);
+        EXPECT_FALSE(log.Contains("moved aside"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(StoreFile() + ".corrupt"));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 7);
+}
+
 TEST_F(PlayerPrefsTest, UnreadableRowIsSkippedWithAWarning) {
     PlayerPrefs::SetInt("good", 1);
     PlayerPrefs::Save();

@@ -197,6 +197,8 @@ public:
     NetHashtable(std::initializer_list<Entry> entries);
 
     void Set(NetKey key, NetValue value);
+    // Appends a key the caller knows is absent (a decoder that checked it).
+    void AppendNew(NetKey key, NetValue value) { entries_.emplace_back(std::move(key), std::move(value)); }
     const NetValue* Find(const NetKey& key) const;
     bool Contains(const NetKey& key) const { return Find(key) != nullptr; }
     bool Remove(const NetKey& key);

@@ -1,5 +1,7 @@
 #include "platform/net/ValueCodec.h"
 
+#include <unordered_set>
+
 namespace engine::net {
 namespace {
 
@@ -149,6 +151,13 @@ void WriteKey(WireWriter& w, const NetKey& k) {
     }
 }
 
+struct KeyHash {
+    std::size_t operator()(const NetKey& k) const {
+        if (const std::string* s = k.AsString()) return std::hash<std::string>{}(*s);
+        return std::hash<std::int64_t>{}(k.IsByte() ? (std::int64_t{1} << 40) + k.AsByte() : k.AsInt());
+    }
+};
+
 bool ReadKey(WireReader& r, NetKey& out) {
     std::uint8_t tag = r.U8();
     switch (static_cast<NetType>(tag)) {
@@ -230,11 +239,21 @@ bool ReadHashtable(WireReader& r, NetHashtable& out, int depth) {
     }
     NetHashtable h;
     h.Reserve(n);
+    // A repeated key is malformed (no writer sends one). Large tables check it
+    // through a hash set: a linear search per key made them quadratic.
+    constexpr std::uint32_t kLinearCheck = 16;
+    std::unordered_set<NetKey, KeyHash> seen;
+    if (n > kLinearCheck) seen.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         NetKey k(std::uint8_t{0});
         NetValue v;
         if (!ReadKey(r, k) || !ReadValue(r, v, depth + 1)) return false;
-        h.Set(std::move(k), std::move(v));
+        bool repeated = n > kLinearCheck ? !seen.insert(k).second : h.Contains(k);
+        if (repeated) {
+            r.Fail("repeated hashtable key");
+            return false;
+        }
+        h.AppendNew(std::move(k), std::move(v));
     }
     out = std::move(h);
     return true;

@@ -116,11 +116,23 @@ TEST(NetValueCodec, ForgedCountsAndDepthAreRefusedWithoutAllocating) {
         {"unknown type tag", {99}},
         {"bad bool", {1, 2}},
         {"bad key type", {16, 1, 6, 0, 0, 0, 0, 0}},
+        {"hashtable with a repeated key", {16, 2, 2, 7, 0, 2, 7, 0}},
     };
     for (auto& c : cases) {
         WireReader r(c.bytes);
         NetValue v;
         EXPECT_FALSE(ReadValue(r, v)) << c.what;
+    }
+    // A large table repeating its first key at the end.
+    NetHashtable large;
+    for (std::int32_t i = 0; i < 1000; ++i) large.Set(NetKey(i), NetValue(i));
+    auto big = EncodeValue(NetValue(large));
+    big.insert(big.end(), {4, 0, 0, 0, 0, 0});  // int key 0, null
+    big[1] = 0xe9, big[2] = 0x07;               // count 1001
+    {
+        WireReader rb(big);
+        NetValue vb;
+        EXPECT_FALSE(ReadValue(rb, vb)) << "large table with a repeated key";
     }
     // Arrays nested deeper than the limit.
     std::vector<std::uint8_t> deep;

@@ -33,6 +33,20 @@ void ServerCore::OnSetProperties(Peer& peer, const SetPropertiesOp& op) {
         bool ok = v.IsNull() ? have == nullptr : (have && *have == v);
         if (!ok) return;  // a lost race changes nothing and tells nobody
     }
+    // A table larger than one message may carry would make the room unjoinable.
+    if (target->size() + op.properties.size() > kMaxHashtableEntries) {
+        std::size_t added = 0, removed = 0;
+        for (auto& [k, v] : op.properties) {
+            bool present = target->Contains(k);
+            added += !v.IsNull() && !present;
+            removed += v.IsNull() && present;
+        }
+        if (target->size() + added - removed > kMaxHashtableEntries) {
+            Error(peer, ErrorCode::InvalidOperation,
+                  "more than " + std::to_string(kMaxHashtableEntries) + " properties");
+            return;
+        }
+    }
     target->Merge(op.properties);
 
     PropertiesChangedMsg news;

@@ -414,3 +414,36 @@ TEST_F(CoreFixture, MalformedAndMisplacedMessagesAreLoggedAndDropped) {
     outside.Send(Rpc(1, "X", RpcTarget::All));
     EXPECT_TRUE(outside.Next<ErrorInfoMsg>());  // needs a room
 }
+
+TEST_F(CoreFixture, PropertyTablesStayWithinWhatOneMessageCarries) {
+    TestPeer a = InRoom("a", "big");
+    SetPropertiesOp fill;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(kMaxHashtableEntries); ++i)
+        fill.properties.Set(NetKey(i), NetValue(i));
+    a.Send(fill);
+    ASSERT_EQ(core.FindRoom("1.0", "big")->properties.size(), kMaxHashtableEntries);
+    a.Clear();
+
+    // One more key would make a room no joiner can decode: refused, nothing changes.
+    SetPropertiesOp more;
+    more.properties = NetHashtable{{"extra", 1}};
+    a.Send(more);
+    EXPECT_TRUE(a.Next<ErrorInfoMsg>());
+    EXPECT_FALSE(core.FindRoom("1.0", "big")->properties.Contains("extra"));
+    // Changing and deleting keys that are there still works.
+    a.Clear();
+    SetPropertiesOp change;
+    change.properties = NetHashtable{{std::int32_t{0}, NetValue()}, {"extra", 2}};
+    a.Send(change);
+    EXPECT_TRUE(a.Next<PropertiesChangedMsg>());
+    EXPECT_EQ(core.FindRoom("1.0", "big")->properties.ValueOr<std::int32_t>("extra", 0), 2);
+
+    // The same for a player's properties.
+    SetPropertiesOp mine = fill;
+    mine.actor = 1;
+    a.Send(mine);
+    a.Clear();
+    more.actor = 1;
+    a.Send(more);
+    EXPECT_TRUE(a.Next<ErrorInfoMsg>());
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Subscribers of a scene event, called in subscription order. Subscribing or
-// unsubscribing while the event is raised takes effect from the next raise.
+// Subscribers of a scene event, called in subscription order. One subscribed
+// while the event is raised is first called at the next raise; one removed
+// while it is raised is not called any more (its owner may be gone).
 
 #include <functional>
 #include <utility>
@@ -27,11 +28,19 @@ public:
     }
     void Clear() { slots_.clear(); }
     std::size_t size() const { return slots_.size(); }
+    bool Has(int id) const {
+        for (const Slot& s : slots_)
+            if (s.id == id) return true;
+        return false;
+    }
 
     template <class Guard>
     void Raise(Guard&& guard, Args... args) const {
         auto copy = slots_;
-        for (auto& slot : copy) guard([&] { slot.fn(args...); });
+        for (auto& slot : copy) {
+            if (!Has(slot.id)) continue;
+            guard([&] { slot.fn(args...); });
+        }
     }
 
 private:

@@ -171,3 +171,43 @@ TEST(SceneClients, EachClientHasItsOwnScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Listens to scene loads while it lives, the usual way: subscribe when
+// enabled, unsubscribe when destroyed.
+class LoadListener : public Behaviour {
+public:
+    std::vector<std::string>* seen = nullptr;
+    void OnEnable() override {
+        id_ = SceneManager::AddSceneLoaded([this](Scene& s, LoadSceneMode) { seen->push_back(name() + " saw " + s.name()); });
+    }
+    void OnDestroy() override { SceneManager::RemoveSceneLoaded(id_); }
+
+private:
+    int id_ = 0;
+};
+
+TEST_F(SceneSwitchTest, ListenerRemovedDuringACallbackIsNotCalledAfterItsOwnerIsGone) {
+    SceneManager::AddSceneToBuild("Start", [](SceneBuildContext&) {});
+    SceneManager::AddSceneToBuild("Later", [](SceneBuildContext&) {});
+    ASSERT_TRUE(SceneManager::LoadScene("Start"));
+    Frame();
+    std::vector<std::string> seen;
+    GameObject* victim = GameObject::Create("victim");
+    DontDestroyOnLoad(victim);
+    Ref<GameObject> victimRef(victim);
+    // The first listener destroys the second one's object at once.
+    const int killer = SceneManager::AddSceneLoaded([&](Scene&, LoadSceneMode) {
+        seen.push_back("killer");
+        if (victimRef) DestroyImmediate(victimRef.get());
+    });
+    victim->AddComponent<LoadListener>()->seen = &seen;
+    ASSERT_TRUE(SceneManager::LoadScene("Later"));
+    Frame();
+    EXPECT_FALSE(victimRef);
+    EXPECT_EQ(seen, (std::vector<std::string>{"killer"}));
+    SceneManager::RemoveSceneLoaded(killer);
+}
+
+}  // namespace

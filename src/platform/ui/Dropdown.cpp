@@ -146,7 +146,9 @@ void Dropdown::Hide() {
 }
 
 void Dropdown::OnSelectItem(int index) {
+    const Ref<Dropdown> self(this);  // a listener may destroy the dropdown
     SetValue(index);
+    if (!self) return;
     Hide();
     Select();
 }

@@ -1,5 +1,6 @@
 #include "UITestScene.h"
 
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/EventHandlers.h"
 
 namespace engine::ui::testing {
@@ -114,6 +115,27 @@ TEST_F(UITest, AChatFieldRemovedNowByItsOwnListeners) {
         EXPECT_EQ(heard[0], heard[1]) << c.what;
         driver.Step();
     }
+}
+
+TEST_F(UITest, ADropdownRemovedNowByItsChangeListener) {
+    GameObject* go = CreateUIObject("Language", canvasObject);
+    RectTransform::Of(go)->SetSizeDelta({300, 40});
+    RectTransform::Of(go)->SetAnchoredPosition({0, 200});
+    go->AddComponent<Image>();
+    auto* dd = go->AddComponent<Dropdown>();
+    dd->AddOptions(std::vector<Dropdown::OptionData>{{"ENGLISH", nullptr}, {"ESPANOL", nullptr}});
+    Ref<GameObject> alive(go);
+    int changes = 0;
+    dd->onValueChanged.AddListener([&](int) {
+        ++changes;
+        DestroyImmediate(alive.get());  // e.g. the settings panel rebuilt for the new language
+    });
+    driver.Click("Language");
+    driver.Click("Item 1: ESPANOL");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(alive);
+    driver.Step(2);
+    EXPECT_EQ(driver.Find("Dropdown List"), nullptr);  // its list went with it
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <unordered_map>
 
 namespace engine::net {
 
@@ -172,13 +173,49 @@ bool NetHashtable::Remove(const NetKey& key) {
     return true;
 }
 
+std::size_t NetKeyHash::operator()(const NetKey& k) const {
+    if (const std::string* s = k.AsString()) return std::hash<std::string>{}(*s);
+    return std::hash<std::int64_t>{}(k.IsByte() ? (std::int64_t{1} << 40) + k.AsByte() : k.AsInt());
+}
+
 void NetHashtable::Merge(const NetHashtable& changes) {
-    for (auto& [k, v] : changes) {
-        if (v.IsNull())
-            Remove(k);
-        else
-            Set(k, v);
+    constexpr std::size_t kLinear = 16;
+    if (changes.size() <= kLinear) {
+        for (auto& [k, v] : changes) {
+            if (v.IsNull())
+                Remove(k);
+            else
+                Set(k, v);
+        }
+        return;
     }
+    // Large change sets (a peer may send thousands of keys) go through an
+    // index; the result is the same as applying them one by one.
+    std::unordered_map<NetKey, std::size_t, NetKeyHash> index;
+    index.reserve(entries_.size() + changes.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) index.emplace(entries_[i].first, i);
+    std::vector<bool> gone(entries_.size(), false);
+    for (auto& [k, v] : changes) {
+        auto it = index.find(k);
+        if (v.IsNull()) {
+            if (it == index.end()) continue;
+            gone[it->second] = true;
+            index.erase(it);
+        } else if (it != index.end()) {
+            entries_[it->second].second = v;
+        } else {
+            index.emplace(k, entries_.size());
+            entries_.emplace_back(k, v);
+            gone.push_back(false);
+        }
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!gone[i]) {
+            if (out != i) entries_[out] = std::move(entries_[i]);
+            ++out;
+        }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(out), entries_.end());
 }
 
 bool NetHashtable::operator==(const NetHashtable& other) const {

@@ -189,6 +189,10 @@ private:
     std::variant<std::string, std::uint8_t, std::int32_t> k_;
 };
 
+struct NetKeyHash {
+    std::size_t operator()(const NetKey& k) const;
+};
+
 // Insertion-ordered hashtable (tables here are small: a linear search wins).
 class NetHashtable {
 public:

@@ -151,13 +151,6 @@ void WriteKey(WireWriter& w, const NetKey& k) {
     }
 }
 
-struct KeyHash {
-    std::size_t operator()(const NetKey& k) const {
-        if (const std::string* s = k.AsString()) return std::hash<std::string>{}(*s);
-        return std::hash<std::int64_t>{}(k.IsByte() ? (std::int64_t{1} << 40) + k.AsByte() : k.AsInt());
-    }
-};
-
 bool ReadKey(WireReader& r, NetKey& out) {
     std::uint8_t tag = r.U8();
     switch (static_cast<NetType>(tag)) {
@@ -242,7 +235,7 @@ bool ReadHashtable(WireReader& r, NetHashtable& out, int depth) {
     // A repeated key is malformed (no writer sends one). Large tables check it
     // through a hash set: a linear search per key made them quadratic.
     constexpr std::uint32_t kLinearCheck = 16;
-    std::unordered_set<NetKey, KeyHash> seen;
+    std::unordered_set<NetKey, NetKeyHash> seen;
     if (n > kLinearCheck) seen.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         NetKey k(std::uint8_t{0});

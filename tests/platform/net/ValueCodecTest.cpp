@@ -93,6 +93,32 @@ TEST(NetValueCodec, HashtableMergeDeletesWithNull) {
     EXPECT_FALSE(t.Contains("a"));
 }
 
+TEST(NetValueCodec, ALargeMergeEqualsApplyingEachChangeInOrder) {
+    NetHashtable base;
+    for (std::int32_t i = 0; i < 300; ++i) base.Set(NetKey(i), NetValue(i));
+    base.Set("text", "t");
+    NetHashtable changes;
+    for (std::int32_t i = 0; i < 600; i += 3) changes.Set(NetKey(i), i % 2 ? NetValue() : NetValue(-i));
+    changes.Set("text", NetValue());
+    changes.Set(std::uint8_t{1}, "byte key");
+    NetHashtable expected = base;
+    for (auto& [k, v] : changes) {
+        if (v.IsNull())
+            expected.Remove(k);
+        else
+            expected.Set(k, v);
+    }
+    NetHashtable merged = base;
+    merged.Merge(changes);
+    ASSERT_EQ(merged.size(), expected.size());
+    auto e = expected.begin();
+    for (auto& [k, v] : merged) {  // same keys and values in the same order
+        EXPECT_EQ(k, e->first);
+        EXPECT_EQ(v, e->second) << k.ToString();
+        ++e;
+    }
+}
+
 TEST(NetValueCodec, EveryTruncationIsRefused) {
     auto bytes = EncodeValue(Sample());
     for (std::size_t n = 0; n < bytes.size(); ++n) {

@@ -1,6 +1,7 @@
 // The in-room operations of the server core.
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/net/MessageCodec.h"
 #include "platform/net/ServerCore.h"
@@ -27,9 +28,21 @@ void ServerCore::OnSetProperties(Peer& peer, const SetPropertiesOp& op) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "only the master client changes the room options");
         return;
     }
+    // Lookups in the target: through an index when a peer sends many keys
+    // (a linear search per key made a large message cost milliseconds).
+    std::unordered_map<NetKey, const NetValue*, NetKeyHash> index;
+    if (op.expected.size() + op.properties.size() > 16 && target->size() > 16) {
+        index.reserve(target->size());
+        for (auto& [k, v] : *target) index.emplace(k, &v);
+    }
+    auto find = [&](const NetKey& k) -> const NetValue* {
+        if (index.empty()) return target->Find(k);
+        auto it = index.find(k);
+        return it == index.end() ? nullptr : it->second;
+    };
     // Compare-and-set: every expected key must hold its value (null: be absent).
     for (auto& [k, v] : op.expected) {
-        const NetValue* have = target->Find(k);
+        const NetValue* have = find(k);
         bool ok = v.IsNull() ? have == nullptr : (have && *have == v);
         if (!ok) return;  // a lost race changes nothing and tells nobody
     }
@@ -37,7 +50,7 @@ void ServerCore::OnSetProperties(Peer& peer, const SetPropertiesOp& op) {
     if (target->size() + op.properties.size() > kMaxHashtableEntries) {
         std::size_t added = 0, removed = 0;
         for (auto& [k, v] : op.properties) {
-            bool present = target->Contains(k);
+            bool present = find(k) != nullptr;
             added += !v.IsNull() && !present;
             removed += v.IsNull() && present;
         }

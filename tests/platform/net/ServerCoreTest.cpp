@@ -447,3 +447,22 @@ TEST_F(CoreFixture, PropertyTablesStayWithinWhatOneMessageCarries) {
     a.Send(more);
     EXPECT_TRUE(a.Next<ErrorInfoMsg>());
 }
+
+TEST_F(CoreFixture, CompareAndSetOverManyKeysOfALargeTable) {
+    TestPeer a = InRoom("a", "cas-large");
+    SetPropertiesOp fill;
+    for (std::int32_t i = 0; i < 200; ++i) fill.properties.Set(NetKey(i), NetValue(i));
+    a.Send(fill);
+    auto& props = core.FindRoom("1.0", "cas-large")->properties;
+
+    SetPropertiesOp cas;
+    for (std::int32_t i = 0; i < 100; ++i) cas.expected.Set(NetKey(i), NetValue(i));
+    cas.expected.Set("absent", NetValue());
+    cas.properties = NetHashtable{{"won", true}};
+    SetPropertiesOp stale = cas;
+    stale.expected.Set(NetKey(std::int32_t{50}), NetValue(-1));
+    a.Send(stale);
+    EXPECT_FALSE(props.Contains("won")) << "one stale expected value";
+    a.Send(cas);
+    EXPECT_TRUE(props.Contains("won"));
+}

@@ -30,6 +30,15 @@ protected:
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    // Re-signs a file (64-bit FNV-1a over everything before the trailer).
+    static void Resign(std::vector<char>& bytes) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
+            h ^= static_cast<unsigned char>(bytes[i]);
+            h *= 1099511628211ull;
+        }
+        std::memcpy(&bytes[bytes.size() - 8], &h, sizeof(h));
+    }
     std::filesystem::path dir;
 };
 
@@ -96,19 +105,35 @@ TEST_F(NavMeshFileTest, ForgedTilesWithAValidChecksumAreRefused) {
     std::memcpy(&polys, &bytes[kPolyCount], sizeof(polys));
     polys += 1;
     std::memcpy(&bytes[kPolyCount], &polys, sizeof(polys));
-    // Re-sign the file (64-bit FNV-1a over everything before the trailer).
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i + 8 < bytes.size(); ++i) {
-        h ^= static_cast<unsigned char>(bytes[i]);
-        h *= 1099511628211ull;
-    }
-    std::memcpy(&bytes[bytes.size() - 8], &h, sizeof(h));
+    Resign(bytes);
     Write(path, bytes);
     LogCapture log;
     EXPECT_EQ(NavMeshData::Load(path.string()), nullptr);
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_EQ(log.Count("checksum"), 0);  // refused for its structure, not its signature
     EXPECT_EQ(log.Count("tile"), 1);
+}
+
+TEST_F(NavMeshFileTest, ForgedPolygonAreasOutsideTheAreaTableAreRefused) {
+    Room();
+    auto built = BuildAndUse();
+    ASSERT_TRUE(built);
+    const auto path = dir / "forged-area.navmesh";
+    ASSERT_TRUE(built->Save(path.string()));
+    std::vector<char> bytes = Read(path);
+    // First tile: file header 104 bytes, tile size 4, tile header 100 bytes, then the
+    // vertices (12 bytes each) and the polygons (32 bytes, area in the low 6 bits of the last).
+    constexpr std::size_t kTile = 104 + 4;
+    int verts = 0;
+    std::memcpy(&verts, &bytes[kTile + 28], sizeof(verts));
+    const std::size_t areaByte = kTile + 100 + ((12 * static_cast<std::size_t>(verts) + 3) & ~std::size_t{3}) + 31;
+    ASSERT_LT(areaByte, bytes.size());
+    bytes[areaByte] = static_cast<char>((bytes[areaByte] & 0xC0) | 40);
+    Resign(bytes);
+    Write(path, bytes);
+    LogCapture log;
+    EXPECT_EQ(NavMeshData::Load(path.string()), nullptr);
+    EXPECT_EQ(log.Count("unknown area"), 1);
 }
 
 TEST_F(NavMeshFileTest, LoadOrBuildReusesAMatchingFileAndRebuildsAStaleOne) {

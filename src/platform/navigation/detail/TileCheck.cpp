@@ -5,6 +5,8 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include "platform/navigation/NavMeshTypes.h"
+
 namespace engine::nav_detail {
 
 std::string CheckTile(const unsigned char* data, std::size_t size) {
@@ -43,6 +45,7 @@ std::string CheckTile(const unsigned char* data, std::size_t size) {
     for (int i = 0; i < h.polyCount; ++i) {
         const dtPoly& poly = polys[i];
         if (poly.getType() != DT_POLYTYPE_GROUND) return "tile has a polygon of unknown type";
+        if (poly.getArea() >= NavAreas::Count) return "tile has a polygon of unknown area";
         if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "polygon with a bad vertex count";
         for (int j = 0; j < poly.vertCount; ++j) {
             if (poly.verts[j] >= h.vertCount) return "polygon vertex out of range";

@@ -87,20 +87,26 @@ ClientHarness::ClientHarness(int clients, HarnessOptions options) {
         if (raw->error) {
             auto e = raw->error;
             raw->error = nullptr;
+            // No destructor runs for a constructor that throws: the threads
+            // started so far are ended here (a joinable thread destroyed aborts).
+            StopAll();
             std::rethrow_exception(e);
         }
     }
 }
 
-ClientHarness::~ClientHarness() {
+ClientHarness::~ClientHarness() { StopAll(); }
+
+void ClientHarness::StopAll() {
     for (auto& c : clients_) {
         {
             std::lock_guard lock(c->mutex);
             c->stop = true;
         }
         c->cv.notify_all();
-        c->thread.join();
+        if (c->thread.joinable()) c->thread.join();
     }
+    clients_.clear();
 }
 
 void ClientHarness::Run(int i, const std::function<void(Engine&)>& fn) {

@@ -52,6 +52,7 @@ public:
 
 private:
     struct Client;
+    void StopAll();
     std::vector<std::unique_ptr<Client>> clients_;
 };
 

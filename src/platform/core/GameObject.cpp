@@ -106,20 +106,28 @@ std::vector<Component*> GameObject::GetAllComponents() const {
     return out;
 }
 
+// Receivers are held weakly: a method may destroy its own object, or others.
 int GameObject::SendMessage(std::string_view name) const {
+    std::vector<Ref<Behaviour>> receivers;
+    for (Component* c : GetAllComponents())
+        if (auto* b = dynamic_cast<Behaviour*>(c)) receivers.emplace_back(b);
     int called = 0;
-    for (Component* c : GetAllComponents()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->CallMethod(name)) ++called;
+    for (auto& ref : receivers) {
+        Behaviour* b = ref.get();
+        if (b && !b->isDestroying() && b->CallMethod(name)) ++called;
     }
     return called;
 }
 
 int GameObject::BroadcastMessage(std::string_view name) const {
-    int called = 0;
+    std::vector<Ref<GameObject>> objects;
     VisitHierarchy(true, [&](const GameObject& go) {
-        called += go.SendMessage(name);
+        objects.emplace_back(const_cast<GameObject*>(&go));
         return true;
     });
+    int called = 0;
+    for (auto& ref : objects)
+        if (GameObject* go = ref.get(); go && !go->isDestroying()) called += go->SendMessage(name);
     return called;
 }
 

@@ -235,3 +235,34 @@ TEST_F(LifecycleTest, SceneQueriesAndKeptObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+class SelfDestroyer : public engine::Behaviour {
+public:
+    int* calls = nullptr;
+    void Awake() override {
+        RegisterMethod("Boom", [this] {
+            ++*calls;
+            engine::DestroyImmediate(gameObject());
+        });
+    }
+};
+
+TEST(Messages, AReceiverDestroyingItsObjectEndsTheMessageSafely) {
+    engine::Engine engine{engine::EngineOptions{1, "", false}};
+    int calls = 0;
+    auto* parent = engine::GameObject::Create("P");
+    auto* child = engine::GameObject::Create("C");
+    child->transform()->SetParent(parent->transform());
+    for (auto* go : {parent, child}) {
+        go->AddComponent<SelfDestroyer>()->calls = &calls;
+        go->AddComponent<SelfDestroyer>()->calls = &calls;
+    }
+    // The first receiver on the parent destroys the whole tree: nobody else hears it.
+    EXPECT_EQ(parent->BroadcastMessage("Boom"), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+}  // namespace

@@ -70,10 +70,11 @@ double EnetRoomServer::Now() const {
 
 void EnetRoomServer::Log(LogLevel level, const std::string& line) const {
     if (level > options_.logLevel) return;
+    const std::string safe = SanitizeLogLine(line);
     if (options_.log)
-        options_.log(level, line);
+        options_.log(level, safe);
     else
-        std::fprintf(stderr, "vantor-roomd %s: %s\n", LogLevelName(level), line.c_str());
+        std::fprintf(stderr, "vantor-roomd %s: %s\n", LogLevelName(level), safe.c_str());
 }
 
 bool EnetRoomServer::Start() {

@@ -19,4 +19,13 @@ std::optional<LogLevel> ParseLogLevel(std::string_view text) {
     return std::nullopt;
 }
 
+std::string SanitizeLogLine(std::string_view line) {
+    std::string out(line);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = '?';
+    }
+    return out;
+}
+
 }  // namespace engine::net

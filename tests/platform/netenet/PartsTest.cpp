@@ -9,6 +9,7 @@
 #include "platform/netenet/HttpAuthenticator.h"
 #include "platform/netenet/RateLimiter.h"
 #include "platform/netenet/RoomGate.h"
+#include "platform/netenet/ServerLog.h"
 
 using namespace engine::net;
 
@@ -56,6 +57,13 @@ TEST(ClockEstimator, TakesTheShortestRoundTripOfTheWindow) {
     clock.AddSample(6.0, 106.0 + 0.1, 5.9);  // negative round trip: ignored
     EXPECT_NEAR(clock.BestRoundTrip(), 0.2, 1e-9);
     EXPECT_NEAR(clock.Offset(), 100.0, 1e-9);
+}
+
+TEST(ServerLog, ClientTextsCannotForgeLines) {
+    EXPECT_EQ(SanitizeLogLine("refused a client of app version '1.0\ninfo: room closed'"),
+              "refused a client of app version '1.0?info: room closed'");
+    EXPECT_EQ(SanitizeLogLine("plain \x1b[31mred\x7f"), "plain ?[31mred?");
+    EXPECT_EQ(SanitizeLogLine("caf\xc3\xa9 name"), "caf\xc3\xa9 name");  // UTF-8 stays
 }
 
 TEST(RateLimiter, AllowsTheBurstThenTheRate) {

@@ -117,10 +117,14 @@ bool BundleCache::Store(const std::string& url, std::uint32_t version, std::stri
     }
     // Older versions of this URL are no longer wanted.
     const std::string prefix = UrlKey(url) + "_v";
-    for (const auto& entry : fs::directory_iterator(directory_, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) fs::remove(entry.path(), ec);
+    // Stepped with error codes: the range-for's increment would throw on a
+    // directory that changes or fails under it.
+    for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code removeError;
+        if (name.rfind(prefix, 0) == 0) fs::remove(it->path(), removeError);
     }
+    ec.clear();
     std::ostringstream meta;
     meta << kMetaMagic << '\n' << bytes.size() << '\n' << Hex(Checksum(bytes)) << '\n';
     // The bundle first, its record last: a record only ever describes a complete file.

@@ -199,4 +199,15 @@ protected:
     std::vector<Ref<Recorder>> recorders_;
 };
 
+// The cube of a view on one client, and the remote calls it received.
+inline Cube* CubeOf(NetworkService& n, std::int32_t viewId) {
+    NetworkView* v = n.GetView(viewId);
+    return v ? v->GetComponent<Cube>() : nullptr;
+}
+
+inline std::vector<std::string> CallsOn(NetworkService& n, std::int32_t viewId) {
+    Cube* c = CubeOf(n, viewId);
+    return c ? c->calls : std::vector<std::string>{"<no object>"};
+}
+
 }  // namespace nettest

@@ -7,20 +7,6 @@
 
 using namespace nettest;
 
-namespace {
-
-Cube* CubeOf(NetworkService& n, std::int32_t viewId) {
-    NetworkView* v = n.GetView(viewId);
-    return v ? v->GetComponent<Cube>() : nullptr;
-}
-
-std::vector<std::string> CallsOn(NetworkService& n, std::int32_t viewId) {
-    Cube* c = CubeOf(n, viewId);
-    return c ? c->calls : std::vector<std::string>{"<no object>"};
-}
-
-}  // namespace
-
 TEST_F(NetworkScenario, ThreeClientsShareARoomAndSeeADeadClientLeave) {
     Start(3);
     ConnectAll();

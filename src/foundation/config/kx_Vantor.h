@@ -1,5 +1,5 @@
 #pragma once
-// The kit's static facade: short paths to the local player, the coins, the
+// The kit's facade of class-level functions: short paths to the local player, the coins, the
 // game data, the runtime settings and the network call.
 
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-// Re-publishes the room service's room callbacks as static callback lists.
+// Re-publishes the room service's room callbacks as class-level callback lists.
 // Subscribers add themselves (with their owner) when enabled and remove
 // themselves when disabled.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The kit's static text helpers.
+// The kit's text helpers (class-level functions).
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 #pragma once
-// The static analytics sender: a fixed catalogue of event names sent to the
+// The analytics sender (class-level functions): a fixed catalogue of event names sent to the
 // analytics service and, with each name's attribution id, to the attribution
 // service. Every send is fire-and-forget: failures are logged, never raised.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The static input facade over the current client's InputSystem.
+// The input facade (class-level functions) over the current client's InputSystem.
 
 #include <string>
 #include <string_view>

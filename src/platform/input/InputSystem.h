@@ -3,7 +3,7 @@
 // gyroscope (the cursor and screen settings are the application's). Devices (a window, a test)
 // feed events at any time; they take effect at the start of the next frame,
 // when key states advance ("down this frame" / "up this frame") and the
-// virtual axes move. Game code reads it through the static Input facade.
+// virtual axes move. Game code reads it through the Input facade.
 
 #include <array>
 #include <bitset>

@@ -10,7 +10,7 @@
 namespace engine {
 
 struct NavMeshBuilder {
-    // The static colliders of the loaded scenes on `layerMask`: enabled, solid,
+    // The colliders without a body in the loaded scenes on `layerMask`: enabled, solid,
     // not moved by a body. NavMeshModifier components on their objects (or
     // parents) leave them out or give them an area.
     static std::vector<NavMeshBuildSource> CollectSources(int layerMask = -1);

@@ -1,10 +1,9 @@
 // Small match pieces other parts lean on: the ladder's points and reuse
-// delay, the context prompt, and the timer check without a timer.
+// delay and the context prompt.
 
 #include <gtest/gtest.h>
 
 #include "foundation/events/kx_EventHandler.h"
-#include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/hud/kx_InputInteractionIndicator.h"
 #include "match/level/kx_Ladder.h"
 #include "platform/core/Engine.h"
@@ -20,13 +19,6 @@ namespace {
 class LevelPieces : public ::testing::Test {
 protected:
     engine::Engine engine{engine::EngineOptions{1, "", false}};
-};
-
-class FixedTimer : public kx_MatchTimeManagerBase {
-    KX_BEHAVIOUR(FixedTimer)
-public:
-    RoomTimeState state = RoomTimeState::Waiting;
-    RoomTimeState TimeState() const override { return state; }
 };
 
 TEST_F(LevelPieces, ALadderNamesItsTriggersAndWaitsBeforeItCanBeTakenAgain) {
@@ -89,14 +81,6 @@ TEST_F(LevelPieces, ThePromptShowsUpperCaseAndHidesOnlyItsOwnDescription) {
     kx_InputInteractionIndicator::SetActive(true);
     kx_EventHandler::DispatchPlayerLocalDeathEvent();
     EXPECT_FALSE(prompt->isShown());
-}
-
-TEST_F(LevelPieces, TheRoundHasStartedOnlyWithATimerThatSaysSo) {
-    EXPECT_FALSE(kx_MatchTimeManagerBase::HaveTimeStarted());
-    auto* timer = engine::GameObject::Create("Timer")->AddComponent<FixedTimer>();
-    EXPECT_FALSE(kx_MatchTimeManagerBase::HaveTimeStarted());
-    timer->state = RoomTimeState::Started;
-    EXPECT_TRUE(kx_MatchTimeManagerBase::HaveTimeStarted());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/demo/DemoScenes.h"
+#include "content/player/PlayerTemplates.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
 
@@ -9,6 +10,7 @@ namespace content {
 void RegisterScenes() {
     start::RegisterScenes();
     demo::RegisterTemplates();
+    player::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     start::RegisterMissingScenes();

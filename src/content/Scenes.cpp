@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/demo/DemoScenes.h"
+#include "content/maps/MapBuilder.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
@@ -13,6 +14,7 @@ void RegisterScenes() {
     player::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
+    maps::RegisterMapScenes();
     start::RegisterMissingScenes();
 }
 

@@ -10,9 +10,10 @@ inline constexpr const char* kPlayerTeam2 = "Player Team2";
 
 // Physics layers of the player objects (named here, with their masks in
 // the game data's tagsAndLayersSettings).
-inline constexpr int kLocalPlayerLayer = 8;
-inline constexpr int kRemotePlayerLayer = 9;
-inline constexpr int kHitBoxLayer = 10;  // "Player": the body's hit boxes
+// Layer 8 is the maps' environment.
+inline constexpr int kLocalPlayerLayer = 9;
+inline constexpr int kRemotePlayerLayer = 10;
+inline constexpr int kHitBoxLayer = 11;  // "Player": the body's hit boxes
 
 // Names the player layers and registers both templates with the current client.
 void RegisterTemplates();

@@ -3,22 +3,18 @@
 // model inside the player object. Its gun id is the index of its entry in the
 // game data's weapon catalogue.
 
-#include <cstdint>
-
-#include "foundation/config/kx_GunInfo.h"
-#include "foundation/update/kx_Behaviour.h"
+#include "weapons/guns/kx_GunBase.h"
 
 namespace Vantor {
 
-class kx_Gun : public kx_Behaviour {
+class kx_Gun : public kx_GunBase {
     KX_BEHAVIOUR(kx_Gun)
 public:
-    std::int32_t GunID = 0;
-
-    // The catalogue entry of GunID (entry 0 for an id outside the catalogue).
-    const kx_GunInfo& Info() const;
     GunType Type() const { return Info().Type; }
     float Weight() const { return Info().Weight; }
+
+    // Fire modes come with the gun's input handling; until then no mode is chosen.
+    FireType GetFireType() override { return FireType::Undefined; }
 };
 
 }  // namespace Vantor

@@ -16,6 +16,7 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "platform/app/Application.h"
+#include "platform/net/InProcessServer.h"
 #include "platform/net/NetworkService.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"

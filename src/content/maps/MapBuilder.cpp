@@ -8,6 +8,7 @@
 #include "accounts/lobby/kx_OfflineRoom.h"
 #include "content/maps/MatchObjects.h"
 #include "foundation/config/kx_GameData.h"
+#include "foundation/update/kx_UpdateManager.h"
 #include "match/spawn/kx_SpawnPoint.h"
 #include "match/spawn/kx_SpawnPointManager.h"
 #include "platform/app/Application.h"
@@ -111,6 +112,7 @@ std::optional<std::string> ReadMapText(const SceneBuildContext& context, std::st
 
 MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     MapBuildResult result;
+    GameObject::Create("Update Manager")->AddComponent<Vantor::Internal::kx_UpdateManager>();
     // The room exists before the match objects wake.
     GameObject::Create("Offline Room")->AddComponent<Vantor::kx_OfflineRoom>();
 
@@ -170,6 +172,7 @@ void BuildMapScene(SceneBuildContext& context) {
 }
 
 void RegisterMapScenes() {
+    RegisterMatchTemplates();
     SceneManager::SetBundleSceneBuilder(BuildMapScene);
     const std::filesystem::path dir = std::filesystem::path(Assets::dataDirectory()) / "maps";
     std::error_code ec;

@@ -1,6 +1,8 @@
 #include "match/room/kx_RoomMenu.h"
 
 #include "foundation/net/kx_RoomNetwork.h"
+#include "foundation/net/kx_UtilityHelper.h"
+#include "match/flow/kx_GameManager.h"
 #include "foundation/types/SceneSingleton.h"
 
 namespace Vantor {
@@ -13,6 +15,11 @@ kx_RoomMenu* kx_RoomMenu::Instance() { return FindCachedInScene(t_instance); }
 
 void kx_RoomMenu::LeaveRoom(bool /*save*/) {
     if (kx_RoomNetwork::InRoom()) kx_RoomNetwork::LeaveRoom();
+}
+
+void kx_RoomMenu::OnAutoTeam() {
+    kx_UtilityHelper::LockCursor(true);
+    if (kx_GameManager* manager = kx_GameManager::Instance()) manager->IsLocalPlaying = true;
 }
 
 void kx_RoomMenu::OnApplicationQuit() { isApplicationQuitting = true; }

@@ -2,6 +2,9 @@
 // The match's room menu: the cursor state, which interface owns the
 // keyboard, and leaving the match.
 
+#include <functional>
+
+#include "foundation/types/KitEnums.h"
 #include "foundation/update/kx_Behaviour.h"
 
 namespace Vantor {
@@ -15,12 +18,16 @@ public:
     static kx_RoomMenu* Instance();
 
     float DelayLeave = 0;
+    // Raised when a player joins a team while the mode makes newcomers wait for the next round.
+    std::function<void(Team)> onWaitUntilRoundFinish;
     bool isCursorLocked = true;
     ControlFocus CurrentControlFocus = ControlFocus::None;
     bool isApplicationQuitting = false;
 
     // Leaves the room (the lobby scene follows once the room is left).
     void LeaveRoom(bool save);
+    // The automatic team choice is done: the cursor locks and the local player plays.
+    void OnAutoTeam();
 
     void OnApplicationQuit() override;
 };

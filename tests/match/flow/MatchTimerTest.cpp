@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
 #include "match/flow/kx_CountDown.h"

@@ -14,6 +14,7 @@
 
 #include "content/Scenes.h"
 #include "foundation/config/kx_GameData.h"
+#include "foundation/net/kx_RoomCallbacks.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/net/InProcessServer.h"
@@ -81,12 +82,20 @@ protected:
         Do(0, [] { engine::SceneManager::LoadScene("Depot"); });
         harness->StepFrames(2);
     }
-    // Client i joins the room and loads the map.
+    // Client i joins the room and loads the map, pausing its queue at the join as the lobby does
+    // (the map's game manager resumes it).
     void Join(int i) {
         Connect(i);
-        Do(i, [] { Net().JoinRoom("arena"); });
+        Do(i, [] {
+            auto id = std::make_shared<Vantor::kx_ListenerId>(0);
+            *id = Vantor::kx_RoomCallbacks::JoinRoom.Add(nullptr, [id] {
+                Vantor::kx_RoomCallbacks::JoinRoom.Remove(*id);
+                Net().SetMessageQueueRunning(false);
+                engine::SceneManager::LoadScene("Depot");
+            });
+            Net().JoinRoom("arena");
+        });
         ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(i, [] { return Net().InRoom(); }); }));
-        Do(i, [] { engine::SceneManager::LoadScene("Depot"); });
         harness->StepFrames(2);
     }
     // Steps whole seconds of game time.

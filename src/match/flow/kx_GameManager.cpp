@@ -349,7 +349,9 @@ void kx_GameManager::SetGameState(MatchState state) {
     engine::net::NetworkView* view = networkView();
     if (!view) return;
     RegisterRpcs();
-    view->SendRpc("RPCMatchState", engine::net::RpcTarget::All, 0,
+    // Through the server, so every machine (this one too) applies the states in the order they were
+    // sent: a state set while this machine handles the previous one must not overtake it elsewhere.
+    view->SendRpc("RPCMatchState", engine::net::RpcTarget::AllViaServer, 0,
                   NetArray{NetValue(static_cast<std::int32_t>(state))});
 }
 

@@ -54,6 +54,7 @@ void kx_UIReferences::SetWaitingPlayersText(const std::string& text, bool show) 
 
 void kx_UIReferences::FinalFade(bool fadein, bool goToLobby, float delay) {
     if (fading_) StopCoroutine(fade_);
+    fading_ = false;
     fade_ = StartCoroutine(Fade(engine::Ref<kx_UIReferences>(this), fadein, goToLobby, delay));
 }
 
@@ -63,9 +64,9 @@ engine::Routine kx_UIReferences::Fade(engine::Ref<kx_UIReferences> self, bool fa
         if (self->blackScreen) self->blackScreen->alpha = 0;
         co_return;
     }
+    self->fading_ = true;
     if (delay > 0) co_await engine::WaitForSeconds(delay);
     if (!self) co_return;
-    self->fading_ = true;
     const float from = self->blackScreen ? self->blackScreen->alpha : (fadein ? 0.0f : 1.0f);
     const float to = fadein ? 1.0f : 0.0f;
     for (float t = 0; t < 1;) {

@@ -58,10 +58,12 @@ TEST_F(GameManagerTest, WaitingForOnePlayerStartsAtOnce) {
     Join(1);
     Join(2);
     RecordStates();
-    Do(0, [] { EXPECT_TRUE(GM()->WaitForPlayers(1)); });
+    // Each machine's mode asks when it starts.
+    for (int i = 2; i >= 0; --i) Do(i, [] { EXPECT_TRUE(GM()->WaitForPlayers(1)); });
     Seconds(0.5f);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(states[static_cast<std::size_t>(i)], (std::vector<int>{2, 0})) << "Waiting, then Starting: client " << i;
+        EXPECT_EQ(states[static_cast<std::size_t>(i)], (std::vector<int>{2, 1, 0}))
+            << "Waiting, the clock's first start (Playing), then Starting, in the same order everywhere: client " << i;
     EXPECT_TRUE(Get<bool>(0, [] { return kx_MatchTimeManagerBase::HaveTimeStarted(); }));
 }
 
@@ -73,14 +75,14 @@ TEST_F(GameManagerTest, AnEmptyTeamKeepsTheMatchWaiting) {
     for (int i = 0; i < 3; ++i) SetTeam(i, Team::Team1);
     Seconds(0.3f);
     RecordStates();
-    Do(0, [] { EXPECT_TRUE(GM()->WaitForPlayers(2)); });
+    for (int i = 2; i >= 0; --i) Do(i, [] { EXPECT_TRUE(GM()->WaitForPlayers(2)); });
     Seconds(0.5f);
     EXPECT_EQ(states[1], std::vector<int>{2});
-    EXPECT_EQ(WaitingText(1), kx_Extensions::Localized("", 128));
+    EXPECT_EQ(WaitingText(1), Get<std::string>(1, [] { return kx_Extensions::Localized("", 128); }));
     EXPECT_EQ(Get<int>(1, [] { return static_cast<int>(GM()->GameMatchState); }), 2);
     SetTeam(2, Team::Team2);
     Seconds(0.5f);
-    EXPECT_EQ(states[1], (std::vector<int>{2, 0})) << "a player in the empty team starts the match";
+    EXPECT_EQ(states[1], (std::vector<int>{2, 1, 0})) << "a player in the empty team starts the match";
     EXPECT_EQ(WaitingText(1), "");
 }
 
@@ -104,15 +106,15 @@ TEST_F(GameManagerTest, BotsCountTowardTheWaitedPlayers) {
     RecordStates();
     Do(0, [] { GM()->WaitForPlayers(3); });
     Seconds(0.5f);
-    EXPECT_EQ(states[0], (std::vector<int>{2, 0})) << "one player and two bots are three, both teams manned";
+    EXPECT_EQ(states[0], (std::vector<int>{2, 1, 0})) << "one player and two bots are three, both teams manned";
 }
 
 TEST_F(GameManagerTest, ANewcomerIsSyncedButGetsNoRecordBeforeItsActor) {
     Start(2, Quiet);
     Host(Room());
     Join(1);
-    EXPECT_EQ(Count(1, "Game sync by master, match state: Starting"), 1);
-    EXPECT_EQ(Count(0, "Player connected: p1"), 1);
+    EXPECT_EQ(Count(1, "Game sync by master, match state: Starting"), 1) << ::testing::PrintToString(Lines(1, ""));
+    EXPECT_EQ(Count(0, "Player connected: p1"), 1) << ::testing::PrintToString(Lines(0, "connected"));
     EXPECT_TRUE(Get<bool>(0, [] { return GM()->OthersActorsInScene.empty(); })) << "no team yet";
     Do(0, [] {
         kx_EventHandler::PlayerChangeData data;

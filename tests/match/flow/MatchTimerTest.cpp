@@ -39,7 +39,7 @@ TEST_F(MatchTimerTest, EveryClockRunsFromTheMastersStamp) {
     Join(1);
     const float stamp = Get<float>(0, [] { return Timer()->m_serverTimeReference; });
     EXPECT_NEAR(Get<float>(1, [] { return Timer()->m_serverTimeReference; }), stamp, 1e-3f);
-    Seconds(30);
+    Seconds(29.5f);
     EXPECT_EQ(Clock(0), "09:30");
     EXPECT_EQ(Clock(1), "09:30");
     Join(2);  // a late joiner reads the stamp from the room

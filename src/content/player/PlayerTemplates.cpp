@@ -70,8 +70,6 @@ void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& h
 }
 
 void BuildPlayer(GameObject& root) {
-    root.SetTag("Player");
-    root.SetLayer(kLocalPlayerLayer);
     // The network view first: the other components find it when they wake.
     auto* view = root.AddComponent<net::NetworkView>();
     auto* controller = root.AddComponent<CharacterController>();

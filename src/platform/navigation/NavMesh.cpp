@@ -9,6 +9,7 @@
 
 #include "platform/navigation/NavigationService.h"
 #include "platform/navigation/detail/F3.h"
+#include "platform/navigation/detail/NearestPoly.h"
 
 namespace engine {
 
@@ -43,7 +44,8 @@ struct Query {
     // The polygon nearest to `p` within the snapping reach, and the point on it.
     bool Nearest(const Vector3& p, dtPolyRef& ref, F3& at) const {
         ref = 0;
-        return dtStatusSucceed(q->findNearestPoly(F3(p).data(), extents, &filter, &ref, at.data())) && ref != 0;
+        const std::shared_ptr<NavMeshData>& data = service.data();
+        return data && nav_detail::FindNearestPoly(*q, *data, F3(p).data(), extents, filter, ref, at.data());
     }
     int Area(dtPolyRef ref) const { return AreaBit(*service.data()->mesh(), ref); }
 };

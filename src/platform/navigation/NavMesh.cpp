@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include <DetourNavMesh.h>
@@ -18,6 +19,9 @@ namespace {
 constexpr int kMaxPolys = 512;
 
 NavigationService& Service() { return Engine::Current().GetService<NavigationService>(); }
+
+// Queries take finite points only: Detour's arithmetic on NaN or infinity has no answer.
+bool Finite(const Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 using nav_detail::F3;
 using nav_detail::ToVec;
@@ -79,7 +83,7 @@ bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDi
 bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
     path.ClearCorners();
     const Query query(areaMask);
-    if (!query) return false;
+    if (!query || !Finite(source) || !Finite(target)) return false;
     dtNavMeshQuery* q = query.q;
     dtPolyRef startRef = 0, endRef = 0;
     F3 start, end;
@@ -108,7 +112,7 @@ bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int ar
 bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
     const Query query(areaMask);
-    if (!query) return false;
+    if (!query || !Finite(source) || !Finite(target)) return false;
     dtNavMeshQuery* q = query.q;
     dtPolyRef startRef = 0;
     F3 startAt;

@@ -50,7 +50,9 @@ std::string CheckTile(const unsigned char* data, std::size_t size, const TileFra
                               frame.origin[2] + static_cast<float>(h.y) * frame.tileHeight};
     const float cellMax[3] = {cellMin[0] + frame.tileWidth, frame.boundsMax[1], cellMin[2] + frame.tileHeight};
     const float border = std::max(frame.tileWidth, frame.tileHeight);  // tiles are built with a border
-    const float heightSlack = std::max(1.0f, frame.boundsMax[1] - frame.boundsMin[1]);
+    // Tiles reach above the mesh's sources by about an agent's height.
+    const float heightSlack = std::max(1.0f, frame.boundsMax[1] - frame.boundsMin[1]) +
+                              std::min(h.walkableHeight, 1000.0f) + std::min(h.walkableClimb, 1000.0f) + 1.0f;
     for (int k = 0; k < 3; ++k)
         if (!(h.bmin[k] <= h.bmax[k])) return "tile bounds out of the mesh";
     const float slackBox[3] = {border, heightSlack, border};

@@ -27,4 +27,15 @@ void BM_ParseObjectOfManyKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseObjectOfManyKeys)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity();
 
+// The library's own reader of ordered objects, side by side: a linear search per inserted key.
+void BM_LibraryReaderObjectOfManyKeys(benchmark::State& state) {
+    const std::string text = ObjectOfKeys(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        engine::Json doc = engine::Json::parse(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LibraryReaderObjectOfManyKeys)->RangeMultiplier(4)->Range(1 << 8, 1 << 14)->Complexity();
+
 }  // namespace

@@ -192,6 +192,25 @@ TEST_F(NavMeshForgeryTest, EveryForgedFieldIsRefusedOnLoad) {
              });
          },
          "wound"},
+        {"polygon not convex",
+         [&](SavedMesh& m, std::size_t t) {
+             // A polygon of four or more corners with its first corner pushed in past the line
+             // between its two neighbours: a dart, still wound forwards and with an area.
+             for (int i = 0; i < m.Header(t).polyCount; ++i) {
+                 const dtPoly p = m.Get<dtPoly>(m.Poly(t, i));
+                 if (p.vertCount < 4) continue;
+                 const auto at = [&](int j, int k) { return m.Verts(t) + 12u * p.verts[j] + 4u * k; };
+                 for (int k : {0, 2}) {
+                     float centre = 0;
+                     for (int j = 0; j < p.vertCount; ++j) centre += m.Get<float>(at(j, k)) / p.vertCount;
+                     const float middle = (m.Get<float>(at(1, k)) + m.Get<float>(at(p.vertCount - 1, k))) / 2;
+                     m.Set(at(0, k), middle + 0.3f * (centre - middle));
+                 }
+                 return;
+             }
+             ADD_FAILURE() << "no polygon of four corners";
+         },
+         "convex"},
         {"neighbour that shares no edge",
          [&](SavedMesh& m, std::size_t t) {
              // An inner edge of polygon 0 pointed at a polygon that does not border it there.

@@ -106,11 +106,18 @@ std::string CheckTile(const unsigned char* data, std::size_t size, const TileFra
         if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "polygon with a bad vertex count";
         for (int j = 0; j < poly.vertCount; ++j)
             if (poly.verts[j] >= h.vertCount) return "polygon vertex out of range";
-        // Wound as Detour expects (its crossing tests rely on it), with an area.
+        // Convex, wound as Detour expects (its crossing tests rely on both: a ray that leaves a
+        // polygon must go on across the edge it leaves by), and with an area.
         float area = 0;
         for (int j = 2; j < poly.vertCount; ++j)
             area += dtTriArea2D(verts + 3 * poly.verts[0], verts + 3 * poly.verts[j - 1], verts + 3 * poly.verts[j]);
         if (!(area > 0)) return "polygon wound backwards or without area";
+        for (int j = 0; j < poly.vertCount; ++j) {
+            const float* a = verts + 3 * poly.verts[j];
+            const float* b = verts + 3 * poly.verts[(j + 1) % poly.vertCount];
+            const float* c = verts + 3 * poly.verts[(j + 2) % poly.vertCount];
+            if (dtTriArea2D(a, b, c) < -1e-4f) return "polygon wound backwards or not convex";
+        }
         for (int j = 0; j < poly.vertCount; ++j) {
             const unsigned short nei = poly.neis[j];
             if (nei & DT_EXT_LINK) {

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
 #include "content/maps/MapBuilder.h"
 #include "content/start/StartScenes.h"
@@ -10,6 +11,7 @@ namespace content {
 void RegisterScenes() {
     start::RegisterScenes();
     demo::RegisterTemplates();
+    controls::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
 #include "foundation/Foundation.h"
 #include "foundation/services/zt_AssetDownloaderData.h"
@@ -64,7 +65,25 @@ int Run(const RunnerOptions& options) {
     content::RegisterScenes();
     Vantor::RegisterFoundation();
 
-    const std::string start = options.scene.empty() ? content::kStartScene : options.scene;
+    std::string start = options.scene.empty() ? content::kStartScene : options.scene;
+    if (options.offlineMatch) {
+        Vantor::GameMode mode = Vantor::GameMode::TDM;
+        if (!options.mode.empty()) {
+            const auto parsed = Vantor::ParseGameMode(options.mode);
+            if (!parsed) {
+                Debug::LogError("vantor: unknown mode '" + options.mode + "'");
+                return 2;
+            }
+            mode = *parsed;
+        }
+        std::string error;
+        const auto scene = Vantor::zt_OfflineModeManager::PrepareOfflineMatch(mode, options.matchTime, error);
+        if (!scene) {
+            Debug::LogError("vantor: no offline match: " + error);
+            return 1;
+        }
+        start = *scene;
+    }
     if (!SceneManager::LoadScene(start)) return 1;
 
     const double seconds =

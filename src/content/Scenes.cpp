@@ -3,6 +3,7 @@
 #include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
 #include "content/maps/MapBuilder.h"
+#include "content/player/PlayerTemplates.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
 
@@ -12,6 +13,7 @@ void RegisterScenes() {
     start::RegisterScenes();
     demo::RegisterTemplates();
     controls::RegisterTemplates();
+    player::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();

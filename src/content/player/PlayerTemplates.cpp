@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "player/health/kx_HitBoxManager.h"
 #include "player/health/kx_PlayerHealthManager.h"
+#include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
@@ -106,6 +107,12 @@ void BuildPlayer(GameObject& root) {
     wcam->fieldOfView = 50;
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
+
+    // Movement and look (they run on the owner's copy only).
+    auto* movement = root.AddComponent<Vantor::kx_FirstPersonController>();
+    movement->headRoot = headRoot->transform();
+    movement->CameraRoot = cameraRoot->transform();
+    hub->firstPersonController = movement;
 
     // Third-person side: the body and its hit boxes.
     GameObject* remote = Child(root, "RemoteObjects");

@@ -16,6 +16,12 @@ struct RunnerOptions {
     std::string contentServer;  // base address of the map-bundle server; empty: the asset's
     std::string server;       // HOST:PORT of a room server; empty: the in-process one
     bool help = false;
+    // Drawing: a window on the desktop, or offscreen frames with the last one saved as PNG.
+    bool window = false;
+    std::string screenshot;  // FILE; empty: none
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
 };
 
 struct ParsedOptions {

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/demo/DemoScenes.h"
+#include "content/maps/MapBuilder.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
 
@@ -11,6 +12,7 @@ void RegisterScenes() {
     demo::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
+    maps::RegisterMapScenes();
     start::RegisterMissingScenes();
 }
 

@@ -37,6 +37,21 @@ public:
     std::vector<std::string> CameraViewType = {"FPP", "TPP"};
     std::vector<int> timeLimits = {900, 600, 1200, 300};
 
+    // The middle entry of the time limits (the later of the two middle ones for an even count).
+    int GetAverageTime() const { return timeLimits.empty() ? 0 : timeLimits[timeLimits.size() / 2]; }
+    // The middle goal option; 0 without options.
+    int GetAverageGoal() const { return GameGoalsOptions.empty() ? 0 : GameGoalsOptions[GameGoalsOptions.size() / 2]; }
+    // The goal option at goalID, the last one at or past the end (and below 0); 0 without options.
+    int GetGoalValue(int goalID) const {
+        if (GameGoalsOptions.empty()) return 0;
+        if (goalID < 0 || static_cast<std::size_t>(goalID) >= GameGoalsOptions.size()) return GameGoalsOptions.back();
+        return GameGoalsOptions[static_cast<std::size_t>(goalID)];
+    }
+    bool HasForcedRoundMode() const { return RoundModeAllowed != RoundModeAllowedOptions::AllowBoth; }
+    RoundStyle GetAllowedRoundMode() const {
+        return RoundModeAllowed == RoundModeAllowedOptions::RoundModeOnly ? RoundStyle::Rounds : RoundStyle::OneMacht;
+    }
+
     VANTOR_FIELDS(GameModeSettings, ModeName, gameMode, allowOfflineMode, isEnabled, supportBots, AutoTeamSelection,
                   RequiredPlayersToStart, audioClip, onRoundStartedSpawn, onPlayerDie, RoundModeAllowed, GoalName,
                   allowedPickupWeapons, supportSpectator, supportVehicle, maxPlayers, GameGoalsOptions, CameraViewType,

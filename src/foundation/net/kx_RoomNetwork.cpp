@@ -131,7 +131,15 @@ void kx_RoomNetwork::OnEvent(const engine::net::EventData& event) {
         OnKick(event.sender);
         return;
     }
+    const std::int32_t outer = dispatchSender_;
+    dispatchSender_ = event.sender;
     Dispatch(event.code, *data);
+    dispatchSender_ = outer;
+}
+
+std::int32_t kx_RoomNetwork::CurrentEventSender() {
+    const kx_RoomNetwork* facade = Instance();
+    return facade ? facade->dispatchSender_ : 0;
 }
 
 void kx_RoomNetwork::Dispatch(std::uint8_t code, const NetHashtable& data) {

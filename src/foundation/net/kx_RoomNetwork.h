@@ -48,6 +48,9 @@ public:
     // Every registration of the owner.
     void RemoveCallbacks(const engine::Object* owner);
     std::size_t CallbackCount(std::uint8_t code) const;
+    // The actor number of the sender of the event being dispatched (0 outside a dispatch),
+    // for callbacks that accept their event only from one player.
+    static std::int32_t CurrentEventSender();
 
     // Sending (to every player of the room, the sender too; unreliable, not cached).
     void SendDataOverNetwork(std::uint8_t code, const engine::net::NetHashtable& data);
@@ -101,6 +104,7 @@ private:
 
     std::vector<std::shared_ptr<EventCallbackEntry>> callbackList_;
     int dispatchDepth_ = 0;
+    std::int32_t dispatchSender_ = 0;
     bool kickVotePassed_ = false;
     ServiceListener listener_;
 };

@@ -1,0 +1,189 @@
+#include "content/maps/MapBuilder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "accounts/lobby/kx_OfflineRoom.h"
+#include "content/maps/MatchObjects.h"
+#include "foundation/config/kx_GameData.h"
+#include "match/spawn/kx_SpawnPoint.h"
+#include "match/spawn/kx_SpawnPointManager.h"
+#include "platform/app/Application.h"
+#include "platform/assets/AssetService.h"
+#include "platform/data/Json.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshModifier.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/MapBundle.h"
+#include "platform/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace content::maps {
+
+namespace {
+
+// Scene and bundle names are outside input: only plain characters reach a file name.
+std::string SafeFileName(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+        out += plain ? c : '_';
+    }
+    if (out.empty()) out = "map";
+    return out.substr(0, 64);
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void BuildStatic(const MapBox& box, Transform* parent) {
+    GameObject* object = GameObject::Create(box.name);
+    object->transform()->SetParent(parent);
+    object->transform()->SetPositionAndRotation(box.position, Quaternion::Euler(box.rotation));
+    object->SetTag(box.surface);
+    object->SetLayer(box.layer);
+    object->AddComponent<BoxCollider>()->SetSize(box.size);
+    if (box.navigation != NavRole::Walkable) {
+        auto* modifier = object->AddComponent<NavMeshModifier>();
+        if (box.navigation == NavRole::None) {
+            modifier->ignoreFromBuild = true;
+        } else {
+            modifier->overrideArea = true;
+            modifier->area = NavAreas::NotWalkable;
+        }
+    }
+}
+
+void BuildSpawn(const MapSpawn& spawn, int index, Transform* parent) {
+    GameObject* object = GameObject::Create("Spawn " + std::string(Vantor::TeamName(spawn.team)) + " " +
+                                            std::to_string(index + 1));
+    object->transform()->SetParent(parent);
+    object->transform()->SetPositionAndRotation(spawn.position, Quaternion::Euler(spawn.rotation));
+    auto* point = object->AddComponent<Vantor::kx_SpawnPoint>();
+    point->team = spawn.team;
+    point->shape = spawn.shape == SpawnShape::Cube ? Vantor::kx_SpawnPoint::Shape::Cube
+                                                    : Vantor::kx_SpawnPoint::Shape::Dome;
+    point->SpawnSpace = spawn.radius;
+    point->randomRotation = spawn.randomRotation;
+}
+
+}  // namespace
+
+std::string NavMeshCachePath(const std::string& mapName) {
+    const std::filesystem::path dir = std::filesystem::path(Application::temporaryCachePath()) / "navmesh";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / (SafeFileName(mapName) + ".navmesh")).string();
+}
+
+std::optional<std::string> ReadMapText(const SceneBuildContext& context, std::string& fileName, std::string& error) {
+    if (context.bundle) {
+        std::string path = "maps/" + context.name + ".json";
+        if (auto scene = context.bundle->ReadText(context.scenePath)) {
+            const JsonParseResult parsed = JsonParse(*scene);
+            if (parsed && parsed.value.is_object()) {
+                auto it = parsed.value.find("map");
+                if (it != parsed.value.end() && it->is_string()) path = it->get<std::string>();
+            }
+        }
+        fileName = context.bundle->name() + ":" + path;
+        if (auto text = context.bundle->ReadText(path)) return text;
+        error = "Map file " + fileName + " is not in the bundle";
+        return std::nullopt;
+    }
+    const std::filesystem::path path =
+        std::filesystem::path(Assets::dataDirectory()) / "maps" / (SafeFileName(context.name) + ".json");
+    fileName = path.string();
+    if (auto text = ReadFile(path)) return text;
+    error = "Map file " + fileName + " cannot be read";
+    return std::nullopt;
+}
+
+MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
+    MapBuildResult result;
+    // The room exists before the match objects wake.
+    GameObject::Create("Offline Room")->AddComponent<Vantor::kx_OfflineRoom>();
+
+    GameObject* environment = GameObject::Create("Environment");
+    for (const MapBox& box : map.statics) BuildStatic(box, environment->transform());
+    result.colliders = static_cast<int>(map.statics.size());
+
+    GameObject* spawns = GameObject::Create("Spawn Points");
+    auto* manager = spawns->AddComponent<Vantor::kx_SpawnPointManager>();
+    manager->spawnMode = map.sequentialSpawns ? Vantor::kx_SpawnPointManager::SpawnMode::Sequential
+                                              : Vantor::kx_SpawnPointManager::SpawnMode::Random;
+    for (std::size_t i = 0; i < map.spawns.size(); ++i) {
+        BuildSpawn(map.spawns[i], static_cast<int>(i), spawns->transform());
+        const Vantor::Team team = map.spawns[i].team;
+        (team == Vantor::Team::Team1 ? result.spawnsTeam1 : team == Vantor::Team::Team2 ? result.spawnsTeam2
+                                                                                       : result.spawnsAll)++;
+    }
+
+    BuildMatchObjects(map);
+
+    NavMeshBuildSettings settings;
+    settings.agentRadius = map.navigation.agentRadius;
+    settings.agentHeight = map.navigation.agentHeight;
+    settings.agentClimb = map.navigation.agentClimb;
+    settings.agentSlope = map.navigation.agentSlope;
+    const std::vector<NavMeshBuildSource> sources = NavMeshBuilder::CollectSources(map.navigation.LayerMask());
+    const std::string cache = NavMeshCachePath(sceneName);
+    std::error_code ec;
+    if (std::filesystem::exists(cache, ec)) {
+        auto saved = NavMeshData::Load(cache);
+        if (saved && saved->sourceHash() == NavMeshBuilder::Hash(sources, settings)) {
+            result.navmesh = std::move(saved);
+            result.navmeshCached = true;
+        }
+    }
+    if (!result.navmesh) result.navmesh = NavMeshBuilder::LoadOrBuild(cache, sources, settings);
+    if (result.navmesh) {
+        result.tiles = result.navmesh->tileCount();
+        NavMesh::SetNavMeshData(result.navmesh);
+    }
+    Debug::LogFormat("Map {0}: {1} colliders, spawn points Team1 {2}, Team2 {3}, All {4}, navmesh {5} tiles ({6})",
+                     sceneName, result.colliders, result.spawnsTeam1, result.spawnsTeam2, result.spawnsAll,
+                     result.tiles, result.navmesh ? (result.navmeshCached ? "cached" : "built") : "none");
+    return result;
+}
+
+void BuildMapScene(SceneBuildContext& context) {
+    std::string fileName, error;
+    std::optional<std::string> text = ReadMapText(context, fileName, error);
+    std::optional<MapFile> map;
+    if (text) map = ParseMapFile(*text, fileName, error);
+    if (!map) {
+        Debug::LogError(error + "; the scene " + context.name + " stays empty");
+        return;
+    }
+    BuildMap(*map, context.name);
+}
+
+void RegisterMapScenes() {
+    SceneManager::SetBundleSceneBuilder(BuildMapScene);
+    const std::filesystem::path dir = std::filesystem::path(Assets::dataDirectory()) / "maps";
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".json") continue;
+        const std::string name = file.stem().string();
+        if (name == SafeFileName(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (!SceneManager::CanLoad(name)) SceneManager::AddSceneToBuild(name, BuildMapScene);
+}
+
+}  // namespace content::maps

@@ -1,0 +1,229 @@
+#include "content/maps/MapFile.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/data/Json.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace content::maps {
+
+using engine::Json;
+using engine::Vector3;
+
+namespace {
+
+struct LayerName {
+    const char* name;
+    int layer;
+};
+constexpr LayerName kLayers[] = {
+    {"Default", engine::Layers::Default},         {"TransparentFX", engine::Layers::TransparentFX},
+    {"Ignore Raycast", engine::Layers::IgnoreRaycast}, {"Water", engine::Layers::Water},
+    {"UI", engine::Layers::UI},                   {"Environment", kEnvironmentLayer},
+};
+
+// A refusal of one entry, carried out of the nested readers to the one place that names the file.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Refuse(const std::string& where, const std::string& why) { throw Refused(where + ": " + why); }
+
+const Json* Field(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+float Number(const Json& object, const char* key, const std::string& where, float fallback, bool required = false) {
+    const Json* value = Field(object, key);
+    if (!value) {
+        if (required) Refuse(where, std::string("'") + key + "' is missing");
+        return fallback;
+    }
+    if (!value->is_number()) Refuse(where, std::string("'") + key + "' is not a number");
+    const double d = value->get<double>();
+    if (!std::isfinite(d)) Refuse(where, std::string("'") + key + "' is not finite");
+    if (std::fabs(d) > kMaxMapSize) Refuse(where, std::string("'") + key + "' is out of bounds");
+    return static_cast<float>(d);
+}
+
+Vector3 Vector(const Json& object, const char* key, const std::string& where, Vector3 fallback, bool required) {
+    const Json* value = Field(object, key);
+    if (!value) {
+        if (required) Refuse(where, std::string("'") + key + "' is missing");
+        return fallback;
+    }
+    if (!value->is_array() || value->size() != 3) Refuse(where, std::string("'") + key + "' is not three numbers");
+    float v[3];
+    for (int i = 0; i < 3; ++i) {
+        const Json& n = (*value)[static_cast<std::size_t>(i)];
+        if (!n.is_number()) Refuse(where, std::string("'") + key + "' is not three numbers");
+        const double d = n.get<double>();
+        if (!std::isfinite(d)) Refuse(where, std::string("'") + key + "' is not finite");
+        if (std::fabs(d) > kMaxMapSize) Refuse(where, std::string("'") + key + "' is out of bounds");
+        v[i] = static_cast<float>(d);
+    }
+    return Vector3(v[0], v[1], v[2]);
+}
+
+std::string Text(const Json& object, const char* key, const std::string& where, std::string fallback) {
+    const Json* value = Field(object, key);
+    if (!value) return fallback;
+    if (!value->is_string()) Refuse(where, std::string("'") + key + "' is not a text");
+    std::string s = value->get<std::string>();
+    if (s.size() > 256) Refuse(where, std::string("'") + key + "' is too long");
+    return s;
+}
+
+bool Flag(const Json& object, const char* key, const std::string& where, bool fallback) {
+    const Json* value = Field(object, key);
+    if (!value) return fallback;
+    if (!value->is_boolean()) Refuse(where, std::string("'") + key + "' is not true or false");
+    return value->get<bool>();
+}
+
+const Json& List(const Json& object, const char* key, const std::string& where) {
+    static const Json kEmpty = Json::array();
+    const Json* value = Field(object, key);
+    if (!value) return kEmpty;
+    if (!value->is_array()) Refuse(where, std::string("'") + key + "' is not a list");
+    if (value->size() > kMaxMapEntries)
+        Refuse(where, std::string("'") + key + "' has " + std::to_string(value->size()) + " entries (at most " +
+                          std::to_string(kMaxMapEntries) + ")");
+    return *value;
+}
+
+int Layer(const Json& object, const std::string& where) {
+    const std::string name = Text(object, "layer", where, "Environment");
+    const int layer = MapLayerByName(name);
+    if (layer < 0) Refuse(where, "unknown layer '" + name + "'");
+    return layer;
+}
+
+MapBox ReadBox(const Json& entry, const std::string& where) {
+    if (!entry.is_object()) Refuse(where, "not an object");
+    MapBox box;
+    box.name = Text(entry, "name", where, "Box");
+    box.position = Vector(entry, "position", where, Vector3::zero(), true);
+    box.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
+    box.size = Vector(entry, "size", where, Vector3::one(), true);
+    if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) Refuse(where, "'size' must be above 0 on every axis");
+    box.surface = Text(entry, "surface", where, "Untagged");
+    box.layer = Layer(entry, where);
+    const std::string nav = Text(entry, "navigation", where, "walkable");
+    if (nav == "walkable") box.navigation = NavRole::Walkable;
+    else if (nav == "obstacle") box.navigation = NavRole::Obstacle;
+    else if (nav == "none") box.navigation = NavRole::None;
+    else Refuse(where, "unknown navigation '" + nav + "'");
+    return box;
+}
+
+MapSpawn ReadSpawn(const Json& entry, const std::string& where) {
+    if (!entry.is_object()) Refuse(where, "not an object");
+    MapSpawn spawn;
+    const std::string team = Text(entry, "team", where, "All");
+    const auto parsed = Vantor::ParseTeam(team);
+    if (!parsed || *parsed == Vantor::Team::None) Refuse(where, "unknown team '" + team + "'");
+    spawn.team = *parsed;
+    spawn.position = Vector(entry, "position", where, Vector3::zero(), true);
+    spawn.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
+    const std::string shape = Text(entry, "shape", where, "Dome");
+    if (shape == "Dome") spawn.shape = SpawnShape::Dome;
+    else if (shape == "Cube") spawn.shape = SpawnShape::Cube;
+    else Refuse(where, "unknown shape '" + shape + "'");
+    spawn.radius = Number(entry, "radius", where, 3);
+    if (spawn.radius <= 0) Refuse(where, "'radius' must be above 0");
+    spawn.randomRotation = Flag(entry, "randomRotation", where, false);
+    return spawn;
+}
+
+MapNavigation ReadNavigation(const Json& root) {
+    MapNavigation nav;
+    const Json* section = Field(root, "navigation");
+    if (!section) {
+        nav.layers = {kEnvironmentLayer};
+        return nav;
+    }
+    const std::string where = "navigation";
+    if (!section->is_object()) Refuse(where, "not an object");
+    const Json& layers = List(*section, "layers", where);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const std::string at = where + ".layers[" + std::to_string(i) + "]";
+        if (!layers[i].is_string()) Refuse(at, "not a layer name");
+        const int layer = MapLayerByName(layers[i].get<std::string>());
+        if (layer < 0) Refuse(at, "unknown layer '" + layers[i].get<std::string>() + "'");
+        nav.layers.push_back(layer);
+    }
+    if (!Field(*section, "layers")) nav.layers = {kEnvironmentLayer};
+    nav.agentRadius = Number(*section, "agentRadius", where, nav.agentRadius);
+    nav.agentHeight = Number(*section, "agentHeight", where, nav.agentHeight);
+    nav.agentClimb = Number(*section, "agentClimb", where, nav.agentClimb);
+    nav.agentSlope = Number(*section, "agentSlope", where, nav.agentSlope);
+    if (nav.agentRadius <= 0 || nav.agentHeight <= 0 || nav.agentClimb < 0) Refuse(where, "agent sizes must be above 0");
+    if (nav.agentSlope <= 0 || nav.agentSlope >= 90) Refuse(where, "'agentSlope' must be within 0 and 90 degrees");
+    return nav;
+}
+
+}  // namespace
+
+int MapNavigation::LayerMask() const {
+    int mask = 0;
+    for (int layer : layers) mask |= engine::Layers::Bit(layer);
+    return mask;
+}
+
+int MapLayerByName(std::string_view name) {
+    for (const LayerName& l : kLayers)
+        if (name == l.name) return l.layer;
+    return -1;
+}
+
+std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fileName, std::string& error) {
+    const engine::JsonParseResult parsed = engine::JsonParse(text);
+    if (!parsed) {
+        error = "Map file " + fileName + ": not valid JSON at byte " + std::to_string(parsed.position) + " (" +
+                parsed.error + ")";
+        return std::nullopt;
+    }
+    const Json& root = parsed.value;
+    try {
+        if (!root.is_object()) Refuse("the file", "not an object");
+        MapFile map;
+        const Json* version = Field(root, "version");
+        if (!version || !version->is_number_integer() || version->get<std::int64_t>() != kMapFormatVersion)
+            Refuse("version", "format version " + std::to_string(kMapFormatVersion) + " is expected");
+        map.name = Text(root, "name", "name", "");
+        const Json& statics = List(root, "static", "static");
+        map.statics.reserve(statics.size());
+        for (std::size_t i = 0; i < statics.size(); ++i) {
+            std::string where = "static[" + std::to_string(i) + "]";
+            if (statics[i].is_object())
+                if (const Json* n = Field(statics[i], "name"); n && n->is_string() && n->get_ref<const std::string&>().size() <= 64)
+                    where += " '" + n->get<std::string>() + "'";
+            map.statics.push_back(ReadBox(statics[i], where));
+        }
+        const Json& spawns = List(root, "spawns", "spawns");
+        for (std::size_t i = 0; i < spawns.size(); ++i)
+            map.spawns.push_back(ReadSpawn(spawns[i], "spawns[" + std::to_string(i) + "]"));
+        const std::string mode = Text(root, "spawnMode", "spawnMode", "Random");
+        if (mode == "Sequential") map.sequentialSpawns = true;
+        else if (mode != "Random") Refuse("spawnMode", "unknown spawn mode '" + mode + "'");
+        if (const Json* overview = Field(root, "overview")) {
+            if (!overview->is_object()) Refuse("overview", "not an object");
+            map.overviewPosition = Vector(*overview, "position", "overview", Vector3::zero(), false);
+            map.overviewRotation = Vector(*overview, "rotation", "overview", Vector3::zero(), false);
+        }
+        map.navigation = ReadNavigation(root);
+        map.spawnSelection = Flag(root, "spawnSelection", "spawnSelection", false);
+        return map;
+    } catch (const Refused& refused) {
+        error = "Map file " + fileName + ": " + refused.what();
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        error = "Map file " + fileName + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace content::maps

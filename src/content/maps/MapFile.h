@@ -1,0 +1,75 @@
+#pragma once
+// A map as data: static boxes with surface tags, layers and a navigation role,
+// spawn points, the spawn mode, the overview camera, the navigation settings
+// and whether players pick their spawn point. Map files come from the data
+// folder or from downloaded bundles, so everything in them is checked before
+// a scene is built from it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/types/KitEnums.h"
+#include "platform/math/Vector3.h"
+
+namespace content::maps {
+
+inline constexpr int kMapFormatVersion = 1;
+inline constexpr float kMaxMapSize = 1000.0f;     // metres, on any axis and any position
+inline constexpr std::size_t kMaxMapEntries = 10000;  // per list
+
+enum class NavRole { Walkable, Obstacle, None };
+enum class SpawnShape { Cube = 0, Dome = 1 };
+
+struct MapBox {
+    std::string name;
+    engine::Vector3 position;
+    engine::Vector3 rotation;  // Euler degrees
+    engine::Vector3 size;
+    std::string surface;  // the object's tag
+    int layer = 0;
+    NavRole navigation = NavRole::Walkable;
+};
+
+struct MapSpawn {
+    Vantor::Team team = Vantor::Team::All;
+    engine::Vector3 position;
+    engine::Vector3 rotation;
+    SpawnShape shape = SpawnShape::Dome;
+    float radius = 3;
+    bool randomRotation = false;
+};
+
+struct MapNavigation {
+    std::vector<int> layers;  // the layers whose colliders make the navigation mesh
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentClimb = 0.4f;
+    float agentSlope = 45.0f;
+
+    int LayerMask() const;
+};
+
+struct MapFile {
+    int version = kMapFormatVersion;
+    std::string name;
+    std::vector<MapBox> statics;
+    std::vector<MapSpawn> spawns;
+    bool sequentialSpawns = false;  // "spawnMode": "Random" or "Sequential"
+    engine::Vector3 overviewPosition;
+    engine::Vector3 overviewRotation;
+    MapNavigation navigation;
+    bool spawnSelection = false;
+};
+
+// Reads a map from its JSON text. Nothing, and `error` naming the file and the
+// entry, for anything malformed or out of bounds.
+std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fileName, std::string& error);
+
+// The physics layer of a map layer name, or -1.
+int MapLayerByName(std::string_view name);
+// The layer the environment's colliders take ("Environment").
+inline constexpr int kEnvironmentLayer = 8;
+
+}  // namespace content::maps

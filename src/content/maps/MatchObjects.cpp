@@ -1,0 +1,17 @@
+#include "content/maps/MatchObjects.h"
+
+#include "match/camera/kx_RoomCamera.h"
+#include "platform/render/Camera.h"
+
+using namespace engine;
+
+namespace content::maps {
+
+void BuildMatchObjects(const MapFile& map) {
+    GameObject* camera = GameObject::Create("Room Camera");
+    camera->transform()->SetPositionAndRotation(map.overviewPosition, Quaternion::Euler(map.overviewRotation));
+    camera->AddComponent<Camera>();
+    camera->AddComponent<Vantor::kx_RoomCamera>();
+}
+
+}  // namespace content::maps

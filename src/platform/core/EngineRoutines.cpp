@@ -1,0 +1,221 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/detail/EngineInternal.h"
+
+namespace engine {
+
+using detail::Guarded;
+
+// Routine glue -----------------------------------------------------------------------
+
+void Routine::promise_type::unhandled_exception() {
+    failed = true;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Debug::LogErrorFormat("Exception in a routine: {0}", e.what());
+    } catch (...) {
+        Debug::LogError("Exception in a routine");
+    }
+}
+
+namespace detail {
+double RoutineNowScaled() { return Engine::Current().time().time; }
+double RoutineNowRealtime() { return Engine::Current().time().realtimeSinceStartup; }
+std::int64_t RoutineFrame() { return Engine::Current().time().frameCount; }
+std::uint64_t StartNestedRoutine(std::uint64_t parentId, Routine&& child) {
+    return Engine::Current().StartRoutine(nullptr, std::move(child), {}, parentId);
+}
+}  // namespace detail
+
+// Routines -------------------------------------------------------------------------------------
+
+std::uint64_t Engine::StartRoutine(Behaviour* owner, Routine routine, std::string name, std::uint64_t parent) {
+    if (parent) {
+        auto it = routineIndex_.find(parent);
+        if (it == routineIndex_.end() || !it->second->owner) return 0;
+        owner = it->second->owner;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->owner = owner;
+    entry->name = std::move(name);
+    entry->handle = routine.Release();
+    entry->parent = parent;
+    entry->handle.promise().id = entry->id;
+    RoutineEntry* e = entry.get();
+    routineIndex_[e->id] = e;
+    routines_.push_back(std::move(entry));
+    const std::uint64_t id = e->id;
+    ResumeRoutine(routines_.size() - 1);
+    return id;
+}
+
+void Engine::ResumeRoutine(std::size_t index) {
+    RoutineEntry* e = routines_[index].get();
+    e->running = true;
+    ++routineDepth_;
+    e->handle.promise().wait = {};
+    e->handle.resume();
+    --routineDepth_;
+    e->running = false;
+    if (e->handle.done()) e->finished = true;
+}
+
+void Engine::RunRoutines(WaitKind phase) {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (e->finished || e->cancelled || e->running) continue;
+        RoutineWait& w = e->handle.promise().wait;
+        bool ready = false;
+        if (phase == WaitKind::EndOfFrame || phase == WaitKind::FixedStep) {
+            ready = w.kind == phase;
+        } else {
+            switch (w.kind) {
+                case WaitKind::None: ready = true; break;
+                case WaitKind::Frames: ready = time_.frameCount >= w.frame; break;
+                case WaitKind::Seconds: ready = time_.time + 1e-9 >= w.until; break;
+                case WaitKind::Realtime: ready = time_.realtimeSinceStartup + 1e-9 >= w.until; break;
+                case WaitKind::Until: {
+                    bool threw = false;
+                    Guarded("a routine's wait condition", e->owner, [&] {
+                        try {
+                            ready = !w.predicate || w.predicate();
+                        } catch (...) {
+                            threw = true;
+                            throw;
+                        }
+                    });
+                    if (threw) e->cancelled = true;
+                    break;
+                }
+                case WaitKind::Child: {
+                    auto it = routineIndex_.find(w.child);
+                    ready = it == routineIndex_.end() || it->second->finished || it->second->cancelled;
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (ready && !e->cancelled) ResumeRoutine(i);
+    }
+}
+
+void Engine::StopRoutine(Behaviour* owner, std::uint64_t id) {
+    auto it = routineIndex_.find(id);
+    if (it == routineIndex_.end() || it->second->owner != owner || !owner) return;
+    std::vector<std::uint64_t> stack{id};
+    while (!stack.empty()) {
+        std::uint64_t cur = stack.back();
+        stack.pop_back();
+        auto found = routineIndex_.find(cur);
+        if (found == routineIndex_.end()) continue;
+        found->second->cancelled = true;
+        found->second->owner = nullptr;
+        for (auto& r : routines_)
+            if (r->parent == cur && !r->cancelled) stack.push_back(r->id);
+    }
+}
+
+void Engine::StopRoutines(Behaviour* owner, std::string_view name) {
+    std::vector<std::uint64_t> ids;
+    for (auto& r : routines_)
+        if (r->owner == owner && r->name == name && !r->cancelled) ids.push_back(r->id);
+    for (auto id : ids) StopRoutine(owner, id);
+}
+
+void Engine::StopAllRoutines(Behaviour* owner) {
+    if (!owner) return;
+    for (auto& r : routines_) {
+        if (r->owner == owner) {
+            r->cancelled = true;
+            r->owner = nullptr;
+        }
+    }
+}
+
+std::size_t Engine::routineCount() const {
+    std::size_t n = 0;
+    for (const auto& r : routines_)
+        if (!r->finished && !r->cancelled) ++n;
+    return n;
+}
+
+void Engine::PurgeRoutines() {
+    if (routineDepth_ > 0) return;
+    std::vector<std::unique_ptr<RoutineEntry>> keep;
+    keep.reserve(routines_.size());
+    std::vector<Routine::Handle> dead;
+    for (auto& r : routines_) {
+        if ((r->finished || r->cancelled) && !r->running) {
+            routineIndex_.erase(r->id);
+            dead.push_back(r->handle);
+        } else {
+            keep.push_back(std::move(r));
+        }
+    }
+    routines_ = std::move(keep);
+    // Destroying a frame runs its locals' destructors, which may touch the engine.
+    for (auto h : dead) h.destroy();
+}
+
+// Delayed calls ------------------------------------------------------------------------------
+
+void Engine::ScheduleInvoke(Behaviour* owner, std::string_view name, float delay, float period) {
+    if (!owner) return;
+    auto e = std::make_unique<InvokeEntry>();
+    e->owner = owner;
+    e->name = std::string(name);
+    e->due = time_.time + std::max(0.0f, delay);
+    e->period = period;
+    invokes_.push_back(std::move(e));
+}
+
+void Engine::RunInvokes() {
+    const std::size_t n = invokes_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        InvokeEntry* e = invokes_[i].get();
+        int calls = 0;
+        while (!e->dead && e->owner && e->due <= time_.time + 1e-9 && calls++ < 1000) {
+            Behaviour* b = e->owner;
+            if (!b->gameObject()->activeInHierarchy() || b->isDestroying()) {
+                e->dead = true;
+                break;
+            }
+            auto it = b->methods_.find(e->name);
+            if (it == b->methods_.end() || !it->second) {
+                Debug::LogErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", b->name(), e->name);
+                e->dead = true;
+                break;
+            }
+            if (e->period > 0) {
+                e->due += e->period;
+            } else {
+                e->dead = true;
+            }
+            auto fn = it->second;
+            Guarded("an invoked method", b, fn);
+        }
+    }
+    std::erase_if(invokes_, [](const auto& e) { return e->dead || !e->owner; });
+}
+
+void Engine::CancelInvokes(Behaviour* owner, std::string_view name, bool all) {
+    for (auto& e : invokes_) {
+        if (e->owner == owner && (all || e->name == name)) {
+            e->dead = true;
+            e->owner = nullptr;
+        }
+    }
+}
+
+bool Engine::HasInvoke(const Behaviour* owner, std::string_view name, bool any) const {
+    for (const auto& e : invokes_)
+        if (!e->dead && e->owner == owner && (any || e->name == name)) return true;
+    return false;
+}
+
+}  // namespace engine

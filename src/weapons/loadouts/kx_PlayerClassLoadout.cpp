@@ -1,0 +1,59 @@
+#include "weapons/loadouts/kx_PlayerClassLoadout.h"
+
+#include <charconv>
+#include <vector>
+
+#include "foundation/config/kx_GameData.h"
+
+namespace Vantor {
+
+namespace {
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+void ReadInt(const std::string& text, int& into) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && ptr == last) into = value;
+}
+
+const kx_GunInfo& Weapon(int id) {
+    static const kx_GunInfo kNone;
+    const kx_GameData* data = kx_GameData::Instance();
+    return data ? data->GetWeapon(id) : kNone;
+}
+}  // namespace
+
+void kx_PlayerClassLoadout::FromString(const std::string& text) {
+    const std::vector<std::string> parts = Split(text, '&');
+    int* fields[] = {&Primary, &Secondary, &Perks, &Letal};
+    for (std::size_t i = 0; i < parts.size() && i < 4; ++i) ReadInt(parts[i], *fields[i]);
+}
+
+void kx_PlayerClassLoadout::FromString(const std::string& all, int slot) {
+    const std::vector<std::string> parts = Split(all, ',');
+    if (slot < 0 || slot >= static_cast<int>(parts.size())) return;
+    FromString(parts[static_cast<std::size_t>(slot)]);
+}
+
+std::string kx_PlayerClassLoadout::ToString() const {
+    return std::to_string(Primary) + "&" + std::to_string(Secondary) + "&" + std::to_string(Perks) + "&" +
+           std::to_string(Letal);
+}
+
+const kx_GunInfo& kx_PlayerClassLoadout::GetPrimaryGunInfo() const { return Weapon(Primary); }
+const kx_GunInfo& kx_PlayerClassLoadout::GetSecondaryGunInfo() const { return Weapon(Secondary); }
+const kx_GunInfo& kx_PlayerClassLoadout::GetPerksGunInfo() const { return Weapon(Perks); }
+const kx_GunInfo& kx_PlayerClassLoadout::GetLetalGunInfo() const { return Weapon(Letal); }
+
+}  // namespace Vantor

@@ -1,0 +1,92 @@
+// Map files are outside input (bundles are downloaded): every malformed or
+// out-of-bounds entry is refused naming the file and the entry.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/maps/MapFile.h"
+
+using content::maps::ParseMapFile;
+
+namespace {
+
+std::string Map(const std::string& statics, const std::string& spawns = "[]", const std::string& extra = "") {
+    return R"({"version": 1, "name": "Fixture", "static": )" + statics + R"(, "spawns": )" + spawns + extra + "}";
+}
+const std::string kFloor = R"([{"name": "Floor", "position": [0, -0.5, 0], "size": [10, 1, 10]}])";
+
+TEST(MapFileTest, ReadsEverySection) {
+    std::string error;
+    const auto map = ParseMapFile(
+        Map(R"([{"name": "Ramp", "position": [1, 2, 3], "rotation": [0, 0, 20], "size": [4, 0.5, 2],
+                 "surface": "Metal", "layer": "Environment", "navigation": "obstacle"}])",
+            R"([{"team": "Team2", "position": [5, 0, 5], "shape": "Cube", "radius": 2, "randomRotation": true}])",
+            R"(, "spawnMode": "Sequential", "spawnSelection": true,
+                 "overview": {"position": [0, 30, -40], "rotation": [30, 0, 0]},
+                 "navigation": {"layers": ["Environment", "Default"], "agentRadius": 0.3, "agentSlope": 40})"),
+        "fixture.json", error);
+    ASSERT_TRUE(map) << error;
+    ASSERT_EQ(map->statics.size(), 1u);
+    EXPECT_EQ(map->statics[0].surface, "Metal");
+    EXPECT_EQ(map->statics[0].navigation, content::maps::NavRole::Obstacle);
+    EXPECT_FLOAT_EQ(map->statics[0].rotation.z, 20);
+    ASSERT_EQ(map->spawns.size(), 1u);
+    EXPECT_EQ(map->spawns[0].team, Vantor::Team::Team2);
+    EXPECT_EQ(map->spawns[0].shape, content::maps::SpawnShape::Cube);
+    EXPECT_TRUE(map->spawns[0].randomRotation);
+    EXPECT_TRUE(map->sequentialSpawns);
+    EXPECT_TRUE(map->spawnSelection);
+    EXPECT_FLOAT_EQ(map->overviewPosition.y, 30);
+    EXPECT_EQ(map->navigation.LayerMask(), (1 << content::maps::kEnvironmentLayer) | 1);
+    EXPECT_FLOAT_EQ(map->navigation.agentRadius, 0.3f);
+    EXPECT_FLOAT_EQ(map->navigation.agentHeight, 2.0f) << "an absent setting keeps its default";
+}
+
+TEST(MapFileTest, HostileFilesAreRefusedNamingFileAndEntry) {
+    std::string million = "[";
+    for (int i = 0; i < 1000000; ++i) million += i ? ",{}" : "{}";
+    million += "]";
+    const std::string spawnsOk = R"([{"team": "Team1", "position": [0, 0, 0]}])";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* entry;
+    } cases[] = {
+        {"not JSON", "{\"version\": 1, ", "not valid JSON"},
+        {"another version", R"({"version": 2})", "version"},
+        {"an infinite number", Map(R"([{"name": "Floor", "position": [0, 1e999, 0], "size": [1, 1, 1]}])"),
+         "number overflow"},
+        {"a number as text (NaN)", Map(R"([{"name": "Floor", "position": [0, "NaN", 0], "size": [1, 1, 1]}])"),
+         "static[0] 'Floor'"},
+        {"a million boxes", Map(million), "static"},
+        {"size -1", Map(R"([{"name": "Floor", "position": [0, 0, 0], "size": [1, -1, 1]}])"), "static[0] 'Floor'"},
+        {"size 0", Map(kFloor.substr(0, kFloor.size() - 2) + R"(}, {"name": "Flat", "position": [0, 0, 0], "size": [1, 0, 1]}])"),
+         "static[1] 'Flat'"},
+        {"over 1000 m", Map(R"([{"name": "Floor", "position": [0, 0, 0], "size": [1001, 1, 1]}])"), "static[0]"},
+        {"far away", Map(R"([{"name": "Floor", "position": [5000, 0, 0], "size": [1, 1, 1]}])"), "static[0]"},
+        {"unknown layer", Map(R"([{"name": "Floor", "position": [0, 0, 0], "size": [1, 1, 1], "layer": "Lava"}])"),
+         "unknown layer 'Lava'"},
+        {"unknown navigation", Map(R"([{"position": [0, 0, 0], "size": [1, 1, 1], "navigation": "maybe"}])"),
+         "static[0]"},
+        {"unknown team", Map(kFloor, R"([{"team": "Team3", "position": [0, 0, 0]}])"), "spawns[0]: unknown team"},
+        {"team None", Map(kFloor, R"([{"team": "None", "position": [0, 0, 0]}])"), "spawns[0]"},
+        {"unknown shape", Map(kFloor, R"([{"team": "Team1", "position": [0, 0, 0], "shape": "Star"}])"),
+         "spawns[0]: unknown shape"},
+        {"radius 0", Map(kFloor, R"([{"team": "Team1", "position": [0, 0, 0], "radius": 0}])"), "spawns[0]"},
+        {"a box that is a number", Map("[3]"), "static[0]"},
+        {"position of two numbers", Map(R"([{"position": [0, 0], "size": [1, 1, 1]}])"), "static[0]"},
+        {"unknown spawn mode", Map(kFloor, spawnsOk, R"(, "spawnMode": "Chaos")"), "spawnMode"},
+        {"navigation layer unknown", Map(kFloor, spawnsOk, R"(, "navigation": {"layers": ["Sky"]})"),
+         "navigation.layers[0]"},
+        {"slope 90", Map(kFloor, spawnsOk, R"(, "navigation": {"agentSlope": 90})"), "navigation"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseMapFile(c.text, "hostile.json", error)) << c.what;
+        EXPECT_NE(error.find("hostile.json"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.entry), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+}  // namespace

@@ -25,14 +25,16 @@ struct Library {
     }
 };
 
-FT_Library ThreadLibrary() {
-    thread_local Library library;
-    return library.lib;
+// Faces keep their library alive: thread-local fonts may outlive the thread's own handle.
+std::shared_ptr<Library> ThreadLibrary() {
+    thread_local std::shared_ptr<Library> library = std::make_shared<Library>();
+    return library;
 }
 
 }  // namespace
 
 struct Font::Impl {
+    std::shared_ptr<Library> library;
     FT_Face face = nullptr;
     int currentSize = 0;
     std::map<std::pair<char32_t, int>, GlyphMetrics> metrics;
@@ -57,9 +59,9 @@ Font::Font(std::unique_ptr<Impl> impl, std::string path) : impl_(std::move(impl)
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    FT_Library lib = ThreadLibrary();
     auto impl = std::make_unique<Impl>();
-    if (!lib || FT_New_Face(lib, path.c_str(), 0, &impl->face) != 0) {
+    impl->library = ThreadLibrary();
+    if (!impl->library->lib || FT_New_Face(impl->library->lib, path.c_str(), 0, &impl->face) != 0) {
         impl->face = nullptr;
         Debug::LogWarningFormat("Font '{0}' could not be read; text keeps estimated sizes and is not drawn", path);
         return nullptr;

@@ -46,6 +46,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     w->surface_->DrawableSize(dw, dh);
     Screen::SetResolution(dw, dh, options.fullscreen ? FullScreenMode::FullScreenWindow : FullScreenMode::Windowed);
     w->backend_ = &engine.GetService<gpu::GpuRenderService>();
+    w->backend_->Start();
     if (!w->backend_->valid()) {
         error = "the renderer's shaders could not be built on this device (see the log)";
         return nullptr;

@@ -164,7 +164,7 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, InputSystem& input) {
         case SDL_FINGERUP: {
             const int id = FingerId(e.tfinger.fingerId, false);
             if (id >= 0) {
-                input.MoveTouch(id, TouchPoint(e.tfinger.x, e.tfinger.y));
+                // The lift point is where the last motion left the finger.
                 input.EndTouch(id);
                 fingers_.erase(e.tfinger.fingerId);
             }

@@ -20,6 +20,13 @@ void GpuRenderService::Shutdown() {
     if (RenderService* rs = engine().FindService<RenderService>(); rs && rs->backend() == this) rs->SetBackend(nullptr);
 }
 
+void GpuRenderService::Start() {
+    if (renderer_) return;
+    renderer_ = std::make_unique<GpuRenderer>();
+    screen_ = Readback{};
+    engine().GetService<RenderService>().SetBackend(this);
+}
+
 void GpuRenderService::OnAfterGUI() { Draw(); }
 
 void GpuRenderService::Draw() {

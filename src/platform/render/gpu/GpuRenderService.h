@@ -28,8 +28,10 @@ public:
 
     // False when the renderer's shaders could not be built (logged).
     bool valid() const { return renderer_ && renderer_->valid(); }
-    // Releases every GPU object; nothing is drawn afterwards.
+    // Releases every GPU object; nothing is drawn afterwards until Start().
     void Shutdown();
+    // Builds the renderer again in the now current context (after a Shutdown).
+    void Start();
 
     // Draws the current frame now (the frame's render step calls this).
     void Draw();

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
 #include "foundation/Foundation.h"
 #include "foundation/services/zt_AssetDownloaderData.h"
@@ -71,15 +72,6 @@ int Run(const RunnerOptions& options) {
     content::RegisterScenes();
     Vantor::RegisterFoundation();
 
-    const std::string start = options.scene.empty() ? content::kStartScene : options.scene;
-    if (!SceneManager::LoadScene(start)) return 1;
-
-    const double seconds =
-        options.seconds.value_or(options.realtime ? std::numeric_limits<double>::infinity() : kDefaultFastSeconds);
-    Debug::LogFormat("vantor: scene {0}, {1} mode, data '{2}', profile '{3}'", start,
-                     options.realtime ? "real-time" : "fast", Assets::dataDirectory(),
-                     Application::persistentDataPath());
-
     // A window (or an offscreen target for a screenshot) draws the frames; without one nothing is drawn.
     std::unique_ptr<engine::window::GameWindow> window;
     if (options.window || !options.screenshot.empty()) {
@@ -96,6 +88,33 @@ int Run(const RunnerOptions& options) {
         }
         Debug::LogFormat("vantor: drawing to {0}, {1}x{2}", window->description(), Screen::width(), Screen::height());
     }
+
+    std::string start = options.scene.empty() ? content::kStartScene : options.scene;
+    if (options.offlineMatch) {
+        Vantor::GameMode mode = Vantor::GameMode::TDM;
+        if (!options.mode.empty()) {
+            const auto parsed = Vantor::ParseGameMode(options.mode);
+            if (!parsed) {
+                Debug::LogError("vantor: unknown mode '" + options.mode + "'");
+                return 2;
+            }
+            mode = *parsed;
+        }
+        std::string error;
+        const auto scene = Vantor::zt_OfflineModeManager::PrepareOfflineMatch(mode, options.matchTime, error);
+        if (!scene) {
+            Debug::LogError("vantor: no offline match: " + error);
+            return 1;
+        }
+        start = *scene;
+    }
+    if (!SceneManager::LoadScene(start)) return 1;
+
+    const double seconds =
+        options.seconds.value_or(options.realtime ? std::numeric_limits<double>::infinity() : kDefaultFastSeconds);
+    Debug::LogFormat("vantor: scene {0}, {1} mode, data '{2}', profile '{3}'", start,
+                     options.realtime || options.window ? "real-time" : "fast", Assets::dataDirectory(),
+                     Application::persistentDataPath());
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

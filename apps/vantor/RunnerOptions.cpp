@@ -78,6 +78,20 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.contentServer = text;
+        } else if (arg == "--offline-match") {
+            o.offlineMatch = true;
+        } else if (arg == "--mode") {
+            if (!value(o.mode)) break;
+        } else if (arg == "--match-time") {
+            if (!value(text)) break;
+            int t = 0;
+            const char* end = text.data() + text.size();
+            auto [ptr, ec] = std::from_chars(text.data(), end, t);
+            if (ec != std::errc() || ptr != end || t <= 0 || t > 24 * 3600) {
+                parsed.error = "--match-time needs whole seconds (1 to 86400), not '" + text + "'";
+                break;
+            }
+            o.matchTime = t;
         } else if (arg == "--seconds") {
             if (!value(text)) break;
             double s = 0;
@@ -94,6 +108,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && o.window && !o.screenshot.empty())
         parsed.error = "--window and --screenshot do not go together (a screenshot renders offscreen)";
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
+    if (parsed.error.empty() && !o.offlineMatch && (!o.mode.empty() || o.matchTime))
+        parsed.error = "--mode and --match-time go with --offline-match";
     return parsed;
 }
 
@@ -113,6 +129,9 @@ std::string Usage(const std::string& program) {
            "  --size WxH       the window's or the screenshot's size in pixels\n"
            "  --fullscreen     the window fills the screen\n"
            "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
+           "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
+           "  --mode NAME      the offline match's mode, e.g. TDM or FFA (default: TDM)\n"
+           "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
            "  --help           show this text\n";
 }
 

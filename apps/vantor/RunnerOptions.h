@@ -15,6 +15,9 @@ struct RunnerOptions {
     bool realtime = false;
     std::string contentServer;  // base address of the map-bundle server; empty: the asset's
     std::string server;       // HOST:PORT of a room server; empty: the in-process one
+    bool offlineMatch = false;  // an offline match on the first map, set up as the offline screen would
+    std::string mode;           // the offline match's mode (member name); empty: TDM
+    std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
     bool help = false;
     // Drawing: a window on the desktop, or offscreen frames with the last one saved as PNG.
     bool window = false;

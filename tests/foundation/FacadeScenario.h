@@ -12,6 +12,7 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_RoomNetwork.h"
+#include "platform/net/InProcessServer.h"
 #include "platform/net/NetworkService.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/testing/ClientHarness.h"

@@ -3,6 +3,7 @@
 // kept for the whole run and read by the map scene's offline room.
 
 #include <optional>
+#include <string>
 
 #include "foundation/types/KitEnums.h"
 #include "foundation/ui/MapInfo.h"
@@ -29,6 +30,13 @@ public:
         // Back to the initial values (tests, a new run on the same thread).
         static void Reset();
     };
+
+    // Fills the record as the screen's start of the match would for `mode` on the first enabled
+    // map that allows it: automatic teams, no friendly fire, no vehicles, the mode's first player,
+    // goal and camera options, bots when the mode has them, and `matchTime` seconds (the mode's
+    // shortest time limit when not given). The map's scene name, or nothing and `error` set.
+    static std::optional<std::string> PrepareOfflineMatch(GameMode mode, std::optional<int> matchTime,
+                                                          std::string& error);
 };
 
 }  // namespace Vantor

@@ -48,7 +48,8 @@ private:
     bool destroyPending_ = false;
 };
 
-// A weak handle. Reads as empty (null) once its target is destroyed.
+// A weak handle. Reads as empty (null) once its target is destroyed. A raw
+// pointer is taken with get(), never by an implicit conversion.
 template <class T>
 class Ref {
 public:
@@ -63,7 +64,6 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }
 
     // A handle that once pointed at something now destroyed.
     bool expired() const { return control_ && !control_->object; }

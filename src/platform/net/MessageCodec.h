@@ -123,6 +123,37 @@ bool DecodeBody(WireReader& r, M& message, std::string& error) {
     return true;
 }
 
+// The messages one side accepts, for DecodeAndHandle.
+template <class... M>
+struct MessageList {};
+
+enum class DecodeResult : std::uint8_t {
+    Handled,    // decoded and handed over
+    Malformed,  // of a listed kind but its fields did not decode (error says why)
+    NotListed,  // a kind this side does not accept
+};
+
+// Decodes the fields of the message of `kind` (the reader stands after the
+// header) as the listed type of that kind and calls handle(message). The one
+// place where a kind byte becomes a typed message, for client and server.
+template <class... M, class F>
+DecodeResult DecodeAndHandle(MessageList<M...>, MessageKind kind, WireReader& r, std::string& error, F&& handle) {
+    DecodeResult result = DecodeResult::NotListed;
+    auto one = [&]<class T>(T* /*tag*/) {
+        if (kind != T::kKind) return false;
+        T message;
+        if (DecodeBody(r, message, error)) {
+            result = DecodeResult::Handled;
+            handle(static_cast<const T&>(message));
+        } else {
+            result = DecodeResult::Malformed;
+        }
+        return true;
+    };
+    (one(static_cast<M*>(nullptr)) || ...);
+    return result;
+}
+
 // Whole-message convenience for tests and tools.
 template <class M>
 bool Decode(std::span<const std::uint8_t> bytes, M& message, std::string& error) {

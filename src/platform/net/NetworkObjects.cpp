@@ -4,8 +4,8 @@
 #include <set>
 
 #include "platform/core/Log.h"
-#include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkService.h"
+#include "platform/net/detail/ServiceSend.h"
 
 namespace engine::net {
 
@@ -49,7 +49,7 @@ bool NetworkService::RaiseEvent(std::uint8_t code, const NetValue& payload, cons
     return true;
 }
 
-void NetworkService::OnEventMsg(const EventMsg& m) {
+void NetworkService::On(const EventMsg& m) {
     EventData e{m.code, m.payload, m.sender};
     Notify<IOnEventCallback>([&](auto& t) { t.OnEvent(e); });
 }
@@ -213,7 +213,7 @@ GameObject* NetworkService::InstantiateRoomObject(const std::string& templateNam
     return InstantiateLocal(templateName, position, rotation, group, data, true);
 }
 
-void NetworkService::OnInstantiated(const InstantiatedMsg& m) {
+void NetworkService::On(const InstantiatedMsg& m) {
     if (m.record.viewIds.empty()) return;
     if (NetworkView* existing = GetView(m.record.viewIds.front())) {
         Debug::LogWarning("Ignored the network instantiation of '" + m.record.templateName + "': view " +
@@ -257,7 +257,7 @@ bool NetworkService::Destroy(GameObject* object) {
     return Destroy(view);
 }
 
-void NetworkService::OnDestroyed(const DestroyedMsg& m) {
+void NetworkService::On(const DestroyedMsg& m) {
     if (NetworkView* view = GetView(m.viewId)) DestroyLocally(*view);
 }
 
@@ -337,7 +337,7 @@ void NetworkService::SendRpc(NetworkView& view, std::string_view method, RpcTarg
     Send(op);
 }
 
-void NetworkService::OnRpcMsg(const RpcMsg& m) {
+void NetworkService::On(const RpcMsg& m) {
     NetworkView* view = GetView(m.viewId);
     if (!view) {
         Debug::LogWarning("Dropped remote call \"" + m.method + "\": no view " + std::to_string(m.viewId) + ".");
@@ -401,7 +401,7 @@ void NetworkService::Serialize() {
     if (!op.updates.empty()) Send(op, false);
 }
 
-void NetworkService::OnSerialized(const SerializedMsg& m) {
+void NetworkService::On(const SerializedMsg& m) {
     for (auto& u : m.updates) {
         NetworkView* view = GetView(u.viewId);
         if (!view || view->isMine()) continue;
@@ -429,7 +429,7 @@ void NetworkService::SendOwnershipTransfer(NetworkView& view, std::int32_t newOw
     Send(OwnershipTransferOp{view.viewId(), newOwner});
 }
 
-void NetworkService::OnOwnershipRequested(const OwnershipRequestedMsg& m) {
+void NetworkService::On(const OwnershipRequestedMsg& m) {
     NetworkView* view = GetView(m.viewId);
     if (!view) return;
     if (view->ownershipTransfer == OwnershipOption::Fixed) {
@@ -443,7 +443,7 @@ void NetworkService::OnOwnershipRequested(const OwnershipRequestedMsg& m) {
     });
 }
 
-void NetworkService::OnOwnershipChanged(const OwnershipChangedMsg& m) {
+void NetworkService::On(const OwnershipChangedMsg& m) {
     NetworkView* view = GetView(m.viewId);
     if (!view) return;
     view->owner_ = m.newOwner;

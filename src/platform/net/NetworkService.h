@@ -7,6 +7,7 @@
 // calls to itself) runs inside the call. Offline mode needs no server: the
 // client is the master of a one-player room and everything succeeds locally.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,16 +18,46 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/net/MessageCodec.h"
 #include "platform/net/Callbacks.h"
 #include "platform/net/ClockEstimator.h"
-#include "platform/net/InProcessServer.h"
 #include "platform/net/NetworkView.h"
-#include "platform/net/Protocol.h"
+#include "platform/net/Packet.h"
 #include "platform/net/Room.h"
 #include "platform/net/Transport.h"
 
 namespace engine::net {
+
+// The server and the wire messages stay out of this header: game code sees
+// the client API only. The net sources that encode messages include
+// net/detail/ServiceSend.h.
+class InProcessServer;
+struct WireRoom;
+struct WirePlayer;
+struct WireInstantiation;
+struct SetPropertiesOp;
+struct AuthResultMsg;
+struct JoinedLobbyMsg;
+struct LeftLobbyMsg;
+struct RoomListMsg;
+struct LobbyStatsMsg;
+struct JoinFailedMsg;
+struct JoinedRoomMsg;
+struct LeftRoomMsg;
+struct PlayerJoinedMsg;
+struct PlayerLeftMsg;
+struct MasterChangedMsg;
+struct PropertiesChangedMsg;
+struct EventMsg;
+struct RpcMsg;
+struct InstantiatedMsg;
+struct DestroyedMsg;
+struct SerializedMsg;
+struct OwnershipRequestedMsg;
+struct OwnershipChangedMsg;
+struct FriendListMsg;
+struct PongMsg;
+struct DisconnectedMsg;
+struct ErrorInfoMsg;
 
 struct AuthenticationValues {
     std::string userId;
@@ -184,6 +215,7 @@ public:
 private:
     struct Building;  // a network instantiation in progress
 
+    // Defined in net/detail/ServiceSend.h.
     template <class M>
     void Send(const M& message, bool reliable = true);
     void SendRaw(const Packet& packet, bool reliable);
@@ -201,22 +233,30 @@ private:
     // Inbound.
     void Pump();
     void Handle(const Packet& packet);
-    void OnAuthResult(const AuthResultMsg& m);
-    void OnJoinedRoom(const JoinedRoomMsg& m);
-    void OnJoinFailed(const JoinFailedMsg& m);
-    void OnRoomList(const RoomListMsg& m);
-    void OnPlayerJoined(const PlayerJoinedMsg& m);
-    void OnPlayerLeft(const PlayerLeftMsg& m);
-    void OnMasterChanged(const MasterChangedMsg& m);
-    void OnPropertiesChanged(const PropertiesChangedMsg& m);
-    void OnEventMsg(const EventMsg& m);
-    void OnRpcMsg(const RpcMsg& m);
-    void OnInstantiated(const InstantiatedMsg& m);
-    void OnDestroyed(const DestroyedMsg& m);
-    void OnSerialized(const SerializedMsg& m);
-    void OnOwnershipRequested(const OwnershipRequestedMsg& m);
-    void OnOwnershipChanged(const OwnershipChangedMsg& m);
-    void OnServerDisconnect(const DisconnectedMsg& m);
+    // One handler per server message, called with the decoded message.
+    void On(const AuthResultMsg& m);
+    void On(const JoinedLobbyMsg& m);
+    void On(const LeftLobbyMsg& m);
+    void On(const RoomListMsg& m);
+    void On(const LobbyStatsMsg& m);
+    void On(const JoinFailedMsg& m);
+    void On(const JoinedRoomMsg& m);
+    void On(const LeftRoomMsg& m);
+    void On(const PlayerJoinedMsg& m);
+    void On(const PlayerLeftMsg& m);
+    void On(const MasterChangedMsg& m);
+    void On(const PropertiesChangedMsg& m);
+    void On(const EventMsg& m);
+    void On(const RpcMsg& m);
+    void On(const InstantiatedMsg& m);
+    void On(const DestroyedMsg& m);
+    void On(const SerializedMsg& m);
+    void On(const OwnershipRequestedMsg& m);
+    void On(const OwnershipChangedMsg& m);
+    void On(const FriendListMsg& m);
+    void On(const PongMsg& m);
+    void On(const DisconnectedMsg& m);
+    void On(const ErrorInfoMsg& m);
     void ConnectionLost(DisconnectCause cause);
 
     // Rooms.
@@ -289,16 +329,6 @@ private:
 
 
 // ---- template members ----
-
-template <class M>
-inline void NetworkService::Send(const M& message, bool reliable) {
-    SendRaw(Encode(message), reliable);
-}
-
-template <class M>
-inline void NetworkService::Loopback(const M& message) {
-    offlineInbox_.push_back(Encode(message));
-}
 
 template <class I, class F>
 inline void NetworkService::Notify(F&& call) {

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/Packet.h"
 #include "platform/net/Types.h"
 
 namespace engine::net {
 
 constexpr std::uint8_t kProtocolMagic = 0xA7;
 constexpr std::uint8_t kProtocolVersion = 1;
-constexpr std::size_t kMaxMessageBytes = 1u << 20;
-
-using Packet = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 enum class MessageKind : std::uint8_t {
     // client -> server

@@ -9,6 +9,15 @@
 
 namespace engine::net {
 
+namespace {
+// What a client sends to the server.
+using ClientMessages =
+    MessageList<AuthenticateOp, JoinLobbyOp, LeaveLobbyOp, CreateRoomOp, JoinRoomOp, JoinRandomOp, LeaveRoomOp,
+                SetPropertiesOp, RaiseEventOp, RpcOp, InstantiateOp, DestroyOp, SerializeOp, OwnershipRequestOp,
+                OwnershipTransferOp, ClearBufferedOp, SetMasterOp, CloseConnectionOp, FindFriendsOp, PingOp,
+                GetLobbyStatsOp>;
+}  // namespace
+
 ServerCore::ServerCore(IServerOutput& output, ServerOptions options) : out_(output), options_(std::move(options)) {}
 ServerCore::~ServerCore() = default;
 
@@ -119,48 +128,23 @@ void ServerCore::Dispatch(Peer& peer, std::span<const std::uint8_t> bytes, bool 
               std::string(MessageKindName(kind)) + " needs a room");
         return;
     }
-
-#define NET_HANDLE(Type, Call)                       \
-    {                                                \
-        Type op;                                     \
-        if (!DecodeBody(r, op, error)) return drop(); \
-        Call;                                        \
-        return;                                      \
+    switch (DecodeAndHandle(ClientMessages{}, kind, r, error, [&](const auto& op) { On(peer, op, reliable); })) {
+        case DecodeResult::Handled: return;
+        case DecodeResult::Malformed: return drop();
+        case DecodeResult::NotListed: error = "unexpected message"; return drop();
     }
-    switch (kind) {
-        case MessageKind::Authenticate: NET_HANDLE(AuthenticateOp, OnAuthenticate(peer, op))
-        case MessageKind::JoinLobby: NET_HANDLE(JoinLobbyOp, OnJoinLobby(peer, op))
-        case MessageKind::LeaveLobby: NET_HANDLE(LeaveLobbyOp, OnLeaveLobby(peer))
-        case MessageKind::CreateRoom: NET_HANDLE(CreateRoomOp, OnCreateRoom(peer, op))
-        case MessageKind::JoinRoom: NET_HANDLE(JoinRoomOp, OnJoinRoom(peer, op))
-        case MessageKind::JoinRandom: NET_HANDLE(JoinRandomOp, OnJoinRandom(peer, op))
-        case MessageKind::LeaveRoom: NET_HANDLE(LeaveRoomOp, OnLeaveRoom(peer, op))
-        case MessageKind::SetProperties: NET_HANDLE(SetPropertiesOp, OnSetProperties(peer, op))
-        case MessageKind::RaiseEvent: NET_HANDLE(RaiseEventOp, OnRaiseEvent(peer, op, reliable))
-        case MessageKind::Rpc: NET_HANDLE(RpcOp, OnRpc(peer, op, reliable))
-        case MessageKind::Instantiate: NET_HANDLE(InstantiateOp, OnInstantiate(peer, op))
-        case MessageKind::Destroy: NET_HANDLE(DestroyOp, OnDestroy(peer, op))
-        case MessageKind::Serialize: NET_HANDLE(SerializeOp, OnSerialize(peer, op, reliable))
-        case MessageKind::OwnershipRequest: NET_HANDLE(OwnershipRequestOp, OnOwnershipRequest(peer, op))
-        case MessageKind::OwnershipTransfer: NET_HANDLE(OwnershipTransferOp, OnOwnershipTransfer(peer, op))
-        case MessageKind::ClearBuffered: NET_HANDLE(ClearBufferedOp, OnClearBuffered(peer, op))
-        case MessageKind::SetMaster: NET_HANDLE(SetMasterOp, OnSetMaster(peer, op))
-        case MessageKind::CloseConnection: NET_HANDLE(CloseConnectionOp, OnCloseConnection(peer, op))
-        case MessageKind::FindFriends: NET_HANDLE(FindFriendsOp, OnFindFriends(peer, op))
-        case MessageKind::Ping: NET_HANDLE(PingOp, SendTo(peer.id, PongMsg{op.clientTime, now_}))
-        case MessageKind::GetLobbyStats: {
-            GetLobbyStatsOp op;
-            if (!DecodeBody(r, op, error)) return drop();
-            LobbyStats s = Stats();
-            SendTo(peer.id, LobbyStatsMsg{s.rooms, s.players, s.playersInRooms, s.playersInLobby});
-            return;
-        }
-        default: error = "unexpected message"; return drop();
-    }
-#undef NET_HANDLE
 }
 
-void ServerCore::OnAuthenticate(Peer& peer, const AuthenticateOp& op) {
+void ServerCore::On(Peer& peer, const PingOp& op, bool /*reliable*/) {
+    SendTo(peer.id, PongMsg{op.clientTime, now_});
+}
+
+void ServerCore::On(Peer& peer, const GetLobbyStatsOp&, bool /*reliable*/) {
+    LobbyStats s = Stats();
+    SendTo(peer.id, LobbyStatsMsg{s.rooms, s.players, s.playersInRooms, s.playersInLobby});
+}
+
+void ServerCore::On(Peer& peer, const AuthenticateOp& op, bool /*reliable*/) {
     if (peer.authenticated) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "already authenticated");
         return;
@@ -184,7 +168,7 @@ void ServerCore::OnAuthenticate(Peer& peer, const AuthenticateOp& op) {
     SendTo(peer.id, AuthResultMsg{true, ErrorCode::Ok, {}, peer.auth.userId, decision.data, now_});
 }
 
-void ServerCore::OnJoinLobby(Peer& peer, const JoinLobbyOp& op) {
+void ServerCore::On(Peer& peer, const JoinLobbyOp& op, bool /*reliable*/) {
     if (peer.room) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "cannot join a lobby while in a room");
         return;
@@ -196,7 +180,7 @@ void ServerCore::OnJoinLobby(Peer& peer, const JoinLobbyOp& op) {
     lobbiesDirty_ = true;
 }
 
-void ServerCore::OnLeaveLobby(Peer& peer) {
+void ServerCore::On(Peer& peer, const LeaveLobbyOp&, bool /*reliable*/) {
     if (!peer.inLobby) return;
     peer.inLobby = false;
     SendTo(peer.id, LeftLobbyMsg{});
@@ -237,7 +221,7 @@ ServerRoom* ServerCore::CreateRoom(Peer& peer, std::string name, const WireRoomO
     return rooms_.back().get();
 }
 
-void ServerCore::OnCreateRoom(Peer& peer, const CreateRoomOp& op) {
+void ServerCore::On(Peer& peer, const CreateRoomOp& op, bool /*reliable*/) {
     auto fail = [&](std::int32_t code, std::string msg) {
         SendTo(peer.id, JoinFailedMsg{static_cast<std::uint8_t>(JoinOperation::Create), code, std::move(msg)});
     };
@@ -311,7 +295,7 @@ void ServerCore::Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool crea
     if (masterChanged) ToActors(room, Encode(MasterChangedMsg{room.master}), true, actor->number);
 }
 
-void ServerCore::OnJoinRoom(Peer& peer, const JoinRoomOp& op) {
+void ServerCore::On(Peer& peer, const JoinRoomOp& op, bool /*reliable*/) {
     if (peer.room) {
         SendTo(peer.id, JoinFailedMsg{static_cast<std::uint8_t>(JoinOperation::Join),
                                       ErrorCode::OperationNotAllowedInCurrentState, "already in a room"});
@@ -331,7 +315,7 @@ void ServerCore::OnJoinRoom(Peer& peer, const JoinRoomOp& op) {
     TryEnter(peer, *room, JoinOperation::Join, false, op.rejoin);
 }
 
-void ServerCore::OnJoinRandom(Peer& peer, const JoinRandomOp& op) {
+void ServerCore::On(Peer& peer, const JoinRandomOp& op, bool /*reliable*/) {
     auto fail = [&](std::int32_t code, std::string msg) {
         SendTo(peer.id, JoinFailedMsg{static_cast<std::uint8_t>(JoinOperation::JoinRandom), code, std::move(msg)});
     };
@@ -374,7 +358,7 @@ void ServerCore::OnJoinRandom(Peer& peer, const JoinRandomOp& op) {
     fail(ErrorCode::NoRandomMatchFound, "No match found");
 }
 
-void ServerCore::OnLeaveRoom(Peer& peer, const LeaveRoomOp& op) {
+void ServerCore::On(Peer& peer, const LeaveRoomOp& op, bool /*reliable*/) {
     if (!peer.room) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "not in a room");
         return;
@@ -482,7 +466,7 @@ LobbyStats ServerCore::Stats() const {
     return s;
 }
 
-void ServerCore::OnFindFriends(Peer& peer, const FindFriendsOp& op) {
+void ServerCore::On(Peer& peer, const FindFriendsOp& op, bool /*reliable*/) {
     FriendListMsg reply;
     for (auto& userId : op.userIds) {
         WireFriend f{userId, false, {}};

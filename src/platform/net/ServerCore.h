@@ -95,27 +95,30 @@ private:
     std::uint32_t TimeMs() const;
 
     void Dispatch(Peer& peer, std::span<const std::uint8_t> bytes, bool reliable);
-    void OnAuthenticate(Peer& peer, const AuthenticateOp& op);
-    void OnJoinLobby(Peer& peer, const JoinLobbyOp& op);
-    void OnLeaveLobby(Peer& peer);
-    void OnCreateRoom(Peer& peer, const CreateRoomOp& op);
-    void OnJoinRoom(Peer& peer, const JoinRoomOp& op);
-    void OnJoinRandom(Peer& peer, const JoinRandomOp& op);
-    void OnLeaveRoom(Peer& peer, const LeaveRoomOp& op);
-    void OnFindFriends(Peer& peer, const FindFriendsOp& op);
+    // One handler per client message, called with the decoded message.
+    void On(Peer& peer, const AuthenticateOp& op, bool reliable);
+    void On(Peer& peer, const JoinLobbyOp& op, bool reliable);
+    void On(Peer& peer, const LeaveLobbyOp& op, bool reliable);
+    void On(Peer& peer, const PingOp& op, bool reliable);
+    void On(Peer& peer, const GetLobbyStatsOp& op, bool reliable);
+    void On(Peer& peer, const CreateRoomOp& op, bool reliable);
+    void On(Peer& peer, const JoinRoomOp& op, bool reliable);
+    void On(Peer& peer, const JoinRandomOp& op, bool reliable);
+    void On(Peer& peer, const LeaveRoomOp& op, bool reliable);
+    void On(Peer& peer, const FindFriendsOp& op, bool reliable);
 
     // In-room operations (ServerRoomOps.cpp).
-    void OnSetProperties(Peer& peer, const SetPropertiesOp& op);
-    void OnRaiseEvent(Peer& peer, const RaiseEventOp& op, bool reliable);
-    void OnRpc(Peer& peer, const RpcOp& op, bool reliable);
-    void OnInstantiate(Peer& peer, const InstantiateOp& op);
-    void OnDestroy(Peer& peer, const DestroyOp& op);
-    void OnSerialize(Peer& peer, const SerializeOp& op, bool reliable);
-    void OnOwnershipRequest(Peer& peer, const OwnershipRequestOp& op);
-    void OnOwnershipTransfer(Peer& peer, const OwnershipTransferOp& op);
-    void OnClearBuffered(Peer& peer, const ClearBufferedOp& op);
-    void OnSetMaster(Peer& peer, const SetMasterOp& op);
-    void OnCloseConnection(Peer& peer, const CloseConnectionOp& op);
+    void On(Peer& peer, const SetPropertiesOp& op, bool reliable);
+    void On(Peer& peer, const RaiseEventOp& op, bool reliable);
+    void On(Peer& peer, const RpcOp& op, bool reliable);
+    void On(Peer& peer, const InstantiateOp& op, bool reliable);
+    void On(Peer& peer, const DestroyOp& op, bool reliable);
+    void On(Peer& peer, const SerializeOp& op, bool reliable);
+    void On(Peer& peer, const OwnershipRequestOp& op, bool reliable);
+    void On(Peer& peer, const OwnershipTransferOp& op, bool reliable);
+    void On(Peer& peer, const ClearBufferedOp& op, bool reliable);
+    void On(Peer& peer, const SetMasterOp& op, bool reliable);
+    void On(Peer& peer, const CloseConnectionOp& op, bool reliable);
 
     ServerRoom* CreateRoom(Peer& peer, std::string name, const WireRoomOptions& options, const WireLobby& lobby);
     // Checks open / full and adds the peer (or takes back its inactive actor).

@@ -8,7 +8,7 @@
 
 namespace engine::net {
 
-void ServerCore::OnSetProperties(Peer& peer, const SetPropertiesOp& op) {
+void ServerCore::On(Peer& peer, const SetPropertiesOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     NetHashtable* target = nullptr;
     ServerActor* actor = nullptr;
@@ -91,7 +91,7 @@ void ServerCore::OnSetProperties(Peer& peer, const SetPropertiesOp& op) {
     ToActors(room, Encode(news), true);
 }
 
-void ServerCore::OnRaiseEvent(Peer& peer, const RaiseEventOp& op, bool reliable) {
+void ServerCore::On(Peer& peer, const RaiseEventOp& op, bool reliable) {
     ServerRoom& room = *peer.room;
     auto caching = static_cast<EventCaching>(op.caching);
     if (caching == EventCaching::RemoveFromRoomCache) {
@@ -123,7 +123,7 @@ void ServerCore::OnRaiseEvent(Peer& peer, const RaiseEventOp& op, bool reliable)
     }
 }
 
-void ServerCore::OnRpc(Peer& peer, const RpcOp& op, bool reliable) {
+void ServerCore::On(Peer& peer, const RpcOp& op, bool reliable) {
     ServerRoom& room = *peer.room;
     Packet packet = Encode(RpcMsg{op.viewId, op.method, op.args, peer.actor, TimeMs()});
     auto target = static_cast<RpcTarget>(op.target);
@@ -149,7 +149,7 @@ void ServerCore::OnRpc(Peer& peer, const RpcOp& op, bool reliable) {
     }
 }
 
-void ServerCore::OnInstantiate(Peer& peer, const InstantiateOp& op) {
+void ServerCore::On(Peer& peer, const InstantiateOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     if (op.record.viewIds.empty()) {
         Error(peer, ErrorCode::InvalidOperation, "an instantiation needs a view id");
@@ -171,31 +171,31 @@ void ServerCore::OnInstantiate(Peer& peer, const InstantiateOp& op) {
     room.cache.push_back(std::move(e));
 }
 
-void ServerCore::OnDestroy(Peer& peer, const DestroyOp& op) {
+void ServerCore::On(Peer& peer, const DestroyOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     room.RemoveViewEntries(op.viewId);
     ToActors(room, Encode(DestroyedMsg{op.viewId, peer.actor}), true, peer.actor);
 }
 
-void ServerCore::OnSerialize(Peer& peer, const SerializeOp& op, bool reliable) {
+void ServerCore::On(Peer& peer, const SerializeOp& op, bool reliable) {
     ServerRoom& room = *peer.room;
     ToActors(room, Encode(SerializedMsg{peer.actor, TimeMs(), op.updates}), reliable, peer.actor);
 }
 
-void ServerCore::OnOwnershipRequest(Peer& peer, const OwnershipRequestOp& op) {
+void ServerCore::On(Peer& peer, const OwnershipRequestOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     std::int32_t controller = room.ControllerOf(op.viewId, op.currentOwner);
     ToActor(room, controller, Encode(OwnershipRequestedMsg{op.viewId, peer.actor}), true);
 }
 
-void ServerCore::OnOwnershipTransfer(Peer& peer, const OwnershipTransferOp& op) {
+void ServerCore::On(Peer& peer, const OwnershipTransferOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     std::int32_t previous = room.OwnerOf(op.viewId, 0);
     room.owners[op.viewId] = op.newOwner;
     ToActors(room, Encode(OwnershipChangedMsg{op.viewId, op.newOwner, previous}), true);
 }
 
-void ServerCore::OnClearBuffered(Peer& peer, const ClearBufferedOp& op) {
+void ServerCore::On(Peer& peer, const ClearBufferedOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     if (op.actor == 0) {
         // The buffered calls of one view.
@@ -212,7 +212,7 @@ void ServerCore::OnClearBuffered(Peer& peer, const ClearBufferedOp& op) {
     room.RemoveActorEntries(op.actor, op.rpcs, op.events, false);
 }
 
-void ServerCore::OnSetMaster(Peer& peer, const SetMasterOp& op) {
+void ServerCore::On(Peer& peer, const SetMasterOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     if (peer.actor != room.master) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "only the master client hands over the role");
@@ -228,7 +228,7 @@ void ServerCore::OnSetMaster(Peer& peer, const SetMasterOp& op) {
     ToActors(room, Encode(MasterChangedMsg{op.actor}), true);
 }
 
-void ServerCore::OnCloseConnection(Peer& peer, const CloseConnectionOp& op) {
+void ServerCore::On(Peer& peer, const CloseConnectionOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     if (peer.actor != room.master) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "only the master client closes connections");

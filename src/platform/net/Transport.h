@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/net/Protocol.h"
+#include "platform/net/Packet.h"
 
 namespace engine::net {
 

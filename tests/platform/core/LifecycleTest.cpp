@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -143,6 +144,10 @@ TEST_F(LifecycleTest, DestroyImmediateDuringPassSkipsTheVictim) {
     Frame();
     EXPECT_EQ(Take(), (Calls{"killer.Update", "v.OnDisable", "v.OnDestroy"}));
 }
+
+// A raw pointer comes out of a handle only through get(), visible in review.
+static_assert(!std::is_convertible_v<Ref<GameObject>, GameObject*>);
+static_assert(!std::is_convertible_v<const Ref<Behaviour>&, Component*>);
 
 TEST_F(LifecycleTest, RefsToObjectAndComponentsReadEmptyAfterDestroy) {
     auto* parent = GameObject::Create("P");

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/net/InProcessServer.h"
+#include "platform/net/MessageCodec.h"
 #include "platform/net/NetworkService.h"
 #include "platform/testing/ClientHarness.h"
 

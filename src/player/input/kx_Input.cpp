@@ -1,0 +1,98 @@
+#include "player/input/kx_Input.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "player/input/kx_InputData.h"
+
+namespace Vantor {
+
+using InputManager::InputType;
+using InputManager::kx_InputData;
+
+bool kx_Input::isButton(const std::string& keyName) {
+    kx_InputData* data = kx_InputData::Instance();
+    return data && data->GetButton(keyName);
+}
+
+bool kx_Input::isButtonDown(const std::string& keyName) {
+    kx_InputData* data = kx_InputData::Instance();
+    return data && data->GetButtonDown(keyName);
+}
+
+bool kx_Input::isButtonUp(const std::string& keyName) {
+    kx_InputData* data = kx_InputData::Instance();
+    return data && data->GetButtonUp(keyName);
+}
+
+std::string kx_Input::GetButtonName(const std::string& keyName) {
+    kx_InputData* data = kx_InputData::Instance();
+    return data ? data->GetButtonName(keyName) : "None";
+}
+
+void kx_Input::Initialize() {
+    if (kx_InputData* data = kx_InputData::Instance()) data->Initialize();
+}
+
+bool kx_Input::isGamePad() {
+    kx_InputData* data = kx_InputData::Instance();
+    if (!data) return false;
+    const InputType type = data->inputType();
+    return type == InputType::Xbox || type == InputType::Playstation;
+}
+
+bool kx_Input::isStartPad() { return engine::Input::GetKeyDown("joystick button 7"); }
+
+namespace {
+float AxisOf(const char* positive, const char* negative) {
+    const bool plus = kx_Input::isButton(positive);
+    const bool minus = kx_Input::isButton(negative);
+    if (plus && minus) return 0.5f;
+    if (plus) return 1;
+    if (minus) return -1;
+    return 0;
+}
+
+bool HasCopyOf(const std::string& templateName) {
+    if (templateName.empty()) return false;
+    const std::string clone = templateName + "(Clone)";
+    bool found = false;
+    engine::Engine::Current().ForEachObject(
+        [&](engine::GameObject& go) {
+            found = go.name() == clone || go.name() == templateName;
+            return !found;
+        },
+        true);
+    return found;
+}
+}  // namespace
+
+float kx_Input::VerticalAxis() {
+    if (isGamePad()) return engine::Input::GetAxis("Vertical");
+    return AxisOf("Forward", "Backward");
+}
+
+float kx_Input::HorizontalAxis() {
+    if (isGamePad()) return engine::Input::GetAxis("Horizontal");
+    return AxisOf("Right", "Left");
+}
+
+void kx_Input::CheckGamePadRequired() {
+    kx_InputData* data = kx_InputData::Instance();
+    if (!data || !data->mappedInstance || !data->useGamePadNavigation) return;
+    const InputType type = data->mappedInstance->inputType;
+    if (type != InputType::Xbox && type != InputType::Playstation) return;
+
+    if (!HasCopyOf(data->GamePadInputModule)) engine::Templates::Instantiate(data->GamePadInputModule);
+    if (!HasCopyOf(data->GamePadPointerTemplate)) {
+        engine::Transform* parent = nullptr;
+        if (auto* raycaster = engine::FindObjectOfType<engine::ui::GraphicRaycaster>())
+            parent = raycaster->transform();
+        if (engine::GameObject* pointer = engine::Templates::Instantiate(data->GamePadPointerTemplate, parent, false))
+            pointer->transform()->SetAsLastSibling();
+    }
+}
+
+}  // namespace Vantor

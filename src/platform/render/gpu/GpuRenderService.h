@@ -35,6 +35,8 @@ public:
 
     // Draws the current frame now (the frame's render step calls this).
     void Draw();
+    // Waits until the GPU has finished the frames drawn so far.
+    void Finish() { glFinish(); }
     // The screen as last drawn: width x height RGBA bytes, bottom row first.
     const std::vector<std::uint8_t>& ScreenPixels();
     int screenWidth() const;

@@ -73,3 +73,30 @@ TEST_F(Footsteps, TheHeaviestTerrainLayerNamesTheSurface) {
         EXPECT_EQ(surfaces->GetSurfaceTag(where), c.tag);
     }
 }
+
+#include "player/animation/kx_BodyIKHandler.h"
+
+TEST_F(Footsteps, BodyIkBonesKeepTheirWeightsAndFadeInToFull) {
+    engine::GameObject* body = engine::GameObject::Create("Body");
+    auto* animator = body->AddComponent<engine::Animator>();
+    engine::GameObject* wheel = engine::GameObject::Create("Wheel");
+    wheel->transform()->SetPosition({1, 2, 3});
+    kx_BodyIKHandler handler;
+    handler.Initialize(animator);
+    auto left = handler.AddBone(wheel->transform(), engine::AvatarIKGoal::LeftHand, true, false, 0.25f, 1);
+    auto right = handler.AddBone(wheel->transform(), engine::AvatarIKGoal::RightHand, true, true, 0.5f, 0);
+    EXPECT_FLOAT_EQ(left->Weight, 0.25f);
+    EXPECT_FLOAT_EQ(left->WeightTarget, 1);
+    EXPECT_FALSE(left->DoRotation);
+    right->SetRightOffset(0.3f, true);
+    EXPECT_EQ(right->offsetType, 3);
+    EXPECT_LT(engine::Vector3::Distance(right->GetPosition(), engine::Vector3{1 - 0.3f, 2, 3}), 1e-5f);
+    for (int i = 0; i < 120; ++i) {
+        engine.Tick(1.0f / 60.0f);
+        handler.OnUpdate();
+    }
+    EXPECT_FLOAT_EQ(left->Weight, 1);
+    EXPECT_FLOAT_EQ(left->WeightTarget, 0);
+    EXPECT_FLOAT_EQ(right->Weight, 0.5f);  // no fade asked
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(engine::AvatarIKGoal::LeftHand), 1);
+}

@@ -8,6 +8,8 @@
 
 #include "PlayerScenario.h"
 #include "foundation/config/kx_Vantor.h"
+#include "match/hud/kx_PlayerUIBank.h"
+#include "match/hud/kx_UIReferences.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace Vantor;
@@ -168,4 +170,32 @@ TEST_F(PlayerScenario, ForgedCallsChangeNothingAnywhere) {
     // A real hit still counts afterwards.
     Hit(0, "p1", HumanBodyBones::Spine, 10);
     ASSERT_TRUE(harness->StepUntil([&] { return Everywhere("p1", {100, 40}); }));
+}
+
+TEST_F(PlayerScenario, AdrenalineAndTheHudBarsFollowTheBodysCaps) {
+    StartMatch({Team::Team1, Team::Team2}, TeamRoom());
+    for (int i = 0; i < 2; ++i)
+        Do(i, [] {
+            HealthOf("p1")->maxHealth = 150;
+            HealthOf("p1")->maxShieldHealth = 100;
+        });
+    Do(1, [] {
+        auto* hud = engine::GameObject::Create("HUD")->AddComponent<kx_UIReferences>();
+        engine::GameObject* bankObject = engine::GameObject::Create("PlayerUI");
+        bankObject->transform()->SetParent(hud->transform(), false);
+        auto* bank = bankObject->AddComponent<kx_PlayerUIBank>();
+        bank->HealthBar = engine::GameObject::Create("HealthBar")->AddComponent<engine::ui::Image>();
+        bank->ShieldBar = engine::GameObject::Create("ShieldBar")->AddComponent<engine::ui::Image>();
+        bank->HealthText = engine::GameObject::Create("HealthText")->AddComponent<engine::ui::Text>();
+        HealthOf("p1")->DoAdrenalineShot(0.1f);  // 100 of 150: below the cap
+    });
+    harness->StepFrames(20);
+    EXPECT_TRUE(Everywhere("p1", {150, 50}));
+    Do(1, [] {
+        HealthOf("p1")->SetArmor(25, true);
+        auto* bank = kx_UIReferences::Instance()->PlayerUI();
+        EXPECT_FLOAT_EQ(bank->HealthBar.get()->fillAmount(), 1.0f);
+        EXPECT_FLOAT_EQ(bank->ShieldBar.get()->fillAmount(), 0.25f);
+        EXPECT_EQ(bank->HealthText.get()->text(), "150");
+    });
 }

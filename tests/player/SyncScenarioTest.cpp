@@ -84,7 +84,10 @@ TEST_F(PlayerScenario, ACopyFollowsItsOwnerAfterTheFirstUpdateButNotWhileParente
 TEST_F(PlayerScenario, NoWeaponTravelsAs255AndHidesEveryThirdPersonGun) {
     StartMatch({Team::Team1, Team::Team2}, TeamRoom());
     Do(0, [] { GiveThirdPersonGuns("p1"); });
-    Do(1, [] { GiveThirdPersonGuns("p1"); });
+    Do(1, [] {
+        GiveThirdPersonGuns("p1");
+        PlayerOf("p1")->GetComponent<kx_GunManager>()->PlayerEquip.clear();  // an empty hand
+    });
     Steps(20);
     Do(0, [] {
         auto* sync = PlayerOf("p1")->GetComponent<kx_PlayerNetwork>();
@@ -93,7 +96,10 @@ TEST_F(PlayerScenario, NoWeaponTravelsAs255AndHidesEveryThirdPersonGun) {
     });
     Do(1, [] {
         auto* guns = PlayerOf("p1")->GetComponent<kx_GunManager>();
-        guns->PlayerEquip = {guns->AllGuns[1]};
+        engine::Ref<kx_Gun> second;
+        for (auto& gun : guns->AllGuns)
+            if (gun && gun.get()->GunID == 1) second = gun;
+        guns->PlayerEquip = {second};
         guns->currentWeaponIndex = 0;
     });
     ASSERT_TRUE(harness->StepUntil([&] {

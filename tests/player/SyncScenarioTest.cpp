@@ -5,6 +5,7 @@
 
 #include "PlayerScenario.h"
 #include "platform/core/Templates.h"
+#include "player/controller/kx_FirstPersonControllerBase.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_NetworkGun.h"
@@ -56,7 +57,12 @@ TEST_F(PlayerScenario, GunIdsTravelAsOneByte) {
 TEST_F(PlayerScenario, ACopyFollowsItsOwnerAfterTheFirstUpdateButNotWhileParented) {
     StartMatch({Team::Team1, Team::Team2}, TeamRoom());
     const Vector3 target{4, 0, -3};
-    Do(1, [&] { PlayerOf("p1")->transform()->SetPosition(target); });
+    Do(1, [&] {
+        // The owner is placed by hand here, not by its movement controller.
+        if (auto* controller = PlayerOf("p1")->playerReferences()->firstPersonController.get())
+            controller->SetEnabled(false);
+        PlayerOf("p1")->transform()->SetPosition(target);
+    });
     ASSERT_TRUE(harness->StepUntil([&] {
         return Get<bool>(0, [&] { return Vector3::Distance(PlayerOf("p1")->transform()->position(), target) < 0.01f; });
     }));

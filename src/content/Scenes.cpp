@@ -2,6 +2,7 @@
 
 #include "content/demo/DemoScenes.h"
 #include "content/maps/MapBuilder.h"
+#include "content/player/PlayerTemplates.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
 
@@ -10,6 +11,7 @@ namespace content {
 void RegisterScenes() {
     start::RegisterScenes();
     demo::RegisterTemplates();
+    player::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();

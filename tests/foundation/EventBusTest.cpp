@@ -78,6 +78,27 @@ TEST_F(Bus, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     kx_EventHandler::RemoveAll(owner);
 }
 
+TEST_F(Bus, ListenerRemovedDuringARaiseIsStillCalledInItUnlessItsOwnerIsDestroyed) {
+    auto* owner = Owner("o");
+    auto* doomed = Owner("doomed");
+    std::vector<int> order;
+    kx_ListenerId second = 0;
+    kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) {
+        order.push_back(1);
+        kx_EventHandler::onLocalPlayerFire.Remove(second);
+        kx_EventHandler::onLocalPlayerFire.RemoveAll(doomed);
+        engine::DestroyImmediate(doomed);
+    });
+    second = kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) { order.push_back(2); });
+    kx_EventHandler::onLocalPlayerFire.Add(doomed, [&](int) { order.push_back(3); });
+    kx_EventHandler::DispatchLocalPlayerFire(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    order.clear();
+    kx_EventHandler::DispatchLocalPlayerFire(1);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    kx_EventHandler::RemoveAll(owner);
+}
+
 TEST_F(Bus, OnAmmoAnswersWithTheLastListenerAndFalseWithoutOne) {
     EXPECT_FALSE(kx_EventHandler::OnAmmo(30, 0, 1));
     auto* owner = Owner("o");

@@ -21,12 +21,13 @@ namespace foundationtest {
 
 class FacadeScenario : public ::testing::Test {
 protected:
-    void Start(int clients) {
+    // `extra` runs on each client's thread after the common set-up.
+    void Start(int clients, std::function<void(int, engine::Engine&)> extra = {}) {
         prefsRoot = std::filesystem::temp_directory_path() /
                     ("vantor-facade-" + std::to_string(::getpid()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         engine::HarnessOptions options;
-        options.setup = [this](int i, engine::Engine& e) {
+        options.setup = [this, extra](int i, engine::Engine& e) {
             auto dir = prefsRoot / std::to_string(i);
             std::filesystem::create_directories(dir);
             engine::PlayerPrefs::SetDirectory(dir.string());
@@ -34,6 +35,7 @@ protected:
             net.UseServer(server);
             net.SetNickName("p" + std::to_string(i));
             Vantor::kx_GameData::RuntimeInitialize();
+            if (extra) extra(i, e);
         };
         harness = std::make_unique<engine::ClientHarness>(clients, options);
     }

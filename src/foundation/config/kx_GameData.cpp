@@ -193,8 +193,15 @@ std::string kx_GameData::RolePrefix() {
     return _role;
 }
 
-engine::Json& kx_GameData::RuntimeSettings() {
-    if (!m_settingProfile) m_settingProfile = defaultSettings;
+kx_RuntimeSettingsProfile& kx_GameData::RuntimeSettings() {
+    if (!m_settingProfile) {
+        m_settingProfile.emplace();
+        if (!defaultSettings.is_null()) {
+            auto result = engine::FromJson(defaultSettings, *m_settingProfile);
+            for (const auto& error : result.errors)
+                engine::Debug::LogWarning("GameData defaultSettings: " + error);
+        }
+    }
     return *m_settingProfile;
 }
 

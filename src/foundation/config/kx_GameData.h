@@ -15,6 +15,7 @@
 #include "foundation/config/GameModeSettings.h"
 #include "foundation/config/KitColor.h"
 #include "foundation/config/kx_GunInfo.h"
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/ui/MapInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/data/JsonRecord.h"
@@ -196,7 +197,7 @@ public:
     std::optional<GameTeamInfo> CurrentTeamUser;
     bool isChating = false;
     std::string _role;
-    std::optional<engine::Json> m_settingProfile;
+    std::optional<kx_RuntimeSettingsProfile> m_settingProfile;
 
     // Access -------------------------------------------------------------------------
     // The cached asset; loads it synchronously (with a notice) when nothing is
@@ -225,7 +226,8 @@ public:
     static std::string MakePasswordDigest(const std::string& password, int iterations = 100000);
     static bool VerifyPasswordDigest(const std::string& digest, const std::string& password);
     std::string RolePrefix();
-    engine::Json& RuntimeSettings();
+    // The working copy of the configured profile, made on first use.
+    kx_RuntimeSettingsProfile& RuntimeSettings();
     static const Internal::Scriptables::TagsAndLayersSettings* TagsAndLayerSettings();
 
     static constexpr auto JsonFields() {

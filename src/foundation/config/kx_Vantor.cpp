@@ -4,6 +4,13 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_RoomNetwork.h"
+#include "foundation/net/kx_UtilityHelper.h"
+#include "match/flow/kx_GameManager.h"
+#include "match/room/kx_RoomMenu.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "player/health/kx_PlayerHealthManagerBase.h"
+#include "player/kx_PlayerReferences.h"
+#include "progression/ranks/CompetitiveStaticData.h"
 
 namespace Vantor {
 
@@ -12,9 +19,35 @@ thread_local int kx_Vantor::LocalPlayer::ViewID = 0;
 thread_local std::shared_ptr<VantorPlayer> kx_Vantor::LocalPlayer::VantorActor;
 thread_local Team kx_Vantor::LocalPlayer::Team = Team::None;
 
-engine::Json* kx_Vantor::Settings() {
+kx_RuntimeSettingsProfile* kx_Vantor::Settings() {
     kx_GameData* data = kx_GameData::Instance();
     return data ? &data->RuntimeSettings() : nullptr;
+}
+
+kx_PlayerReferences* kx_Vantor::LocalPlayerReferences() {
+    kx_GameManager* gm = kx_GameManager::Instance();
+    return gm ? gm->LocalPlayerReferences.get() : nullptr;
+}
+
+bool kx_Vantor::LocalPlayer::Suicide(bool increaseWarnings) {
+    if (!kx_RoomNetwork::InRoom()) return false;
+    kx_PlayerReferences* hub = LocalPlayerReferences();
+    kx_PlayerHealthManagerBase* health = hub ? hub->playerHealthManager.get() : nullptr;
+    if (!health || !health->Suicide()) return false;
+    kx_UtilityHelper::LockCursor(true);
+    if (increaseWarnings) ++kx_GameManager::SuicideCount;
+    const kx_GameData* data = kx_GameData::Instance();
+    const int limit = data ? data->maxSuicideAttempts : 3;
+    if (kx_GameManager::SuicideCount <= limit) return true;
+    SetIsAlive(false);
+    kx_UtilityHelper::LockCursor(false);
+    engine::PlayerPrefs::SetInt("MaxSuicide", 1);
+    CompetitiveStaticData::OnLeftRoom();
+    if (kx_RoomMenu* menu = kx_RoomMenu::Instance())
+        menu->LeaveRoom(true);
+    else
+        kx_RoomNetwork::LeaveRoom();
+    return true;
 }
 
 bool kx_Vantor::LocalPlayer::IsAlive() { return VantorActor && VantorActor->isAlive; }

@@ -14,11 +14,16 @@ namespace Vantor {
 
 class VantorPlayer;
 class VantorCoin;
+class kx_RuntimeSettingsProfile;
+class kx_PlayerReferences;
 
 class kx_Vantor {
 public:
     static thread_local float MusicVolume;
-    static engine::Json* Settings();
+    // The runtime settings profile (the game data's working copy), or null without game data.
+    static kx_RuntimeSettingsProfile* Settings();
+    // The local player's hub (the game manager's), or null.
+    static kx_PlayerReferences* LocalPlayerReferences();
 
     class LocalPlayer {
     public:
@@ -31,6 +36,11 @@ public:
         static void SetIsAlive(bool alive);
         // The local nickname, behind the clan tag and a blank for a clan member.
         static std::string FullNickName();
+        // Kills the local player (false when not in a room, without a local
+        // player, or when its health refuses). With increaseWarnings the
+        // match's suicide count grows; past the game data's limit the player
+        // is marked dead, "MaxSuicide" is stored and the room is left.
+        static bool Suicide(bool increaseWarnings);
 
         class Stats {
         public:

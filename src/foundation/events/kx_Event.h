@@ -3,8 +3,9 @@
 // its owner. A listener whose owner is gone is never called and is purged; a
 // listener that throws is logged and the others are still called. A raise
 // works on the list as it was when the raise began: listeners added or
-// removed meanwhile take effect from the next raise (a listener whose owner
-// is destroyed meanwhile is skipped at once).
+// removed meanwhile take effect from the next raise, so one removed during
+// the raise is still called in it while its owner lives (a listener whose
+// owner is destroyed meanwhile is skipped at once).
 
 #include <cstdint>
 #include <exception>
@@ -47,7 +48,6 @@ public:
     void Remove(kx_ListenerId id) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if ((*it)->id == id) {
-                (*it)->removed = true;
                 entries_.erase(it);
                 return;
             }
@@ -56,9 +56,7 @@ public:
     void RemoveAll(const engine::Object* owner) {
         if (!owner) return;
         std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) {
-            const bool mine = e->owned && e->owner == owner->control();
-            if (mine) e->removed = true;
-            return mine;
+            return e->owned && e->owner == owner->control();
         });
     }
 
@@ -83,10 +81,9 @@ private:
     struct Entry {
         kx_ListenerId id = 0;
         bool owned = false;
-        bool removed = false;
         std::shared_ptr<engine::ObjectControl> owner;
         Callback callback;
-        bool alive() const { return !removed && (!owned || (owner && owner->object && !owner->object->isDestroying())); }
+        bool ownerAlive() const { return !owned || (owner && owner->object && !owner->object->isDestroying()); }
     };
 
     void Purge() {
@@ -101,7 +98,7 @@ private:
         if (entries_.empty()) return;
         const auto snapshot = entries_;
         for (const auto& e : snapshot) {
-            if (!e->alive() || !e->callback) continue;
+            if (!e->ownerAlive() || !e->callback) continue;
             try {
                 call(*e);
             } catch (const std::exception& ex) {

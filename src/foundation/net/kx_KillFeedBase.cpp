@@ -1,4 +1,7 @@
 #include "foundation/net/kx_KillFeedBase.h"
+
+#include "foundation/config/kx_Vantor.h"
+#include "foundation/net/EventCodes.h"
 #include "foundation/types/SceneSingleton.h"
 
 namespace Vantor {
@@ -9,6 +12,53 @@ thread_local engine::Ref<kx_KillFeedBase> t_instance;
 
 kx_KillFeedBase* kx_KillFeedBase::Instance() {
     return FindCachedInScene(t_instance);
+}
+
+engine::net::NetHashtable kx_KillFeedBase::KillMessagePayload(const FeedData& feedData) {
+    engine::net::NetHashtable table;
+    table.Set("killer", feedData.LeftText);
+    table.Set("killed", feedData.RightText);
+    auto gun = feedData.Data.find("gunid");
+    table.Set("gunid", gun != feedData.Data.end() ? gun->second : engine::net::NetValue(std::int32_t{0}));
+    auto head = feedData.Data.find("headshot");
+    table.Set("headshot", head != feedData.Data.end() ? head->second : engine::net::NetValue(false));
+    table.Set("team", static_cast<std::int32_t>(feedData.Team));
+    table.Set("mt", std::int32_t{0});
+    return table;
+}
+
+engine::net::NetHashtable kx_KillFeedBase::TeamHighlightPayload(const std::string& teamHighlightMessage,
+                                                                const std::string& normalMessage, Team playerTeam) {
+    engine::net::NetHashtable table;
+    table.Set("killer", teamHighlightMessage);
+    table.Set("team", static_cast<std::int32_t>(playerTeam));
+    table.Set("message", normalMessage);
+    table.Set("mt", std::int32_t{1});
+    return table;
+}
+
+engine::net::NetHashtable kx_KillFeedBase::MessagePayload(const std::string& message) {
+    engine::net::NetHashtable table;
+    table.Set("message", message);
+    table.Set("mt", std::int32_t{2});
+    return table;
+}
+
+void kx_KillFeedBase::SendKillMessageEvent(const FeedData& feedData) {
+    kx_Vantor::Network::SendNetworkCall(EventCodes::KillFeed, KillMessagePayload(feedData));
+}
+
+void kx_KillFeedBase::SendMessageEvent(const std::string& message, bool localOnly) {
+    if (localOnly)
+        OnMessageReceive(MessagePayload(message));
+    else
+        kx_Vantor::Network::SendNetworkCall(EventCodes::KillFeed, MessagePayload(message));
+}
+
+void kx_KillFeedBase::SendTeamHighlightMessage(const std::string& teamHighlightMessage,
+                                               const std::string& normalMessage, Team playerTeam) {
+    kx_Vantor::Network::SendNetworkCall(EventCodes::KillFeed,
+                                        TeamHighlightPayload(teamHighlightMessage, normalMessage, playerTeam));
 }
 
 }  // namespace Vantor

@@ -33,6 +33,9 @@ enum class RoundStyle : std::int32_t { Rounds = 0, OneMacht = 1, RoundsOneMatch 
 
 // Type ids of the enumerations that travel as NetEnum values (instantiation data).
 constexpr std::uint16_t kTeamNetTypeId = 1;
+constexpr std::uint16_t kDamageCauseNetTypeId = 2;
+constexpr std::uint16_t kGunTypeNetTypeId = 3;
+constexpr std::uint16_t kMatchStateNetTypeId = 4;
 
 std::string_view TeamName(Team team);
 // The member with exactly that name.

@@ -26,4 +26,13 @@ VantorBotProperties* kx_AIMananger::GetBotStatistics(const std::string& botName)
     return nullptr;
 }
 
+void kx_AIMananger::SetBotKill(const std::string& botName) {
+    VantorBotProperties* stats = GetBotStatistics(botName);
+    if (!stats) {
+        engine::Debug::LogWarning("No bot statistics for: " + botName);
+        return;
+    }
+    stats->Kills += 1;
+}
+
 }  // namespace Vantor

@@ -24,6 +24,9 @@ public:
     std::vector<std::shared_ptr<VantorPlayer>> GetAllBotsInTeam(Team team) const;
     // The first record with that name, or null.
     VantorBotProperties* GetBotStatistics(const std::string& botName);
+    // Credits one kill to the named bot (the victim's machine, when a bot
+    // killed the local player). Nothing for a name with no record.
+    void SetBotKill(const std::string& botName);
 };
 
 }  // namespace Vantor

@@ -1,0 +1,138 @@
+#include "content/player/PlayerTemplates.h"
+
+#include <utility>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/LayerMask.h"
+#include "platform/core/Templates.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "player/health/kx_HitBoxManager.h"
+#include "player/health/kx_PlayerHealthManager.h"
+#include "player/kx_PlayerReferences.h"
+#include "player/kx_PlayerSettings.h"
+#include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/kx_GunManager.h"
+
+using namespace engine;
+using Vantor::kx_HitBoxManager;
+using Vantor::kx_PlayerHealthManager;
+using Vantor::kx_PlayerNetwork;
+using Vantor::kx_PlayerReferences;
+using Vantor::kx_PlayerSettings;
+
+namespace content::player {
+
+namespace {
+
+GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition = {}) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent.transform(), false);
+    go->transform()->SetLocalPosition(localPosition);
+    go->SetLayer(parent.layer());
+    return go;
+}
+
+// A bone of the body with the collider its hit box uses.
+GameObject* Bone(GameObject& parent, Animator& animator, HumanBodyBones bone, const char* name,
+                 const Vector3& localPosition, const Vector3& size) {
+    GameObject* go = Child(parent, name, localPosition);
+    go->AddComponent<BoxCollider>()->SetSize(size);
+    animator.SetBoneTransform(bone, go->transform());
+    return go;
+}
+
+void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes) {
+    GameObject* body = Child(remote, "Body");
+    auto* animator = body->AddComponent<Animator>();
+    GameObject* hips = Child(*body, "Hips", {0, 0.95f, 0});
+    animator->SetBoneTransform(HumanBodyBones::Hips, hips->transform());
+    using B = HumanBodyBones;
+    GameObject* lul = Bone(*hips, *animator, B::LeftUpperLeg, "LeftUpperLeg", {-0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
+    Bone(*lul, *animator, B::LeftLowerLeg, "LeftLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
+    GameObject* rul = Bone(*hips, *animator, B::RightUpperLeg, "RightUpperLeg", {0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
+    Bone(*rul, *animator, B::RightLowerLeg, "RightLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
+    GameObject* spine = Bone(*hips, *animator, B::Spine, "Spine", {0, 0.3f, 0}, {0.36f, 0.5f, 0.2f});
+    GameObject* head = Bone(*spine, *animator, B::Head, "Head", {0, 0.45f, 0}, {0.22f, 0.24f, 0.22f});
+    (void)head;
+    GameObject* lua = Bone(*spine, *animator, B::LeftUpperArm, "LeftUpperArm", {-0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
+    Bone(*lua, *animator, B::LeftLowerArm, "LeftLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
+    GameObject* rua = Bone(*spine, *animator, B::RightUpperArm, "RightUpperArm", {0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
+    Bone(*rua, *animator, B::RightLowerArm, "RightLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
+    hub.SetPlayerAnimator(animator);
+    hitBoxes.SetupHitboxes(animator);
+}
+
+void BuildPlayer(GameObject& root) {
+    // The network view first: the other components find it when they wake.
+    auto* view = root.AddComponent<net::NetworkView>();
+    auto* controller = root.AddComponent<CharacterController>();
+    controller->SetHeight(1.8f);
+    controller->SetRadius(0.35f);
+    controller->SetCenter({0, 0.9f, 0});
+    auto* hub = root.AddComponent<kx_PlayerReferences>();
+    auto* settings = root.AddComponent<kx_PlayerSettings>();
+    auto* health = root.AddComponent<kx_PlayerHealthManager>();
+    auto* sync = root.AddComponent<kx_PlayerNetwork>();
+    auto* hitBoxes = root.AddComponent<kx_HitBoxManager>();
+    auto* guns = root.AddComponent<Vantor::kx_GunManager>();
+    view->AddObserved(sync);
+
+    hub->networkView = view;
+    hub->characterController = controller;
+    hub->playerSettings = settings;
+    hub->playerHealthManager = health;
+    hub->playerNetwork = sync;
+    hub->hitBoxManager = hitBoxes;
+    hub->gunManager = guns;
+    hitBoxes->healthManager = health;
+
+    // First-person side: the camera rig.
+    GameObject* local = Child(root, "LocalObjects");
+    GameObject* cameraRoot = Child(*local, "CameraRoot", {0, 1.6f, 0});
+    GameObject* headRoot = Child(*cameraRoot, "headRoot");
+    GameObject* playerCamera = Child(*headRoot, "PlayerCamera");
+    auto* camera = playerCamera->AddComponent<Camera>();
+    camera->fieldOfView = 65;
+    GameObject* weaponCamera = Child(*playerCamera, "WeaponCamera");
+    auto* wcam = weaponCamera->AddComponent<Camera>();
+    wcam->depth = 1;
+    wcam->fieldOfView = 50;
+    hub->playerCamera = camera;
+    hub->weaponCamera = wcam;
+
+    // Third-person side: the body and its hit boxes.
+    GameObject* remote = Child(root, "RemoteObjects");
+    GameObject* head = Child(*remote, "HeadTarget", {0, 1.6f, 0.5f});
+    sync->HeadTarget = head->transform();
+    GameObject* carrier = Child(*remote, "CarrierPoint", {0, 1.2f, 0});
+    GameObject* flag = Child(*remote, "FlagPosition", {0, 1.2f, -0.2f});
+    BuildBody(*remote, *hub, *hitBoxes);
+    auto* renderer = remote->AddComponent<SkinnedMeshRenderer>();
+    renderer->SetSharedMaterial(Material::Create("Standard"));
+
+    settings->LocalObjects = local;
+    settings->RemoteObjects = remote;
+    settings->carrierPoint = carrier->transform();
+    settings->FlagPosition = flag->transform();
+    settings->AimPositionReference = carrier;
+    settings->renderers.emplace_back(renderer);
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    LayerMask::SetLayerName(kLocalPlayerLayer, "LocalPlayer");
+    LayerMask::SetLayerName(kRemotePlayerLayer, "RemotePlayer");
+    LayerMask::SetLayerName(kHitBoxLayer, "Player");
+    Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root); });
+    Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root); });
+}
+
+}  // namespace content::player

@@ -1,0 +1,15 @@
+#include "match/spectator/kx_SpectatorModeBase.h"
+
+#include "foundation/types/SceneSingleton.h"
+
+namespace Vantor {
+
+namespace {
+thread_local engine::Ref<kx_SpectatorModeBase> t_instance;
+}
+
+thread_local bool kx_SpectatorModeBase::EnterAsSpectator = false;
+
+kx_SpectatorModeBase* kx_SpectatorModeBase::Instance() { return FindCachedInScene(t_instance); }
+
+}  // namespace Vantor

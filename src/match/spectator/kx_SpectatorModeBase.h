@@ -1,0 +1,22 @@
+#pragma once
+// The scene's spectator mode as the rest of the match asks it.
+
+#include "foundation/update/kx_Behaviour.h"
+
+namespace Vantor {
+
+class kx_SpectatorModeBase : public kx_Behaviour {
+public:
+    // The spectator mode of the loaded scenes (searched once and cached), or null.
+    static kx_SpectatorModeBase* Instance();
+    // The next scene start enters as spectator.
+    static thread_local bool EnterAsSpectator;
+
+    virtual bool isActive() const { return m_isActive; }
+    virtual void SetIsActive(bool value) { m_isActive = value; }
+
+protected:
+    bool m_isActive = false;
+};
+
+}  // namespace Vantor

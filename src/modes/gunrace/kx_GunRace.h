@@ -1,0 +1,26 @@
+#pragma once
+// The gun race: every kill moves the local player on to the next gun of the
+// order; after the last gun the order starts again.
+
+#include <vector>
+
+#include "foundation/update/kx_Behaviour.h"
+
+namespace Vantor {
+
+class kx_GunRace : public kx_Behaviour {
+    KX_BEHAVIOUR(kx_GunRace)
+public:
+    // The gun race of the loaded scenes (searched once and cached), or null.
+    static kx_GunRace* Instance();
+
+    std::vector<int> GunOrder;  // gun ids
+    int CurrentPosition = 0;
+
+    // The gun id at the local player's position, -1 without an order.
+    int CurrentGunID() const;
+    // Advances to (position + 1) modulo the order's length; true unless it wrapped to 0.
+    bool GetNextGun();
+};
+
+}  // namespace Vantor

@@ -1,0 +1,32 @@
+#pragma once
+// What world objects ask of the local player's camera ray: registered
+// triggers told when the ray starts and stops looking at them.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "foundation/update/kx_Behaviour.h"
+
+namespace Vantor {
+
+class kx_CameraRayBase : public kx_Behaviour {
+public:
+    // A camera-ray target: its name, the id it was given, and the callback
+    // told true when the ray starts hitting it and false when it stops.
+    struct DetecableInfo {
+        std::string Name;
+        std::uint8_t ID = 0;
+        std::function<void(bool)> Callback;
+    };
+
+    float ExtraRayDistance = 0;
+
+    virtual bool IsCurrentlyDetecting() const = 0;
+    virtual void SetIsCurrentlyDetecting(bool value) = 0;
+    virtual std::uint8_t AddTrigger(const DetecableInfo& info) = 0;
+    virtual std::uint8_t RemoveTrigger(const DetecableInfo& info) = 0;
+    virtual std::uint8_t SetActiver(bool add, std::uint8_t id) = 0;
+};
+
+}  // namespace Vantor

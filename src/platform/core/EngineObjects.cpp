@@ -214,30 +214,36 @@ void Engine::DestroyObjectNow(GameObject& root) {
     GamePass pass;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* go : tree) {
+    // The parts whose hooks this destruction runs: one already being destroyed
+    // alone (its OnDestroy destroying its own object) has had them.
+    std::vector<std::vector<Component*>> parts(tree.size());
+    for (std::size_t k = 0; k < tree.size(); ++k) {
+        GameObject* go = tree[k];
         go->MarkDestroying();
-        for (auto& c : go->components_) c->MarkDestroying();
+        for (auto& c : go->components_) {
+            if (!c->isDestroying() && c.get() != go->transform_) parts[k].push_back(c.get());
+            c->MarkDestroying();
+        }
     }
-    for (GameObject* go : tree) {
+    for (std::size_t k = 0; k < tree.size(); ++k) {
+        GameObject* go = tree[k];
         const bool wasActive = go->activeInHierarchy_;
         go->activeInHierarchy_ = false;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
+        for (Component* c : parts[k]) {
             if (Behaviour* b = AsBehaviour(c)) {
                 DisableBehaviour(*b);
                 StopAllRoutines(b);
                 CancelInvokes(b, {}, true);
-            } else if (i > 0 && wasActive) {
+            } else if (wasActive) {
                 c->OnOwnerDeactivated();
             }
         }
     }
-    for (GameObject* go : tree) {
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
+    for (std::size_t k = 0; k < tree.size(); ++k) {
+        for (Component* c : parts[k]) {
             if (Behaviour* b = AsBehaviour(c)) {
                 if (b->awoken_ && b->Overrides(Hook::OnDestroy)) CallGame("OnDestroy", b, [b] { b->OnDestroy(); });
-            } else if (i > 0) {
+            } else {
                 c->OnComponentDestroyed();
             }
         }

@@ -1,11 +1,11 @@
 # Two entry points that work on a fresh machine:
 #   make run   builds and runs the main job
-#   make test  builds and passes the tests, normal and sanitizer builds
+#   make test  builds and passes the tests, normal and sanitizer builds; builds the clang preset too
 JOBS ?= $(shell nproc)
 SECONDS_TO_RUN ?= 10
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --no-tests=error
 
-.PHONY: all bootstrap build build-asan run test test-default test-asan bench clean
+.PHONY: all bootstrap build build-asan build-clang run test test-default test-asan bench clean
 
 all: build
 
@@ -20,6 +20,12 @@ build-asan: bootstrap
 	cmake --preset asan >/dev/null
 	cmake --build build/asan -j $(JOBS)
 
+# Every target with clang as well (phones' toolchains are clang), same warnings as errors; the
+# suite runs in the two builds above.
+build-clang: bootstrap
+	cmake --preset clang >/dev/null
+	cmake --build build/clang -j $(JOBS)
+
 run: build
 	./build/default/apps/vantor/vantor --seconds $(SECONDS_TO_RUN)
 
@@ -30,7 +36,7 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build/asan $(CTEST_FLAGS)
 
-test: test-default test-asan
+test: test-default test-asan build-clang
 
 bench: build
 	@for b in build/default/bench/*/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.1; done

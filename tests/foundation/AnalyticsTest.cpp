@@ -142,6 +142,11 @@ TEST_F(AnalyticsTest, DeferredDeepLinkWithoutUrl) {
     EXPECT_EQ(log.Count("Deferred deeplink reported!"), 2);
     EXPECT_EQ(log.Count("Deeplink URL is null!"), 1);
     EXPECT_EQ(log.Count("Deeplink URL: vantor://invite/7"), 1);
+    // A deep link's query (referral codes, tokens) never reaches the log.
+    AttributionStartup::DeferredDeeplinkCallback(std::string("vantor://invite/8?token=s3cret&ref=x#frag"));
+    EXPECT_EQ(log.Count("Deeplink URL: vantor://invite/8"), 1);
+    EXPECT_EQ(log.Count("s3cret"), 0);
+    EXPECT_EQ(log.Count("frag"), 0);
 }
 
 }  // namespace

@@ -124,9 +124,9 @@ TEST_F(TweenTest, HelperShowsAndHidesThroughTheTween) {
 TEST_F(TweenTest, PositionTweenMovesFromItsDefaultToTheVector) {
     engine::GameObject* go = engine::GameObject::Create("Card");
     go->SetActive(false);
-    go->transform()->SetLocalPosition(engine::Vector3(1, 0, 0));
+    go->transform()->SetLocalPosition(engine::Vector3{1, 0, 0});
     auto* tween = go->AddComponent<kx_TweenPosition>();
-    tween->vector = engine::Vector3(1, 10, 0);
+    tween->vector = engine::Vector3{1, 10, 0};
     tween->m_EasingInType = Tween::EasingType::Quadratic;
     go->SetActive(true);
     Frames(40);

@@ -34,7 +34,7 @@ TEST_F(ObjectPoolingTest, HandsOutCopiesInTurnReusingTheOldest) {
         EXPECT_EQ(copy->transform()->parent(), pool->transform());
     }
     std::vector<engine::GameObject*> handed;
-    for (int i = 0; i < 5; ++i) handed.push_back(pool->Instantiate("bullet", Vector3(float(i), 0, 0), Quaternion::identity()));
+    for (int i = 0; i < 5; ++i) handed.push_back(pool->Instantiate("bullet", Vector3{float(i), 0, 0}, Quaternion::identity()));
     const auto copy = [&](int i) { return entry->PoolList[static_cast<std::size_t>(i)].get(); };
     EXPECT_EQ(handed, (std::vector<engine::GameObject*>{copy(0), copy(1), copy(2), copy(0), copy(1)}));
     EXPECT_TRUE(handed[3]->activeSelf());
@@ -56,7 +56,7 @@ TEST_F(ObjectPoolingTest, ADestroyedCopyIsReplacedOnItsTurn) {
     engine::DestroyImmediate(first);
     pool->Instantiate("bullet", Vector3(), Quaternion::identity());
     pool->Instantiate("bullet", Vector3(), Quaternion::identity());
-    engine::GameObject* again = pool->Instantiate("bullet", Vector3(1, 2, 3), Quaternion::identity());
+    engine::GameObject* again = pool->Instantiate("bullet", Vector3{1, 2, 3}, Quaternion::identity());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(pool->Find("bullet")->PoolList[0].get(), again);
     EXPECT_EQ(again->transform()->parent(), pool->transform());
@@ -109,8 +109,8 @@ TEST(MathUtilityTest, AngleHelpers) {
     EXPECT_FLOAT_EQ(kx_MathUtility::WrapAngle(-270), -270);  // negative angles are not wrapped upward
     EXPECT_FLOAT_EQ(kx_MathUtility::WrapAngle(540), 180);
     EXPECT_NEAR(kx_MathUtility::AngleSigned(Vector3::right(), Vector3::forward(), Vector3::up()), -90, 1e-4);
-    EXPECT_FLOAT_EQ(kx_MathUtility::InverseLerp(Vector3(0, 0, 0), Vector3(10, 0, 0), Vector3(15, 3, 0)), 1.5f);
-    EXPECT_FLOAT_EQ(kx_MathUtility::InverseLerp(Vector3(1, 1, 1), Vector3(1, 1, 1), Vector3(5, 0, 0)), 0);
+    EXPECT_FLOAT_EQ(kx_MathUtility::InverseLerp(Vector3{0, 0, 0}, Vector3{10, 0, 0}, Vector3{15, 3, 0}), 1.5f);
+    EXPECT_FLOAT_EQ(kx_MathUtility::InverseLerp(Vector3{1, 1, 1}, Vector3{1, 1, 1}, Vector3{5, 0, 0}), 0);
     EXPECT_TRUE(kx_MathUtility::Approximately(1.0f, 1.05f, 0.1f));
     EXPECT_FALSE(kx_MathUtility::Approximately(1.0f, 1.1f, 0.1f));
 

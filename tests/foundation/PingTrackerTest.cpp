@@ -76,10 +76,10 @@ TEST_F(PingTrackerTest, HiddenLabelStillRemovesThePlayer) {
 }
 
 TEST(ServerPingTest, ColourBandsAndFillSteps) {
-    EXPECT_EQ(kx_ServerPing::PingColor(150), engine::Color(0, 1, 0, 1));
-    EXPECT_EQ(kx_ServerPing::PingColor(151), engine::Color(1, 0.9215686f, 0.0156863f, 1));
-    EXPECT_EQ(kx_ServerPing::PingColor(224), engine::Color(1, 0.9215686f, 0.0156863f, 1));
-    EXPECT_EQ(kx_ServerPing::PingColor(225), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(kx_ServerPing::PingColor(150), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(kx_ServerPing::PingColor(151), (engine::Color{1, 0.9215686f, 0.0156863f, 1}));
+    EXPECT_EQ(kx_ServerPing::PingColor(224), (engine::Color{1, 0.9215686f, 0.0156863f, 1}));
+    EXPECT_EQ(kx_ServerPing::PingColor(225), (engine::Color{1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(kx_ServerPing::PingFill(250), 0.5f);
     EXPECT_FLOAT_EQ(kx_ServerPing::PingFill(252), 0.5f);
     EXPECT_FLOAT_EQ(kx_ServerPing::PingFill(255), 0.49f);

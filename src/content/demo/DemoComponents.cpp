@@ -46,7 +46,7 @@ void Spinner::Awake() {
     });
 }
 
-void Spinner::Update() { transform()->Rotate(Vector3(0, degreesPerSecond * Time::deltaTime(), 0)); }
+void Spinner::Update() { transform()->Rotate(Vector3{0, degreesPerSecond * Time::deltaTime(), 0}); }
 
 void Spinner::OnDestroy() { Debug::LogFormat("Spinner stopped after {0} reports", reports_); }
 

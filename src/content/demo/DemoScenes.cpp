@@ -23,7 +23,7 @@ void BuildDemo(SceneBuildContext&) {
 void BuildArena(SceneBuildContext& context) {
     GameObject* floor = GameObject::Create("Floor");
     for (int i = 0; i < kArenaCrates; ++i) {
-        const Vector3 position(static_cast<float>(i) * 2.0f, 0.5f, 0.0f);
+        const Vector3 position{static_cast<float>(i) * 2.0f, 0.5f, 0.0f};
         Templates::Instantiate("Crate", position, Quaternion::Euler(0, 45.0f * static_cast<float>(i), 0),
                                floor->transform());
     }

@@ -5,9 +5,9 @@
 namespace Vantor {
 
 engine::Color kx_ServerPing::PingColor(int ping) {
-    if (ping <= 150) return engine::Color(0, 1, 0, 1);
-    if (ping < 225) return engine::Color(1, 0.9215686f, 0.0156863f, 1);
-    return engine::Color(1, 0, 0, 1);
+    if (ping <= 150) return engine::Color{0, 1, 0, 1};
+    if (ping < 225) return engine::Color{1, 0.9215686f, 0.0156863f, 1};
+    return engine::Color{1, 0, 0, 1};
 }
 
 float kx_ServerPing::PingFill(int ping) { return 1.0f - 0.01f * static_cast<float>(ping * 100 / 500); }

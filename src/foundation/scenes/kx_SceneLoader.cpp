@@ -139,7 +139,7 @@ void kx_SceneLoader::Continue() {
 
 void kx_SceneLoader::Update() {
     if (isLoading_ && ScreenUI.LoadingCircle)
-        ScreenUI.LoadingCircle->Rotate(engine::Vector3(0, 0, -LoadingCircleSpeed * Delta()));
+        ScreenUI.LoadingCircle->Rotate(engine::Vector3{0, 0, -LoadingCircleSpeed * Delta()});
     if (isLoading_ && ScreenUI.cacheTips.size() > 1) {
         tipTimer_ += Delta();
         if (tipTimer_ >= TimePerTip) {

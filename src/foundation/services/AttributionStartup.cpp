@@ -3,6 +3,8 @@
 #include "foundation/services/AttributionData.h"
 #include "foundation/services/SdkServices.h"
 
+#include "platform/core/LoggableUrl.h"
+
 namespace Vantor {
 
 void AttributionStartup::Start() {
@@ -21,7 +23,7 @@ void AttributionStartup::Start() {
 void AttributionStartup::DeferredDeeplinkCallback(const std::optional<std::string>& deeplinkURL) {
     engine::Debug::Log("Deferred deeplink reported!");
     if (deeplinkURL)
-        engine::Debug::Log("Deeplink URL: " + *deeplinkURL);
+        engine::Debug::Log("Deeplink URL: " + engine::LoggableUrl(*deeplinkURL));
     else
         engine::Debug::Log("Deeplink URL is null!");
 }

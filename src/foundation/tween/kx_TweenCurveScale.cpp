@@ -14,11 +14,11 @@ void kx_TweenCurveScale::OnEnable() {
 }
 
 void kx_TweenCurveScale::Apply(float t) {
-    transform()->SetLocalScale(engine::Vector3(X.Evaluate(t), Y.Evaluate(t), Z.Evaluate(t)) * Multiplier);
+    transform()->SetLocalScale(engine::Vector3{X.Evaluate(t), Y.Evaluate(t), Z.Evaluate(t)} * Multiplier);
 }
 
 void kx_TweenCurveScale::OnForwardEnd() {
-    transform()->SetLocalScale(engine::Vector3(LastKey(X), LastKey(Y), LastKey(Z)) * Multiplier);
+    transform()->SetLocalScale(engine::Vector3{LastKey(X), LastKey(Y), LastKey(Z)} * Multiplier);
 }
 
 }  // namespace Vantor

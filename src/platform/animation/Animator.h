@@ -125,8 +125,15 @@ public:
     std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
     std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo(int layer) const;
 
-    // Advances by deltaTime seconds (times `speed`) now.
+    // Advances by deltaTime seconds (times `speed`) now. (Not the per-frame hook, which it hides.)
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void Update(float deltaTime);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
     // Root motion of the latest update -------------------------------------------------------
     const Vector3& deltaPosition() const { return deltaPosition_; }

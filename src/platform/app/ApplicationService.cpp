@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/app/DeviceIdentifier.h"
+#include "platform/core/LoggableUrl.h"
 
 namespace engine {
 
@@ -28,12 +29,6 @@ std::string EnsureDirectory(const std::string& path) {
     std::filesystem::create_directories(path, ec);
     if (ec) Debug::LogWarning("Could not create the folder '" + path + "': " + ec.message());
     return path;
-}
-
-// The address without its query and fragment: those may carry tokens.
-std::string LoggableUrl(const std::string& url) {
-    std::size_t cut = url.find_first_of("?#");
-    return cut == std::string::npos ? url : url.substr(0, cut);
 }
 
 }  // namespace

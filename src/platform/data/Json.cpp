@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/text/NumberParse.h"
 
@@ -33,6 +37,90 @@ bool TooDeep(std::string_view text, std::size_t& at) {
     return false;
 }
 
+// Builds the document from the parser's events. The library's own builder inserts each key with a
+// linear search of the object so far (objects keep their key order), which makes an object of n keys
+// cost n^2; here each open object beyond a few keys gets a hash index of its keys, so reading is
+// linear. A repeated key keeps the first key's place and the last value, as the library does.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(Json& root) : root_(root) {}
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(Json(v)); }
+    bool string(Json::string_t& v) { return Put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        error = e.what();
+        errorPosition = position > 0 ? position - 1 : 0;
+        return false;
+    }
+
+    std::string error;
+    std::size_t errorPosition = 0;
+
+private:
+    static constexpr std::size_t kIndexFrom = 16;  // keys before an object gets a hash index
+
+    struct Open_ {
+        Json* value;
+        std::unordered_map<std::string, std::size_t> index;  // key -> place, once the object is large
+    };
+
+    // Places v in the innermost open container (or as the root) and returns where it landed.
+    Json* Place(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Open_& top = open_.back();
+        if (top.value->is_array()) {
+            auto& array = top.value->get_ref<Json::array_t&>();
+            array.push_back(std::move(v));
+            return &array.back();
+        }
+        auto& object = top.value->get_ref<Json::object_t&>();
+        if (top.index.empty()) {
+            for (auto& entry : object)
+                if (entry.first == key_) return &(entry.second = std::move(v));
+            object.emplace_back(key_, std::move(v));
+            if (object.size() >= kIndexFrom)
+                for (std::size_t i = 0; i < object.size(); ++i) top.index.emplace((object.begin() + i)->first, i);
+            return &object.back().second;
+        }
+        const auto [at, added] = top.index.emplace(key_, object.size());
+        if (!added) return &((object.begin() + at->second)->second = std::move(v));
+        object.emplace_back(key_, std::move(v));
+        return &object.back().second;
+    }
+    bool Put(Json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(Json&& container) {
+        open_.push_back(Open_{Place(std::move(container)), {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Open_> open_;
+    std::string key_;
+};
+
 }  // namespace
 
 JsonParseResult JsonParse(std::string_view text) {
@@ -44,12 +132,14 @@ JsonParseResult JsonParse(std::string_view text) {
         return result;
     }
     try {
-        result.value = Json::parse(text.begin(), text.end());
-        result.ok = true;
-    } catch (const Json::parse_error& e) {
-        result.value = nullptr;
-        result.error = e.what();
-        result.position = e.byte > 0 ? e.byte - 1 : 0;
+        DocumentBuilder builder(result.value);
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) {
+            result.ok = true;
+        } else {
+            result.value = nullptr;
+            result.error = std::move(builder.error);
+            result.position = builder.errorPosition;
+        }
     } catch (const std::exception& e) {
         result.value = nullptr;
         result.error = e.what();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include <DetourNavMesh.h>
@@ -9,6 +10,7 @@
 
 #include "platform/navigation/NavigationService.h"
 #include "platform/navigation/detail/F3.h"
+#include "platform/navigation/detail/NearestPoly.h"
 
 namespace engine {
 
@@ -17,6 +19,9 @@ namespace {
 constexpr int kMaxPolys = 512;
 
 NavigationService& Service() { return Engine::Current().GetService<NavigationService>(); }
+
+// Queries take finite points only: Detour's arithmetic on NaN or infinity has no answer.
+bool Finite(const Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 using nav_detail::F3;
 using nav_detail::ToVec;
@@ -43,7 +48,8 @@ struct Query {
     // The polygon nearest to `p` within the snapping reach, and the point on it.
     bool Nearest(const Vector3& p, dtPolyRef& ref, F3& at) const {
         ref = 0;
-        return dtStatusSucceed(q->findNearestPoly(F3(p).data(), extents, &filter, &ref, at.data())) && ref != 0;
+        const std::shared_ptr<NavMeshData>& data = service.data();
+        return data && nav_detail::FindNearestPoly(*q, *data, F3(p).data(), extents, filter, ref, at.data());
     }
     int Area(dtPolyRef ref) const { return AreaBit(*service.data()->mesh(), ref); }
 };
@@ -77,7 +83,7 @@ bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDi
 bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
     path.ClearCorners();
     const Query query(areaMask);
-    if (!query) return false;
+    if (!query || !Finite(source) || !Finite(target)) return false;
     dtNavMeshQuery* q = query.q;
     dtPolyRef startRef = 0, endRef = 0;
     F3 start, end;
@@ -106,7 +112,7 @@ bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int ar
 bool NavMesh::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
     const Query query(areaMask);
-    if (!query) return false;
+    if (!query || !Finite(source) || !Finite(target)) return false;
     dtNavMeshQuery* q = query.q;
     dtPolyRef startRef = 0;
     F3 startAt;

@@ -10,6 +10,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavigationService.h"
 #include "platform/navigation/detail/F3.h"
+#include "platform/navigation/detail/NearestPoly.h"
 
 namespace engine {
 
@@ -59,7 +60,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     s->SnapExtents(extents);
     dtPolyRef ref = 0;
     F3 snapped;
-    if (dtStatusFailed(s->query()->findNearestPoly(F3(target).data(), extents, &filter, &ref, snapped.data())) || !ref)
+    if (!s->data() || !nav_detail::FindNearestPoly(*s->query(), *s->data(), F3(target).data(), extents, filter, ref,
+                                                   snapped.data()))
         return false;
     if (!s->crowd()->requestMoveTarget(index_, ref, snapped.data())) return false;
     destination_ = snapped.vec();

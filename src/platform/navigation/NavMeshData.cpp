@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMeshData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,10 @@ namespace {
 constexpr std::uint32_t kMagic = 0x56414E56;  // "VNAV"
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kMaxFileSize = 512u << 20;
+// Meshes lie within this distance of the origin on every axis, so Detour's arithmetic on them
+// (areas, distances, tile indices) stays far from overflow.
+constexpr float kMaxCoordinate = 1e6f;
+constexpr long kMaxGridCells = 1 << 14;  // tiles across the mesh's bounds, as many as the builder makes
 
 // The fixed part of a saved mesh (laid out without padding).
 struct FileHeader {
@@ -76,7 +81,7 @@ private:
 
 bool Finite(const float* v, int n) {
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > kMaxCoordinate) return false;
     return true;
 }
 
@@ -200,6 +205,25 @@ std::shared_ptr<NavMeshData> NavMeshData::Load(const std::string& path) {
     if (h.maxTiles <= 0 || h.maxTiles > (1 << 22) || h.maxPolys <= 0 || h.maxPolys > (1 << 22) ||
         h.tileCount > static_cast<std::uint32_t>(h.maxTiles))
         return refuse("bad tile limits");
+    // The grid: origin at or below the bounds, and a bounded number of cells across them (queries
+    // step over every cell their search box covers).
+    nav_detail::TileFrame frame;
+    frame.maxPolys = h.maxPolys;
+    frame.tileWidth = h.tileWidth;
+    frame.tileHeight = h.tileHeight;
+    for (int i = 0; i < 3; ++i) {
+        frame.origin[i] = h.origin[i];
+        frame.boundsMin[i] = h.boundsMin[i];
+        frame.boundsMax[i] = h.boundsMax[i];
+        if (!(h.boundsMin[i] <= h.boundsMax[i])) return refuse("bad mesh parameters");
+    }
+    const double cellsX = std::ceil((static_cast<double>(h.boundsMax[0]) - h.origin[0]) / h.tileWidth);
+    const double cellsZ = std::ceil((static_cast<double>(h.boundsMax[2]) - h.origin[2]) / h.tileHeight);
+    if (h.origin[0] > h.boundsMin[0] + h.tileWidth || h.origin[2] > h.boundsMin[2] + h.tileHeight ||
+        !(cellsX * cellsZ <= static_cast<double>(kMaxGridCells)))
+        return refuse("bad mesh parameters: the tile grid does not fit the bounds");
+    frame.tilesX = std::max(1, static_cast<int>(cellsX));
+    frame.tilesZ = std::max(1, static_cast<int>(cellsZ));
 
     dtNavMeshParams params{};
     for (int i = 0; i < 3; ++i) params.orig[i] = h.origin[i];
@@ -229,7 +253,7 @@ std::shared_ptr<NavMeshData> NavMeshData::Load(const std::string& path) {
         if (!r.Get(size)) return refuse("truncated");
         const unsigned char* tile = r.Take(size);
         if (!tile) return refuse("truncated");
-        const std::string problem = nav_detail::CheckTile(tile, size);
+        const std::string problem = nav_detail::CheckTile(tile, size, frame);
         if (!problem.empty()) return refuse(problem.c_str());
         auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
         if (!copy) return refuse("out of memory");

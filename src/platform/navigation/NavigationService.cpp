@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/detail/F3.h"
+#include "platform/navigation/detail/NearestPoly.h"
 
 namespace engine {
 
@@ -158,7 +159,8 @@ bool NavigationService::Place(NavMeshAgent& agent, const Vector3& position) {
     SnapExtents(extents);
     dtPolyRef ref = 0;
     F3 snapped;
-    if (dtStatusFailed(query_->findNearestPoly(F3(position).data(), extents, &filter, &ref, snapped.data())) || !ref) {
+    if (!data_ || !nav_detail::FindNearestPoly(*query_, *data_, F3(position).data(), extents, filter, ref,
+                                               snapped.data())) {
         Debug::LogWarningFormat("Failed to create agent '{0}' because it is not close enough to the NavMesh",
                                 agent.gameObject()->name());
         if (agent.index_ >= 0) crowd_->removeAgent(agent.index_);

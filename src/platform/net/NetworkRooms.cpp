@@ -150,14 +150,8 @@ void NetworkService::EnterRoom(const WireRoom& w, std::int32_t localActor, bool 
     auto room = std::make_shared<Room>();
     room->name_ = w.name;
     room->lobby_ = FromWire(w.lobby);
-    room->maxPlayers_ = w.maxPlayers;
-    room->isOpen_ = w.isOpen;
-    room->isVisible_ = w.isVisible;
-    room->cleanup_ = w.cleanupCacheOnLeave;
-    room->publishUserId_ = w.publishUserId;
+    room->settings_ = w.settings();
     room->master_ = w.masterActor;
-    room->playerTtl_ = w.playerTtl;
-    room->emptyRoomTtl_ = w.emptyRoomTtl;
     room->properties_ = w.properties;
     room->lobbyKeys_ = w.lobbyKeys;
     room_ = room;
@@ -191,12 +185,9 @@ void NetworkService::On(const JoinedRoomMsg& m) {
 void NetworkService::EnterOfflineRoom(const std::string& name, const RoomOptions& options, bool created) {
     WireRoom w;
     w.name = name.empty() ? "offline room" : name;
-    w.maxPlayers = options.maxPlayers;
-    w.isOpen = options.isOpen;
-    w.isVisible = options.isVisible;
+    w.settings() = options.settings();
     w.properties = options.customRoomProperties;
     w.lobbyKeys = options.customRoomPropertiesForLobby;
-    w.cleanupCacheOnLeave = options.cleanupCacheOnLeave;
     w.masterActor = 1;
     w.players.push_back(WirePlayer{1, nickName_, userId_, {}, false});
     EnterRoom(w, 1, created, LocalClock());
@@ -237,7 +228,7 @@ void NetworkService::On(const PlayerLeftMsg& m) {
         p->inRoom_ = false;
     }
     if (wasActive) Notify<IInRoomCallbacks>([&](auto& t) { t.OnPlayerLeftRoom(p); });
-    if (!m.inactive && room_ && room_->cleanup_) DestroyObjectsOf(m.actor);
+    if (!m.inactive && room_ && room_->settings_.cleanupCacheOnLeave) DestroyObjectsOf(m.actor);
 }
 
 void NetworkService::On(const MasterChangedMsg& m) {
@@ -249,9 +240,9 @@ void NetworkService::On(const MasterChangedMsg& m) {
 void NetworkService::On(const PropertiesChangedMsg& m) {
     if (m.actor == 0) {
         room_->properties_.Merge(m.properties);
-        if (m.flags & SetPropertiesOp::kOpen) room_->isOpen_ = m.isOpen;
-        if (m.flags & SetPropertiesOp::kVisible) room_->isVisible_ = m.isVisible;
-        if (m.flags & SetPropertiesOp::kMaxPlayers) room_->maxPlayers_ = m.maxPlayers;
+        if (m.flags & SetPropertiesOp::kOpen) room_->settings_.isOpen = m.isOpen;
+        if (m.flags & SetPropertiesOp::kVisible) room_->settings_.isVisible = m.isVisible;
+        if (m.flags & SetPropertiesOp::kMaxPlayers) room_->settings_.maxPlayers = m.maxPlayers;
         if (m.flags & SetPropertiesOp::kLobbyKeys) room_->lobbyKeys_ = m.lobbyKeys;
         Notify<IInRoomCallbacks>([&](auto& t) { t.OnRoomPropertiesUpdate(m.properties); });
         return;

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/Fields.h"
 #include "platform/net/Packet.h"
 #include "platform/net/Types.h"
 
 namespace engine::net {
 
 constexpr std::uint8_t kProtocolMagic = 0xA7;
-constexpr std::uint8_t kProtocolVersion = 1;
+// 2: the room settings travel as one record, ahead of the properties.
+constexpr std::uint8_t kProtocolVersion = 2;
 
 enum class MessageKind : std::uint8_t {
     // client -> server
@@ -68,16 +70,6 @@ enum class MessageKind : std::uint8_t {
 };
 const char* MessageKindName(MessageKind kind);
 
-#define NET_FIELDS(...)                  \
-    template <class V>                   \
-    void Visit(V& v) {                   \
-        v(__VA_ARGS__);                  \
-    }                                    \
-    template <class V>                   \
-    void Visit(V& v) const {             \
-        v(__VA_ARGS__);                  \
-    }
-
 // ---- records used inside messages ---------------------------------------------
 
 struct WireLobby {
@@ -86,15 +78,10 @@ struct WireLobby {
     NET_FIELDS(name, type)
 };
 
-struct WireRoomOptions {
-    std::uint8_t maxPlayers = 0;
-    bool isVisible = true, isOpen = true;
+struct WireRoomOptions : RoomSettings {
     NetHashtable customProperties;
     std::vector<std::string> lobbyKeys;
-    std::int32_t playerTtl = 0, emptyRoomTtl = 0;
-    bool cleanupCacheOnLeave = true, publishUserId = true;
-    NET_FIELDS(maxPlayers, isVisible, isOpen, customProperties, lobbyKeys, playerTtl, emptyRoomTtl,
-               cleanupCacheOnLeave, publishUserId)
+    NET_FIELDS(settings(), customProperties, lobbyKeys)
 };
 
 struct WirePlayer {
@@ -114,19 +101,14 @@ struct WireRoomEntry {
     NET_FIELDS(name, playerCount, maxPlayers, isOpen, isVisible, removed, properties)
 };
 
-struct WireRoom {
+struct WireRoom : RoomSettings {
     std::string name;
     WireLobby lobby;
-    std::uint8_t maxPlayers = 0;
-    bool isOpen = true, isVisible = true;
     NetHashtable properties;
     std::vector<std::string> lobbyKeys;
-    std::int32_t playerTtl = 0, emptyRoomTtl = 0;
-    bool cleanupCacheOnLeave = true, publishUserId = true;
     std::int32_t masterActor = 0;
     std::vector<WirePlayer> players;
-    NET_FIELDS(name, lobby, maxPlayers, isOpen, isVisible, properties, lobbyKeys, playerTtl, emptyRoomTtl,
-               cleanupCacheOnLeave, publishUserId, masterActor, players)
+    NET_FIELDS(name, lobby, settings(), properties, lobbyKeys, masterActor, players)
 };
 
 struct WireInstantiation {

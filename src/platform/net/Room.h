@@ -28,13 +28,14 @@ public:
     const std::string& name() const { return name_; }
     const LobbyRef& lobby() const { return lobby_; }
     int playerCount() const { return static_cast<int>(players_.size()); }
-    std::uint8_t maxPlayers() const { return maxPlayers_; }
-    bool isOpen() const { return isOpen_; }
-    bool isVisible() const { return isVisible_; }
+    std::uint8_t maxPlayers() const { return settings_.maxPlayers; }
+    bool isOpen() const { return settings_.isOpen; }
+    bool isVisible() const { return settings_.isVisible; }
     std::int32_t masterClientId() const { return master_; }
-    std::int32_t playerTtl() const { return playerTtl_; }
-    std::int32_t emptyRoomTtl() const { return emptyRoomTtl_; }
-    bool autoCleanUp() const { return cleanup_; }
+    std::int32_t playerTtl() const { return settings_.playerTtl; }
+    std::int32_t emptyRoomTtl() const { return settings_.emptyRoomTtl; }
+    bool autoCleanUp() const { return settings_.cleanupCacheOnLeave; }
+    const RoomSettings& settings() const { return settings_; }
     const NetHashtable& customProperties() const { return properties_; }
     const std::vector<std::string>& propertiesListedInLobby() const { return lobbyKeys_; }
     // Players by actor number (inactive ones included).
@@ -54,9 +55,8 @@ private:
     friend class NetworkService;
     std::string name_;
     LobbyRef lobby_;
-    std::uint8_t maxPlayers_ = 0;
-    bool isOpen_ = true, isVisible_ = true, cleanup_ = true, publishUserId_ = true;
-    std::int32_t master_ = 0, playerTtl_ = 0, emptyRoomTtl_ = 0;
+    RoomSettings settings_;
+    std::int32_t master_ = 0;
     NetHashtable properties_;
     std::vector<std::string> lobbyKeys_;
     std::map<std::int32_t, PlayerPtr> players_;

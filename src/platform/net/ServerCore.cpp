@@ -208,15 +208,10 @@ ServerRoom* ServerCore::CreateRoom(Peer& peer, std::string name, const WireRoomO
     room->name = std::move(name);
     room->appVersion = peer.auth.appVersion;
     room->lobby = lobby;
-    room->maxPlayers = o.maxPlayers;
-    room->isOpen = o.isOpen;
-    room->isVisible = o.isVisible;
+    room->settings() = o.settings();
+    room->emptyRoomTtl = std::max(0, o.emptyRoomTtl);
     room->properties = o.customProperties;
     room->lobbyKeys = o.lobbyKeys;
-    room->playerTtl = o.playerTtl;
-    room->emptyRoomTtl = std::max(0, o.emptyRoomTtl);
-    room->cleanupCacheOnLeave = o.cleanupCacheOnLeave;
-    room->publishUserId = o.publishUserId;
     rooms_.push_back(std::move(room));
     return rooms_.back().get();
 }

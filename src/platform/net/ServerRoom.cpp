@@ -39,15 +39,9 @@ WireRoom ServerRoom::ToWire() const {
     WireRoom w;
     w.name = name;
     w.lobby = lobby;
-    w.maxPlayers = maxPlayers;
-    w.isOpen = isOpen;
-    w.isVisible = isVisible;
+    w.settings() = settings();
     w.properties = properties;
     w.lobbyKeys = lobbyKeys;
-    w.playerTtl = playerTtl;
-    w.emptyRoomTtl = emptyRoomTtl;
-    w.cleanupCacheOnLeave = cleanupCacheOnLeave;
-    w.publishUserId = publishUserId;
     w.masterActor = master;
     w.players.reserve(actors.size());
     for (auto& a : actors) {

@@ -36,16 +36,12 @@ struct CacheEntry {
     Packet packet;                     // as delivered, replayed unchanged
 };
 
-struct ServerRoom {
+struct ServerRoom : RoomSettings {
     std::string name;
     std::string appVersion;
     WireLobby lobby;
-    std::uint8_t maxPlayers = 0;
-    bool isOpen = true, isVisible = true;
     NetHashtable properties;
     std::vector<std::string> lobbyKeys;
-    std::int32_t playerTtl = 0, emptyRoomTtl = 0;
-    bool cleanupCacheOnLeave = true, publishUserId = true;
 
     std::vector<ServerActor> actors;  // join order
     std::int32_t master = 0;

@@ -2,9 +2,12 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <variant>
 #include <vector>
+
+#include "platform/net/SqlLike.h"
 
 namespace engine::net {
 namespace {
@@ -23,15 +26,44 @@ Tri Or(Tri a, Tri b) {
 }
 Tri FromBool(bool b) { return b ? Tri::True : Tri::False; }
 
-// A scalar during evaluation: NULL, an integer or a text.
-using Scalar = std::variant<std::monostate, std::int64_t, std::string>;
+// A scalar during evaluation: NULL, an integer, a floating number or a text.
+using Scalar = std::variant<std::monostate, std::int64_t, double, std::string>;
+constexpr std::size_t kNull = 0, kInteger = 1, kReal = 2, kText = 3;
 
-enum class Tok { End, Ident, Int, Str, Op, LParen, RParen, Comma };
+enum class Tok { End, Ident, Int, Real, Str, Op, LParen, RParen, Comma };
 struct Token {
     Tok kind = Tok::End;
     std::string text;  // identifier (upper case), operator, string contents
     std::int64_t number = 0;
+    double real = 0;
 };
+
+// Outside text shown in an error message: at most a few characters, always valid UTF-8 (a byte
+// that is not, and a control character, is shown as \xNN), so a message never carries broken or
+// line-forging bytes to the client or the log.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t kMaxShown = 24;
+    std::string out;
+    std::size_t shown = 0, at = 0;
+    while (at < text.size() && shown < kMaxShown) {
+        const std::size_t start = at;
+        const char32_t c = DecodeUtf8(text, at);
+        if (c > 0x10FFFF || c < 0x20 || c == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (std::size_t i = start; i < at; ++i) {
+                const auto b = static_cast<unsigned char>(text[i]);
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            }
+        } else {
+            out.append(text.substr(start, at - start));
+        }
+        ++shown;
+    }
+    if (at < text.size()) out += "...";
+    return out;
+}
 
 std::string Upper(std::string_view s) {
     std::string u(s);
@@ -48,18 +80,29 @@ bool Tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t j = i;
             while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_')) ++j;
-            out.push_back({Tok::Ident, Upper(s.substr(i, j - i)), 0});
+            out.push_back({Tok::Ident, Upper(s.substr(i, j - i)), 0, 0});
             i = j;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    (c == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-            // An integer literal, maybe negative.
+            // An integer or decimal literal, maybe negative.
             std::size_t j = i + 1;
             while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-            Token t{Tok::Int, {}, 0};
-            auto [p, ec] = std::from_chars(s.data() + i, s.data() + j, t.number);
-            if (ec != std::errc() || p != s.data() + j) {
-                error = "number out of range";
-                return false;
+            Token t{Tok::Int, {}, 0, 0};
+            if (j + 1 < s.size() && s[j] == '.' && std::isdigit(static_cast<unsigned char>(s[j + 1]))) {
+                j += 2;
+                while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+                t.kind = Tok::Real;
+                auto [p, ec] = std::from_chars(s.data() + i, s.data() + j, t.real);
+                if (ec != std::errc() || p != s.data() + j || !std::isfinite(t.real)) {
+                    error = "number out of range";
+                    return false;
+                }
+            } else {
+                auto [p, ec] = std::from_chars(s.data() + i, s.data() + j, t.number);
+                if (ec != std::errc() || p != s.data() + j) {
+                    error = "number out of range";
+                    return false;
+                }
             }
             out.push_back(t);
             i = j;
@@ -84,9 +127,9 @@ bool Tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
                 error = "unterminated text";
                 return false;
             }
-            out.push_back({Tok::Str, std::move(text), 0});
+            out.push_back({Tok::Str, std::move(text), 0, 0});
         } else if (c == '(' || c == ')' || c == ',') {
-            out.push_back({c == '(' ? Tok::LParen : c == ')' ? Tok::RParen : Tok::Comma, std::string(1, c), 0});
+            out.push_back({c == '(' ? Tok::LParen : c == ')' ? Tok::RParen : Tok::Comma, std::string(1, c), 0, 0});
             ++i;
         } else if (c == '=' || c == '<' || c == '>' || c == '!') {
             std::string op(1, c);
@@ -95,14 +138,16 @@ bool Tokenize(std::string_view s, std::vector<Token>& out, std::string& error) {
                 error = "unexpected '!'";
                 return false;
             }
-            out.push_back({Tok::Op, op, 0});
+            out.push_back({Tok::Op, op, 0, 0});
             i += op.size();
         } else {
-            error = std::string("unexpected character '") + c + "'";
+            std::size_t end = i;
+            DecodeUtf8(s, end);
+            error = "unexpected character '" + Shown(s.substr(i, end - i)) + "'";
             return false;
         }
     }
-    out.push_back({Tok::End, {}, 0});
+    out.push_back({Tok::End, {}, 0, 0});
     return true;
 }
 
@@ -115,13 +160,37 @@ bool IsKeyword(const std::string& s) {
 
 }  // namespace
 
+// The comparison operators; "==" reads as "=".
+enum class CompareOp { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual };
+
+std::optional<CompareOp> CompareOpOf(const std::string& op) {
+    if (op == "=" || op == "==") return CompareOp::Equal;
+    if (op == "<>" || op == "!=") return CompareOp::NotEqual;
+    if (op == "<") return CompareOp::Less;
+    if (op == ">") return CompareOp::Greater;
+    if (op == "<=") return CompareOp::LessOrEqual;
+    if (op == ">=") return CompareOp::GreaterOrEqual;
+    return std::nullopt;
+}
+
+// -1, 0 or 1 for an integer against a floating number (not NaN), exact at any size.
+int CompareIntegerToReal(std::int64_t i, double d) {
+    if (d >= 9223372036854775808.0) return -1;
+    if (d < -9223372036854775808.0) return 1;
+    const double whole = std::trunc(d);
+    const auto w = static_cast<std::int64_t>(whole);
+    if (i != w) return i < w ? -1 : 1;
+    return d > whole ? -1 : (d < whole ? 1 : 0);
+}
+
 struct SqlFilter::Node {
     enum class Kind { Or, And, Not, Compare, Between, Like, In, IsNull, Column, Literal } kind;
-    std::string op;                          // comparison operator
+    CompareOp op = CompareOp::Equal;         // of a comparison
     bool negated = false;                    // NOT BETWEEN / NOT LIKE / NOT IN / IS NOT NULL
     std::vector<std::unique_ptr<Node>> kids;
     std::string column;                      // "C0".."C9"
     Scalar literal;
+    std::shared_ptr<const LikePattern> pattern;  // a LIKE's literal pattern, prepared once
 
     Scalar Value(const NetHashtable& props) const {
         if (kind == Kind::Literal) return literal;
@@ -133,40 +202,42 @@ struct SqlFilter::Node {
             case NetType::Short: return std::int64_t{*v->Get<std::int16_t>()};
             case NetType::Byte: return std::int64_t{*v->Get<std::uint8_t>()};
             case NetType::Bool: return std::int64_t{*v->Get<bool>() ? 1 : 0};
+            case NetType::Float: return Real(*v->Get<float>());
+            case NetType::Double: return Real(*v->Get<double>());
             case NetType::String: return *v->Get<std::string>();
             default: return {};
         }
     }
-
-    // -1, 0, 1; nothing when either side is NULL or the kinds differ.
-    static std::optional<int> Compare(const Scalar& a, const Scalar& b) {
-        if (a.index() == 0 || b.index() == 0 || a.index() != b.index()) return std::nullopt;
-        if (a.index() == 1) {
-            auto x = std::get<1>(a), y = std::get<1>(b);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        int c = std::get<2>(a).compare(std::get<2>(b));
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    static Scalar Real(double d) {
+        if (std::isnan(d)) return {};  // NaN reads as NULL
+        return d;
     }
 
-    static bool Like(std::string_view text, std::string_view pattern) {
-        // Iterative wildcard match: '%' any run, '_' one character.
-        std::size_t t = 0, p = 0, starP = std::string_view::npos, starT = 0;
-        while (t < text.size()) {
-            if (p < pattern.size() && pattern[p] == '%') {
-                starP = p++;
-                starT = t;
-            } else if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == text[t])) {
-                ++t, ++p;
-            } else if (starP != std::string_view::npos) {
-                p = starP + 1;
-                t = ++starT;
-            } else {
-                return false;
-            }
+    // -1, 0, 1; nothing when either side is NULL or a number meets a text.
+    static std::optional<int> Compare(const Scalar& a, const Scalar& b) {
+        const auto order = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+        const std::size_t ka = a.index(), kb = b.index();
+        if (ka == kNull || kb == kNull) return std::nullopt;
+        if (ka == kText || kb == kText) {
+            if (ka != kb) return std::nullopt;
+            return order(std::get<kText>(a).compare(std::get<kText>(b)), 0);
         }
-        while (p < pattern.size() && pattern[p] == '%') ++p;
-        return p == pattern.size();
+        if (ka == kInteger && kb == kInteger) return order(std::get<kInteger>(a), std::get<kInteger>(b));
+        if (ka == kReal && kb == kReal) return order(std::get<kReal>(a), std::get<kReal>(b));
+        if (ka == kInteger) return CompareIntegerToReal(std::get<kInteger>(a), std::get<kReal>(b));
+        return -CompareIntegerToReal(std::get<kInteger>(b), std::get<kReal>(a));
+    }
+    static Tri Holds(std::optional<int> c, CompareOp op) {
+        if (!c) return Tri::Unknown;
+        switch (op) {
+            case CompareOp::Equal: return FromBool(*c == 0);
+            case CompareOp::NotEqual: return FromBool(*c != 0);
+            case CompareOp::Less: return FromBool(*c < 0);
+            case CompareOp::Greater: return FromBool(*c > 0);
+            case CompareOp::LessOrEqual: return FromBool(*c <= 0);
+            case CompareOp::GreaterOrEqual: return FromBool(*c >= 0);
+        }
+        return Tri::Unknown;
     }
 
     Tri Eval(const NetHashtable& props) const {
@@ -182,28 +253,25 @@ struct SqlFilter::Node {
                 return r;
             }
             case Kind::Not: return Not(kids[0]->Eval(props));
-            case Kind::Compare: {
-                auto c = Compare(kids[0]->Value(props), kids[1]->Value(props));
-                if (!c) return Tri::Unknown;
-                if (op == "=") return FromBool(*c == 0);
-                if (op == "<>" || op == "!=") return FromBool(*c != 0);
-                if (op == "<") return FromBool(*c < 0);
-                if (op == ">") return FromBool(*c > 0);
-                if (op == "<=") return FromBool(*c <= 0);
-                return FromBool(*c >= 0);
-            }
+            case Kind::Compare: return Holds(Compare(kids[0]->Value(props), kids[1]->Value(props)), op);
             case Kind::Between: {
+                // x BETWEEN a AND b is x >= a AND x <= b: one known false side decides it.
                 Scalar v = kids[0]->Value(props);
-                auto lo = Compare(v, kids[1]->Value(props));
-                auto hi = Compare(v, kids[2]->Value(props));
-                if (!lo || !hi) return Tri::Unknown;
-                Tri r = FromBool(*lo >= 0 && *hi <= 0);
+                Tri r = And(Holds(Compare(v, kids[1]->Value(props)), CompareOp::GreaterOrEqual),
+                            Holds(Compare(v, kids[2]->Value(props)), CompareOp::LessOrEqual));
                 return negated ? Not(r) : r;
             }
             case Kind::Like: {
-                Scalar v = kids[0]->Value(props), p = kids[1]->Value(props);
-                if (v.index() != 2 || p.index() != 2) return Tri::Unknown;
-                Tri r = FromBool(Like(std::get<2>(v), std::get<2>(p)));
+                Scalar v = kids[0]->Value(props);
+                if (v.index() != kText) return Tri::Unknown;
+                Tri r = Tri::Unknown;
+                if (pattern) {
+                    r = FromBool(pattern->Matches(std::get<kText>(v)));
+                } else {
+                    Scalar p = kids[1]->Value(props);
+                    if (p.index() != kText) return Tri::Unknown;
+                    r = FromBool(LikePattern(std::get<kText>(p)).Matches(std::get<kText>(v)));
+                }
                 return negated ? Not(r) : r;
             }
             case Kind::In: {
@@ -216,7 +284,7 @@ struct SqlFilter::Node {
                 return negated ? Not(r) : r;
             }
             case Kind::IsNull: {
-                bool isNull = kids[0]->Value(props).index() == 0;
+                bool isNull = kids[0]->Value(props).index() == kNull;
                 return FromBool(negated ? !isNull : isNull);
             }
             case Kind::Column:
@@ -237,7 +305,7 @@ public:
 
     NodePtr ParseAll() {
         NodePtr n = Expr(0);
-        if (n && Peek().kind != Tok::End) return Fail("unexpected '" + Peek().text + "'");
+        if (n && Peek().kind != Tok::End) return Fail("unexpected '" + Shown(Peek().text) + "'");
         return n;
     }
 
@@ -306,7 +374,10 @@ private:
         if (!left) return nullptr;
         if (Peek().kind == Tok::Op) {
             NodePtr n = Make(Kind::Compare);
-            n->op = t_[pos_++].text;
+            const std::optional<CompareOp> op = CompareOpOf(Peek().text);
+            if (!op) return Fail("unknown operator '" + Shown(Peek().text) + "'");
+            n->op = *op;
+            ++pos_;
             NodePtr right = Operand();
             if (!right) return nullptr;
             n->kids.push_back(std::move(left));
@@ -339,6 +410,8 @@ private:
             n->negated = negated;
             NodePtr pattern = Operand();
             if (!pattern) return nullptr;
+            if (pattern->kind == Kind::Literal && pattern->literal.index() == kText)
+                n->pattern = std::make_shared<const LikePattern>(std::get<kText>(pattern->literal));
             n->kids.push_back(std::move(left));
             n->kids.push_back(std::move(pattern));
             return n;
@@ -364,9 +437,12 @@ private:
 
     NodePtr Operand() {
         const Token& t = Peek();
-        if (t.kind == Tok::Int) {
+        if (t.kind == Tok::Int || t.kind == Tok::Real) {
             NodePtr n = Make(Kind::Literal);
-            n->literal = t.number;
+            if (t.kind == Tok::Int)
+                n->literal = t.number;
+            else
+                n->literal = t.real;
             ++pos_;
             return n;
         }
@@ -388,10 +464,11 @@ private:
                 return n;
             }
             if (IsKeyword(t.text)) return Fail("unexpected " + t.text);
-            return Fail("unknown column '" + t.text + "' (only C0..C9)");
+            return Fail("unknown column '" + Shown(t.text) + "' (only C0..C9)");
         }
         if (t.kind == Tok::End) return Fail("filter ends too early");
-        return Fail("unexpected '" + t.text + "'");
+        if (t.kind == Tok::Str) return Fail("unexpected text '" + Shown(t.text) + "'");
+        return Fail("unexpected '" + Shown(t.text) + "'");
     }
 
     std::vector<Token> t_;

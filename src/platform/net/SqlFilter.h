@@ -10,9 +10,21 @@
 //   pred    := operand [ cmp operand | [NOT] BETWEEN operand AND operand
 //                      | [NOT] LIKE operand | [NOT] IN ( operand {, operand} ) | IS [NOT] NULL ]
 //             | ( expr )
-//   cmp     := = | <> | != | < | > | <= | >=
-//   operand := C0..C9 | integer | 'text' ('' inside is a quote) | NULL
-// Missing keys read as NULL; comparisons with NULL are unknown (SQL logic).
+//   cmp     := = | == | <> | != | < | > | <= | >=        ("==" is "=", as in SQLite)
+//   operand := C0..C9 | integer | decimal (1.5) | 'text' ('' inside is a quote) | NULL
+//
+// Evaluation follows SQL's three-valued logic, and a room matches only when the filter is TRUE:
+// - missing keys read as NULL, and so do NaN values; a comparison with NULL is unknown;
+// - x BETWEEN a AND b is x >= a AND x <= b, so one known false side makes it false even when the
+//   other bound is NULL (and NOT BETWEEN true);
+// - integer, float, double, short, byte and bool properties are numbers (bool as 0 / 1) compared
+//   by value across kinds (2.5 > 2);
+// - a number against a text is unknown (no conversion; a documented choice that differs from SQL);
+// - LIKE is case-sensitive (a documented choice), with '%' any run of characters and '_' one
+//   character, characters being UTF-8 code points; it costs time linear in text x pattern at most
+//   (see SqlLike.h); a number on either side of LIKE is unknown;
+// - text compares byte by byte.
+// Error messages quote at most a few characters of the filter, always as valid UTF-8.
 
 #include <memory>
 #include <optional>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/net/Fields.h"
 #include "platform/net/NetValue.h"
 
 namespace engine::net {
@@ -87,17 +88,27 @@ struct LobbyRef {
     bool operator==(const LobbyRef&) const = default;
 };
 
-// Options of a new room.
-struct RoomOptions {
+// The settings of a room, declared once: the client's options and room, the
+// wire's room records and the server's room all embed this.
+struct RoomSettings {
     std::uint8_t maxPlayers = 0;  // 0: no limit
     bool isVisible = true;
     bool isOpen = true;
-    NetHashtable customRoomProperties;
-    std::vector<std::string> customRoomPropertiesForLobby;  // keys listed in the lobby
-    std::int32_t playerTtl = 0;     // ms an inactive player is kept; -1 forever
-    std::int32_t emptyRoomTtl = 0;  // ms an empty room is kept
+    std::int32_t playerTtl = 0;       // ms an inactive player is kept; -1 forever
+    std::int32_t emptyRoomTtl = 0;    // ms an empty room is kept
     bool cleanupCacheOnLeave = true;  // a leaving player's objects, calls and events go with him
     bool publishUserId = true;
+    NET_FIELDS(maxPlayers, isVisible, isOpen, playerTtl, emptyRoomTtl, cleanupCacheOnLeave, publishUserId)
+
+    bool operator==(const RoomSettings&) const = default;
+    RoomSettings& settings() { return *this; }
+    const RoomSettings& settings() const { return *this; }
+};
+
+// Options of a new room.
+struct RoomOptions : RoomSettings {
+    NetHashtable customRoomProperties;
+    std::vector<std::string> customRoomPropertiesForLobby;  // keys listed in the lobby
 };
 
 struct FriendInfo {

@@ -184,9 +184,16 @@ bool TimeSpan::TryParse(std::string_view text, TimeSpan& value) {
         if (at != text.size() || hours > 23 || minutes > 59 || seconds > 59) return false;
     }
     if (days > 10675199) return false;
-    const std::int64_t ticks =
-        days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond + fraction;
-    value = TimeSpan(negative ? -ticks : ticks);
+    // The magnitude is summed unsigned (it fits: days are at most 10675199) and checked against the
+    // side it lands on: the negative side holds one tick more than the positive one.
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(days) * TicksPerDay +
+                                    static_cast<std::uint64_t>(hours) * TicksPerHour +
+                                    static_cast<std::uint64_t>(minutes) * TicksPerMinute +
+                                    static_cast<std::uint64_t>(seconds) * TicksPerSecond +
+                                    static_cast<std::uint64_t>(fraction);
+    constexpr std::uint64_t maxPositive = static_cast<std::uint64_t>(INT64_MAX);
+    if (magnitude > maxPositive + (negative ? 1u : 0u)) return false;
+    value = TimeSpan(negative ? static_cast<std::int64_t>(0u - magnitude) : static_cast<std::int64_t>(magnitude));
     return true;
 }
 

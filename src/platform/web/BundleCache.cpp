@@ -1,6 +1,7 @@
 #include "platform/web/BundleCache.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/LoggableUrl.h"
 
 #include <cstdio>
 #include <fstream>
@@ -87,7 +88,7 @@ std::optional<std::string> BundleCache::Load(const std::string& url, std::uint32
                                              const Validator& validator) const {
     if (!Contains(url, version)) return std::nullopt;
     auto discard = [&](const std::string& why) -> std::optional<std::string> {
-        Debug::LogWarning("Discarding cached bundle " + url + " version " + std::to_string(version) + ": " + why);
+        Debug::LogWarning("Discarding cached bundle " + LoggableUrl(url) + " version " + std::to_string(version) + ": " + why);
         Remove(url, version);
         return std::nullopt;
     };
@@ -129,7 +130,7 @@ bool BundleCache::Store(const std::string& url, std::uint32_t version, std::stri
     meta << kMetaMagic << '\n' << bytes.size() << '\n' << Hex(Checksum(bytes)) << '\n';
     // The bundle first, its record last: a record only ever describes a complete file.
     if (!WriteAtomically(PathFor(url, version), bytes) || !WriteAtomically(MetaPathFor(url, version), meta.str())) {
-        Debug::LogError("Cannot write the cached bundle for " + url);
+        Debug::LogError("Cannot write the cached bundle for " + LoggableUrl(url));
         Remove(url, version);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/web/WebClient.h"
 #include "platform/core/Log.h"
+#include "platform/core/LoggableUrl.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ BundleDownload::Ptr BundleDownload::Start(WebClient& client, const BundleCache& 
         }
         self->bytes_ = done.text();
         if (cache.enabled() && !cache.Store(self->url_, self->version_, self->bytes_)) {
-            Debug::LogWarning("Bundle " + self->url_ + " is loaded but could not be cached");
+            Debug::LogWarning("Bundle " + LoggableUrl(self->url_) + " is loaded but could not be cached");
         }
         self->Complete(WebResult::Success, {});
     });

@@ -1,6 +1,7 @@
 #include "platform/web/WebClient.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/LoggableUrl.h"
 #include "platform/web/detail/HttpStatusText.h"
 #include "platform/web/detail/WebTransfer.h"
 
@@ -79,7 +80,7 @@ void WebClient::Attach(std::weak_ptr<Pollable> pollable) { pollables_.push_back(
 WebRequest::Ptr WebClient::Send(WebRequest::Ptr request) {
     if (!request) return request;
     if (request->sent_) {
-        Debug::LogWarning("Request to " + request->url_ + " was already sent");
+        Debug::LogWarning("Request to " + LoggableUrl(request->url_) + " was already sent");
         return request;
     }
     request->sent_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/CallGame.h"
 #include "platform/core/Log.h"
+#include "platform/core/LoggableUrl.h"
 #include "platform/web/detail/WebTransfer.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ WebRequest& WebRequest::SetRequestHeader(const std::string& name, const std::str
         return *this;
     }
     if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
-        Debug::LogWarning("Refused a malformed request header for " + url_);
+        Debug::LogWarning("Refused a malformed request header for " + LoggableUrl(url_));
         return *this;
     }
     requestHeaders_.emplace_back(name, value);

@@ -28,6 +28,33 @@ TEST(JsonParse, RefusesDeepNesting) {
     EXPECT_TRUE(JsonParse(inString).ok);
 }
 
+// Reading builds the same document as the library's own reader: key order, a repeated key keeping
+// the first place and the last value (in small and in large objects), nesting, every value type.
+TEST(JsonParse, BuildsTheSameDocumentAsTheLibraryReader) {
+    std::string large = "{";
+    for (int i = 0; i < 3000; ++i) large += "\"k" + std::to_string((i * 7919) % 2000) + "\":" + std::to_string(i) + ",";
+    large += "\"nested\":{\"a\":[1,{\"b\":2,\"b\":3}],\"a\":{\"z\":1}}}";
+    const std::string cases[] = {
+        R"({"b":1,"a":2,"b":{"x":[true,null,-1,18446744073709551615,1.5e3,"\u00e9"]},"c":[],"d":{}})",
+        R"([{"k":1,"k":2},[[]],"s",{"":0}])",
+        R"("top")",
+        R"(42)",
+        large,
+    };
+    for (const std::string& text : cases) {
+        const JsonParseResult ours = JsonParse(text);
+        ASSERT_TRUE(ours.ok) << ours.error;
+        const Json theirs = Json::parse(text);
+        EXPECT_EQ(JsonDump(ours.value), JsonDump(theirs)) << text.substr(0, 80);
+    }
+    const JsonParseResult doc = JsonParse(large);
+    ASSERT_TRUE(doc.ok);
+    EXPECT_EQ(doc.value.size(), 2001u);
+    EXPECT_EQ(doc.value.begin().key(), "k0");
+    EXPECT_EQ(doc.value["k0"], 2000);  // i = 2000 is the last i with (i * 7919) % 2000 == 0
+    EXPECT_EQ(JsonDump(doc.value["nested"]), R"({"a":{"z":1}})");
+}
+
 TEST(JsonDump, InvalidUtf8DoesNotThrow) {
     Json j = Json::object();
     j["name"] = std::string("a\xFF" "b");

@@ -168,8 +168,8 @@ TEST(GUIStyleSizes, CalcSizeCountsCharactersLinesAndPadding) {
     GUIStyle s;
     s.fontSize = 10;
     s.padding = {2, 2, 1, 1};
-    EXPECT_EQ(s.CalcSize("<b>abcd</b>"), Vector2(4 * 5 + 4, 11.5f + 2));
-    EXPECT_EQ(s.CalcSize("ab\nabcdef"), Vector2(6 * 5 + 4, 2 * 11.5f + 2));
+    EXPECT_EQ(s.CalcSize("<b>abcd</b>"), (Vector2{4 * 5 + 4, 11.5f + 2}));
+    EXPECT_EQ(s.CalcSize("ab\nabcdef"), (Vector2{6 * 5 + 4, 2 * 11.5f + 2}));
     s.wordWrap = true;
     EXPECT_FLOAT_EQ(s.CalcHeight("abcdefghij", 29), 2 * 11.5f + 2);  // 5 characters a line
     s.fixedHeight = 40;

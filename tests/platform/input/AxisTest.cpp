@@ -103,14 +103,14 @@ TEST_F(InputTest, MouseAxesFollowTheFrameDeltaAndScroll) {
     in.MoveMouseTo({130, 80});
     in.Scroll({0, 2});
     Frame();
-    EXPECT_EQ(Input::mousePosition(), Vector3(130, 80, 0));
+    EXPECT_EQ(Input::mousePosition(), (Vector3{130, 80, 0}));
     EXPECT_NEAR(Input::GetAxis("Mouse X"), 3.0f, 1e-5f);
     EXPECT_NEAR(Input::GetAxis("Mouse Y"), -2.0f, 1e-5f);
     EXPECT_NEAR(Input::GetAxis("Mouse ScrollWheel"), 0.2f, 1e-5f);
-    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, 2}));
     Frame();
     EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
-    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, 0}));
 }
 
 TEST_F(InputTest, NamedButtonsAndUnknownNames) {

@@ -50,7 +50,7 @@ TEST_F(InputTest, TwoFingersKeepTheirOrderAndAStillFingerIsStationary) {
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(0, 0));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{0, 0}));
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
     Frame();
     EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
@@ -86,7 +86,7 @@ TEST_F(InputTest, FingerEventsFedTogetherSpreadOverFrames) {
     EXPECT_EQ(Look(4).phase, TouchPhase::Began);
     Frame();
     EXPECT_EQ(Look(4).phase, TouchPhase::Moved);
-    EXPECT_EQ(Look(4).delta, Vector2(9, 0));  // both moves merge into one frame
+    EXPECT_EQ(Look(4).delta, (Vector2{9, 0}));  // both moves merge into one frame
     Frame();
     EXPECT_EQ(Look(4).phase, TouchPhase::Canceled);
     Frame();
@@ -111,8 +111,8 @@ TEST_F(InputTest, GyroscopeReadsOnlyWhileEnabled) {
     EXPECT_EQ(g.rotationRate(), Vector3::zero());
     EXPECT_EQ(g.attitude(), Quaternion::identity());
     g.SetEnabled(true);
-    EXPECT_EQ(g.rotationRate(), Vector3(0.5f, -1, 0));
-    EXPECT_EQ(g.rotationRateUnbiased(), Vector3(0.4f, -0.9f, 0));
+    EXPECT_EQ(g.rotationRate(), (Vector3{0.5f, -1, 0}));
+    EXPECT_EQ(g.rotationRateUnbiased(), (Vector3{0.4f, -0.9f, 0}));
     EXPECT_EQ(g.attitude(), Quaternion::Euler(0, 90, 0));
     in.SetGyroSupported(false);
     EXPECT_FALSE(Input::isGyroAvailable());

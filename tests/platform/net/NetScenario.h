@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,15 +126,23 @@ inline void RegisterNetTemplates() {
     });
 }
 
-class NetScenario : public ::testing::Test {
+// The set-up every room scenario shares, whatever carries the messages (the
+// in-process server here, a real vantor-roomd in the network tests): clients
+// with nicknames, user ids and a Recorder each, and the steps to a room. A
+// fixture says how a client reaches the server and how a wait steps frames.
+class RoomScenario : public ::testing::Test {
 protected:
-    void Start(int clients, std::vector<int> latencyMs = {}) {
+    // Steps the clients until pred holds; false when it never did.
+    virtual bool WaitFor(const std::function<bool()>& pred) = 0;
+
+    // Builds the clients; link(i, net) points client i at the server.
+    void StartClients(int clients, std::function<void(int, NetworkService&)> link) {
         recorders_.assign(clients, Ref<Recorder>());
         HarnessOptions options;
-        options.setup = [this, latencyMs](int i, Engine& e) {
+        options.setup = [this, link](int i, Engine& e) {
             RegisterNetTemplates();
             auto& net = e.GetService<NetworkService>();
-            net.UseServer(server, i < static_cast<int>(latencyMs.size()) ? latencyMs[i] : 0);
+            link(i, net);
             net.SetNickName("p" + std::to_string(i));
             net.authValues.userId = "user" + std::to_string(i);
             GameObject* probe = GameObject::Create("probe");
@@ -171,34 +180,53 @@ protected:
         auto l = Lines(i);
         return static_cast<int>(std::count_if(l.begin(), l.end(), [&](auto& s) { return s.rfind(prefix, 0) == 0; }));
     }
-    bool StepUntil(const std::function<bool()>& pred, int frames = 300) { return harness->StepUntil(pred, frames); }
+    std::int32_t ActorOf(int i) {
+        return Get<std::int32_t>(i, [](NetworkService& n) { return n.LocalPlayer()->actorNumber(); });
+    }
 
+    void Connect(int i) {
+        Do(i, [](NetworkService& n) { n.Connect(); });
+    }
     void ConnectAll() {
-        for (int i = 0; i < harness->size(); ++i) Do(i, [](NetworkService& n) { n.Connect(); });
-        ASSERT_TRUE(StepUntil([&] {
+        for (int i = 0; i < harness->size(); ++i) Connect(i);
+        ASSERT_TRUE(WaitFor([&] {
             for (int i = 0; i < harness->size(); ++i)
                 if (!Has(i, "connected to master")) return false;
             return true;
         }));
     }
-    // Client 0 creates the room, then the others join it one by one.
-    void AllInRoom(const std::string& name, RoomOptions options = {}) {
-        ConnectAll();
-        Do(0, [&](NetworkService& n) { n.CreateRoom(name, options); });
-        ASSERT_TRUE(StepUntil([&] { return Has(0, "joined " + name); }));
-        for (int i = 1; i < harness->size(); ++i) {
+    // Client `first` creates the room, then clients first+1 .. last join it one by one.
+    void InRoom(const std::string& name, int first, int last, RoomOptions options = {}) {
+        Do(first, [&](NetworkService& n) { n.CreateRoom(name, options); });
+        ASSERT_TRUE(WaitFor([&] { return Has(first, "joined " + name); }));
+        for (int i = first + 1; i <= last; ++i) {
             Do(i, [&](NetworkService& n) { n.JoinRoom(name); });
-            ASSERT_TRUE(StepUntil([&] { return Has(i, "joined " + name); }));
+            ASSERT_TRUE(WaitFor([&] { return Has(i, "joined " + name); }));
         }
         harness->Step();
     }
-    std::int32_t ActorOf(int i) {
-        return Get<std::int32_t>(i, [](NetworkService& n) { return n.LocalPlayer()->actorNumber(); });
+    // Every client connected and in one room that client 0 created.
+    void AllInRoom(const std::string& name, RoomOptions options = {}) {
+        ConnectAll();
+        InRoom(name, 0, harness->size() - 1, std::move(options));
     }
 
-    std::shared_ptr<InProcessServer> server = InProcessServer::Create();
     std::unique_ptr<ClientHarness> harness;
     std::vector<Ref<Recorder>> recorders_;
+};
+
+// Room scenarios on the in-process server; a wait is a bounded number of frames.
+class NetScenario : public RoomScenario {
+protected:
+    void Start(int clients, std::vector<int> latencyMs = {}) {
+        StartClients(clients, [this, latencyMs](int i, NetworkService& net) {
+            net.UseServer(server, i < static_cast<int>(latencyMs.size()) ? latencyMs[i] : 0);
+        });
+    }
+    bool StepUntil(const std::function<bool()>& pred, int frames = 300) { return harness->StepUntil(pred, frames); }
+    bool WaitFor(const std::function<bool()>& pred) override { return StepUntil(pred); }
+
+    std::shared_ptr<InProcessServer> server = InProcessServer::Create();
 };
 
 // The cube of a view on one client, and the remote calls it received.

@@ -200,3 +200,43 @@ TEST(MessageCodec, MessagesRoundTripAndHeadersAreChecked) {
     JoinLobbyOp other;
     EXPECT_FALSE(Decode(bytes, other, error));
 }
+
+TEST(MessageCodec, RoomSettingsCrossTheWireWholeInEveryRoomRecord) {
+    RoomSettings s;
+    s.maxPlayers = 12;
+    s.isVisible = false;
+    s.isOpen = false;
+    s.playerTtl = -1;
+    s.emptyRoomTtl = 60000;
+    s.cleanupCacheOnLeave = false;
+    s.publishUserId = false;
+    std::string error;
+
+    CreateRoomOp create;
+    create.name = "r";
+    create.options.settings() = s;
+    create.options.customProperties.Set(NetKey("m"), NetValue(std::string("dust")));
+    create.options.lobbyKeys = {"m"};
+    CreateRoomOp createBack;
+    ASSERT_TRUE(Decode(EncodeBytes(create), createBack, error)) << error;
+    EXPECT_EQ(createBack.options.settings(), s);
+    EXPECT_EQ(createBack.options.lobbyKeys, create.options.lobbyKeys);
+    EXPECT_EQ(createBack.options.customProperties, create.options.customProperties);
+
+    JoinedRoomMsg joined;
+    joined.room.settings() = s;
+    joined.room.name = "r";
+    joined.room.masterActor = 3;
+    joined.room.players.push_back(WirePlayer{3, "n", "u", {}, false});
+    JoinedRoomMsg joinedBack;
+    ASSERT_TRUE(Decode(EncodeBytes(joined), joinedBack, error)) << error;
+    EXPECT_EQ(joinedBack.room.settings(), s);
+    EXPECT_EQ(joinedBack.room.masterActor, 3);
+    ASSERT_EQ(joinedBack.room.players.size(), 1u);
+
+    // A peer of the version before the settings record is refused, not misread.
+    auto old = EncodeBytes(joined);
+    old[1] = 1;
+    EXPECT_FALSE(Decode(old, joinedBack, error));
+    EXPECT_NE(error.find("version"), std::string::npos);
+}

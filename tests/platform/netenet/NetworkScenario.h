@@ -42,9 +42,9 @@ private:
     std::shared_ptr<std::atomic<bool>> cut_;
 };
 
-// The in-process scenario fixture's helpers (Do, Get, Lines, Has, Count,
-// ActorOf) over clients whose transport is a link to the real server.
-class NetworkScenario : public NetScenario {
+// The shared room scenarios (see RoomScenario) over clients whose transport
+// is a link to the real server.
+class NetworkScenario : public RoomScenario {
 protected:
     // Server options besides the bind address.
     virtual std::vector<std::string> ServerArgs() { return {"--peer-timeout-ms", "1000", "--summary-interval", "0.5"}; }
@@ -57,13 +57,9 @@ protected:
     void TearDown() override { harness.reset(); }
 
     void Start(int clients, std::string appVersion = "1.0") {
-        recorders_.assign(clients, Ref<Recorder>());
         cut_.clear();
         for (int i = 0; i < clients; ++i) cut_.push_back(std::make_shared<std::atomic<bool>>(false));
-        HarnessOptions options;
-        options.setup = [this, appVersion](int i, Engine& e) {
-            RegisterNetTemplates();
-            auto& net = e.GetService<NetworkService>();
+        StartClients(clients, [this, appVersion](int i, NetworkService& net) {
             EnetClientOptions link;
             link.server = roomd->endpoint();
             link.connectTimeoutMs = 3000;
@@ -71,14 +67,7 @@ protected:
             auto cut = cut_[i];
             net.UseTransportFactory([link, cut] { return std::make_unique<SeverableTransport>(link, cut); });
             net.appVersion = appVersion;
-            net.SetNickName("p" + std::to_string(i));
-            net.authValues.userId = "user" + std::to_string(i);
-            GameObject* probe = GameObject::Create("probe");
-            DontDestroyOnLoad(probe);
-            recorders_[i] = probe->AddComponent<Recorder>();
-            net.AddCallbackTarget(recorders_[i].get());
-        };
-        harness = std::make_unique<ClientHarness>(clients, options);
+        });
     }
 
     // Frames with a millisecond of real time each, for at most `seconds`.
@@ -91,6 +80,7 @@ protected:
         }
         return false;
     }
+    bool WaitFor(const std::function<bool()>& pred) override { return StepUntil(pred); }
     // Steps for a while of real time (lets traffic settle).
     void StepFor(double seconds) {
         StepUntil([] { return false; }, seconds);
@@ -98,17 +88,6 @@ protected:
     // Waits for a server log line while the clients keep running.
     bool ServerSays(const std::string& text, double seconds = 5) {
         return StepUntil([&] { return roomd->CountLines(text) > 0; }, seconds);
-    }
-    void Connect(int i) {
-        Do(i, [](NetworkService& n) { n.Connect(); });
-    }
-    void ConnectAll() {
-        for (int i = 0; i < harness->size(); ++i) Connect(i);
-        ASSERT_TRUE(StepUntil([&] {
-            for (int i = 0; i < harness->size(); ++i)
-                if (!Has(i, "connected to master")) return false;
-            return true;
-        }));
     }
     // Cuts client i's link without a goodbye.
     void Kill(int i) { cut_[i]->store(true); }

@@ -236,5 +236,36 @@ TEST(TimeSpan, ParsesTheConstantForm) {
     }
 }
 
+// The largest span is 10675199.02:48:05.4775807 ticks; the negative side holds one tick more.
+// Past either end the text is refused, never wrapped to the other sign.
+TEST(TimeSpan, ParsingAtAndPastBothEndsNeverWraps) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::int64_t ticks;
+    };
+    const Case cases[] = {
+        {"10675199.02:48:05.4775807", true, INT64_MAX},
+        {"-10675199.02:48:05.4775808", true, INT64_MIN},
+        {"-10675199.02:48:05.4775807", true, -INT64_MAX},
+        {"10675199.02:48:05.4775808", false, 0},
+        {"-10675199.02:48:05.4775809", false, 0},
+        {"10675199.02:48:05.9999999", false, 0},
+        {"-10675199.02:48:05.9999999", false, 0},
+        {"10675199.23:59:59.9999999", false, 0},
+        {"-10675199.23:59:59.9999999", false, 0},
+        {"10675199", true, 10675199 * TimeSpan::TicksPerDay},
+        {"-10675199", true, -10675199 * TimeSpan::TicksPerDay},
+        {"10675200", false, 0},
+        {"10675200.00:00:00", false, 0},
+        {"99999999.23:59:59.9999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        TimeSpan v(5);
+        EXPECT_EQ(TimeSpan::TryParse(c.text, v), c.ok) << c.text;
+        EXPECT_EQ(v.Ticks(), c.ticks) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -61,7 +61,7 @@ TEST_F(UITest, AnchorsPivotAndOffsetsPlaceRectangles) {
     EXPECT_FALSE(c->ContainsScreenPoint({350, 455}));
     Vector2 local;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(c, {450, 455}, nullptr, local));
-    EXPECT_EQ(local, Vector2(-30, -45));  // from the pivot, the top-right corner
+    EXPECT_EQ(local, (Vector2{-30, -45}));  // from the pivot, the top-right corner
 }
 
 TEST_F(UITest, CanvasScalerMatchesWidthOrHeight) {

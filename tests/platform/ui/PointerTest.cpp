@@ -117,7 +117,7 @@ TEST_F(UITest, PointerEventsOfATapAndOfADragInOrder) {
     driver.DragTouch(At({-100, 0}), At({100, 0}), 4);
     EXPECT_EQ(rec->events, (std::vector<std::string>{"enter", "down", "begin drag", "drag", "drag", "drag", "drag",
                                                      "up", "click", "end drag", "exit"}));
-    EXPECT_EQ(rec->dragged, Vector2(200, 0));
+    EXPECT_EQ(rec->dragged, (Vector2{200, 0}));
 
     // A move smaller than the drag threshold is no drag.
     rec->events.clear();

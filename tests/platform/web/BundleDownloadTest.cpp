@@ -1,3 +1,5 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/web/BundleDownload.h"
 #include "platform/web/WebClient.h"
 #include "platform/web/testing/FixtureHttpServer.h"
@@ -91,6 +93,20 @@ TEST_F(BundleDownloadTest, CorruptCachedFileIsDiscardedAndFetchedAgain) {
     EXPECT_TRUE(healed->fromCache());
     EXPECT_EQ(healed->bytes(), afterFlip->bytes());
     EXPECT_EQ(server.RequestCount("/assets/android/1/Emporium"), 3u);
+}
+
+// Signed addresses carry their credentials in the query: the cache's log lines name the address
+// without it.
+TEST_F(BundleDownloadTest, CacheLogLinesLeaveOutTheQuery) {
+    Engine engine{EngineOptions{1, "", false}};
+    UseCache();
+    const std::string url = UrlFor(1) + "?X-Signature=s3cret&expires=1#part";
+    ASSERT_TRUE(cache.Store(url, 1, "bundle-v1:" + std::string(200, 'e')));
+    LogCapture log;
+    EXPECT_FALSE(cache.Load(url, 1, [](std::string_view) { return false; }).has_value());
+    EXPECT_EQ(log.Count("Discarding cached bundle " + UrlFor(1) + " version 1"), 1);
+    EXPECT_EQ(log.Count("s3cret"), 0);
+    EXPECT_EQ(log.Count("#part"), 0);
 }
 
 TEST_F(BundleDownloadTest, ValidatorRejectsCachedAndDownloadedBundles) {

@@ -12,15 +12,9 @@ inline RoomInfo ToInfo(const WireRoomEntry& e) {
 
 inline WireRoomOptions ToWire(const RoomOptions& o) {
     WireRoomOptions w;
-    w.maxPlayers = o.maxPlayers;
-    w.isVisible = o.isVisible;
-    w.isOpen = o.isOpen;
+    w.settings() = o.settings();
     w.customProperties = o.customRoomProperties;
     w.lobbyKeys = o.customRoomPropertiesForLobby;
-    w.playerTtl = o.playerTtl;
-    w.emptyRoomTtl = o.emptyRoomTtl;
-    w.cleanupCacheOnLeave = o.cleanupCacheOnLeave;
-    w.publishUserId = o.publishUserId;
     return w;
 }
 

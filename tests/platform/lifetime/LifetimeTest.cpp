@@ -11,6 +11,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
+#include "platform/net/NetworkService.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -30,12 +31,24 @@ using namespace engine;
 
 namespace {
 
-enum class When { Awake, OnEnable, Start, Update, OnDisable, OnDestroy, Contact, AnimationEvent, UIClick, RoutineStep };
+enum class When {
+    Awake,
+    OnEnable,
+    Start,
+    Update,
+    OnDisable,
+    OnDestroy,
+    Contact,
+    AnimationEvent,
+    UIClick,
+    NetworkEvent,
+    RoutineStep
+};
 enum class Target { Self, Sibling, Parent, Scene };
 
 const char* Name(When w) {
-    static const char* const names[] = {"Awake",   "OnEnable",       "Start",   "Update",     "OnDisable",
-                                        "OnDestroy", "contact", "animation event", "UI click", "routine step"};
+    static const char* const names[] = {"Awake",   "OnEnable",        "Start",    "Update",        "OnDisable",   "OnDestroy",
+                                        "contact", "animation event", "UI click", "network event", "routine step"};
     return names[static_cast<int>(w)];
 }
 const char* Name(Target t) {
@@ -77,7 +90,7 @@ struct Case {
 };
 thread_local Case* tCase = nullptr;
 
-class Actor : public Probe {
+class Actor : public Probe, public net::IOnEventCallback {
 public:
     void Awake() override {
         RegisterMethod("Act", [this] { Act(When::AnimationEvent); });
@@ -95,6 +108,7 @@ public:
         Act(When::OnDestroy);
     }
     void OnTriggerEnter(Collider&) override { Act(When::Contact); }
+    void OnEvent(const net::EventData&) override { Act(When::NetworkEvent); }
 
     Routine Steps() {
         co_await NextFrame();
@@ -185,6 +199,12 @@ void Build(Case& c) {
     }
     // Last: its Awake and OnEnable run here.
     Ref<Actor> actor(c.self->AddComponent<Actor>());
+    if (c.when == When::NetworkEvent && actor) {
+        net::NetworkService& network = net::Network();
+        network.SetOfflineMode(true);
+        network.CreateRoom("solo");
+        network.AddCallbackTarget(actor.get());
+    }
     if (c.when == When::UIClick && actor) {
         actor->gameObject()->GetComponent<ui::Button>()->onClick.AddListener([actor] {
             if (Actor* a = actor.get()) a->Act(When::UIClick);
@@ -199,6 +219,10 @@ void Trigger(Case& c, Engine& engine) {
         case When::OnEnable: return;  // at creation
         case When::OnDisable: actor->SetEnabled(false); return;
         case When::OnDestroy: DestroyImmediate(actor); return;
+        case When::NetworkEvent:
+            net::Network().RaiseEvent(1, net::NetValue(1), {net::ReceiverGroup::All});
+            for (int frame = 0; frame < 3 && !c.acted; ++frame) engine.Tick(0.1f);
+            return;
         case When::UIClick: {
             ui::PointerEventData click;
             ui::ExecuteEvents::Execute<ui::IPointerClickHandler>(c.self, click, &ui::IPointerClickHandler::OnPointerClick);
@@ -211,8 +235,9 @@ void Trigger(Case& c, Engine& engine) {
 }
 
 TEST(Lifetime, WhatGameCodeDestroysIsGoneAtOnceAndFreedByTheEndOfTheFrame) {
-    const When hooks[] = {When::Awake,     When::OnEnable, When::Start,          When::Update,  When::OnDisable,
-                          When::OnDestroy, When::Contact,  When::AnimationEvent, When::UIClick, When::RoutineStep};
+    const When hooks[] = {When::Awake,   When::OnEnable,       When::Start,   When::Update,       When::OnDisable,
+                          When::OnDestroy, When::Contact,    When::AnimationEvent, When::UIClick, When::NetworkEvent,
+                          When::RoutineStep};
     const Target targets[] = {Target::Self, Target::Sibling, Target::Parent, Target::Scene};
     for (When when : hooks) {
         for (Target target : targets) {

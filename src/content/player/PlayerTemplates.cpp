@@ -15,9 +15,11 @@
 #include "platform/render/Renderer.h"
 #include "player/health/kx_HitBoxManager.h"
 #include "player/health/kx_PlayerHealthManager.h"
+#include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "content/weapons/WeaponContent.h"
 #include "weapons/guns/kx_GunManager.h"
 
 using namespace engine;
@@ -81,7 +83,6 @@ void BuildPlayer(GameObject& root) {
     auto* health = root.AddComponent<kx_PlayerHealthManager>();
     auto* sync = root.AddComponent<kx_PlayerNetwork>();
     auto* hitBoxes = root.AddComponent<kx_HitBoxManager>();
-    auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     view->AddObserved(sync);
 
     hub->networkView = view;
@@ -90,7 +91,6 @@ void BuildPlayer(GameObject& root) {
     hub->playerHealthManager = health;
     hub->playerNetwork = sync;
     hub->hitBoxManager = hitBoxes;
-    hub->gunManager = guns;
     hitBoxes->healthManager = health;
 
     // First-person side: the camera rig.
@@ -106,6 +106,18 @@ void BuildPlayer(GameObject& root) {
     wcam->fieldOfView = 50;
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
+    // Every catalogue gun under the weapon holder; the gun manager comes after
+    // them, so that it finds them when it wakes.
+    GameObject* holder = Child(*playerCamera, "WeaponHolder", {0.2f, -0.2f, 0.3f});
+    content::weapons::AddWeaponModels(holder->transform());
+    auto* guns = root.AddComponent<Vantor::kx_GunManager>();
+    hub->gunManager = guns;
+
+    // Movement and look (they run on the owner's copy only).
+    auto* movement = root.AddComponent<Vantor::kx_FirstPersonController>();
+    movement->headRoot = headRoot->transform();
+    movement->CameraRoot = cameraRoot->transform();
+    hub->firstPersonController = movement;
 
     // Third-person side: the body and its hit boxes.
     GameObject* remote = Child(root, "RemoteObjects");

@@ -1,6 +1,7 @@
 #include "modes/gunrace/kx_GunRace.h"
 
 #include "foundation/types/SceneSingleton.h"
+#include "weapons/guns/kx_Gun.h"
 
 namespace Vantor {
 
@@ -19,6 +20,17 @@ bool kx_GunRace::GetNextGun() {
     if (GunOrder.empty()) return false;
     CurrentPosition = (CurrentPosition + 1) % static_cast<int>(GunOrder.size());
     return CurrentPosition != 0;
+}
+
+kx_Gun* kx_GunRace::GetGunInfo(const std::vector<kx_Gun*>& guns) {
+    const int id = CurrentGunID();
+    kx_Gun* found = nullptr;
+    for (kx_Gun* gun : guns) {
+        if (!gun) continue;
+        gun->SetInifinityAmmo(true);
+        if (!found && gun->GunID == id) found = gun;
+    }
+    return found;
 }
 
 }  // namespace Vantor

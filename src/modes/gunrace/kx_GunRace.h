@@ -8,6 +8,8 @@
 
 namespace Vantor {
 
+class kx_Gun;
+
 class kx_GunRace : public kx_Behaviour {
     KX_BEHAVIOUR(kx_GunRace)
 public:
@@ -21,6 +23,9 @@ public:
     int CurrentGunID() const;
     // Advances to (position + 1) modulo the order's length; true unless it wrapped to 0.
     bool GetNextGun();
+    // Gives every gun of the list infinite ammunition and answers the list's
+    // gun for the local player's step, or null when the list lacks it.
+    kx_Gun* GetGunInfo(const std::vector<kx_Gun*>& guns);
 };
 
 }  // namespace Vantor

@@ -1,12 +1,315 @@
 #include "weapons/guns/kx_GunManager.h"
 
+#include <stdexcept>
+
+#include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
+#include "foundation/config/kx_Vantor.h"
+#include "foundation/events/kx_EventHandler.h"
+#include "match/flow/kx_GameManager.h"
+#include "match/flow/kx_MatchTimeManagerBase.h"
+#include "match/hud/kx_CrosshairBase.h"
+#include "match/hud/kx_WeaponLoadoutUIBase.h"
+#include "match/room/kx_RoomMenu.h"
+#include "modes/gunrace/kx_GunRace.h"
+#include "modes/tutorial/zt_TutorialManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "player/input/kx_GameInput.h"
+#include "player/input/kx_Input.h"
+#include "player/input/kx_TouchHelper.h"
+#include "player/kx_PlayerReferences.h"
+#include "player/sync/kx_PlayerNetwork.h"
 #include "weapons/guns/kx_Gun.h"
+#include "weapons/loadouts/kx_ClassManager.h"
 
 namespace Vantor {
 
+kx_PlayerReferences* kx_GunManager::PlayerReferences() {
+    if (!_playerReferences) {
+        _playerReferences = GetComponent<kx_PlayerReferences>();
+        if (!_playerReferences) _playerReferences = GetComponentInParent<kx_PlayerReferences>(true);
+    }
+    return _playerReferences.get();
+}
+
+kx_Gun* kx_GunManager::SlotGun(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(PlayerEquip.size())) return nullptr;
+    return PlayerEquip[static_cast<std::size_t>(slot)].get();
+}
+
+// Creation ------------------------------------------------------------------------------------
+
+void kx_GunManager::Awake() {
+    kx_Behaviour::Awake();
+    if (!ASource) ASource = GetComponent<engine::AudioSource>();
+    isGameStarted = kx_MatchTimeManagerBase::HaveTimeStarted();
+    if (AllGuns.empty())
+        for (kx_Gun* gun : GetComponentsInChildren<kx_Gun>(true)) AllGuns.emplace_back(gun);
+
+    if (isMine()) {
+        if (kx_GunRace* race = kx_GunRace::Instance()) {
+            GunRace = race;
+            isGunRace = true;
+        } else {
+            engine::Debug::Log(
+                "Gun Race is not integrated in this map, just go to Vantor -> Addons -> Gun Race -> Integrate, with "
+                "the map scene open).");
+        }
+    }
+    SetUpLoadout();
+}
+
+void kx_GunManager::SetUpLoadout() {
+    const GameMode mode = GetGameMode();
+    if (mode == GameMode::TG) return;
+    if (mode == GameMode::Tutorial && zt_TutorialManager::GetData() == 0) return;
+    if (kx_ClassManager* classes = kx_ClassManager::Instance()) classes->SetUpClasses(this);
+    for (const auto& ref : PlayerEquip)
+        if (kx_Gun* gun = ref.get()) gun->Initialized();
+    loadoutSetUp_ = true;
+}
+
+void kx_GunManager::Start() {
+    for (const auto& ref : PlayerEquip)
+        if (kx_Gun* gun = ref.get()) gun->Setup(true);
+    for (const auto& ref : AllGuns)
+        if (kx_Gun* gun = ref.get()) gun->gameObject()->SetActive(false);
+    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->SetLoadout(PlayerEquip);
+    if (const kx_GameData* game = kx_GameData::Instance())
+        EquipPickUpMode = static_cast<AutoChangeOnPickup>(game->switchToPickupWeapon);
+    if (isGunRace && GunRace) {
+        std::vector<kx_Gun*> guns;
+        for (const auto& ref : AllGuns) guns.push_back(ref.get());
+        if (kx_Gun* raceGun = GunRace->GetGunInfo(guns)) AddWeaponToSlot(0, raceGun, true);
+        currentWeaponIndex = 0;
+    }
+    if (kx_Gun* gun = SlotGun(currentWeaponIndex)) {
+        TakeWeapon(gun, false);
+        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+    }
+    kx_GameManager* gm = kx_GameManager::Instance();
+    if (gm && gm->GameMatchState == MatchState::Waiting && !gm->IsLocalPlaying) BlockAllWeapons();
+}
+
+void kx_GunManager::OnEnable() {
+    kx_Behaviour::OnEnable();
+    listeners_.push_back(kx_EventHandler::onMatchStart.Add(this, [this] { OnMatchStart(); }));
+    listeners_.push_back(kx_EventHandler::onGameSettingsChange.Add(this, [this] { OnGameSettingsChanged(); }));
+}
+
+void kx_GunManager::OnDisable() {
+    kx_Behaviour::OnDisable();
+    kx_EventHandler::onMatchStart.RemoveAll(this);
+    kx_EventHandler::onGameSettingsChange.RemoveAll(this);
+    listeners_.clear();
+}
+
+// Per frame --------------------------------------------------------------------------------------
+
+void kx_GunManager::OnUpdate() {
+    kx_RoomMenu* menu = kx_RoomMenu::Instance();
+    if (!menu || !menu->isCursorLocked) return;
+    InputUpdate();
+    CurrentGun = SlotGun(currentWeaponIndex);
+}
+
+void kx_GunManager::InputUpdate() {
+    const kx_GameData* game = kx_GameData::Instance();
+    if (!CanSwich || (game && game->isChating) || isGunRace) return;
+    for (int slot = 1; slot <= 4; ++slot)
+        if (kx_GameInput::WeaponSlot(slot, GameInputType::Down)) {
+            ChangeCurrentWeaponTo(slot - 1);
+            break;
+        }
+    if (PlayerEquip.empty()) return;
+    if (kx_Input::isButtonDown("NextWeapon")) SwitchNext();
+    else if (kx_Input::isButtonDown("PreviousWeapon")) SwitchPrevious();
+}
+
+// Changes -------------------------------------------------------------------------------------------
+
+void kx_GunManager::ChangeCurrentWeaponTo(int next) {
+    try {
+        if (next < 0 || next >= static_cast<int>(PlayerEquip.size())) throw std::out_of_range("slot");
+        kx_Gun* gun = PlayerEquip[static_cast<std::size_t>(next)].get();
+        const kx_GameData* game = kx_GameData::Instance();
+        if (next == currentWeaponIndex || !gun || !CanSwich || (game && game->isChating) || !gun->CanBeTaken())
+            return;
+        PreviousGun = currentWeaponIndex;
+        StartChange(currentWeaponIndex, next, gun);
+        currentWeaponIndex = next;
+    } catch (const std::out_of_range&) {
+        engine::Debug::Log("Out of Index");
+    }
+}
+
+void kx_GunManager::StartChange(int fromSlot, int toSlot, kx_Gun* next) {
+    StartCoroutine(ChangeRoutine(fromSlot, toSlot, engine::Ref<kx_Gun>(next)), "ChangeWeapon");
+}
+
+engine::Routine kx_GunManager::ChangeRoutine(int fromSlot, int toSlot, engine::Ref<kx_Gun> next) {
+    changing_ = true;
+    CanSwich = false;
+    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->SetEquippedSlot(toSlot);
+    kx_Gun* old = SlotGun(fromSlot);
+    if (old == next.get() && old && !old->gameObject()->activeSelf()) old = nullptr;
+    const float holster = old ? old->DisableWeapon(false) : 0.0f;
+    switch (changeWeaponStyle) {
+        case ChangeWeaponStyle::HideAndDraw:
+            if (HeadAnimator) HeadAnimator->Play("SwichtGun", 0, 0);
+            co_await engine::WaitForSeconds(SwichTime);
+            break;
+        case ChangeWeaponStyle::HideCompletelyAndThenDraw:
+            if (HeadAnimator) HeadAnimator->Play("SwichtGun", 0, 0);
+            co_await engine::WaitForSeconds(holster);
+            break;
+        case ChangeWeaponStyle::CounterStrike:
+            if (old) old->gameObject()->SetActive(false);
+            break;
+    }
+    for (const auto& ref : AllGuns)
+        if (kx_Gun* gun = ref.get(); gun && gun->gameObject()->activeSelf()) gun->gameObject()->SetActive(false);
+    changing_ = false;
+    if (kx_Gun* gun = next.get()) {
+        TakeWeapon(gun, true);
+        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+    } else {
+        CanSwich = true;
+    }
+}
+
+int kx_GunManager::NextUsableSlot(int s, int step) const {
+    const int n = static_cast<int>(PlayerEquip.size());
+    for (int tries = 0; tries < n; ++tries) {
+        const kx_Gun* gun = SlotGun(s);
+        if (gun && gun->CanBeTaken()) return s;
+        s = (s + step + n) % n;
+    }
+    return s;
+}
+
+int kx_GunManager::SwitchNext() {
+    if (isGunRace || PlayerEquip.empty()) return currentWeaponIndex;
+    const int n = static_cast<int>(PlayerEquip.size());
+    ChangeCurrentWeaponTo(NextUsableSlot((currentWeaponIndex + 1) % n, 1));
+    return currentWeaponIndex;
+}
+
+int kx_GunManager::SwitchPrevious() {
+    if (isGunRace || PlayerEquip.empty()) return currentWeaponIndex;
+    const int n = static_cast<int>(PlayerEquip.size());
+    ChangeCurrentWeaponTo(NextUsableSlot(currentWeaponIndex == 0 ? n - 1 : currentWeaponIndex - 1, -1));
+    return currentWeaponIndex;
+}
+
+void kx_GunManager::TakeWeapon(kx_Gun* gun, bool forced) {
+    if (!CanSwich && !forced) return;
+    if (!gun) return;
+    gun->gameObject()->SetActive(true);
+    CanSwich = true;
+}
+
+void kx_GunManager::ChangeTo(int index) {
+    if (index < 0 || index >= static_cast<int>(AllGuns.size())) return;
+    kx_Gun* gun = AllGuns[static_cast<std::size_t>(index)].get();
+    if (!gun) return;
+    StartChange(currentWeaponIndex, currentWeaponIndex, gun);
+    AddWeaponToSlot(currentWeaponIndex, gun, true);
+}
+
+void kx_GunManager::ChangeToInstant(int index) {
+    if (index < 0 || index >= static_cast<int>(AllGuns.size())) return;
+    kx_Gun* gun = AllGuns[static_cast<std::size_t>(index)].get();
+    if (!gun) return;
+    if (kx_Gun* inHand = SlotGun(currentWeaponIndex)) inHand->gameObject()->SetActive(false);
+    gun->gameObject()->SetActive(true);
+    kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+    AddWeaponToSlot(currentWeaponIndex, gun, true);
+}
+
+// Other operations ----------------------------------------------------------------------------------
+
+void kx_GunManager::BlockAllWeapons() {
+    for (const auto& ref : PlayerEquip)
+        if (kx_Gun* gun = ref.get()) gun->gameObject()->SetActive(false);
+    if (auto* crosshair = kx_CrosshairBase::Instance()) {
+        crosshair->Show(false);
+        crosshair->Block = true;
+    }
+    CanSwich = false;
+    if (kx_PlayerReferences* hub = PlayerReferences())
+        if (auto* sync = hub->playerNetwork.get()) sync->SetWeaponBlocked(1);
+}
+
+bool kx_GunManager::HasAWeaponActive() const {
+    for (const auto& ref : PlayerEquip)
+        if (const kx_Gun* gun = ref.get(); gun && gun->gameObject()->activeSelf()) return true;
+    return false;
+}
+
+void kx_GunManager::ReleaseWeapons(bool takeFirst) {
+    CanSwich = true;
+    if (auto* crosshair = kx_CrosshairBase::Instance()) {
+        crosshair->Block = false;
+        crosshair->Show(true);
+    }
+    if (!HasAWeaponActive()) TakeWeapon(SlotGun(takeFirst ? 0 : currentWeaponIndex), false);
+    if (kx_PlayerReferences* hub = PlayerReferences())
+        if (auto* sync = hub->playerNetwork.get()) sync->SetWeaponBlocked(0);
+}
+
+void kx_GunManager::UnEquipEverything() {
+    for (const auto& ref : PlayerEquip)
+        if (kx_Gun* gun = ref.get()) gun->gameObject()->SetActive(false);
+    PlayerEquip.clear();
+    if (auto* crosshair = kx_CrosshairBase::Instance()) {
+        crosshair->Show(false);
+        crosshair->Block = true;
+    }
+    kx_EventHandler::ChangeWeaponEvent(-1);
+    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->ClearSlots(kx_WeaponLoadoutUIBase::LoadoutFlags::None);
+}
+
+void kx_GunManager::RefillToAllEquippeds() {
+    for (const auto& ref : PlayerEquip)
+        if (kx_Gun* gun = ref.get()) gun->Setup(false);
+}
+
+void kx_GunManager::SetInfinityAmmoToAllEquippeds(bool on) {
+    for (const auto& ref : AllGuns)
+        if (kx_Gun* gun = ref.get()) gun->SetInifinityAmmo(on);
+}
+
+void kx_GunManager::AddWeaponToSlot(int slot, kx_Gun* weapon, bool addSlotIfNotExist) {
+    if (slot < 0) {
+        engine::Debug::LogWarningFormat("Weapon slot {0} has not been preassigned.", slot);
+        return;
+    }
+    if (slot < static_cast<int>(PlayerEquip.size())) {
+        PlayerEquip[static_cast<std::size_t>(slot)] = weapon;
+    } else if (addSlotIfNotExist) {
+        PlayerEquip.resize(static_cast<std::size_t>(slot) + 1);
+        PlayerEquip[static_cast<std::size_t>(slot)] = weapon;
+    } else {
+        engine::Debug::LogWarningFormat("Weapon slot {0} has not been preassigned.", slot);
+    }
+}
+
+kx_Gun* kx_GunManager::GetGunOnListById(int id) const {
+    for (const auto& ref : AllGuns)
+        if (kx_Gun* gun = ref.get(); gun && gun->GunID == id) return gun;
+    const kx_GameManager* gm = kx_GameManager::Instance();
+    engine::Debug::LogErrorFormat("The FPWeapon: {0} has not been integrated in this player prefab '{1}'", id,
+                                  gm ? gm->LastInstancedPlayerPrefabName : std::string());
+    return nullptr;
+}
+
 kx_Gun* kx_GunManager::GetCurrentWeapon() const {
-    if (currentWeaponIndex < 0 || currentWeaponIndex >= static_cast<int>(PlayerEquip.size())) return nullptr;
-    return PlayerEquip[static_cast<std::size_t>(currentWeaponIndex)].get();
+    if (CurrentGun) return CurrentGun.get();
+    return SlotGun(currentWeaponIndex);
 }
 
 std::int32_t kx_GunManager::GetCurrentGunID() const {
@@ -14,9 +317,44 @@ std::int32_t kx_GunManager::GetCurrentGunID() const {
     return gun ? gun->GunID : -1;
 }
 
+std::vector<std::string> kx_GunManager::AllWeaponStringList() const {
+    std::vector<std::string> names;
+    for (const auto& ref : AllGuns)
+        if (const kx_Gun* gun = ref.get()) names.push_back(gun->Info().Name);
+    return names;
+}
+
 void kx_GunManager::ThrowCurrent(bool, const engine::Vector3&) {
-    // The weapon drop (a pickup of the gun in hand) comes with the weapon slots;
-    // with an empty hand there is nothing to drop either way.
+    // Dropping the weapon in hand needs the scene's pickup manager, which
+    // comes with the gun pickups; with an empty hand there is nothing to drop.
+}
+
+engine::AudioSource* kx_GunManager::GetFireAudioSource() {
+    if (!fireAudioSource) {
+        fireAudioSource = gameObject()->AddComponent<engine::AudioSource>();
+        fireAudioSource->loop = false;
+        fireAudioSource->playOnAwake = false;
+    }
+    return fireAudioSource.get();
+}
+
+void kx_GunManager::PlaySound(int id) {
+    if (id != 0 || !ASource || !SwitchFireAudioClip) return;
+    ASource->PlayOneShot(SwitchFireAudioClip);
+}
+
+void kx_GunManager::HeadAnimation(int state, float) {
+    if (!HeadAnimator) return;  // the player carries no third-person view switcher yet: always first person
+    if (state >= 0 && state <= 2) HeadAnimator->SetInteger("Reload", state);
+    else if (state == 3) HeadAnimator->Play("Insert", 0, 0);
+}
+
+void kx_GunManager::OnGameSettingsChanged() {
+    const kx_RuntimeSettingsProfile* settings = kx_Vantor::Settings();
+    if (!settings) return;
+    const float fov = settings->GetFloat("Weapon FOV", 55);
+    for (const auto& ref : PlayerEquip)
+        if (kx_Gun* gun = ref.get()) gun->SetDefaultWeaponCameraFOV(fov);
 }
 
 }  // namespace Vantor

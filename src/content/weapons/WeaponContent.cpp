@@ -1,0 +1,169 @@
+#include "content/weapons/WeaponContent.h"
+
+#include "foundation/config/kx_GameData.h"
+#include "foundation/pool/kx_ObjectPooling.h"
+#include "weapons/guns/kx_Gun.h"
+#include "weapons/guns/kx_WeaponModels.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/LayerMask.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "weapons/projectiles/kx_Bullet.h"
+#include "weapons/projectiles/kx_DamageArea.h"
+#include "weapons/projectiles/kx_ExplosionDamage.h"
+#include "weapons/projectiles/kx_GrenadeLauncherProjectile.h"
+#include "weapons/projectiles/kx_Projectile.h"
+
+using namespace engine;
+using namespace Vantor;
+
+namespace content::weapons {
+
+namespace {
+
+void Effect(GameObject& root) { root.AddComponent<ParticleSystem>(); }
+
+void ThrownProjectile(GameObject& root, kx_Projectile::ProjectileType type, kx_Projectile::ExplosionMethod method,
+                      const char* explosion) {
+    root.SetTag("Projectile");
+    auto* body = root.AddComponent<Rigidbody>();
+    body->SetMass(0.4f);
+    root.AddComponent<SphereCollider>()->SetRadius(0.08f);
+    auto* trail = root.AddComponent<TrailRenderer>();
+    auto* p = root.AddComponent<kx_Projectile>();
+    p->m_Type = type;
+    p->explosionMethod = method;
+    p->TimeToExploit = 3;
+    p->explosion = explosion;
+    p->trailRenderer = trail;
+    p->m_rigidBody = body;
+}
+
+void Explosion(GameObject& root, float damage, float radius) {
+    root.AddComponent<AudioSource>()->playOnAwake = false;
+    root.AddComponent<ParticleSystem>();
+    auto* e = root.AddComponent<kx_ExplosionDamage>();
+    e->explosionDamage = damage;
+    e->explosionRadius = radius;
+    e->DisappearIn = 3;
+    // Players are reached by the player pass; their hit boxes (layer "Player") stay out of the collider search.
+    e->detectLayers = Layers::DefaultRaycastLayers & ~Layers::Bit(LayerMask::NameToLayer("Player"));
+    e->shakerKey = "explosion";
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    Templates::Register("Bullet", [](GameObject& root) {
+        auto* trail = root.AddComponent<TrailRenderer>();
+        auto* bullet = root.AddComponent<kx_Bullet>();
+        bullet->Trail = trail;
+        // Other players are hit through their hit boxes, never their movement capsule.
+        const auto* tags = kx_GameData::TagsAndLayerSettings();
+        bullet->HittableLayers = Layers::DefaultRaycastLayers & ~(tags ? tags->RemotePlayerRootLayer : 0);
+    });
+    Templates::Register("Grenade Projectile", [](GameObject& root) {
+        ThrownProjectile(root, kx_Projectile::ProjectileType::Grenade, kx_Projectile::ExplosionMethod::Timer,
+                         "Grenade Explosion");
+    });
+    Templates::Register("Molotov Projectile", [](GameObject& root) {
+        ThrownProjectile(root, kx_Projectile::ProjectileType::Molotov, kx_Projectile::ExplosionMethod::OnCollision,
+                         "Molotov Fire");
+    });
+    Templates::Register("Smoke Projectile", [](GameObject& root) {
+        ThrownProjectile(root, kx_Projectile::ProjectileType::Smoke, kx_Projectile::ExplosionMethod::Timer,
+                         "Smoke Cloud");
+    });
+    Templates::Register("rocket", [](GameObject& root) {
+        root.SetTag("Projectile");
+        auto* body = root.AddComponent<Rigidbody>();
+        body->SetMass(1);
+        root.AddComponent<SphereCollider>()->SetRadius(0.1f);
+        auto* trail = root.AddComponent<TrailRenderer>();
+        auto* p = root.AddComponent<kx_GrenadeLauncherProjectile>();
+        p->explosionPrefab = "Rocket Explosion";
+        p->Pooled = true;
+        p->trailRenderer = trail;
+    });
+    Templates::Register("Grenade Explosion", [](GameObject& root) { Explosion(root, 100, 10); });
+    Templates::Register("Rocket Explosion", [](GameObject& root) { Explosion(root, 120, 8); });
+    Templates::Register("Molotov Fire", [](GameObject& root) {
+        root.AddComponent<ParticleSystem>();
+        auto* volume = root.AddComponent<SphereCollider>();
+        volume->SetRadius(2.5f);
+        volume->SetIsTrigger(true);
+        auto* area = root.AddComponent<kx_DamageArea>();
+        area->m_Type = kx_DamageArea::AreaType::Repeting;
+        area->Damage = 10;
+        Destroy(&root, 8);
+    });
+    Templates::Register("Smoke Cloud", [](GameObject& root) {
+        root.AddComponent<ParticleSystem>();
+        Destroy(&root, 12);
+    });
+    for (const char* name : {"Impact Effect", "Water Impact", "Wood Impact", "Concrete Impact", "Metal Impact",
+                             "Dirt Impact", "Blood Effect"})
+        Templates::Register(name, Effect);
+}
+
+void AddWeaponModels(Transform* holder) {
+    const kx_GameData* data = kx_GameData::Instance();
+    if (!holder || !data) return;
+    const auto models = kx_WeaponModels::Instance();
+    for (std::size_t id = 0; id < data->AllWeapons.size(); ++id) {
+        const std::string& name = data->AllWeapons[id].Name;
+        const WeaponModelRecord* model = models->Find(name);
+        if (!model) {
+            Debug::LogWarningFormat("No weapon model record for {0}; the player carries no such gun.", name);
+            continue;
+        }
+        GameObject* object = GameObject::Create(name);
+        object->SetActive(false);
+        object->SetLayer(holder->gameObject()->layer());
+        object->transform()->SetParent(holder, false);
+        GameObject* muzzle = GameObject::Create("Muzzle");
+        muzzle->transform()->SetParent(object->transform(), false);
+        muzzle->transform()->SetLocalPosition(model->muzzlePosition.ToVector3());
+        auto* flash = muzzle->AddComponent<ParticleSystem>();
+        GameObject* shell = GameObject::Create("Shell");
+        shell->transform()->SetParent(object->transform(), false);
+        auto* shells = shell->AddComponent<ParticleSystem>();
+        object->AddComponent<AudioSource>()->playOnAwake = false;
+        auto* pump = GameObject::Create("Pump Audio");
+        pump->transform()->SetParent(object->transform(), false);
+        auto* delay = pump->AddComponent<AudioSource>();
+        delay->playOnAwake = false;
+
+        auto* gun = object->AddComponent<kx_Gun>();
+        gun->GunID = static_cast<int>(id);
+        gun->ApplyModel(*model);
+        gun->muzzlePoint = muzzle->transform();
+        gun->muzzleFlash = flash;
+        gun->shell = shells;
+        gun->DelaySource = delay;
+    }
+}
+
+GameObject* AddWeaponPools() {
+    if (!Templates::Has("Bullet")) RegisterTemplates();
+    std::vector<kx_ObjectPooling::PreRegister> pools = {
+        {"bullet", "Bullet", kBulletPoolSize},
+        {"rocket", "rocket", 6},
+        {"decal", "Impact Effect", kEffectPoolSize},
+        {"decalwt", "Water Impact", kEffectPoolSize},
+        {"decalw", "Wood Impact", kEffectPoolSize},
+        {"decalc", "Concrete Impact", kEffectPoolSize},
+        {"decalm", "Metal Impact", kEffectPoolSize},
+        {"decals", "Dirt Impact", kEffectPoolSize},
+        {"blood", "Blood Effect", kEffectPoolSize},
+    };
+    GameObject* object = GameObject::Create("Object Pooling");
+    object->AddComponent<kx_ObjectPooling>(std::move(pools));
+    return object;
+}
+
+}  // namespace content::weapons

@@ -1,0 +1,109 @@
+// Thrown grenades and explosions on one client with real physics: the fuse,
+// the damage falloff, the line of sight, one record per body, and an
+// explosion nobody initialised.
+
+#include "WeaponsWorld.h"
+
+#include "platform/core/Templates.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/projectiles/kx_ExplosionDamage.h"
+#include "weapons/projectiles/kx_Projectile.h"
+
+using namespace Vantor;
+using weaponstest::Box;
+using weaponstest::Recorder;
+using weaponstest::WeaponsWorld;
+
+namespace {
+
+class ExplosionTest : public WeaponsWorld {
+protected:
+    kx_ExplosionDamage* Blast(const engine::Vector3& at, float damage = 100, float radius = 10) {
+        engine::GameObject* go = engine::Templates::Instantiate("Grenade Explosion", at, engine::Quaternion::identity());
+        auto* e = go->GetComponent<kx_ExplosionDamage>();
+        e->explosionDamage = damage;
+        e->explosionRadius = radius;
+        BulletData data;
+        data.WeaponID = 3;
+        e->InitExplosion(data, nullptr);
+        return e;
+    }
+    // A bot body: a root named like the bot with two "AI" colliders carrying damage receivers.
+    engine::GameObject* Bot(const char* name, const engine::Vector3& at) {
+        auto* root = engine::GameObject::Create(name);
+        root->transform()->SetPosition(at);
+        for (float y : {0.5f, 1.5f}) {
+            auto* part = Box("Part", at + engine::Vector3(0, y, 0), {0.5f, 0.9f, 0.5f}, "AI", true);
+            part->transform()->SetParent(root->transform(), true);
+        }
+        engine::Physics::SyncTransforms();
+        return root;
+    }
+    static int Records(engine::GameObject* bot) {
+        int n = 0;
+        for (auto* r : bot->GetComponentsInChildren<weaponstest::DamageRecorder>()) n += static_cast<int>(r->received.size());
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(ExplosionFalloffTest, DamageFallsOffLinearlyToZeroAtTheRadius) {
+    kx_ExplosionDamage e;
+    e.explosionDamage = 100;
+    e.explosionRadius = 10;
+    const std::pair<float, int> cases[] = {{0, 100}, {5, 50}, {2.5f, 75}, {9.99f, 0}, {10, 0}, {12, 0}};
+    for (const auto& [d, damage] : cases) EXPECT_EQ(e.FalloffDamage(d), damage) << d;
+}
+
+TEST_F(ExplosionTest, AGrenadeGoesOffOnItsFuseAndAtTheFirstTickWithoutOne) {
+    for (const auto& [fuse, seconds] : {std::pair{3, 3.0f}, std::pair{0, 1.0f}}) {
+        engine::GameObject* g = engine::Templates::Instantiate("Grenade Projectile", {0, 30, 0}, engine::Quaternion::identity());
+        auto* p = g->GetComponent<kx_Projectile>();
+        p->TimeToExploit = fuse;
+        p->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
+        BulletData data;
+        p->InitProjectile(data);
+        engine::Ref<engine::GameObject> alive(g);
+        Seconds(seconds - 0.1f);
+        EXPECT_TRUE(alive) << "fuse " << fuse;
+        Seconds(0.2f);
+        EXPECT_FALSE(alive) << "fuse " << fuse;
+        EXPECT_NE(engine::GameObject::Find("Grenade Explosion(Clone)"), nullptr);
+        for (auto* e : engine::FindObjectsOfType<kx_ExplosionDamage>()) engine::DestroyImmediate(e->gameObject());
+    }
+}
+
+TEST_F(ExplosionTest, OneRecordPerBodyAndNothingBehindAWall) {
+    engine::GameObject* open = Bot("BOT Open", {5, 0, 0});
+    engine::GameObject* hidden = Bot("BOT Hidden", {-4.99f, 0, 0});
+    Box("Wall", {-2.5f, 1, 0}, {0.3f, 6, 6}, "Concrete");
+    Blast({0, 0.2f, 0});
+    Frames(2);
+    EXPECT_EQ(Records(open), 1) << "two colliders of one body: one record";
+    EXPECT_EQ(Records(hidden), 0) << "both rays blocked by the wall";
+    auto recorders = open->GetComponentsInChildren<weaponstest::DamageRecorder>();
+    for (auto* r : recorders)
+        for (const DamageData& d : r->received) {
+            EXPECT_EQ(d.Cause, DamageCause::Explosion);
+            EXPECT_EQ(d.From, "");
+            EXPECT_EQ(d.ActorViewID, 0);
+            EXPECT_EQ(d.GunID, 3);
+        }
+}
+
+TEST_F(ExplosionTest, AnExplosionNobodyInitialisedWarnsAndStays) {
+    engine::LogCapture log;
+    engine::GameObject* go = engine::Templates::Instantiate("Grenade Explosion", {0, 1, 0}, engine::Quaternion::identity());
+    engine::Ref<engine::GameObject> alive(go);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Explosion has not been initialized."));
+    Seconds(3);
+    EXPECT_TRUE(alive);
+
+    // An initialised one is gone after half its DisappearIn.
+    kx_ExplosionDamage* e = Blast({0, 1, 0});
+    engine::Ref<engine::GameObject> blast(e->gameObject());
+    Seconds(e->DisappearIn * 0.5f + 0.1f);
+    EXPECT_FALSE(blast);
+}

@@ -43,10 +43,10 @@ TEST_F(LevelPieces, ALadderNamesItsTriggersAndWaitsBeforeItCanBeTakenAgain) {
 
     EXPECT_TRUE(ladder->CanUse()) << "never used: free from the start of the match";
     ladder->ToMiddle();
-    EXPECT_EQ(ladder->GetCurrent(), engine::Vector3(0, 3, 0));
+    EXPECT_EQ(ladder->GetCurrent(), (engine::Vector3{0, 3, 0}));
     EXPECT_TRUE(ladder->HasPending);
     ladder->SetToTop();
-    EXPECT_EQ(ladder->GetCurrent(), engine::Vector3(0, 6, 0));
+    EXPECT_EQ(ladder->GetCurrent(), (engine::Vector3{0, 6, 0}));
     EXPECT_FALSE(ladder->CanUse());
     for (int i = 0; i < 70; ++i) engine.Tick(0.02f);
     EXPECT_FALSE(ladder->CanUse()) << "1.4 s";

@@ -64,7 +64,7 @@ Vector3 Vector(const Json& object, const char* key, const std::string& where, Ve
         if (std::fabs(d) > kMaxMapSize) Refuse(where, std::string("'") + key + "' is out of bounds");
         v[i] = static_cast<float>(d);
     }
-    return Vector3(v[0], v[1], v[2]);
+    return Vector3{v[0], v[1], v[2]};
 }
 
 std::string Text(const Json& object, const char* key, const std::string& where, std::string fallback) {

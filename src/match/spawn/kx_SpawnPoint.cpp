@@ -20,8 +20,8 @@ void kx_SpawnPoint::GetSpawnPosition(Vector3& position, Quaternion& rotation, fl
     Vector3 spot = t->position();
     if (shape == Shape::Cube) {
         const Vector3 scale = t->localScale();
-        const Vector3 local(engine::Random::Range(-0.45f, 0.45f) * scale.x, 0,
-                            engine::Random::Range(-0.45f, 0.45f) * scale.z);
+        const Vector3 local{engine::Random::Range(-0.45f, 0.45f) * scale.x, 0,
+                            engine::Random::Range(-0.45f, 0.45f) * scale.z};
         const Vector3 world = t->TransformDirection(local);
         spot.x += world.x;
         spot.z += world.z;

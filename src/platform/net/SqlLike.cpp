@@ -43,7 +43,20 @@ LikePattern::LikePattern(std::string_view pattern) {
         else
             pieces_.back().items.push_back(c == U'_' ? kAny : c);
     }
-    for (Piece& piece : pieces_) {
+    for (std::size_t p = 0; p < pieces_.size(); ++p) {
+        Piece& piece = pieces_[p];
+        piece.length = piece.items.size();
+        // A middle piece's leading and trailing '_' only ask for room: its search looks for the rest.
+        if (p > 0 && p + 1 < pieces_.size()) {
+            while (!piece.items.empty() && piece.items.front() == kAny) {
+                piece.items.erase(piece.items.begin());
+                ++piece.lead;
+            }
+            while (!piece.items.empty() && piece.items.back() == kAny) {
+                piece.items.pop_back();
+                ++piece.trail;
+            }
+        }
         const std::size_t n = piece.items.size();
         piece.words = (n + 63) / 64;
         piece.ascii.fill(0);
@@ -90,9 +103,11 @@ bool LikePattern::Piece::MatchesAt(const std::vector<char32_t>& text, std::size_
 }
 
 std::size_t LikePattern::Piece::Find(const std::vector<char32_t>& text, std::size_t from, std::size_t to) const {
+    if (to < from || to - from < length) return std::string::npos;
+    from += lead;
+    to -= trail;
     const std::size_t n = items.size();
-    if (n == 0) return from;
-    if (to < from || to - from < n) return std::string::npos;
+    if (n == 0) return from + trail;
     // Shift-and: bit i of the state says the last i + 1 characters match the piece's first i + 1.
     thread_local std::vector<std::uint64_t> state;
     state.assign(words, 0);
@@ -106,7 +121,7 @@ std::size_t LikePattern::Piece::Find(const std::vector<char32_t>& text, std::siz
             carry = state[w] >> 63;
             state[w] = next;
         }
-        if (state[lastWord] & lastBit) return j + 1;
+        if (state[lastWord] & lastBit) return j + 1 + trail;
     }
     return std::string::npos;
 }
@@ -116,13 +131,13 @@ bool LikePattern::Matches(std::string_view text) const {
     Decode(text, chars);
     const std::size_t size = chars.size();
     const Piece& first = pieces_.front();
-    if (pieces_.size() == 1) return size == first.items.size() && first.MatchesAt(chars, 0);
+    if (pieces_.size() == 1) return size == first.length && first.MatchesAt(chars, 0);
     const Piece& last = pieces_.back();
-    if (first.items.size() + last.items.size() > size) return false;
+    if (first.length + last.length > size) return false;
     if (!first.MatchesAt(chars, 0)) return false;
-    const std::size_t end = size - last.items.size();
+    const std::size_t end = size - last.length;
     if (!last.MatchesAt(chars, end)) return false;
-    std::size_t at = first.items.size();
+    std::size_t at = first.length;
     for (std::size_t p = 1; p + 1 < pieces_.size(); ++p) {
         at = pieces_[p].Find(chars, at, end);
         if (at == std::string::npos) return false;

@@ -23,7 +23,9 @@ public:
 
 private:
     struct Piece {
-        std::vector<char32_t> items;  // kAny for '_'
+        std::vector<char32_t> items;  // kAny for '_'; a middle piece keeps its outer '_' as counts:
+        std::size_t lead = 0, trail = 0;
+        std::size_t length = 0;       // in characters, with lead and trail
         std::size_t words = 0;        // 64-bit words of the search state
         std::vector<std::uint64_t> masks;                 // per distinct character, `words` each; [0] is '_' only
         std::array<std::int32_t, 128> ascii{};            // ASCII character -> mask index

@@ -17,7 +17,7 @@ struct WeaponVector {
     float x = 0;
     float y = 0;
     float z = 0;
-    engine::Vector3 ToVector3() const { return engine::Vector3(x, y, z); }
+    engine::Vector3 ToVector3() const { return engine::Vector3{x, y, z}; }
     VANTOR_FIELDS(WeaponVector, x, y, z)
 };
 

@@ -33,8 +33,8 @@ protected:
     void Ground(float top) {
         GameObject* floor = GameObject::Create("Floor");
         floor->SetLayer(content::maps::kEnvironmentLayer);
-        floor->transform()->SetPosition(Vector3(0, top - 0.5f, 0));
-        floor->AddComponent<BoxCollider>()->SetSize(Vector3(40, 1, 40));
+        floor->transform()->SetPosition(Vector3{0, top - 0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize(Vector3{40, 1, 40});
         client.Tick(1.0f / 60.0f);
     }
     int IndexOf(kx_SpawnPoint* point) const {
@@ -101,7 +101,7 @@ TEST_F(SpawnPointsTest, ADomeSnapsToTheGroundOrStaysJustAboveThePoint) {
 
 TEST_F(SpawnPointsTest, NoPointsGiveTheOriginAndBothWarnings) {
     LogCapture log;
-    Vector3 p(9, 9, 9);
+    Vector3 p{9, 9, 9};
     Quaternion r = Quaternion::Euler(0, 90, 0);
     manager->GetPlayerSpawnPosition(Team::Team1, p, r);
     EXPECT_EQ(p, Vector3::zero());

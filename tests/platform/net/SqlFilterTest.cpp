@@ -159,7 +159,7 @@ TEST(SqlFilter, LikeMatchesTheReferenceOnHardPatterns) {
         return bool(m[t.size()][p.size()]);
     };
     const std::u32string texts[] = {U"", U"a", U"ab", U"aab", U"abab", U"aaaaaaaaab", U"abcabcabd", U"ba", U"%_"};
-    const std::u32string pieces[] = {U"a", U"b", U"_", U"%", U"ab", U"a_", U"_b", U"%a", U"b%"};
+    const std::u32string pieces[] = {U"a", U"b", U"_", U"%", U"ab", U"a_", U"_b", U"%a", U"b%", U"%__", U"_%_"};
     std::size_t checked = 0;
     for (const auto& p1 : pieces)
         for (const auto& p2 : pieces)
@@ -172,13 +172,17 @@ TEST(SqlFilter, LikeMatchesTheReferenceOnHardPatterns) {
                     ++checked;
                 }
             }
-    EXPECT_EQ(checked, 9u * 9u * 9u * 9u);
+    EXPECT_EQ(checked, 11u * 11u * 11u * 9u);
     // Pieces longer than one 64-bit word of search state.
     const std::string a100(100, 'a'), a70(70, 'a');
     EXPECT_TRUE(LikePattern("%" + a70 + "b%").Matches(std::string(200, 'a') + "b"));
     EXPECT_FALSE(LikePattern("%" + a70 + "b%").Matches(std::string(69, 'a') + "b" + a100));
     EXPECT_TRUE(LikePattern("%" + std::string(65, '_') + "b").Matches(a100 + "b"));
     EXPECT_FALSE(LikePattern("%b" + std::string(65, '_') + "%").Matches(a100 + "b" + std::string(64, 'a')));
+    EXPECT_TRUE(LikePattern("%" + std::string(1000, '_') + "z%").Matches(std::string(1000, 'a') + "z"));
+    EXPECT_FALSE(LikePattern("%" + std::string(1000, '_') + "z%").Matches(std::string(999, 'a') + "z"));
+    EXPECT_TRUE(LikePattern("%z__%").Matches("aza" "\xC3\xA9"));
+    EXPECT_FALSE(LikePattern("%z__%").Matches("az" "\xC3\xA9"));
     // A byte that is not UTF-8 is one character of its own.
     EXPECT_TRUE(LikePattern("a_b").Matches("a\xFF" "b"));
     EXPECT_TRUE(LikePattern("a\xFF%").Matches("a\xFF\xC3\xA9"));

@@ -73,29 +73,29 @@ TEST_F(TouchControls, TheLookFollowsTheFirstFreeFingerAndTheSecondTakesOverAfter
     input.BeginTouch(2, At({400, 0}));
     driver.Step();
     EXPECT_EQ(kx_TouchHelper::m_Touch, 1);
-    EXPECT_EQ(Look(), Vector2(0, 0)) << "a finger that just began has not moved";
+    EXPECT_EQ(Look(), (Vector2{0, 0})) << "a finger that just began has not moved";
 
     input.MoveTouch(1, At({-390, 5}));
     input.MoveTouch(2, At({300, 40}));
     driver.Step();
-    EXPECT_EQ(Look(), Vector2(10, 5));
+    EXPECT_EQ(Look(), (Vector2{10, 5}));
     driver.Step();
-    EXPECT_EQ(Look(), Vector2(0, 0)) << "a stationary followed finger gives no delta";
+    EXPECT_EQ(Look(), (Vector2{0, 0})) << "a stationary followed finger gives no delta";
 
     input.EndTouch(1);
     input.MoveTouch(2, At({280, 40}));
     driver.Step();
     EXPECT_EQ(kx_TouchHelper::m_Touch, 1) << "the lifting frame still belongs to the first finger";
-    EXPECT_EQ(Look(), Vector2(0, 0));
+    EXPECT_EQ(Look(), (Vector2{0, 0}));
     input.MoveTouch(2, At({270, 43}));
     driver.Step();
     EXPECT_EQ(kx_TouchHelper::m_Touch, 2);
-    EXPECT_EQ(Look(), Vector2(-10, 3));
+    EXPECT_EQ(Look(), (Vector2{-10, 3}));
 
     input.EndTouch(2);
     driver.Step(2);
     EXPECT_EQ(kx_TouchHelper::m_Touch, -1);
-    EXPECT_EQ(Look(), Vector2(0, 0)) << "no finger: the last values stay, and the last was zero";
+    EXPECT_EQ(Look(), (Vector2{0, 0})) << "no finger: the last values stay, and the last was zero";
 }
 
 TEST_F(TouchControls, AFingerThatWentDownOnAControlNeverLooksEvenOffIt) {
@@ -109,7 +109,7 @@ TEST_F(TouchControls, AFingerThatWentDownOnAControlNeverLooksEvenOffIt) {
         input.MoveTouch(4, At({x, 0}));
         driver.Step();
         EXPECT_EQ(kx_TouchHelper::m_Touch, -1);
-        EXPECT_EQ(Look(), Vector2(0, 0));
+        EXPECT_EQ(Look(), (Vector2{0, 0}));
     }
     input.EndTouch(4);
     driver.Step();
@@ -146,7 +146,7 @@ TEST_F(TouchControls, HidingTheControlsOrLosingAPointerUpNeverBarsAFingerFromLoo
     input.MoveTouch(3, At({-190, 0}));
     driver.Step();
     EXPECT_EQ(kx_TouchHelper::m_Touch, 3);
-    EXPECT_EQ(Look(), Vector2(10, 0));
+    EXPECT_EQ(Look(), (Vector2{10, 0}));
 }
 
 // Listens to every button event and counts the calls.
@@ -235,8 +235,8 @@ TEST_F(TouchControls, TheHubFollowsSpawnDeathPauseAndRoundEnd) {
     listener->directions.clear();
     kx_EventHandler::DispatchGamePauseEvent(true);
     EXPECT_FALSE(helper->isCanvasEnabled());
-    EXPECT_EQ(helper->VehicleInput, Vector2(0, 0));
-    EXPECT_EQ(listener->directions, std::vector<Vector2>{Vector2(0, 0)});
+    EXPECT_EQ(helper->VehicleInput, (Vector2{0, 0}));
+    EXPECT_EQ(listener->directions, std::vector<Vector2>{(Vector2{0, 0})});
     kx_EventHandler::DispatchGamePauseEvent(false);
     EXPECT_TRUE(helper->isCanvasEnabled());
 
@@ -250,7 +250,7 @@ TEST_F(TouchControls, TheHubFollowsSpawnDeathPauseAndRoundEnd) {
     EXPECT_FALSE(layers->jetpackIcon->activeSelf());
     EXPECT_FALSE(helper->isSprinLock);
     EXPECT_EQ(listener->events, std::vector<kx_TouchHelper::ButtonEvent*>{&kx_TouchHelper::OnSprintLock});
-    EXPECT_EQ(listener->directions, std::vector<Vector2>{Vector2(0, 0)});
+    EXPECT_EQ(listener->directions, std::vector<Vector2>{(Vector2{0, 0})});
     EXPECT_EQ(layers->sprintLockButton->GetComponent<engine::ui::Image>()->color(), engine::Color::white());
 
     kx_EventHandler::DispatchRoundEndEvent();
@@ -319,7 +319,7 @@ TEST_F(TouchControls, TheFloatingStickCentresUnderTheFingerAndStaysWithinItsRadi
     const Vector2 down = At({-600, -50});
     input.BeginTouch(9, down);
     driver.Step();
-    EXPECT_EQ(RectTransform::Of(bg)->anchoredPosition(), Vector2(-100, 50));
+    EXPECT_EQ(RectTransform::Of(bg)->anchoredPosition(), (Vector2{-100, 50}));
     for (const auto& c : cases) {
         input.MoveTouch(9, down + c.offset);
         driver.Step(2);
@@ -327,15 +327,15 @@ TEST_F(TouchControls, TheFloatingStickCentresUnderTheFingerAndStaysWithinItsRadi
         EXPECT_NEAR(stick->Vertical(), c.v, 1e-4f);
     }
     stick->axisOptions = engine::ui::AxisOptions::Horizontal;
-    input.MoveTouch(9, down + Vector2(-60, 90));
+    input.MoveTouch(9, down + (Vector2{-60, 90}));
     driver.Step(2);
     EXPECT_NEAR(stick->Horizontal(), -0.6f, 1e-4f);
     EXPECT_EQ(stick->Vertical(), 0);
     EXPECT_TRUE(helper->ActiveIgnoreTouches == std::vector<int>{9}) << "the stick's finger never looks";
     input.EndTouch(9);
     driver.Step();
-    EXPECT_EQ(stick->Direction(), Vector2(0, 0));
-    EXPECT_EQ(RectTransform::Of(handle)->anchoredPosition(), Vector2(0, 0));
+    EXPECT_EQ(stick->Direction(), (Vector2{0, 0}));
+    EXPECT_EQ(RectTransform::Of(handle)->anchoredPosition(), (Vector2{0, 0}));
 }
 
 TEST_F(TouchControls, TheKitStickTakesOneFingerAndNeedsItsStick) {
@@ -355,14 +355,14 @@ TEST_F(TouchControls, TheKitStickTakesOneFingerAndNeedsItsStick) {
     driver.Step();
 
     const Vector2 corner = At({-300, -300});
-    input.BeginTouch(1, corner + Vector2(150, 100));
+    input.BeginTouch(1, corner + (Vector2{150, 100}));
     driver.Step();
     EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f);
     EXPECT_NEAR(stick->Vertical(), 0, 1e-4f);
     EXPECT_EQ(codes, std::vector<FPSMobileButton>{FPSMobileButton::MovementJoystick});
     EXPECT_EQ(stick->GetTouchID(), 0);
-    input.BeginTouch(2, corner + Vector2(10, 10));  // a second finger does not take it
-    input.MoveTouch(1, corner + Vector2(200, 200));
+    input.BeginTouch(2, corner + (Vector2{10, 10}));  // a second finger does not take it
+    input.MoveTouch(1, corner + (Vector2{200, 200}));
     driver.Step();
     EXPECT_NEAR(stick->InputVector().magnitude(), 1, 1e-4f);
     EXPECT_NEAR(stick->StickRect->anchoredPosition().x, 0.7071f * 200 * 0.5f, 0.01f);

@@ -1,5 +1,7 @@
 #include "content/maps/MatchObjects.h"
 
+#include "content/weapons/WeaponContent.h"
+
 #include "match/camera/kx_RoomCamera.h"
 #include "platform/render/Camera.h"
 
@@ -12,6 +14,7 @@ void BuildMatchObjects(const MapFile& map) {
     camera->transform()->SetPositionAndRotation(map.overviewPosition, Quaternion::Euler(map.overviewRotation));
     camera->AddComponent<Camera>();
     camera->AddComponent<Vantor::kx_RoomCamera>();
+    content::weapons::AddWeaponPools();
 }
 
 }  // namespace content::maps

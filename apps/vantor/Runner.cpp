@@ -1,6 +1,8 @@
 #include "Runner.h"
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <csignal>
 #include <limits>
 #include <thread>
@@ -10,11 +12,13 @@
 #include "foundation/Foundation.h"
 #include "foundation/services/zt_AssetDownloaderData.h"
 #include "platform/app/Application.h"
+#include "platform/app/Display.h"
 #include "platform/assets/AssetService.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
 #include "platform/netenet/EnetClientTransport.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/window/GameWindow.h"
 
 using namespace engine;
 
@@ -34,18 +38,21 @@ int FrameRate() {
     return target > 0 ? target : kDefaultFrameRate;
 }
 
-void RunFrames(Engine& client, double seconds, bool realtime) {
+void RunFrames(Engine& client, double seconds, bool realtime, engine::window::GameWindow* window) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     // Game time is the unscaled clock, so a paused game still ends its run.
     while (!client.hasQuit() && !tStopRequested && client.time().unscaledTime < seconds - 1e-6) {
         const auto frameStart = Clock::now();
+        if (window) window->PumpEvents();
         if (realtime) {
             client.Tick(std::chrono::duration<float>(frameStart - last).count());
+            if (window) window->Present();
             last = frameStart;
             std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / FrameRate()));
         } else {
             client.Tick(1.0f / static_cast<float>(FrameRate()));
+            if (window) window->Present();
         }
     }
 }
@@ -64,6 +71,23 @@ int Run(const RunnerOptions& options) {
     if (!options.contentServer.empty()) Vantor::zt_AssetDownloaderData::SetContentServerOverride(options.contentServer);
     content::RegisterScenes();
     Vantor::RegisterFoundation();
+
+    // A window (or an offscreen target for a screenshot) draws the frames; without one nothing is drawn.
+    std::unique_ptr<engine::window::GameWindow> window;
+    if (options.window || !options.screenshot.empty()) {
+        engine::window::WindowOptions wo;
+        wo.mode = options.window ? engine::window::WindowOptions::Mode::Window : engine::window::WindowOptions::Mode::Offscreen;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.fullscreen = options.fullscreen;
+        std::string error;
+        window = engine::window::GameWindow::Open(client, wo, error);
+        if (!window) {
+            std::fprintf(stderr, "vantor: cannot draw: %s\n", error.c_str());
+            return 3;
+        }
+        Debug::LogFormat("vantor: drawing to {0}, {1}x{2}", window->description(), Screen::width(), Screen::height());
+    }
 
     std::string start = options.scene.empty() ? content::kStartScene : options.scene;
     if (options.offlineMatch) {
@@ -89,17 +113,28 @@ int Run(const RunnerOptions& options) {
     const double seconds =
         options.seconds.value_or(options.realtime ? std::numeric_limits<double>::infinity() : kDefaultFastSeconds);
     Debug::LogFormat("vantor: scene {0}, {1} mode, data '{2}', profile '{3}'", start,
-                     options.realtime ? "real-time" : "fast", Assets::dataDirectory(),
+                     options.realtime || options.window ? "real-time" : "fast", Assets::dataDirectory(),
                      Application::persistentDataPath());
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    RunFrames(client, seconds, options.realtime);
+    RunFrames(client, seconds, options.realtime || options.window, window.get());
     if (tStopRequested) Debug::Log("vantor: stop requested");
 
-    Application::Quit(0);
+    int exitCode = 0;
+    if (window && !options.screenshot.empty()) {
+        std::string error;
+        if (window->SaveScreenshot(options.screenshot, error)) {
+            Debug::LogFormat("vantor: screenshot saved to '{0}'", options.screenshot);
+        } else {
+            std::fprintf(stderr, "vantor: screenshot not saved: %s\n", error.c_str());
+            exitCode = 4;
+        }
+    }
+    if (!Application::isQuitting()) Application::Quit(0);
     Debug::LogFormat("vantor: {0} frames, {1:F2} s of game time", client.time().frameCount, client.time().unscaledTime);
-    return Application::exitCode();
+    window.reset();
+    return exitCode != 0 ? exitCode : Application::exitCode();
 }
 
 }  // namespace vantor

@@ -15,6 +15,17 @@ bool ParseSeconds(const std::string& text, double& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out) && out > 0;
 }
 
+// "WxH" with both sides from 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* begin = text.data();
+    auto [p1, e1] = std::from_chars(begin, begin + x, width);
+    auto [p2, e2] = std::from_chars(begin + x + 1, begin + text.size(), height);
+    return e1 == std::errc() && p1 == begin + x && e2 == std::errc() && p2 == begin + text.size() && width > 0 &&
+           height > 0 && width <= 16384 && height <= 16384;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -35,6 +46,18 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--realtime") {
             o.realtime = true;
+        } else if (arg == "--window") {
+            o.window = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else if (arg == "--size") {
+            if (!value(text)) break;
+            if (!ParseSize(text, o.width, o.height)) {
+                parsed.error = "--size needs WIDTHxHEIGHT (for example 1280x720), not '" + text + "'";
+                break;
+            }
         } else if (arg == "--scene") {
             if (!value(o.scene)) break;
         } else if (arg == "--data") {
@@ -82,6 +105,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (parsed.error.empty() && o.window && !o.screenshot.empty())
+        parsed.error = "--window and --screenshot do not go together (a screenshot renders offscreen)";
+    if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && !o.offlineMatch && (!o.mode.empty() || o.matchTime))
         parsed.error = "--mode and --match-time go with --offline-match";
     return parsed;
@@ -99,6 +125,10 @@ std::string Usage(const std::string& program) {
            "  --realtime       run at the target frame rate instead of as fast as possible\n"
            "  --server HOST:PORT  play on this room server (vantor-roomd) instead of the in-process one\n"
            "  --content-server URL  fetch map bundles from this server (default: the \"Asset Downloader Data\" asset's)\n"
+           "  --window         play in a window (real time; default size 1280x720)\n"
+           "  --size WxH       the window's or the screenshot's size in pixels\n"
+           "  --fullscreen     the window fills the screen\n"
+           "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode, e.g. TDM or FFA (default: TDM)\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"

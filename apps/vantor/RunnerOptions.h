@@ -19,6 +19,12 @@ struct RunnerOptions {
     std::string mode;           // the offline match's mode (member name); empty: TDM
     std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
     bool help = false;
+    // Drawing: a window on the desktop, or offscreen frames with the last one saved as PNG.
+    bool window = false;
+    std::string screenshot;  // FILE; empty: none
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
 };
 
 struct ParsedOptions {

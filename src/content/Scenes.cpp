@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
 #include "content/maps/MapBuilder.h"
 #include "content/player/PlayerTemplates.h"
@@ -11,6 +12,7 @@ namespace content {
 void RegisterScenes() {
     start::RegisterScenes();
     demo::RegisterTemplates();
+    controls::RegisterTemplates();
     player::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);

@@ -44,10 +44,11 @@ protected:
     }
     void Frame(float dt = 1.0f / 60.0f) { engine.Tick(dt); }
 
+    // Before the engine: the engine logs while it goes.
+    std::vector<std::string> lines;
     engine::Engine engine{engine::EngineOptions{1, "", false}};
     engine::InputSystem& input = engine.GetService<engine::InputSystem>();
     std::filesystem::path dir;
-    std::vector<std::string> lines;
 };
 
 }  // namespace playertest

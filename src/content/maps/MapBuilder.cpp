@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "accounts/lobby/kx_OfflineRoom.h"
@@ -17,6 +18,10 @@
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshModifier.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/MapBundle.h"
 #include "platform/scene/SceneManager.h"
 
@@ -46,6 +51,21 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// One shared material per surface kind, so the map draws in few batches.
+std::shared_ptr<Material> SurfaceMaterial(const std::string& surface) {
+    thread_local std::map<std::string, std::shared_ptr<Material>> materials;
+    auto& m = materials[surface];
+    if (!m) {
+        m = Material::Create("Standard");
+        m->SetName(surface);
+        Color c(0.62f, 0.62f, 0.60f, 1.0f);  // concrete and anything unnamed
+        if (surface == "Wood") c = Color(0.60f, 0.43f, 0.26f, 1.0f);
+        else if (surface == "Metal") c = Color(0.45f, 0.52f, 0.58f, 1.0f);
+        m->SetColor(c);
+    }
+    return m;
+}
+
 void BuildStatic(const MapBox& box, Transform* parent) {
     GameObject* object = GameObject::Create(box.name);
     object->transform()->SetParent(parent);
@@ -53,6 +73,8 @@ void BuildStatic(const MapBox& box, Transform* parent) {
     object->SetTag(box.surface);
     object->SetLayer(box.layer);
     object->AddComponent<BoxCollider>()->SetSize(box.size);
+    // Drawn as its collider's box.
+    object->AddComponent<MeshRenderer>()->SetSharedMaterial(SurfaceMaterial(box.surface));
     if (box.navigation != NavRole::Walkable) {
         auto* modifier = object->AddComponent<NavMeshModifier>();
         if (box.navigation == NavRole::None) {
@@ -113,6 +135,19 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     MapBuildResult result;
     // The room exists before the match objects wake.
     GameObject::Create("Offline Room")->AddComponent<Vantor::kx_OfflineRoom>();
+
+    // Daylight: a sun, sky ambient and a light haze.
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->intensity = 0.9f;
+    RenderSettingsState& sky = RenderSettings::Get();
+    sky.ambientLight = Color(0.42f, 0.45f, 0.50f, 1.0f);
+    sky.fog = true;
+    sky.fogMode = FogMode::ExponentialSquared;
+    sky.fogColor = sky.skyHorizonColor;
+    sky.fogDensity = 0.006f;
 
     GameObject* environment = GameObject::Create("Environment");
     for (const MapBox& box : map.statics) BuildStatic(box, environment->transform());

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "player/health/kx_HitBoxManager.h"
 #include "player/health/kx_PlayerHealthManager.h"
+#include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
@@ -111,6 +112,12 @@ void BuildPlayer(GameObject& root) {
     content::weapons::AddWeaponModels(holder->transform());
     auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     hub->gunManager = guns;
+
+    // Movement and look (they run on the owner's copy only).
+    auto* movement = root.AddComponent<Vantor::kx_FirstPersonController>();
+    movement->headRoot = headRoot->transform();
+    movement->CameraRoot = cameraRoot->transform();
+    hub->firstPersonController = movement;
 
     // Third-person side: the body and its hit boxes.
     GameObject* remote = Child(root, "RemoteObjects");

@@ -5,6 +5,7 @@
 #include "platform/app/Display.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ScreenBuffer.h"
 #include "platform/render/TrailRenderer.h"
@@ -79,7 +80,21 @@ int ScreenBuffer::height() { return Engine::TryCurrent() ? Screen::height() : Re
 Color ScreenBuffer::Pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return Color::clear();
     RenderService* s = RenderService::Find();
-    return s ? s->screenColor() : Color::black();
+    if (!s) return Color::black();
+    Color drawn;
+    if (s->backend() && s->backend()->ReadScreenPixel(x, y, drawn)) return drawn;
+    return s->screenColor();
+}
+
+bool ScreenBuffer::uniform() {
+    RenderService* s = RenderService::Find();
+    return !s || !s->backend();
+}
+
+RenderSettingsState& RenderSettings::Get() {
+    if (RenderService* s = RenderService::Find()) return s->settings();
+    thread_local RenderSettingsState defaults;
+    return defaults;
 }
 
 }  // namespace engine

@@ -7,11 +7,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/math/Color.h"
+#include "platform/render/RenderSettings.h"
 
 namespace engine {
 
 class Camera;
 class ParticleSystem;
+class RenderBackend;
 class TrailRenderer;
 
 class RenderService : public EngineService {
@@ -55,8 +57,16 @@ public:
     void AddTrail(TrailRenderer* trail) { trails_.Add(trail); }
     void RemoveTrail(TrailRenderer* trail) { trails_.Remove(trail); }
 
+    // Lighting environment of the scene.
+    RenderSettingsState& settings() { return settings_; }
+    // The drawing back end, if one is attached (it outlives its attachment).
+    RenderBackend* backend() const { return backend_; }
+    void SetBackend(RenderBackend* backend) { backend_ = backend; }
+
 private:
     Color screenColor_ = Color::black();
+    RenderSettingsState settings_;
+    RenderBackend* backend_ = nullptr;
     std::vector<Camera*> cameras_;
     DispatchList<ParticleSystem> particles_;
     DispatchList<TrailRenderer> trails_;

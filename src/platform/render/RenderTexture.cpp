@@ -1,5 +1,8 @@
 #include "platform/render/RenderTexture.h"
 
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderService.h"
+
 namespace engine {
 
 namespace {
@@ -46,6 +49,10 @@ void RenderTexture::Clear(const Color& color) {
 
 Color RenderTexture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return Color::clear();
+    if (RenderService* s = RenderService::Find()) {
+        Color drawn;
+        if (s->backend() && s->backend()->ReadTexturePixel(*this, x, y, drawn)) return drawn;
+    }
     if (pixels_.empty()) return fill_;
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)];
 }

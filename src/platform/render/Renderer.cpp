@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/MeshFilter.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderService.h"
@@ -59,6 +61,12 @@ Bounds Renderer::TransformBounds(const Bounds& local) const {
         out.Encapsulate(t->TransformPoint(corner));
     }
     return out;
+}
+
+Bounds MeshRenderer::localBounds() const {
+    if (const MeshFilter* filter = gameObject()->GetComponent<MeshFilter>())
+        if (filter->sharedMesh()) return filter->sharedMesh()->bounds();
+    return Renderer::localBounds();
 }
 
 Bounds Renderer::bounds() const { return TransformBounds(localBounds()); }

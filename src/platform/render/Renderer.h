@@ -60,7 +60,12 @@ private:
     Bounds localBounds_{Vector3::zero(), Vector3::one()};
 };
 
-class MeshRenderer : public Renderer {};
+// Draws the mesh of the object's MeshFilter; without one, the primitive of
+// the object's collider.
+class MeshRenderer : public Renderer {
+public:
+    Bounds localBounds() const override;
+};
 
 class SkinnedMeshRenderer : public Renderer {
 public:

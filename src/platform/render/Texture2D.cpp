@@ -195,13 +195,14 @@ void Texture2D::ReadPixels(int sourceX, int sourceY, int blockWidth, int blockHe
     if (!CheckReadable("ReadPixels")) return;
     const int screenW = ScreenBuffer::width(), screenH = ScreenBuffer::height();
     // Headless, the screen holds one colour.
+    const bool uniform = ScreenBuffer::uniform();
     const Color shown = Store(ScreenBuffer::Pixel(0, 0));
     for (int row = 0; row < blockHeight; ++row)
         for (int col = 0; col < blockWidth; ++col) {
             const int sx = sourceX + col, sy = sourceY + row;
             if (sx < 0 || sy < 0 || sx >= screenW || sy >= screenH) continue;
             if (!InRange(destX + col, destY + row)) continue;
-            pixels_.Set(Index(destX + col, destY + row), shown);
+            pixels_.Set(Index(destX + col, destY + row), uniform ? shown : Store(ScreenBuffer::Pixel(sx, sy)));
         }
     pending_ = true;
 }

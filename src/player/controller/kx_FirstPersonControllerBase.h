@@ -7,7 +7,9 @@
 
 namespace Vantor {
 
+namespace PlayerController {
 class MouseLook;
+}
 class kx_Footstep;
 
 enum class PlayerRunToAimBehave : int { BlockAim = 0, StopRunning = 1, AimWhileRunning = 2 };
@@ -33,7 +35,7 @@ public:
     virtual void PlatformJump(float force) = 0;
     virtual void UpdateMouseLook() = 0;
     virtual void PlayFootStepSound() = 0;
-    virtual MouseLook* GetMouseLook() = 0;
+    virtual PlayerController::MouseLook* GetMouseLook() = 0;
     virtual kx_Footstep* GetFootStep() = 0;
     virtual float GetSpeedOnState(PlayerState state, bool includeModifiers) = 0;
     virtual float GetCurrentSpeed() = 0;

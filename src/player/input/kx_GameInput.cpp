@@ -1,6 +1,7 @@
 #include "player/input/kx_GameInput.h"
 
 #include "foundation/config/kx_GameData.h"
+#include "match/room/kx_RoomMenu.h"
 #include "platform/input/Input.h"
 #include "platform/text/Format.h"
 #include "player/input/kx_Input.h"
@@ -12,7 +13,8 @@ thread_local VantorInputFocus kx_GameInput::InputFocus = VantorInputFocus::Playe
 
 bool kx_GameInput::isCursorLocked() {
     // Without a room menu in the scene nothing has freed the cursor.
-    return true;
+    const kx_RoomMenu* menu = kx_RoomMenu::Instance();
+    return !menu || menu->isCursorLocked;
 }
 
 bool kx_GameInput::isGateOpen() {

@@ -9,7 +9,13 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "foundation/types/SceneSingleton.h"
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
+#include "foundation/config/kx_Vantor.h"
 #include "match/chat/kx_RoomChatBase.h"
+#include "match/flow/kx_GameManager.h"
+#include "player/kx_PlayerReferences.h"
+#include "weapons/guns/kx_Gun.h"
+#include "weapons/guns/kx_GunManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -131,7 +137,25 @@ void kx_TouchHelper::OnLocalSpawn() {
     SetCanvasEnabled(true);
     isAim = false;
     Mobile::kx_MobileButtonLayers* layers = Mobile::kx_MobileButtonLayers::Instance();
-    if (layers) layers->SetActiveButtonGroup(0);
+    if (!layers) return;
+    layers->SetActiveButtonGroup(0);
+    try {
+        bool firstPerson = false;
+        bool tutorial = false;
+        if (auto room = engine::net::Network().CurrentRoom()) {
+            const engine::net::NetValue* view = room->customProperties().Find(PropertiesKeys::CameraViewMode);
+            const std::string* text = view ? view->Get<std::string>() : nullptr;
+            firstPerson = text && *text == kx_GameTexts::FPP;
+            engine::net::RoomInfo info;
+            info.customProperties = room->customProperties();
+            tutorial = kx_Extensions::GetGameMode(info) == GameMode::Tutorial;
+        }
+        const kx_RuntimeSettingsProfile* settings = kx_Vantor::Settings();
+        const bool inspection = settings && settings->GetBool("Enable Weapon Inspection", false);
+        layers->EnableInspectionIcon(firstPerson && !tutorial && inspection);
+    } catch (...) {
+        // The icon only decorates the controls; a failure leaves it as it was.
+    }
 }
 
 void kx_TouchHelper::OnLocalDeath() {
@@ -217,6 +241,27 @@ void kx_TouchHelper::OnAim(bool aim) {
 void kx_TouchHelper::SetAim() {
     isAim = !isAim;
     onMobileButton.Raise(FPSMobileButton::Aim);
+}
+
+void kx_TouchHelper::OnAimFireClicked(bool aim) {
+    try {
+        const kx_GameManager* game = kx_GameManager::Instance();
+        const kx_PlayerReferences* player = game ? game->LocalPlayerReferences.get() : nullptr;
+        const kx_GunManager* guns = player ? player->gunManager.get() : nullptr;
+        const kx_Gun* gun = guns ? guns->GetCurrentWeapon() : nullptr;
+        if (!gun) return;
+        switch (gun->Type()) {
+            case GunType::Machinegun:
+            case GunType::Burst:
+            case GunType::Launcher:
+            case GunType::Aid: break;
+            default: return;
+        }
+        isAim = aim;
+        if (isAim) onMobileButton.Raise(FPSMobileButton::Aim);
+    } catch (...) {
+        // The local player is going: nothing to aim with.
+    }
 }
 
 void kx_TouchHelper::OnPushToTalkChange(bool show) {

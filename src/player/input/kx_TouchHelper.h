@@ -96,6 +96,9 @@ public:
     void OnTeamChat();
     void OnAim(bool aim);
     void SetAim();
+    // Aims only with guns that fire while held (machine guns, bursts,
+    // launchers, aid guns); nothing without a local player.
+    void OnAimFireClicked(bool aim);
     void OnPushToTalkChange(bool show);
 
 private:

@@ -5,6 +5,11 @@
 #include "WeaponsWorld.h"
 
 #include "foundation/events/kx_EventHandler.h"
+#include "match/flow/kx_GameManager.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "player/input/kx_WeaponMobileSwitcher.h"
 
 using namespace Vantor;
 using weaponstest::WeaponsWorld;
@@ -136,4 +141,44 @@ TEST_F(GunManagerTest, ChangeToPutsACatalogueGunIntoTheSlotInHand) {
     EXPECT_EQ(Active(), nullptr);
     EXPECT_TRUE(gm->PlayerEquip.empty());
     EXPECT_EQ(changes.back(), -1);
+}
+
+TEST_F(GunManagerTest, TheTouchSwitcherChangesSlotsAndShowsTheLoadout) {
+    auto* gameManager = engine::GameObject::Create("Game Manager")->AddComponent<kx_GameManager>();
+    gameManager->LocalPlayerReferences = hub;
+    auto* bar = engine::GameObject::Create("Weapon Switcher");
+    auto* switcher = bar->AddComponent<kx_WeaponMobileSwitcher>();
+    for (int i = 0; i < 4; ++i) {
+        auto* slot = engine::GameObject::Create("Slot");
+        slot->transform()->SetParent(bar->transform(), false);
+        switcher->previewImages.emplace_back(slot->AddComponent<engine::ui::Image>());
+        switcher->loadoutButtons.emplace_back(slot->AddComponent<engine::ui::Button>());
+    }
+    std::vector<Mobile::FPSMobileButton> pressed;
+    kx_TouchHelper::onMobileButton.Add(player, [&](Mobile::FPSMobileButton b) { pressed.push_back(b); });
+    gm->changeWeaponStyle = kx_GunManager::ChangeWeaponStyle::CounterStrike;
+
+    kx_EventHandler::DispatchPlayerLocalSpawnEvent();
+    ASSERT_EQ(switcher->GunManager(), gm);
+    EXPECT_FALSE(switcher->loadoutButtons[0]->interactable());
+    EXPECT_TRUE(switcher->loadoutButtons[1]->interactable());
+    Seconds(1.1f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(switcher->previewImages[static_cast<std::size_t>(i)]->sprite()->name(),
+                  Game().GetWeapon(gm->PlayerEquip[static_cast<std::size_t>(i)]->GunID).GunFlatIcon);
+
+    switcher->ChangeWeapon(true);
+    EXPECT_EQ(gm->currentWeaponIndex, 1);
+    switcher->ChangeWeapon(false);
+    EXPECT_EQ(gm->currentWeaponIndex, 0);
+    EXPECT_EQ(pressed, (std::vector<Mobile::FPSMobileButton>{Mobile::FPSMobileButton::WeaponRight,
+                                                             Mobile::FPSMobileButton::WeaponLeft}));
+    switcher->OnTakeWeapon(2);
+    EXPECT_EQ(gm->currentWeaponIndex, 2);
+    EXPECT_FALSE(switcher->loadoutButtons[2]->interactable());
+    EXPECT_TRUE(switcher->loadoutButtons[0]->interactable());
+    switcher->SwitchToFirstSecondWeaponOnly();
+    EXPECT_EQ(gm->currentWeaponIndex, 1);
+    switcher->SwitchToFirstSecondWeaponOnly();
+    EXPECT_EQ(gm->currentWeaponIndex, 0);
 }

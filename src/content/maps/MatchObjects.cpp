@@ -1,5 +1,7 @@
 #include "content/maps/MatchObjects.h"
 
+#include "content/weapons/WeaponContent.h"
+
 #include "match/camera/kx_RoomCamera.h"
 #include "match/flow/kx_CountDown.h"
 #include "match/flow/kx_GameManager.h"
@@ -123,6 +125,7 @@ void BuildMatchObjects(const MapFile& map) {
     camera->transform()->SetPositionAndRotation(map.overviewPosition, Quaternion::Euler(map.overviewRotation));
     camera->AddComponent<Camera>();
     camera->AddComponent<Vantor::kx_RoomCamera>();
+    content::weapons::AddWeaponPools();
 
     BuildHud();
     GameObject* room = GameObject::Create("Room");

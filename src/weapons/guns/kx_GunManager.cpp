@@ -69,7 +69,6 @@ void kx_GunManager::SetUpLoadout() {
     if (kx_ClassManager* classes = kx_ClassManager::Instance()) classes->SetUpClasses(this);
     for (const auto& ref : PlayerEquip)
         if (kx_Gun* gun = ref.get()) gun->Initialized();
-    loadoutSetUp_ = true;
 }
 
 void kx_GunManager::Start() {

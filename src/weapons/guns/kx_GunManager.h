@@ -100,7 +100,6 @@ private:
     engine::Ref<kx_PlayerReferences> _playerReferences;
     std::vector<std::uint64_t> listeners_;
     bool changing_ = false;
-    bool loadoutSetUp_ = false;
 };
 
 }  // namespace Vantor

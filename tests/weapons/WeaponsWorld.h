@@ -50,7 +50,7 @@ public:
     void PlatformJump(float) override {}
     void UpdateMouseLook() override {}
     void PlayFootStepSound() override {}
-    Vantor::MouseLook* GetMouseLook() override { return nullptr; }
+    Vantor::PlayerController::MouseLook* GetMouseLook() override { return nullptr; }
     Vantor::kx_Footstep* GetFootStep() override { return nullptr; }
     float GetSpeedOnState(Vantor::PlayerState, bool) override { return 0; }
     float GetCurrentSpeed() override { return 0; }

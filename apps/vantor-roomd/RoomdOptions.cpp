@@ -26,7 +26,10 @@ const char* UsageText() {
            "  --bind ADDR:PORT          listen here (default 127.0.0.1:7350; port 0 takes a free one)\n"
            "  --max-rooms N             rooms held at once (default 1000)\n"
            "  --max-players-per-room N  players in one room, 1..255 (default 64)\n"
-           "  --max-connections N       connections at once (default 512)\n"
+           "  --max-connections N       connections at once, up to 4000 (default 4000)\n"
+           "  --room-cache-bytes N      bytes a room keeps for late joiners (default 4194304)\n"
+           "  --room-cache-entries N    cached events, buffered calls and objects a room keeps (default 2000)\n"
+           "  --room-cache-player-percent N  share of both one player's writes may take (default 50)\n"
            "  --app-version V           accept clients of this app version only (default: any)\n"
            "  --auth-url URL            custom authentication: post the client's values to URL\n"
            "  --log-level L             error, warning, info or debug (default info)\n"
@@ -80,6 +83,21 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
                 s.maxConnections = static_cast<std::size_t>(n);
             else
                 bad("a number from 1 to 4000");
+        } else if (arg == "--room-cache-bytes") {
+            if (ReadCount(value, 1024, 1ll << 30, n))
+                s.cache.roomBytes = static_cast<std::size_t>(n);
+            else
+                bad("a size from 1024 bytes to 1 GiB");
+        } else if (arg == "--room-cache-entries") {
+            if (ReadCount(value, 1, 1000000, n))
+                s.cache.roomEntries = static_cast<std::size_t>(n);
+            else
+                bad("a number of entries from 1 to 1000000");
+        } else if (arg == "--room-cache-player-percent") {
+            if (ReadCount(value, 1, 100, n))
+                s.cache.actorPercent = static_cast<int>(n);
+            else
+                bad("a percentage from 1 to 100");
         } else if (arg == "--app-version") {
             s.appVersion = value;
         } else if (arg == "--auth-url") {

@@ -33,6 +33,10 @@ public:
     std::string materialColorPropertyName = "_Color";
     std::vector<TeamMaterial> ArmsMaterials;
 
+    // The asset of that name: one material per entry and its two team
+    // textures, each named as the data names them. None when the asset is missing.
+    static std::shared_ptr<kx_FPArmsMaterial> Load(const std::string& assetName = "FPArmsMaterial");
+
     // Each entry with a material takes Team1Texture for Team1, else Team2Texture.
     void SelectTeamMaterial(Team team) const;
 };

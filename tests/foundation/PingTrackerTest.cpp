@@ -4,6 +4,10 @@
 
 #include "ServicesTestSupport.h"
 #include "foundation/net/kx_PingTracker.h"
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
+#include "foundation/config/kx_Vantor.h"
+#include "platform/app/Application.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "foundation/net/kx_RoomNetworkStats.h"
 #include "foundation/net/kx_ServerPing.h"
 
@@ -73,6 +77,18 @@ TEST_F(PingTrackerTest, HiddenLabelStillRemovesThePlayer) {
     EXPECT_FALSE(labelObject->activeSelf());  // "Show Ping" is off
     EXPECT_EQ(tracker->pingText->text(), "");
     EXPECT_EQ(Kicks(log), 1);
+}
+
+TEST_F(PingTrackerTest, TheShowPingSettingStoredAsTextShowsTheLabel) {
+    engine::GameObject* labelObject = engine::GameObject::Create("PingText");
+    tracker->pingText = labelObject->AddComponent<engine::ui::Text>();
+    kx_Vantor::Settings()->SetSettingOf("Show Ping", true, true);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(engine::Application::productName() + ".msetting.Show Ping"), "1");
+    tracker->ApplySettings();
+    EXPECT_TRUE(labelObject->activeSelf());
+    kx_Vantor::Settings()->SetSettingOf("Show Ping", false, true);
+    tracker->ApplySettings();
+    EXPECT_FALSE(labelObject->activeSelf());
 }
 
 TEST(ServerPingTest, ColourBandsAndFillSteps) {

@@ -99,13 +99,22 @@ void BuildPlayer(GameObject& root) {
     GameObject* headRoot = Child(*cameraRoot, "headRoot");
     GameObject* playerCamera = Child(*headRoot, "PlayerCamera");
     auto* camera = playerCamera->AddComponent<Camera>();
-    camera->fieldOfView = 65;
+    camera->fieldOfView = 60;
     GameObject* weaponCamera = Child(*playerCamera, "WeaponCamera");
     auto* wcam = weaponCamera->AddComponent<Camera>();
     wcam->depth = 1;
     wcam->fieldOfView = 50;
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
+    // The first-person arms wear the team's textures (materials of this copy only).
+    settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
+    auto* arms = Child(*headRoot, "Arms")->AddComponent<SkinnedMeshRenderer>();
+    if (settings->armsMaterial) {
+        std::vector<std::shared_ptr<Material>> materials;
+        for (const auto& entry : settings->armsMaterial->ArmsMaterials)
+            if (entry.Material) materials.push_back(entry.Material);
+        arms->SetSharedMaterials(std::move(materials));
+    }
     // Every catalogue gun under the weapon holder; the gun manager comes after
     // them, so that it finds them when it wakes.
     GameObject* holder = Child(*playerCamera, "WeaponHolder", {0.2f, -0.2f, 0.3f});

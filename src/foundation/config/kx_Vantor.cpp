@@ -8,6 +8,7 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/room/kx_RoomMenu.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "player/camera/kx_CameraRayBase.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 #include "player/kx_PlayerReferences.h"
 #include "progression/ranks/CompetitiveStaticData.h"
@@ -27,6 +28,17 @@ kx_RuntimeSettingsProfile* kx_Vantor::Settings() {
 kx_PlayerReferences* kx_Vantor::LocalPlayerReferences() {
     kx_GameManager* gm = kx_GameManager::Instance();
     return gm ? gm->LocalPlayerReferences.get() : nullptr;
+}
+
+std::uint8_t kx_Vantor::LocalPlayer::AddCameraRayDetection(const DetecableInfo& info) {
+    kx_PlayerReferences* hub = LocalPlayerReferences();
+    kx_CameraRayBase* ray = hub ? hub->cameraRay.get() : nullptr;
+    return ray ? ray->AddTrigger(info) : 0;
+}
+
+void kx_Vantor::LocalPlayer::RemoveCameraDetection(const DetecableInfo& info) {
+    kx_PlayerReferences* hub = LocalPlayerReferences();
+    if (kx_CameraRayBase* ray = hub ? hub->cameraRay.get() : nullptr) ray->RemoveTrigger(info);
 }
 
 bool kx_Vantor::LocalPlayer::Suicide(bool increaseWarnings) {

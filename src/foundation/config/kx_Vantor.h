@@ -9,6 +9,7 @@
 #include "foundation/types/KitEnums.h"
 #include "platform/data/Json.h"
 #include "platform/net/NetValue.h"
+#include "player/camera/DetecableInfo.h"
 
 namespace Vantor {
 
@@ -41,6 +42,9 @@ public:
         // match's suicide count grows; past the game data's limit the player
         // is marked dead, "MaxSuicide" is stored and the room is left.
         static bool Suicide(bool increaseWarnings);
+        // Registers a target with the local player's camera ray: its id, 0 without a local player.
+        static std::uint8_t AddCameraRayDetection(const DetecableInfo& info);
+        static void RemoveCameraDetection(const DetecableInfo& info);
 
         class Stats {
         public:

@@ -3,6 +3,8 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "platform/app/Application.h"
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
+#include "foundation/config/kx_Vantor.h"
 #include "progression/ranks/CompetitiveStaticData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Format.h"
@@ -10,7 +12,9 @@
 namespace Vantor::Runtime::Network {
 
 bool kx_PingTracker::ShowPingSetting() {
-    return engine::PlayerPrefs::GetInt(engine::Application::productName() + ".msetting.Show Ping", 0) != 0;
+    // Settings are stored as text ("1" / "0"); the profile reads them.
+    const kx_RuntimeSettingsProfile* settings = kx_Vantor::Settings();
+    return settings && settings->GetBool("Show Ping", false);
 }
 
 void kx_PingTracker::Awake() {

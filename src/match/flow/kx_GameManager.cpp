@@ -134,8 +134,10 @@ void kx_GameManager::OnRemoteActorChange(const kx_EventHandler::PlayerChangeData
             else
                 r->isAlive = true;
             r->SetActorView(data.NetworkView.get());
-        } else if (!r->Actor) {
-            r->isAlive = false;
+        } else {
+            // The copy reports its going while it is being destroyed.
+            engine::Transform* actor = r->Actor.get();
+            if (!actor || actor->gameObject()->isDestroying()) r->isAlive = false;
         }
         return;
     }

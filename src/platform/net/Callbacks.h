@@ -60,6 +60,14 @@ public:
     virtual void OnLobbyStatisticsUpdate(const LobbyStats& /*stats*/) {}
 };
 
+// What the server says went wrong with an operation that has no answer of
+// its own (a refused cached event, property write, ...).
+class IErrorInfoCallback {
+public:
+    virtual ~IErrorInfoCallback() = default;
+    virtual void OnErrorInfo(int code, const std::string& message) = 0;
+};
+
 struct EventData {
     std::uint8_t code = 0;
     NetValue payload;

@@ -216,6 +216,7 @@ void NetworkService::On(const PongMsg& m) {
 
 void NetworkService::On(const ErrorInfoMsg& m) {
     Debug::LogWarning("Room server: " + m.message + " (" + std::to_string(m.code) + ")");
+    Notify<IErrorInfoCallback>([&](auto& t) { t.OnErrorInfo(m.code, m.message); });
 }
 
 }  // namespace engine::net

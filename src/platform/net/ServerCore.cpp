@@ -16,6 +16,13 @@ using ClientMessages =
                 SetPropertiesOp, RaiseEventOp, RpcOp, InstantiateOp, DestroyOp, SerializeOp, OwnershipRequestOp,
                 OwnershipTransferOp, ClearBufferedOp, SetMasterOp, CloseConnectionOp, FindFriendsOp, PingOp,
                 GetLobbyStatsOp>;
+// A client's key fit for an error message and the log: printable ASCII, short.
+std::string SafeKey(const std::string& key) {
+    std::string out;
+    for (char c : key.substr(0, 40)) out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (key.size() > 40) out += "...";
+    return out;
+}
 }  // namespace
 
 ServerCore::ServerCore(IServerOutput& output, ServerOptions options) : out_(output), options_(std::move(options)) {}
@@ -28,6 +35,15 @@ void ServerCore::SendTo(ConnectionId to, const M& message, bool reliable) {
 
 void ServerCore::SendPacket(ConnectionId to, const Packet& packet, bool reliable) {
     if (!to) return;
+    if (!replaying_.empty() && replaying_.count(to)) {
+        // Behind the joiner's replay, in order; a stream update would be stale by then.
+        if (Peer* p = PeerOf(to); p && reliable) p->replay.emplace_back(packet, reliable);
+        return;
+    }
+    SendNow(to, packet, reliable);
+}
+
+void ServerCore::SendNow(ConnectionId to, const Packet& packet, bool reliable) {
     ++counters_.messagesOut;
     counters_.bytesOut += packet->size();
     out_.Send(to, packet, reliable);
@@ -76,9 +92,9 @@ void ServerCore::Lost(ConnectionId connection) {
     if (!peer) return;
     if (peer->room) LeaveRoom(*peer, peer->room->playerTtl != 0);
     bool wasInLobby = peer->inLobby;
+    replaying_.erase(connection);
     peers_.erase(connection);
     if (wasInLobby) lobbiesDirty_ = true;
-    FlushLobbies();
 }
 
 void ServerCore::Receive(ConnectionId connection, std::span<const std::uint8_t> bytes, bool reliable) {
@@ -87,22 +103,137 @@ void ServerCore::Receive(ConnectionId connection, std::span<const std::uint8_t> 
     ++counters_.messagesIn;
     counters_.bytesIn += bytes.size();
     Dispatch(*peer, bytes, reliable);
-    ExpireRooms();
-    FlushLobbies();
 }
 
 void ServerCore::Advance(double now) {
+    double elapsed = now > now_ ? now - now_ : 0;
     if (now > now_) now_ = now;
-    // Inactive players whose time ran out leave for good.
-    for (auto& room : rooms_) {
-        if (room->removed || room->playerTtl < 0) continue;
-        std::vector<std::int32_t> expired;
-        for (auto& a : room->actors)
-            if (a.inactive && now_ - a.inactiveSince >= room->playerTtl / 1000.0) expired.push_back(a.number);
-        for (auto n : expired) RemoveActor(*room, n);
+    while (!timers_.empty() && timers_.begin()->first <= now_) {
+        std::uint64_t serial = timers_.begin()->second;
+        timers_.erase(timers_.begin());
+        auto it = bySerial_.find(serial);
+        if (it != bySerial_.end()) Expire(*it->second);
     }
-    ExpireRooms();
+    if (!replaying_.empty()) PaceReplays(elapsed);
     FlushLobbies();
+}
+
+void ServerCore::PaceReplays(double elapsed) {
+    const double rate = static_cast<double>(options_.cache.replayBytesPerSecond);
+    std::vector<ConnectionId> done;
+    for (ConnectionId id : replaying_) {
+        Peer* p = PeerOf(id);
+        if (!p) {
+            done.push_back(id);
+            continue;
+        }
+        // Credit for this tick, never saved up beyond a tenth of a second.
+        p->replayCredit = std::min(p->replayCredit + elapsed * rate, rate / 10);
+        bool first = true;
+        while (!p->replay.empty() && (first || p->replayCredit > 0)) {
+            auto [packet, reliable] = std::move(p->replay.front());
+            p->replay.pop_front();
+            p->replayCredit -= static_cast<double>(packet->size());
+            SendNow(id, packet, reliable);
+            first = false;
+        }
+        if (p->replay.empty()) done.push_back(id);
+    }
+    for (ConnectionId id : done) replaying_.erase(id);
+}
+
+void ServerCore::StopReplay(Peer& peer) {
+    peer.replay.clear();
+    peer.replayCredit = 0;
+    replaying_.erase(peer.id);
+}
+
+bool ServerCore::CacheAdmits(Peer& peer, ServerRoom& room, std::size_t bytes, const char* what) {
+    const RoomCacheBudget& b = options_.cache;
+    CacheUse mine = room.UseOf(peer.actor);
+    const char* over = nullptr;
+    if (room.cacheUse.entries + 1 > b.roomEntries || room.cacheUse.bytes + bytes > b.roomBytes)
+        over = "the room's";
+    else if (mine.entries + 1 > b.ActorEntries() || mine.bytes + bytes > b.ActorBytes())
+        over = "this player's share of the room's";
+    if (!over) return true;
+    std::string why = std::string("refused ") + what + ": " + over + " cache budget is used up (" +
+                      std::to_string(b.roomEntries) + " entries, " + std::to_string(b.roomBytes) +
+                      " bytes a room; a player may take " + std::to_string(b.actorPercent) + "%)";
+    Log("room '" + room.name + "', actor " + std::to_string(peer.actor) + " (connection " + std::to_string(peer.id) +
+        "): " + why);
+    Error(peer, ErrorCode::RoomCacheFull, why);
+    return false;
+}
+
+bool ServerCore::ListingFits(const NetHashtable& props, const std::vector<std::string>& keys,
+                             std::string& why) const {
+    const LobbyBounds& b = options_.lobby;
+    if (keys.size() > b.listedKeys) {
+        why = std::to_string(keys.size()) + " lobby-listed keys, more than the " + std::to_string(b.listedKeys) +
+              " allowed";
+        return false;
+    }
+    for (auto& key : keys) {
+        const NetValue* v = props.Find(NetKey(key));
+        if (!v || v->IsNull()) continue;
+        WireWriter w;
+        WriteValue(w, *v);
+        if (w.size() > b.listedValueBytes) {
+            why = "the lobby-listed value of '" + SafeKey(key) + "' takes " + std::to_string(w.size()) +
+                  " bytes, more than the " + std::to_string(b.listedValueBytes) + " allowed";
+            return false;
+        }
+    }
+    return true;
+}
+
+void ServerCore::MarkListed(ServerRoom& room) {
+    room.listDirty = true;
+    lobbiesDirty_ = true;
+    room.listedBytes = 0;
+    for (auto& key : room.lobbyKeys) {
+        const NetValue* v = room.properties.Find(NetKey(key));
+        if (!v) continue;
+        WireWriter w;
+        WriteValue(w, *v);
+        room.listedBytes += w.size();
+    }
+}
+
+void ServerCore::ScheduleExpiry(ServerRoom& room) {
+    if (room.removed) return;
+    double next = -1;
+    auto consider = [&](double due) {
+        if (next < 0 || due < next) next = due;
+    };
+    if (room.playerTtl >= 0)
+        for (auto& a : room.actors)
+            if (a.inactive) consider(a.inactiveSince + room.playerTtl / 1000.0);
+    if (room.ActiveCount() == 0 && room.emptySince) consider(*room.emptySince + room.emptyRoomTtl / 1000.0);
+    if (next >= 0) timers_.emplace(next, room.serial);
+}
+
+void ServerCore::Expire(ServerRoom& room) {
+    if (room.removed) return;
+    // Inactive players whose time ran out leave for good.
+    if (room.playerTtl >= 0) {
+        std::vector<std::int32_t> expired;
+        for (auto& a : room.actors)
+            if (a.inactive && now_ - a.inactiveSince >= room.playerTtl / 1000.0) expired.push_back(a.number);
+        for (auto n : expired) RemoveActor(room, n);
+    }
+    if (room.ActiveCount() == 0 && room.emptySince && now_ - *room.emptySince >= room.emptyRoomTtl / 1000.0) {
+        bool inactiveWaiting = false;
+        for (auto& a : room.actors)
+            if (a.inactive && (room.playerTtl < 0 || now_ - a.inactiveSince < room.playerTtl / 1000.0))
+                inactiveWaiting = true;
+        if (!inactiveWaiting) {
+            DestroyRoom(room);
+            return;
+        }
+    }
+    ScheduleExpiry(room);
 }
 
 void ServerCore::Dispatch(Peer& peer, std::span<const std::uint8_t> bytes, bool reliable) {
@@ -212,7 +343,10 @@ ServerRoom* ServerCore::CreateRoom(Peer& peer, std::string name, const WireRoomO
     room->emptyRoomTtl = std::max(0, o.emptyRoomTtl);
     room->properties = o.customProperties;
     room->lobbyKeys = o.lobbyKeys;
+    room->serial = ++serialCounter_;
+    bySerial_[room->serial] = room.get();
     rooms_.push_back(std::move(room));
+    MarkListed(*rooms_.back());
     return rooms_.back().get();
 }
 
@@ -223,6 +357,9 @@ void ServerCore::On(Peer& peer, const CreateRoomOp& op, bool /*reliable*/) {
     if (peer.room) return fail(ErrorCode::OperationNotAllowedInCurrentState, "already in a room");
     if (!op.name.empty() && Find(peer.auth.appVersion, op.name)) return fail(ErrorCode::GameIdAlreadyExists,
                                                                              "A game with this name exists");
+    std::string why;
+    if (!ListingFits(op.options.customProperties, op.options.lobbyKeys, why))
+        return fail(ErrorCode::LobbyListingTooLarge, "Room not created: " + why);
     ServerRoom* room = CreateRoom(peer, op.name, op.options, op.lobby);
     Enter(peer, *room, JoinOperation::Create, true, nullptr);
 }
@@ -265,7 +402,7 @@ void ServerCore::Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool crea
     peer.room = &room;
     peer.actor = actor->number;
     room.emptySince.reset();
-    room.listDirty = true;
+    MarkListed(room);
     bool masterChanged = false;
     if (room.master == 0 || !room.FindActor(room.master) || room.FindActor(room.master)->inactive) {
         room.master = room.LowestActive();
@@ -279,9 +416,21 @@ void ServerCore::Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool crea
     joined.localActor = actor->number;
     joined.serverTime = now_;
     SendTo(peer.id, joined);
-    // What happened before: objects, buffered calls and cached events, in order.
-    for (auto& e : room.cache) SendPacket(peer.id, e.packet, true);
-    for (auto& [view, owner] : room.owners) SendTo(peer.id, OwnershipChangedMsg{view, owner, 0});
+    // What happened before: objects, buffered calls and cached events, in
+    // order; past the first 64 KiB at the pace of the budget (Advance).
+    StopReplay(peer);
+    std::size_t sentAtOnce = 0;
+    auto replay = [&](const Packet& packet) {
+        if (peer.replay.empty() && sentAtOnce < 64 * 1024) {
+            sentAtOnce += packet->size();
+            SendNow(peer.id, packet, true);
+        } else {
+            peer.replay.emplace_back(packet, true);
+        }
+    };
+    for (auto& e : room.cache) replay(e.packet);
+    for (auto& [view, owner] : room.owners) replay(Encode(OwnershipChangedMsg{view, owner, 0}));
+    if (!peer.replay.empty()) replaying_.insert(peer.id);
 
     WirePlayer info = actor->ToWire();
     if (!room.publishUserId) info.userId.clear();
@@ -298,7 +447,11 @@ void ServerCore::On(Peer& peer, const JoinRoomOp& op, bool /*reliable*/) {
     }
     ServerRoom* room = Find(peer.auth.appVersion, op.name);
     if (!room) {
-        if (op.createIfMissing && !op.name.empty()) {
+        std::string why;
+        if (op.createIfMissing && !op.name.empty() && !ListingFits(op.options.customProperties, op.options.lobbyKeys, why)) {
+            SendTo(peer.id, JoinFailedMsg{static_cast<std::uint8_t>(JoinOperation::Join),
+                                          ErrorCode::LobbyListingTooLarge, "Room not created: " + why});
+        } else if (op.createIfMissing && !op.name.empty()) {
             ServerRoom* created = CreateRoom(peer, op.name, op.options, op.lobby);
             Enter(peer, *created, JoinOperation::Join, true, nullptr);
         } else {
@@ -315,6 +468,13 @@ void ServerCore::On(Peer& peer, const JoinRandomOp& op, bool /*reliable*/) {
         SendTo(peer.id, JoinFailedMsg{static_cast<std::uint8_t>(JoinOperation::JoinRandom), code, std::move(msg)});
     };
     if (peer.room) return fail(ErrorCode::OperationNotAllowedInCurrentState, "already in a room");
+    const LobbyBounds& bounds = options_.lobby;
+    if (op.sqlFilter.size() > bounds.filterBytes) {
+        Log("refused a room filter of " + std::to_string(op.sqlFilter.size()) + " bytes from connection " +
+            std::to_string(peer.id));
+        return fail(ErrorCode::InvalidSqlFilter, "Invalid filter: longer than " + std::to_string(bounds.filterBytes) +
+                                                     " bytes");
+    }
     std::optional<SqlFilter> filter;
     if (!op.sqlFilter.empty()) {
         std::string why;
@@ -324,12 +484,19 @@ void ServerCore::On(Peer& peer, const JoinRandomOp& op, bool /*reliable*/) {
             return fail(ErrorCode::InvalidSqlFilter, "Invalid filter: " + why);
         }
     }
+    const std::uint64_t filterCost = op.sqlFilter.size() + op.expectedProperties.size() * 16 + 1;
+    std::uint64_t work = 0;
     for (auto& r : rooms_) {
         ServerRoom& room = *r;
         if (room.removed || room.appVersion != peer.auth.appVersion) continue;
         if (!(room.lobby.name == op.lobby.name && room.lobby.type == op.lobby.type)) continue;
         if (!room.isOpen || !room.isVisible || room.IsFull() || room.ActiveCount() == 0) continue;
         if (op.expectedMaxPlayers != 0 && room.maxPlayers != op.expectedMaxPlayers) continue;
+        work += filterCost * (room.listedBytes + 16);
+        if (work > bounds.searchWork) {
+            Log("a random join of connection " + std::to_string(peer.id) + " stopped at its work bound");
+            return fail(ErrorCode::NoRandomMatchFound, "No match found (the search reached its work bound)");
+        }
         NetHashtable listed = room.LobbyProperties();
         bool match = true;
         for (auto& [k, v] : op.expectedProperties) {
@@ -346,6 +513,9 @@ void ServerCore::On(Peer& peer, const JoinRandomOp& op, bool /*reliable*/) {
     if (op.createIfNone) {
         if (!op.createName.empty() && Find(peer.auth.appVersion, op.createName))
             return fail(ErrorCode::GameIdAlreadyExists, "A game with this name exists");
+        std::string why;
+        if (!ListingFits(op.createOptions.customProperties, op.createOptions.lobbyKeys, why))
+            return fail(ErrorCode::LobbyListingTooLarge, "Room not created: " + why);
         ServerRoom* room = CreateRoom(peer, op.createName, op.createOptions, op.lobby);
         Enter(peer, *room, JoinOperation::JoinRandom, true, nullptr);
         return;
@@ -367,6 +537,7 @@ void ServerCore::LeaveRoom(Peer& peer, bool inactive) {
     std::int32_t number = peer.actor;
     peer.room = nullptr;
     peer.actor = 0;
+    StopReplay(peer);
     ServerActor* actor = room.FindActor(number);
     if (!actor) return;
     if (inactive) {
@@ -376,7 +547,8 @@ void ServerCore::LeaveRoom(Peer& peer, bool inactive) {
         ToActors(room, Encode(PlayerLeftMsg{number, true}), true);
         if (room.master == number) ElectMaster(room);
         if (room.ActiveCount() == 0) room.emptySince = now_;
-        room.listDirty = true;
+        MarkListed(room);
+        ScheduleExpiry(room);
         return;
     }
     RemoveActor(room, number);
@@ -391,7 +563,8 @@ void ServerCore::RemoveActor(ServerRoom& room, std::int32_t number) {
     ToActors(room, Encode(PlayerLeftMsg{number, false}), true);
     if (room.master == number) ElectMaster(room);
     if (room.ActiveCount() == 0 && (wasActive || !room.emptySince)) room.emptySince = now_;
-    room.listDirty = true;
+    MarkListed(room);
+    ScheduleExpiry(room);
 }
 
 void ServerCore::ElectMaster(ServerRoom& room) {
@@ -401,30 +574,17 @@ void ServerCore::ElectMaster(ServerRoom& room) {
     if (next) ToActors(room, Encode(MasterChangedMsg{next}), true);
 }
 
-void ServerCore::ExpireRooms() {
-    for (auto& r : rooms_) {
-        ServerRoom& room = *r;
-        if (room.removed || room.ActiveCount() > 0 || !room.emptySince) continue;
-        if (now_ - *room.emptySince < room.emptyRoomTtl / 1000.0) continue;
-        bool inactiveWaiting = false;
-        for (auto& a : room.actors)
-            if (a.inactive && (room.playerTtl < 0 || now_ - a.inactiveSince < room.playerTtl / 1000.0))
-                inactiveWaiting = true;
-        if (!inactiveWaiting) DestroyRoom(room);
-    }
-}
-
 void ServerCore::DestroyRoom(ServerRoom& room) {
     room.removed = true;
-    room.listDirty = true;
+    MarkListed(room);
+    bySerial_.erase(room.serial);
     room.actors.clear();
     room.cache.clear();
+    room.RecountCache();
 }
 
 void ServerCore::FlushLobbies() {
-    bool any = lobbiesDirty_;
-    for (auto& r : rooms_) any = any || r->listDirty;
-    if (!any) return;
+    if (!lobbiesDirty_) return;
     LobbyStats s = Stats();
     Packet stats = Encode(LobbyStatsMsg{s.rooms, s.players, s.playersInRooms, s.playersInLobby});
     // One update per lobby with every room of it that changed.

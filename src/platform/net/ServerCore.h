@@ -9,12 +9,16 @@
 // transport and a standalone server over the network.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/net/ServerRoom.h"
@@ -40,11 +44,38 @@ struct AuthDecision {
     NetHashtable data;    // handed back to the client
 };
 
+// What a room keeps for late joiners (cached events, buffered calls,
+// instantiation records). A write past it is refused with an error to its
+// sender; nothing kept is dropped to make room.
+struct RoomCacheBudget {
+    std::size_t roomBytes = 4u << 20;
+    std::size_t roomEntries = 2000;
+    int actorPercent = 50;  // the share of both that what one player sent may take
+    // A joiner receives the kept messages at this pace (the first 64 KiB at
+    // once), so one replay cannot crowd out the other rooms' traffic.
+    std::size_t replayBytesPerSecond = 8u << 20;
+    std::size_t ActorBytes() const { return roomBytes * static_cast<std::size_t>(actorPercent) / 100; }
+    std::size_t ActorEntries() const { return roomEntries * static_cast<std::size_t>(actorPercent) / 100; }
+};
+
+// Bounds on lobby work: what rooms may list and what one search may cost.
+struct LobbyBounds {
+    std::size_t listedKeys = 32;
+    std::size_t listedValueBytes = 256;  // one listed value, encoded
+    std::size_t filterBytes = 1024;
+    // Units of work one random join may spend matching: per room examined,
+    // (filter bytes + 1) x (listed bytes + 16). Past it the search ends with
+    // no match.
+    std::uint64_t searchWork = 16'000'000;
+};
+
 struct ServerOptions {
     // Decides every connection; none accepts all.
     std::function<AuthDecision(const AuthRequest&)> authenticate;
     // Server log lines (refused or malformed input); none writes to stderr.
     std::function<void(std::string_view)> log;
+    RoomCacheBudget cache = {};
+    LobbyBounds lobby = {};
 };
 
 struct ServerCounters {
@@ -64,9 +95,12 @@ public:
     // room keeps players).
     void Lost(ConnectionId connection);
     // One message from a connection. Malformed input is logged and dropped.
+    // Its work is the message's own: expiry and lobby lists wait for Advance.
     void Receive(ConnectionId connection, std::span<const std::uint8_t> bytes, bool reliable = true);
-    // Sets the clock (seconds, never goes back), expires players and rooms
-    // whose time to live ran out, sends pending room-list updates.
+    // Sets the clock (seconds, never goes back), expires the players and rooms
+    // whose time to live ran out (by their deadlines, not a walk over every
+    // room), paces replays to joiners and sends pending room-list updates.
+    // A transport calls it once per service tick.
     void Advance(double now);
     double Now() const { return now_; }
 
@@ -85,11 +119,27 @@ private:
         WireLobby lobby;
         ServerRoom* room = nullptr;
         std::int32_t actor = 0;
+        // The room cache on its way to this joiner, and what the room sent
+        // meanwhile (delivered after it, in order).
+        std::deque<std::pair<Packet, bool>> replay;
+        double replayCredit = 0;
     };
 
     template <class M>
     void SendTo(ConnectionId to, const M& message, bool reliable = true);
     void SendPacket(ConnectionId to, const Packet& packet, bool reliable);
+    void SendNow(ConnectionId to, const Packet& packet, bool reliable);
+    void PaceReplays(double elapsed);
+    void StopReplay(Peer& peer);
+    // False (with an error to the peer and a log line) when the write would
+    // take the room cache or the peer's share past the budget.
+    bool CacheAdmits(Peer& peer, ServerRoom& room, std::size_t bytes, const char* what);
+    // Whether the listed keys and their values in props are within the lobby bounds.
+    bool ListingFits(const NetHashtable& props, const std::vector<std::string>& keys, std::string& why) const;
+    void MarkListed(ServerRoom& room);
+    // Timers: the room's next expiry (inactive player or empty room) is looked at when due.
+    void ScheduleExpiry(ServerRoom& room);
+    void Expire(ServerRoom& room);
     void Log(std::string message);
     void Error(Peer& peer, std::int32_t code, std::string message);
     std::uint32_t TimeMs() const;
@@ -128,7 +178,6 @@ private:
     void LeaveRoom(Peer& peer, bool inactive);
     void RemoveActor(ServerRoom& room, std::int32_t actor);
     void ElectMaster(ServerRoom& room);
-    void ExpireRooms();
     void DestroyRoom(ServerRoom& room);
     void FlushLobbies();
     void SendFullList(Peer& peer);
@@ -143,9 +192,13 @@ private:
     ServerOptions options_;
     double now_ = 0;
     ConnectionId nextConnection_ = 1;
-    std::uint64_t roomCounter_ = 0;
+    std::uint64_t roomCounter_ = 0;  // for made-up room names
+    std::uint64_t serialCounter_ = 0;
     std::map<ConnectionId, Peer> peers_;
     std::vector<std::unique_ptr<ServerRoom>> rooms_;  // creation order (random joins take the oldest)
+    std::unordered_map<std::uint64_t, ServerRoom*> bySerial_;
+    std::multimap<double, std::uint64_t> timers_;  // due time -> room serial
+    std::unordered_set<ConnectionId> replaying_;
     ServerCounters counters_;
     bool lobbiesDirty_ = false;
 };

@@ -79,6 +79,33 @@ std::int32_t ServerRoom::ControllerOf(std::int32_t viewId, std::int32_t fallback
     return a && !a->inactive ? owner : master;
 }
 
+void ServerRoom::AddToCache(CacheEntry entry) {
+    std::size_t bytes = entry.Bytes();
+    cacheUse.bytes += bytes;
+    ++cacheUse.entries;
+    CacheUse& mine = cacheUseBy[entry.writer];
+    mine.bytes += bytes;
+    ++mine.entries;
+    cache.push_back(std::move(entry));
+}
+
+CacheUse ServerRoom::UseOf(std::int32_t writer) const {
+    auto it = cacheUseBy.find(writer);
+    return it == cacheUseBy.end() ? CacheUse{} : it->second;
+}
+
+void ServerRoom::RecountCache() {
+    cacheUse = {};
+    cacheUseBy.clear();
+    for (auto& e : cache) {
+        cacheUse.bytes += e.Bytes();
+        ++cacheUse.entries;
+        CacheUse& mine = cacheUseBy[e.writer];
+        mine.bytes += e.Bytes();
+        ++mine.entries;
+    }
+}
+
 int ServerRoom::RemoveViewEntries(std::int32_t viewId) {
     std::vector<std::int32_t> views{viewId};
     for (auto& e : cache) {
@@ -97,6 +124,7 @@ int ServerRoom::RemoveViewEntries(std::int32_t viewId) {
     auto before = cache.size();
     std::erase_if(cache, holdsView);
     for (auto v : views) owners.erase(v);
+    if (cache.size() != before) RecountCache();
     return static_cast<int>(before - cache.size());
 }
 
@@ -122,6 +150,7 @@ int ServerRoom::RemoveActorEntries(std::int32_t actor, bool rpcs, bool events, b
         });
         for (auto v : goneViews) owners.erase(v);
     }
+    if (cache.size() != before) RecountCache();
     return static_cast<int>(before - cache.size());
 }
 
@@ -141,6 +170,7 @@ int ServerRoom::RemoveCachedEvents(std::int32_t actor, std::uint8_t code, const 
         }
         return true;
     });
+    if (cache.size() != before) RecountCache();
     return static_cast<int>(before - cache.size());
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/net/Protocol.h"
@@ -30,10 +31,18 @@ struct CacheEntry {
     enum class Kind : std::uint8_t { Instantiation, Rpc, Event };
     Kind kind = Kind::Event;
     std::int32_t actor = 0;            // sender; 0 for room objects and global events
+    std::int32_t writer = 0;           // who sent it: the actor whose cache share it takes
     std::vector<std::int32_t> viewIds;  // Instantiation: all its views; Rpc: the one view
     std::uint8_t code = 0;             // Event
     NetValue payload;                  // Event (for removal by content)
     Packet packet;                     // as delivered, replayed unchanged
+    std::size_t Bytes() const { return packet ? packet->size() : 0; }
+};
+
+// What the room cache holds, in all or of one writer.
+struct CacheUse {
+    std::size_t bytes = 0;
+    std::size_t entries = 0;
 };
 
 struct ServerRoom : RoomSettings {
@@ -46,10 +55,14 @@ struct ServerRoom : RoomSettings {
     std::vector<ServerActor> actors;  // join order
     std::int32_t master = 0;
     std::int32_t nextActor = 1;
-    std::vector<CacheEntry> cache;
+    std::vector<CacheEntry> cache;  // change through AddToCache and the removals below
+    CacheUse cacheUse;
+    std::unordered_map<std::int32_t, CacheUse> cacheUseBy;  // by writer
+    std::uint64_t serial = 0;  // the server's id of this room (its timers name it)
     std::map<std::int32_t, std::int32_t> owners;  // view id -> owner actor, after transfers
     std::optional<double> emptySince;
     bool listDirty = true;
+    std::size_t listedBytes = 0;  // encoded size of the lobby-listed values (search cost)
     bool removed = false;
 
     ServerActor* FindActor(std::int32_t number);
@@ -67,6 +80,11 @@ struct ServerRoom : RoomSettings {
     std::int32_t OwnerOf(std::int32_t viewId, std::int32_t fallback) const;
     // Owner when active, else the master client.
     std::int32_t ControllerOf(std::int32_t viewId, std::int32_t fallback);
+
+    void AddToCache(CacheEntry entry);
+    CacheUse UseOf(std::int32_t writer) const;
+    // Brings the totals back in line after entries went.
+    void RecountCache();
 
     // Room cache removals; each returns how many entries went.
     int RemoveViewEntries(std::int32_t viewId);  // the instantiation holding it (if any) and its calls

@@ -60,6 +60,16 @@ void ServerCore::On(Peer& peer, const SetPropertiesOp& op, bool /*reliable*/) {
             return;
         }
     }
+    if (op.actor == 0) {
+        const auto& keys = (op.flags & SetPropertiesOp::kLobbyKeys) ? op.lobbyKeys : room.lobbyKeys;
+        std::string why;
+        if (!ListingFits(op.properties, keys, why) ||
+            ((op.flags & SetPropertiesOp::kLobbyKeys) && !ListingFits(room.properties, keys, why))) {
+            Log("room '" + room.name + "': refused properties of connection " + std::to_string(peer.id) + ": " + why);
+            Error(peer, ErrorCode::LobbyListingTooLarge, "Room properties not set: " + why);
+            return;
+        }
+    }
     target->Merge(op.properties);
 
     PropertiesChangedMsg news;
@@ -82,7 +92,7 @@ void ServerCore::On(Peer& peer, const SetPropertiesOp& op, bool /*reliable*/) {
             if (key && std::find(room.lobbyKeys.begin(), room.lobbyKeys.end(), *key) != room.lobbyKeys.end())
                 listed = true;
         }
-        if (listed) room.listDirty = true;
+        if (listed) MarkListed(room);
     } else if (op.flags & SetPropertiesOp::kNickname) {
         actor->nickname = op.nickname;
         news.nickname = op.nickname;
@@ -103,6 +113,8 @@ void ServerCore::On(Peer& peer, const RaiseEventOp& op, bool reliable) {
         return;
     }
     Packet packet = Encode(EventMsg{op.code, op.payload, peer.actor, TimeMs()});
+    bool cached = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
+    if (cached && !CacheAdmits(peer, room, packet->size(), "a cached event")) return;
     if (!op.targetActors.empty()) {
         for (auto a : op.targetActors) ToActor(room, a, packet, reliable);
     } else {
@@ -112,14 +124,15 @@ void ServerCore::On(Peer& peer, const RaiseEventOp& op, bool reliable) {
             default: ToActors(room, packet, reliable, peer.actor); break;
         }
     }
-    if (caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal) {
+    if (cached) {
         CacheEntry e;
+        e.writer = peer.actor;
         e.kind = CacheEntry::Kind::Event;
         e.actor = caching == EventCaching::AddToRoomCacheGlobal ? 0 : peer.actor;
         e.code = op.code;
         e.payload = op.payload;
         e.packet = packet;
-        room.cache.push_back(std::move(e));
+        room.AddToCache(std::move(e));
     }
 }
 
@@ -127,6 +140,9 @@ void ServerCore::On(Peer& peer, const RpcOp& op, bool reliable) {
     ServerRoom& room = *peer.room;
     Packet packet = Encode(RpcMsg{op.viewId, op.method, op.args, peer.actor, TimeMs()});
     auto target = static_cast<RpcTarget>(op.target);
+    const bool buffered = target == RpcTarget::AllBuffered || target == RpcTarget::OthersBuffered ||
+                          target == RpcTarget::AllBufferedViaServer;
+    if (buffered && !CacheAdmits(peer, room, packet->size(), "a buffered call")) return;
     switch (target) {
         case RpcTarget::All:
         case RpcTarget::AllBuffered:
@@ -138,14 +154,14 @@ void ServerCore::On(Peer& peer, const RpcOp& op, bool reliable) {
         case RpcTarget::Player: ToActor(room, op.targetActor, packet, reliable); break;
         default: Error(peer, ErrorCode::InvalidOperation, "unknown remote call target"); return;
     }
-    if (target == RpcTarget::AllBuffered || target == RpcTarget::OthersBuffered ||
-        target == RpcTarget::AllBufferedViaServer) {
+    if (buffered) {
         CacheEntry e;
         e.kind = CacheEntry::Kind::Rpc;
         e.actor = peer.actor;
+        e.writer = peer.actor;
         e.viewIds = {op.viewId};
         e.packet = packet;
-        room.cache.push_back(std::move(e));
+        room.AddToCache(std::move(e));
     }
 }
 
@@ -162,13 +178,15 @@ void ServerCore::On(Peer& peer, const InstantiateOp& op, bool /*reliable*/) {
     WireInstantiation record = op.record;
     record.creator = record.roomObject ? 0 : peer.actor;
     Packet packet = Encode(InstantiatedMsg{record, peer.actor, TimeMs()});
+    if (!CacheAdmits(peer, room, packet->size(), "an instantiation")) return;
     ToActors(room, packet, true, peer.actor);
     CacheEntry e;
     e.kind = CacheEntry::Kind::Instantiation;
     e.actor = record.creator;
+    e.writer = peer.actor;
     e.viewIds = record.viewIds;
     e.packet = packet;
-    room.cache.push_back(std::move(e));
+    room.AddToCache(std::move(e));
 }
 
 void ServerCore::On(Peer& peer, const DestroyOp& op, bool /*reliable*/) {
@@ -202,6 +220,7 @@ void ServerCore::On(Peer& peer, const ClearBufferedOp& op, bool /*reliable*/) {
         std::erase_if(room.cache, [&](const CacheEntry& e) {
             return e.kind == CacheEntry::Kind::Rpc && e.viewIds.front() == op.viewId;
         });
+        room.RecountCache();
         return;
     }
     if (op.actor != peer.actor && peer.actor != room.master) {

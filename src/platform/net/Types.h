@@ -79,6 +79,10 @@ constexpr std::int32_t GameDoesNotExist = 32758;
 constexpr std::int32_t CustomAuthenticationFailed = 32755;
 constexpr std::int32_t InvalidSqlFilter = 32754;
 constexpr std::int32_t JoinFailedWithRejoinerNotFound = 32748;
+// The room cache (kept for late joiners) is at its budget: the write was refused.
+constexpr std::int32_t RoomCacheFull = 32740;
+// Lobby-listed properties over the server's bounds (too many keys or too long a value).
+constexpr std::int32_t LobbyListingTooLarge = 32739;
 }  // namespace ErrorCode
 
 struct LobbyRef {

@@ -53,8 +53,11 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
                     }
                     return AuthDecision{};
                 },
-                [this](std::string_view line) { Log(LogLevel::Warning, std::string(line)); }}),
-      epoch_(std::chrono::steady_clock::now()) {}
+                [this](std::string_view line) { Log(LogLevel::Warning, std::string(line)); },
+                options_.cache,
+                options_.lobby}),
+      epoch_(std::chrono::steady_clock::now()),
+      logThrottle_(options_.logLimits) {}
 
 EnetRoomServer::~EnetRoomServer() {
     if (host_) {
@@ -70,6 +73,8 @@ double EnetRoomServer::Now() const {
 
 void EnetRoomServer::Log(LogLevel level, const std::string& line) const {
     if (level > options_.logLevel) return;
+    // The server's own errors always pass; the rest is limited per address and in total.
+    if (!(level == LogLevel::Error && logSource_.empty()) && !logThrottle_.Allow(logSource_, Now())) return;
     const std::string safe = SanitizeLogLine(line);
     if (options_.log)
         options_.log(level, safe);
@@ -160,6 +165,7 @@ void EnetRoomServer::Output::Close(ConnectionId connection) {
 
 void EnetRoomServer::Refuse(Connection& c, CloseReason reason, const std::string& message) {
     if (c.closing) return;
+    LogSource source(*this, c.address);
     ++closedForAbuse_;
     SendTo(c, Encode(DisconnectedMsg{static_cast<std::uint8_t>(DisconnectCause::DisconnectByServerLogic),
                                      std::string(CloseReasonName(reason)) + ": " + message}),
@@ -180,6 +186,7 @@ void EnetRoomServer::Refuse(Connection& c, CloseReason reason, const std::string
 void EnetRoomServer::OnConnect(ENetPeer* peer) {
     double now = Now();
     std::string address = AddressText(peer->address);
+    LogSource source(*this, address);
     std::size_t open = 0;
     for (auto& [id, c] : connections_)
         if (!c.closing) ++open;
@@ -214,6 +221,7 @@ void EnetRoomServer::OnConnect(ENetPeer* peer) {
 void EnetRoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet, std::uint8_t channel) {
     Connection* c = Find(peer);
     if (!c || c->closing) return;
+    LogSource source(*this, c->address);
     double now = Now();
     c->lastHeard = now;
     std::span<const std::uint8_t> bytes(packet->data, packet->dataLength);
@@ -332,6 +340,7 @@ void EnetRoomServer::OnDisconnect(ENetPeer* peer) {
     Connection* c = Find(peer);
     peer->data = nullptr;
     if (!c) return;
+    LogSource source(*this, c->address);
     ConnectionId id = c->id;
     double now = Now();
     bool wasClosing = c->closing;
@@ -351,9 +360,10 @@ void EnetRoomServer::Service(int waitMs) {
     ForgetPacketCache();
     ENetEvent event;
     int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(0, waitMs)));
+    // The clock once for what arrived in this tick, not once per message.
+    core_.Advance(Now());
     // Bounded, so that a flood cannot starve the clock and the time-outs.
     for (int handled = 0; result > 0 && handled < 4096; ++handled) {
-        core_.Advance(Now());
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
             case ENET_EVENT_TYPE_RECEIVE:
@@ -371,6 +381,16 @@ void EnetRoomServer::Service(int waitMs) {
     ForgetPacketCache();
     enet_host_flush(host_);
     Housekeeping();
+    FlushLogSummary();
+}
+
+void EnetRoomServer::FlushLogSummary() {
+    std::string line = logThrottle_.TakeSummary(Now());
+    if (line.empty() || LogLevel::Warning > options_.logLevel) return;
+    if (options_.log)
+        options_.log(LogLevel::Warning, line);
+    else
+        std::fprintf(stderr, "vantor-roomd %s: %s\n", LogLevelName(LogLevel::Warning), line.c_str());
 }
 
 void EnetRoomServer::Housekeeping() {
@@ -471,6 +491,7 @@ RoomServerStats EnetRoomServer::Stats() const {
     s.lobby = core_.Stats();
     s.counters = core_.counters();
     s.closedForAbuse = closedForAbuse_;
+    s.logLinesSuppressed = logThrottle_.suppressed();
     return s;
 }
 

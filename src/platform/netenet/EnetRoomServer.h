@@ -31,7 +31,8 @@ namespace engine::net {
 
 struct RoomServerOptions {
     Endpoint bind{"127.0.0.1", kDefaultRoomPort};  // port 0: any free port
-    std::size_t maxConnections = 512;
+    // ENet's own limit is 4095 peers a host; the rest are kept for refusals.
+    std::size_t maxConnections = 4000;
     RoomLimits limits{1000, 64};
     // Clients with another app version are refused; empty accepts any.
     std::string appVersion;
@@ -47,6 +48,9 @@ struct RoomServerOptions {
     double idleTimeoutSeconds = 30;   // no room-service message this long
     double summaryIntervalSeconds = 10;
     LogLevel logLevel = LogLevel::Info;
+    LogThrottle::Limits logLimits;
+    RoomCacheBudget cache = {};
+    LobbyBounds lobby = {};
     ServerLogSink log;  // none: stderr
 };
 
@@ -55,6 +59,7 @@ struct RoomServerStats {
     LobbyStats lobby;
     ServerCounters counters;
     std::uint64_t closedForAbuse = 0;  // size, rate, malformed, idle
+    std::uint64_t logLinesSuppressed = 0;
 };
 
 class EnetRoomServer {
@@ -105,6 +110,19 @@ private:
     };
 
     void Log(LogLevel level, const std::string& line) const;
+    // Lines logged meanwhile count against this connection's address.
+    class LogSource {
+    public:
+        LogSource(const EnetRoomServer& s, const std::string& address) : s_(s), saved_(s.logSource_) {
+            s_.logSource_ = AddressOnly(address);
+        }
+        ~LogSource() { s_.logSource_ = saved_; }
+
+    private:
+        const EnetRoomServer& s_;
+        std::string saved_;
+    };
+    void FlushLogSummary();
     void OnConnect(_ENetPeer* peer);
     void OnReceive(_ENetPeer* peer, _ENetPacket* packet, std::uint8_t channel);
     void OnDisconnect(_ENetPeer* peer);
@@ -148,6 +166,8 @@ private:
     // delivery of a held Authenticate message).
     std::optional<AuthDecision> preset_;
     std::vector<std::future<AuthDecision>> orphans_;
+    mutable LogThrottle logThrottle_;
+    mutable std::string logSource_;
 };
 
 }  // namespace engine::net

@@ -7,18 +7,13 @@
 #include <string>
 
 #include "foundation/update/kx_Behaviour.h"
+#include "player/camera/DetecableInfo.h"
 
 namespace Vantor {
 
 class kx_CameraRayBase : public kx_Behaviour {
 public:
-    // A camera-ray target: its name, the id it was given, and the callback
-    // told true when the ray starts hitting it and false when it stops.
-    struct DetecableInfo {
-        std::string Name;
-        std::uint8_t ID = 0;
-        std::function<void(bool)> Callback;
-    };
+    using DetecableInfo = Vantor::DetecableInfo;
 
     float ExtraRayDistance = 0;
 

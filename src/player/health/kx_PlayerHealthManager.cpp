@@ -153,7 +153,10 @@ void kx_PlayerHealthManager::RegisterCalls() {
                                                      info.senderActor));
             return;
         }
-        if (auto amount = OneInt(a, "RpcSyncHealth")) currentHealth = *amount;
+        if (auto amount = OneInt(a, "RpcSyncHealth")) {
+            EnsureHealth();
+            currentHealth = *amount;
+        }
     });
     view->RegisterRpc(this, "ProtectionTimeCountDown", [this](const NetArray&, const MessageInfo& info) {
         if (!OwnerSent(info)) {
@@ -168,7 +171,7 @@ void kx_PlayerHealthManager::RegisterCalls() {
 void kx_PlayerHealthManager::Start() {
     if (!isConnected()) return;
     m_started = true;
-    currentHealth = health;
+    EnsureHealth();
     if (const engine::net::NetworkView* view = View())
         if (const auto* first = view->instantiationData().At(0)) first->GetEnum(kTeamNetTypeId, thisPlayerTeam);
     if (isMine()) {
@@ -253,6 +256,7 @@ void kx_PlayerHealthManager::SyncDamage(int damage, const std::string& from, Dam
                                         const engine::Vector3& direction, bool headShot, int gunID,
                                         const engine::net::PlayerPtr& sender) {
     if (isDead || protecTime > 0) return;
+    EnsureHealth();
     const bool mine = isMine();
     if (damageEnable && currentHealth >= 0) {
         if (mine) {
@@ -446,7 +450,14 @@ void kx_PlayerHealthManager::AddKill(bool headShot, const std::string& weaponNam
 
 // ---- healing, falls, suicide -------------------------------------------------------------------
 
+void kx_PlayerHealthManager::EnsureHealth() {
+    if (m_healthSet) return;
+    m_healthSet = true;
+    currentHealth = health;
+}
+
 void kx_PlayerHealthManager::PickUpHealth(int amount) {
+    EnsureHealth();
     if (isDead || currentHealth <= 0) return;
     currentHealth = std::min(amount, maxHealth);
 }

@@ -105,12 +105,16 @@ private:
     void Die(const std::string& killer, bool headShot, DamageCause cause, int gunID, const engine::Vector3& hitPosition,
              const engine::net::PlayerPtr& sender);
     void AddKill(bool headShot, const std::string& weaponName, int gunID);
+    // currentHealth starts at `health` once, before the first call or start
+    // that touches it (buffered calls can arrive before the start).
+    void EnsureHealth();
     void DrawHUD();
     void UpdateDamageOverlay();
     void PlayHitSound(DamageCause cause);
 
     engine::Ref<kx_PlayerReferences> playerReferences;
     bool m_started = false;
+    bool m_healthSet = false;
     bool m_subscribed = false;
     bool m_registered = false;
     bool m_roomCallbacks = false;

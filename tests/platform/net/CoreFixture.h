@@ -49,7 +49,13 @@ private:
 
 class CoreFixture : public ::testing::Test {
 public:
-    CoreFixture() : core(output, ServerOptions{{}, [this](std::string_view l) { logs.emplace_back(l); }}) {}
+    CoreFixture() : CoreFixture(ServerOptions{}) {}
+    // A core with these options (its log goes to `logs`).
+    explicit CoreFixture(ServerOptions options)
+        : core(output, [&] {
+              options.log = [this](std::string_view l) { logs.emplace_back(l); };
+              return options;
+          }()) {}
 
     TestPeer Connect(const std::string& nick, const std::string& userId = {}, const std::string& version = "1.0") {
         TestPeer p(*this, core.Open());
@@ -78,6 +84,7 @@ template <class Op>
 void TestPeer::Send(const Op& op) {
     auto bytes = EncodeBytes(op);
     f_.core.Receive(id_, bytes);
+    f_.core.Advance(f_.core.Now());  // a transport's service tick after each message
 }
 
 template <class M>

@@ -29,7 +29,8 @@ class Recorder : public Behaviour,
                  public IInRoomCallbacks,
                  public ILobbyCallbacks,
                  public IOnEventCallback,
-                 public IOwnershipCallbacks {
+                 public IOwnershipCallbacks,
+                 public IErrorInfoCallback {
 public:
     std::vector<std::string> lines;
     std::vector<RoomInfo> lastRoomList;
@@ -75,6 +76,11 @@ public:
         Add("ownership " + std::to_string(v.viewId()) + " " + std::to_string(prev ? prev->actorNumber() : 0) + "->" +
             std::to_string(v.ownerActorNr()));
     }
+    void OnErrorInfo(int code, const std::string& message) override {
+        Add("error " + std::to_string(code));
+        errors.push_back(message);
+    }
+    std::vector<std::string> errors;
     bool grantRequests = true;
 };
 

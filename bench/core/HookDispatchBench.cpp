@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 using namespace engine;
@@ -17,7 +20,7 @@ public:
     void Awake() override {}
 };
 
-// One frame over 10,000 components that override only Update; reported per component.
+// One frame over N components that override only Update; reported per component.
 void BM_UpdateDispatch(benchmark::State& state) {
     Engine engine{EngineOptions{1, "", false}};
     const int count = static_cast<int>(state.range(0));
@@ -33,7 +36,44 @@ void BM_UpdateDispatch(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
+
+// The baseline the engine's dispatch is held against: a plain list of
+// separately allocated objects with a virtual Update, called in order.
+class PlainBase {
+public:
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+class PlainTicker : public PlainBase {
+public:
+    int n = 0;
+    void Update() override { ++n; }
+};
+
+void BM_PlainVirtualUpdate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<PlainBase>> owned;
+    std::vector<PlainBase*> list;
+    for (int i = 0; i < count; ++i) {
+        owned.push_back(std::make_unique<PlainTicker>());
+        list.push_back(owned.back().get());
+    }
+    for (auto _ : state) {
+        for (PlainBase* b : list) b->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+// Side by side at each size.
+BENCHMARK(BM_UpdateDispatch)->Arg(1000);
+BENCHMARK(BM_PlainVirtualUpdate)->Arg(1000);
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
+BENCHMARK(BM_PlainVirtualUpdate)->Arg(10000);
+BENCHMARK(BM_UpdateDispatch)->Arg(100000);
+BENCHMARK(BM_PlainVirtualUpdate)->Arg(100000);
 
 // Creating and destroying an object with three components.
 void BM_CreateDestroyThreeComponents(benchmark::State& state) {

@@ -45,6 +45,8 @@ struct Match {
         const std::optional<std::string> scene =
             Vantor::zt_OfflineModeManager::PrepareOfflineMatch(Vantor::GameMode::TDM, std::nullopt, error);
         if (!scene || !SceneManager::LoadScene(*scene)) throw std::runtime_error("no offline match: " + error);
+        for (int i = 0; i < 5; ++i) client.Tick(1.0f / 60.0f);  // the load completes at a frame's end
+        if (client.activeScene().name() != *scene) throw std::runtime_error("the map scene did not load");
         // Sixteen players' bodies (capsules on their colliders) spread over the map.
         auto body = Material::Create("Standard");
         body->SetColor(Color(0.8f, 0.2f, 0.2f, 1));
@@ -69,6 +71,7 @@ void BM_DepotFrameDrawnOffscreen1280x720(benchmark::State& state) {
     }
     state.counters["draw_calls"] = calls;
     state.counters["meshes"] = m.window->backend().renderer()->stats().meshesDrawn;
+    state.counters["cameras"] = m.window->backend().renderer()->stats().camerasDrawn;
 }
 BENCHMARK(BM_DepotFrameDrawnOffscreen1280x720)->Unit(benchmark::kMillisecond);
 

@@ -8,13 +8,13 @@
 // owner is destroyed meanwhile is skipped at once).
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 
 namespace Vantor {
@@ -22,7 +22,6 @@ namespace Vantor {
 using kx_ListenerId = std::uint64_t;
 
 namespace detail {
-void LogListenerFailure(const char* event, const char* what);
 kx_ListenerId NextListenerId();
 }  // namespace detail
 
@@ -97,15 +96,10 @@ private:
         Purge();
         if (entries_.empty()) return;
         const auto snapshot = entries_;
+        engine::GamePass pass;
         for (const auto& e : snapshot) {
             if (!e->ownerAlive() || !e->callback) continue;
-            try {
-                call(*e);
-            } catch (const std::exception& ex) {
-                detail::LogListenerFailure(name_, ex.what());
-            } catch (...) {
-                detail::LogListenerFailure(name_, "unknown exception");
-            }
+            engine::CallGame(name_, e->owned ? e->owner->object : nullptr, [&] { call(*e); });
         }
     }
 

@@ -1,7 +1,7 @@
 #include "foundation/update/kx_UpdateManager.h"
 #include "foundation/types/SceneSingleton.h"
 
-#include <exception>
+#include "platform/core/CallGame.h"
 
 namespace Vantor::Internal {
 
@@ -63,15 +63,11 @@ bool kx_UpdateManager::Contains(KxHook list, const kx_Behaviour* behaviour) cons
 }
 
 template <class F>
-void kx_UpdateManager::Pass(engine::DispatchList<kx_Behaviour>& list, F&& call) {
+void kx_UpdateManager::Pass(const char* hook, engine::DispatchList<kx_Behaviour>& list, F&& call) {
     list.ForEach(
         [&](kx_Behaviour* b) {
             if (b->isDestroying() || !b->enabled()) return;
-            try {
-                call(b);
-            } catch (const std::exception& e) {
-                engine::Debug::LogErrorFormat("{0}: {1}", b->name(), e.what());
-            }
+            engine::CallGame(hook, b, [&] { call(b); });
         },
         engine::DispatchList<kx_Behaviour>::Added::SamePass);
 }
@@ -80,18 +76,18 @@ void kx_UpdateManager::Start() { initializate_ = true; }
 
 void kx_UpdateManager::FixedUpdate() {
     if (!initializate_ || destroyed_) return;
-    Pass(fixed_, [](kx_Behaviour* b) { b->OnFixedUpdate(); });
+    Pass("OnFixedUpdate", fixed_, [](kx_Behaviour* b) { b->OnFixedUpdate(); });
 }
 
 void kx_UpdateManager::Update() {
     if (!initializate_ || destroyed_) return;
     SlowUpdate();
-    Pass(regular_, [](kx_Behaviour* b) { b->OnUpdate(); });
+    Pass("OnUpdate", regular_, [](kx_Behaviour* b) { b->OnUpdate(); });
 }
 
 void kx_UpdateManager::LateUpdate() {
     if (!initializate_ || destroyed_) return;
-    Pass(late_, [](kx_Behaviour* b) { b->OnLateUpdate(); });
+    Pass("OnLateUpdate", late_, [](kx_Behaviour* b) { b->OnLateUpdate(); });
 }
 
 void kx_UpdateManager::SlowUpdate() {
@@ -100,7 +96,7 @@ void kx_UpdateManager::SlowUpdate() {
     // A small tolerance keeps frame times that sum to the period (0.2 + 0.2 + ...) on time.
     if (now - lastSlowCall_ < static_cast<double>(SlowUpdateTime) - 1e-9) return;
     lastSlowCall_ = now;
-    Pass(slow_, [](kx_Behaviour* b) { b->OnSlowUpdate(); });
+    Pass("OnSlowUpdate", slow_, [](kx_Behaviour* b) { b->OnSlowUpdate(); });
 }
 
 void kx_UpdateManager::OnDestroy() {

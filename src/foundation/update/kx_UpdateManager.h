@@ -44,7 +44,7 @@ public:
 private:
     void SlowUpdate();
     template <class F>
-    static void Pass(engine::DispatchList<kx_Behaviour>& list, F&& call);
+    static void Pass(const char* hook, engine::DispatchList<kx_Behaviour>& list, F&& call);
 
     engine::DispatchList<kx_Behaviour> regular_;
     engine::DispatchList<kx_Behaviour> fixed_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/AnimationService.h"
+#include "platform/core/CallGame.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -167,7 +168,7 @@ void Animation::Advance(float dt) {
         pendingAutoPlay_ = false;
         if (playAutomatically && clip) Play();
     }
-    Ref<Animation> self(this);
+    GamePass pass;  // an event receiver may destroy this component: the loop stops
     // Snapshot: event receivers may add or remove clips.
     std::vector<AnimationState*> active;
     for (auto& s : states_)
@@ -200,7 +201,7 @@ void Animation::Advance(float dt) {
             // A clip that ends this frame also delivers the events at its very end.
             const float to = loops || s->time < len ? s->time : len + 1e-4f;
             s->clip_->FireEvents(*gameObject(), before, to, loops);
-            if (!self) return;
+            if (isDestroying()) return;
             if (!present(s)) continue;
         }
         if ((mode == WrapMode::Once || mode == WrapMode::Default) && s->time >= len) StopState(*s);

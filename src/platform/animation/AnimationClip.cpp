@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/CallGame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -30,7 +31,7 @@ void AnimationClip::AddEvent(AnimationEvent e) {
 
 int AnimationClip::FireEvents(GameObject& target, float from, float to, bool looping) const {
     if (events_.empty() || !(to > from)) return 0;
-    Ref<GameObject> alive(&target);
+    GamePass pass;  // a receiver destroying the target ends the delivery
     // Copies: a receiver may change the clip's events, or drop the last owner of
     // the clip (its animator or controller) while the events are delivered.
     const std::vector<AnimationEvent> events = events_;
@@ -41,7 +42,7 @@ int AnimationClip::FireEvents(GameObject& target, float from, float to, bool loo
         if (fired == 0) name = name_;
         ++fired;
         DeliverAnimationEvent(target, e, name);
-        return static_cast<bool>(alive);
+        return !target.isDestroying();
     };
     if (!looping || length <= 0.0f) {
         for (const AnimationEvent& e : events) {
@@ -63,23 +64,18 @@ int AnimationClip::FireEvents(GameObject& target, float from, float to, bool loo
 void DeliverAnimationEvent(GameObject& target, const AnimationEvent& event, std::string_view clipName) {
     const AnimationEvent* outer = tCurrentEvent;
     tCurrentEvent = &event;
-    // Through handles: a receiver may destroy the object, or other receivers, now.
-    std::vector<Ref<Behaviour>> receivers;
+    // Collected first; a receiver may destroy the object or other receivers,
+    // which the pass keeps readable and the loop skips.
+    GamePass pass;
+    std::vector<Behaviour*> receivers;
     for (Component* c : target.GetAllComponents())
-        if (auto* b = dynamic_cast<Behaviour*>(c)) receivers.emplace_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) receivers.push_back(b);
+    const std::string what = "the animation event '" + event.functionName + "'";
     int received = 0;
-    for (const Ref<Behaviour>& ref : receivers) {
-        Behaviour* b = ref.get();
-        if (!b) continue;
-        try {
-            if (b->CallMethod(event.functionName)) ++received;
-        } catch (const std::exception& ex) {
-            ++received;
-            Debug::LogError("Exception in animation event '" + event.functionName + "': " + ex.what());
-        } catch (...) {
-            ++received;
-            Debug::LogError("Unknown exception in animation event '" + event.functionName + "'");
-        }
+    for (Behaviour* b : receivers) {
+        if (b->isDestroying()) continue;
+        bool called = false;
+        if (!CallGame(what, b, [&] { called = b->CallMethod(event.functionName); }) || called) ++received;
     }
     tCurrentEvent = outer;
     if (received == 0)

@@ -5,6 +5,7 @@
 
 #include "platform/animation/AnimationService.h"
 #include "platform/animation/detail/AnimatorRecords.h"
+#include "platform/core/CallGame.h"
 #include "platform/math/Mathf.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 void Animator::DropLayers() const {
     ++generation_;
-    if (passDepth_ > 0 && !layers_.empty()) retiredLayers_.push_back(std::move(layers_));
+    // A pass may be running in them (a state behaviour swapping the controller).
+    if (!layers_.empty()) FreeWhenSafe(std::make_shared<std::vector<Layer>>(std::move(layers_)));
     layers_.clear();
 }
 

@@ -214,13 +214,11 @@ private:
     mutable std::vector<Param> params_;
     mutable std::vector<Layer> layers_;
     // A callback may swap the controller or rebind mid-pass: the layers it
-    // replaced (and the behaviours running in them) live until the pass ends,
-    // and the pass stops at the change.
+    // replaced (and the behaviours running in them) are freed once no game
+    // code runs, and the pass stops at the change.
     void DropLayers() const;
     bool Changed(unsigned generation) const { return generation != generation_; }
-    mutable std::vector<std::vector<Layer>> retiredLayers_;
     mutable unsigned generation_ = 0;
-    int passDepth_ = 0;
     int ikLayer_ = -1;  // the layer whose IK pass runs
     Vector3 deltaPosition_;
     Quaternion deltaRotation_ = Quaternion::identity();

@@ -1,10 +1,9 @@
 #include "platform/animation/Animator.h"
 
 #include <cmath>
-#include <exception>
-#include <string>
 
 #include "platform/animation/detail/AnimatorRecords.h"
+#include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Mathf.h"
 
@@ -12,22 +11,12 @@ namespace engine {
 
 namespace {
 
-template <class F>
-void Guarded(const char* what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("Exception in ") + what + ": " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string("Unknown exception in ") + what);
-    }
-}
-
-// Through handles: a receiver may destroy the others.
-std::vector<Ref<Behaviour>> Receivers(const GameObject& go, Hook hook) {
-    std::vector<Ref<Behaviour>> out;
+// Collected before any is called; the pass keeps a receiver that another
+// destroys readable, and it is skipped as destroying.
+std::vector<Behaviour*> Receivers(const GameObject& go, Hook hook) {
+    std::vector<Behaviour*> out;
     for (Behaviour* b : go.GetComponents<Behaviour>())
-        if (b->Overrides(hook)) out.emplace_back(b);
+        if (b->Overrides(hook)) out.push_back(b);
     return out;
 }
 
@@ -38,28 +27,23 @@ std::vector<Ref<Behaviour>> Receivers(const GameObject& go, Hook hook) {
 void Animator::Update(float deltaTime) {
     if (!controller_) return;
     EnsureInitialized();
-    Ref<Animator> self(this);
-    // What this pass reads stays alive if a callback swaps the controller.
+    // A callback may destroy this animator, swap its controller or rebind it:
+    // the pass stops at once, and what it was reading (this animator, the
+    // replaced layers and their behaviours, the old controller) is freed only
+    // when the pass ends.
+    GamePass pass;
     const std::shared_ptr<const AnimatorController> controller = controller_;
-    struct Pass {
-        Animator* a;
-        const Ref<Animator>& self;
-        ~Pass() {
-            if (self && --a->passDepth_ == 0) a->retiredLayers_.clear();
-        }
-    } pass{this, self};
-    ++passDepth_;
     const float dt = deltaTime * speed;
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
         Layer& l = layers_[static_cast<std::size_t>(i)];
         if (l.enterPending) {
             l.enterPending = false;
-            if (!CallBehaviours(i, l.current, l.currentTime, Callback::Enter) || !self) return;
+            if (!CallBehaviours(i, l.current, l.currentTime, Callback::Enter) || isDestroying()) return;
         }
-        if (!ApplyPending(i) || !self) return;
-        if (!StepLayer(i, dt) || !self) return;
+        if (!ApplyPending(i) || isDestroying()) return;
+        if (!StepLayer(i, dt) || isDestroying()) return;
     }
-    if (!RootMotion(dt) || !self) return;
+    if (!RootMotion(dt) || isDestroying()) return;
     IKPass();
 }
 
@@ -138,28 +122,27 @@ bool Animator::ExitTimeReached(const AnimatorStateTransition& t, const AnimatorS
 bool Animator::StepLayer(int layer, float dt) {
     Layer& l = layers_[static_cast<std::size_t>(layer)];
     if (l.current < 0) return true;
-    Ref<Animator> self(this);
     const AnimatorControllerLayer& def = controller_->layers()[static_cast<std::size_t>(layer)];
 
     const int cur = l.current;
     const float before = l.currentTime;
     l.currentTime += NormalizedStep(layer, cur, dt);
     const float after = l.currentTime;
-    if (!FireStateEvents(layer, cur, before, after) || !self) return false;
+    if (!FireStateEvents(layer, cur, before, after) || isDestroying()) return false;
 
     if (l.next >= 0) {
         const int nxt = l.next;
         const float nb = l.nextTime;
         l.nextTime += NormalizedStep(layer, nxt, dt);
-        if (!FireStateEvents(layer, nxt, nb, l.nextTime) || !self) return false;
+        if (!FireStateEvents(layer, nxt, nb, l.nextTime) || isDestroying()) return false;
         l.elapsed += std::fabs(dt);
-        if (!CallBehaviours(layer, cur, l.currentTime, Callback::Update) || !self) return false;
-        if (!CallBehaviours(layer, nxt, l.nextTime, Callback::Update) || !self) return false;
+        if (!CallBehaviours(layer, cur, l.currentTime, Callback::Update) || isDestroying()) return false;
+        if (!CallBehaviours(layer, nxt, l.nextTime, Callback::Update) || isDestroying()) return false;
         if (l.next >= 0 && l.elapsed >= l.duration) return CompleteTransition(layer);
         return true;
     }
 
-    if (!CallBehaviours(layer, cur, l.currentTime, Callback::Update) || !self) return false;
+    if (!CallBehaviours(layer, cur, l.currentTime, Callback::Update) || isDestroying()) return false;
     if (l.current != cur || l.next >= 0 || l.pending) return true;  // changed by a behaviour
 
     const AnimatorState& from = StateOf(layer, cur);
@@ -216,7 +199,6 @@ bool Animator::CompleteTransition(int layer) {
 }
 
 bool Animator::SwitchTo(int layer, int state, float normalizedTime) {
-    Ref<Animator> self(this);
     Layer& l = layers_[static_cast<std::size_t>(layer)];
     const int oldNext = l.next;
     const float oldNextTime = l.nextTime;
@@ -226,8 +208,8 @@ bool Animator::SwitchTo(int layer, int state, float normalizedTime) {
     l.elapsed = l.duration = 0.0f;
     l.current = state;
     l.currentTime = normalizedTime;
-    if (oldNext >= 0 && (!CallBehaviours(layer, oldNext, oldNextTime, Callback::Exit) || !self)) return false;
-    if (old >= 0 && (!CallBehaviours(layer, old, oldTime, Callback::Exit) || !self)) return false;
+    if (oldNext >= 0 && (!CallBehaviours(layer, oldNext, oldNextTime, Callback::Exit) || isDestroying())) return false;
+    if (old >= 0 && (!CallBehaviours(layer, old, oldTime, Callback::Exit) || isDestroying())) return false;
     return CallBehaviours(layer, state, normalizedTime, Callback::Enter);
 }
 
@@ -236,11 +218,10 @@ bool Animator::FireStateEvents(int layer, int state, float before, float after) 
     if (layer > 0 && layers_[static_cast<std::size_t>(layer)].weight <= 0.0f) return true;
     const AnimatorState& s = StateOf(layer, state);
     if (!s.motion || s.motion->events().empty()) return true;
-    Ref<Animator> self(this);
     const unsigned generation = generation_;
     const float len = s.motion->length();
     s.motion->FireEvents(*gameObject(), before * len, after * len, s.loop);
-    return self && !Changed(generation);
+    return !isDestroying() && !Changed(generation);
 }
 
 bool Animator::CallBehaviours(int layer, int state, float normalizedTime, Callback which) {
@@ -254,13 +235,12 @@ bool Animator::CallBehaviours(int layer, int state, float normalizedTime, Callba
         for (const auto& factory : s.behaviours)
             if (factory) list.push_back(factory());
     }
-    Ref<Animator> self(this);
     const unsigned generation = generation_;
     const AnimatorStateInfo info = Info(layer, state, normalizedTime);
     for (std::size_t i = 0; i < list.size(); ++i) {
         StateMachineBehaviour* b = list[i].get();
         if (!b) continue;
-        Guarded("a state behaviour", [&] {
+        CallGame("a state behaviour", this, [&] {
             switch (which) {
                 case Callback::Enter: b->OnStateEnter(*this, info, layer); break;
                 case Callback::Update: b->OnStateUpdate(*this, info, layer); break;
@@ -269,13 +249,12 @@ bool Animator::CallBehaviours(int layer, int state, float normalizedTime, Callba
                 case Callback::IK: b->OnStateIK(*this, info, layer); break;
             }
         });
-        if (!self || Changed(generation)) return false;
+        if (isDestroying() || Changed(generation)) return false;
     }
     return true;
 }
 
 bool Animator::RootMotion(float dt) {
-    Ref<Animator> self(this);
     const unsigned generation = generation_;
     deltaPosition_ = Vector3::zero();
     deltaRotation_ = Quaternion::identity();
@@ -303,15 +282,14 @@ bool Animator::RootMotion(float dt) {
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
         if (!CallBehaviours(i, layers_[static_cast<std::size_t>(i)].current,
                             layers_[static_cast<std::size_t>(i)].currentTime, Callback::Move) ||
-            !self)
+            isDestroying())
             return false;
     bool handled = false;
-    for (const Ref<Behaviour>& ref : Receivers(*gameObject(), Hook::OnAnimatorMove)) {
-        Behaviour* b = ref.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
+    for (Behaviour* b : Receivers(*gameObject(), Hook::OnAnimatorMove)) {
+        if (!b->isActiveAndEnabled()) continue;
         handled = true;
-        Guarded("OnAnimatorMove", [b] { b->OnAnimatorMove(); });
-        if (!self || Changed(generation)) return false;
+        CallGame("OnAnimatorMove", b, [b] { b->OnAnimatorMove(); });
+        if (isDestroying() || Changed(generation)) return false;
     }
     if (!handled && applyRootMotion) {
         Transform* t = transform();
@@ -321,7 +299,6 @@ bool Animator::RootMotion(float dt) {
 }
 
 bool Animator::IKPass() {
-    Ref<Animator> self(this);
     const unsigned generation = generation_;
     const std::int64_t frame = Engine::TryCurrent() ? Engine::Current().time().frameCount : 0;
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
@@ -334,12 +311,11 @@ bool Animator::IKPass() {
         ++l.ik.passes;
         ikLayer_ = i;
         const bool ok = CallBehaviours(i, l.current, l.currentTime, Callback::IK);
-        if (!ok || !self) return false;
-        for (const Ref<Behaviour>& ref : Receivers(*gameObject(), Hook::OnAnimatorIK)) {
-            Behaviour* b = ref.get();
-            if (!b || !b->isActiveAndEnabled()) continue;
-            Guarded("OnAnimatorIK", [b, i] { b->OnAnimatorIK(i); });
-            if (!self || Changed(generation)) return false;
+        if (!ok || isDestroying()) return false;
+        for (Behaviour* b : Receivers(*gameObject(), Hook::OnAnimatorIK)) {
+            if (!b->isActiveAndEnabled()) continue;
+            CallGame("OnAnimatorIK", b, [b, i] { b->OnAnimatorIK(i); });
+            if (isDestroying() || Changed(generation)) return false;
         }
         ikLayer_ = -1;
     }

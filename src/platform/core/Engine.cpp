@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 
 #include "platform/core/detail/EngineInternal.h"
 #include "platform/math/Random.h"
 
 namespace engine {
 
-using detail::Guarded;
-
 namespace {
 thread_local Engine* tCurrent = nullptr;
+
+// "engine::NetworkService" for a service's log lines.
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
 }  // namespace
 
 // Construction ---------------------------------------------------------------------------
@@ -35,11 +41,15 @@ Engine::Engine(EngineOptions options) {
 Engine::~Engine() {
     Engine* before = tCurrent;
     tCurrent = this;
-    for (auto& scene : scenes_) {
-        // Handles: an OnDestroy hook may destroy another root.
-        const std::vector<Ref<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
-        for (const Ref<GameObject>& root : roots)
-            if (root) DestroyObjectNow(*root);
+    {
+        GamePass pass;  // every object is freed once all have had their hooks
+        // By index, and through handles: an OnDestroy hook may create a scene
+        // or destroy another root.
+        for (std::size_t i = 0; i < scenes_.size(); ++i) {
+            const std::vector<Ref<GameObject>> roots(scenes_[i]->roots_.begin(), scenes_[i]->roots_.end());
+            for (const Ref<GameObject>& root : roots)
+                if (root) DestroyObjectNow(*root);
+        }
     }
     for (auto& r : routines_) {
         if (r->handle) r->handle.destroy();
@@ -67,14 +77,14 @@ void Engine::MakeCurrent() { tCurrent = this; }
 
 void Engine::ForEachService(const char* hook, const std::function<void(EngineService&)>& fn) {
     if (servicesInOrder_.empty()) return;
+    GamePass pass;
     const std::vector<EngineService*> services = servicesInOrder_;
     for (EngineService* s : services) {
+        // A throwing hook is logged and the other services still run.
         try {
             fn(*s);
-        } catch (const std::exception& e) {
-            Debug::LogErrorFormat("Exception in the {0} hook of a {1}: {2}", hook, typeid(*s).name(), e.what());
         } catch (...) {
-            Debug::LogErrorFormat("Exception in the {0} hook of a {1}", hook, typeid(*s).name());
+            detail::ReportGameException(hook, TypeName(typeid(*s)), std::current_exception());
         }
     }
 }
@@ -92,6 +102,7 @@ void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> ser
 
 void Engine::Tick(float dt) {
     MakeCurrent();
+    GamePass pass;  // what the frame destroys is freed when it ends
     if (dt < 0) dt = 0;
     TimeState& t = time_;
     t.unscaledDeltaTime = dt;
@@ -114,7 +125,7 @@ void Engine::Tick(float dt) {
     // 3. start, update, routines, delayed calls
     RunStarts();
     updateList_.ForEach([](Behaviour* b) {
-        if (b->started_ || !b->Overrides(Hook::Start)) Guarded("Update", b, [b] { b->Update(); });
+        if (b->started_ || !b->Overrides(Hook::Start)) CallGame("Update", b, [b] { b->Update(); });
     });
     RunRoutines(WaitKind::None);
     RunInvokes();
@@ -122,11 +133,11 @@ void Engine::Tick(float dt) {
 
     // 4. late update, rendering, immediate GUI
     lateUpdateList_.ForEach([](Behaviour* b) {
-        if (b->started_ || !b->Overrides(Hook::Start)) Guarded("LateUpdate", b, [b] { b->LateUpdate(); });
+        if (b->started_ || !b->Overrides(Hook::Start)) CallGame("LateUpdate", b, [b] { b->LateUpdate(); });
     });
     ForEachService("OnRender", [](EngineService& s) { s.OnRender(); });
     ForEachService("OnBeforeGUI", [](EngineService& s) { s.OnBeforeGUI(); });
-    guiList_.ForEach([](Behaviour* b) { Guarded("OnGUI", b, [b] { b->OnGUI(); }); });
+    guiList_.ForEach([](Behaviour* b) { CallGame("OnGUI", b, [b] { b->OnGUI(); }); });
     ForEachService("OnAfterGUI", [](EngineService& s) { s.OnAfterGUI(); });
 
     // 5. end of frame
@@ -146,7 +157,7 @@ void Engine::RunFixedSteps() {
         t.inFixedTimeStep = true;
         t.deltaTime = t.fixedDeltaTime;
         fixedUpdateList_.ForEach([](Behaviour* b) {
-            if (b->started_ || !b->Overrides(Hook::Start)) Guarded("FixedUpdate", b, [b] { b->FixedUpdate(); });
+            if (b->started_ || !b->Overrides(Hook::Start)) CallGame("FixedUpdate", b, [b] { b->FixedUpdate(); });
         });
         ForEachService("OnFixedStep", [&](EngineService& s) { s.OnFixedStep(t.fixedDeltaTime); });
         RunRoutines(WaitKind::FixedStep);
@@ -163,7 +174,7 @@ void Engine::RunStarts() {
             Behaviour* b = ref.get();
             if (!b || b->started_ || !b->enabledInEngine_ || b->isDestroying()) continue;
             b->started_ = true;
-            Guarded("Start", b, [b] { b->Start(); });
+            CallGame("Start", b, [b] { b->Start(); });
         }
     }
 }

@@ -168,7 +168,7 @@ private:
 
     void AddService(std::type_index type, std::unique_ptr<EngineService> service);
     void RunFixedSteps();
-    std::vector<Ref<Behaviour>> ReceiversOf(Hook hook) const;
+    std::vector<Behaviour*> ReceiversOf(Hook hook) const;
     void RunStarts();
     void RunRoutines(WaitKind phase);
     void RunInvokes();

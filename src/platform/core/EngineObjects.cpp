@@ -7,12 +7,6 @@
 namespace engine {
 
 using detail::AsBehaviour;
-using detail::Guarded;
-using detail::tFreed;
-
-namespace detail {
-thread_local std::uint64_t tFreed = 0;
-}  // namespace detail
 
 // Lifecycle ------------------------------------------------------------------------------------
 
@@ -42,12 +36,12 @@ void Engine::RemoveRoot(GameObject& go) {
 
 void Engine::OnComponentAttached(GameObject& go, Component& c) {
     if (!go.activeInHierarchy_) return;
+    GamePass pass;
     if (Behaviour* b = AsBehaviour(&c)) {
-        const auto self = b->control();
         b->awoken_ = true;
-        if (b->Overrides(Hook::Awake)) Guarded("Awake", b, [b] { b->Awake(); });
-        if (!self->object) return;  // Awake destroyed it (or its object)
-        if (b->enabled_ && go.activeInHierarchy_ && !b->isDestroying()) EnableBehaviour(*b);
+        if (b->Overrides(Hook::Awake)) CallGame("Awake", b, [b] { b->Awake(); });
+        if (b->isDestroying()) return;  // Awake destroyed it (or its object)
+        if (b->enabled_ && go.activeInHierarchy_) EnableBehaviour(*b);
     } else {
         c.OnOwnerActivated();
     }
@@ -67,7 +61,7 @@ void Engine::EnableBehaviour(Behaviour& b) {
             b.started_ = true;
         }
     }
-    if (b.Overrides(Hook::OnEnable)) Guarded("OnEnable", &b, [&b] { b.OnEnable(); });
+    if (b.Overrides(Hook::OnEnable)) CallGame("OnEnable", &b, [&b] { b.OnEnable(); });
 }
 
 void Engine::DisableBehaviour(Behaviour& b) {
@@ -77,10 +71,11 @@ void Engine::DisableBehaviour(Behaviour& b) {
     fixedUpdateList_.Remove(&b);
     lateUpdateList_.Remove(&b);
     guiList_.Remove(&b);
-    if (b.Overrides(Hook::OnDisable)) Guarded("OnDisable", &b, [&b] { b.OnDisable(); });
+    if (b.Overrides(Hook::OnDisable)) CallGame("OnDisable", &b, [&b] { b.OnDisable(); });
 }
 
 void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
+    GamePass pass;
     if (b.enabled_) {
         if (b.gameObject()->activeInHierarchy_ && b.awoken_) EnableBehaviour(b);
     } else {
@@ -92,6 +87,7 @@ void Engine::OnActiveChanged(GameObject& go) {
     const Transform* parent = go.transform_->parent();
     const bool now = go.activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
     if (now == go.activeInHierarchy_) return;
+    GamePass pass;  // the walk below reads what its hooks destroy
     if (now) {
         ActivateTree(go);
     } else {
@@ -101,65 +97,59 @@ void Engine::OnActiveChanged(GameObject& go) {
 
 void Engine::OnParentChanged(GameObject& go, bool /*wasActiveInHierarchy*/) { OnActiveChanged(go); }
 
-namespace {
-// The children as handles: a hook may destroy a sibling while they are visited.
-std::vector<Ref<Transform>> ChildHandles(const std::vector<Transform*>& children) {
-    return std::vector<Ref<Transform>>(children.begin(), children.end());
-}
-}  // namespace
+// Both walks run inside a pass: a hook may destroy this object, a sibling or
+// a child, which then reads as destroying (its memory stays until the pass
+// ends). The walk stops at a destroyed object and skips destroyed components.
 
 void Engine::ActivateTree(GameObject& go) {
-    // Hooks may destroy this object; `alive` tells when to stop touching it.
-    const auto alive = go.control();
     go.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < go.components_.size() && go.activeInHierarchy_; ++i) {
         Component* c = go.components_[i].get();
         if (c->isDestroying()) continue;
         if (Behaviour* b = AsBehaviour(c)) {
-            const auto self = b->control();
             if (!b->awoken_) {
                 b->awoken_ = true;
-                if (b->Overrides(Hook::Awake)) Guarded("Awake", b, [b] { b->Awake(); });
-                if (!alive->object) return;
-                if (!self->object) continue;
+                if (b->Overrides(Hook::Awake)) CallGame("Awake", b, [b] { b->Awake(); });
+                if (go.isDestroying()) return;
+                if (b->isDestroying()) continue;
             }
-            if (b->enabled_ && go.activeInHierarchy_ && !b->isDestroying()) EnableBehaviour(*b);
-            if (!alive->object) return;
+            if (b->enabled_ && go.activeInHierarchy_) EnableBehaviour(*b);
+            if (go.isDestroying()) return;
         } else if (i > 0) {
             c->OnOwnerActivated();
-            if (!alive->object) return;
+            if (go.isDestroying()) return;
         }
     }
     if (!go.activeInHierarchy_) return;
-    for (const Ref<Transform>& child : ChildHandles(go.transform_->children_)) {
-        if (!child || !alive->object || !go.activeInHierarchy_) continue;
+    const std::vector<Transform*> children = go.transform_->children_;
+    for (Transform* child : children) {
+        if (go.isDestroying() || !go.activeInHierarchy_) return;
         GameObject* cg = child->gameObject();
-        if (cg->activeSelf_ && !cg->activeInHierarchy_ && !cg->isDestroying()) ActivateTree(*cg);
+        if (cg->activeSelf_ && !cg->activeInHierarchy_ && !cg->isDestroying() && child->parent_ == go.transform_)
+            ActivateTree(*cg);
     }
 }
 
 void Engine::DeactivateTree(GameObject& go) {
-    // Hooks may destroy this object; `alive` tells when to stop touching it.
-    const auto alive = go.control();
     go.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component* c = go.components_[i].get();
         if (Behaviour* b = AsBehaviour(c)) {
-            const auto self = b->control();
             DisableBehaviour(*b);
-            if (!alive->object) return;
-            if (!self->object) continue;  // destroyed by its OnDisable: its routines and calls are gone
+            if (go.isDestroying()) return;
+            if (b->isDestroying()) continue;  // destroyed by its OnDisable: its routines and calls are gone
             StopAllRoutines(b);
             CancelInvokes(b, {}, true);
         } else if (i > 0) {
             c->OnOwnerDeactivated();
-            if (!alive->object) return;
+            if (go.isDestroying()) return;
         }
     }
-    for (const Ref<Transform>& child : ChildHandles(go.transform_->children_)) {
-        if (!child || !alive->object) continue;
+    const std::vector<Transform*> children = go.transform_->children_;
+    for (Transform* child : children) {
+        if (go.isDestroying()) return;
         GameObject* cg = child->gameObject();
-        if (cg->activeInHierarchy_) DeactivateTree(*cg);
+        if (cg->activeInHierarchy_ && !cg->isDestroying() && child->parent_ == go.transform_) DeactivateTree(*cg);
     }
 }
 
@@ -205,46 +195,60 @@ void Engine::RunPendingDestroys() {
 }
 
 namespace {
+// The object and its descendants, leaving out a subtree already on its way:
+// a child's OnDestroy that destroys its parent must not run that child's
+// hooks twice.
 void CollectTree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
     Transform* t = go.transform();
-    for (int i = 0; i < t->childCount(); ++i) CollectTree(*t->GetChild(i)->gameObject(), out);
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (!child->isDestroying()) CollectTree(*child, out);
+    }
 }
 }  // namespace
 
+// Detaches the tree at once; its memory is freed once no game code runs.
 void Engine::DestroyObjectNow(GameObject& root) {
     if (root.isDestroying()) return;
+    GamePass pass;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
-    for (GameObject* go : tree) {
+    // The parts whose hooks this destruction runs: one already being destroyed
+    // alone (its OnDestroy destroying its own object) has had them.
+    std::vector<std::vector<Component*>> parts(tree.size());
+    for (std::size_t k = 0; k < tree.size(); ++k) {
+        GameObject* go = tree[k];
         go->MarkDestroying();
-        for (auto& c : go->components_) c->MarkDestroying();
+        for (auto& c : go->components_) {
+            if (!c->isDestroying() && c.get() != go->transform_) parts[k].push_back(c.get());
+            c->MarkDestroying();
+        }
     }
-    for (GameObject* go : tree) {
+    for (std::size_t k = 0; k < tree.size(); ++k) {
+        GameObject* go = tree[k];
         const bool wasActive = go->activeInHierarchy_;
         go->activeInHierarchy_ = false;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
+        for (Component* c : parts[k]) {
             if (Behaviour* b = AsBehaviour(c)) {
                 DisableBehaviour(*b);
                 StopAllRoutines(b);
                 CancelInvokes(b, {}, true);
-            } else if (i > 0 && wasActive) {
+            } else if (wasActive) {
                 c->OnOwnerDeactivated();
             }
         }
     }
-    for (GameObject* go : tree) {
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
+    for (std::size_t k = 0; k < tree.size(); ++k) {
+        for (Component* c : parts[k]) {
             if (Behaviour* b = AsBehaviour(c)) {
-                if (b->awoken_ && b->Overrides(Hook::OnDestroy)) Guarded("OnDestroy", b, [b] { b->OnDestroy(); });
-            } else if (i > 0) {
+                if (b->awoken_ && b->Overrides(Hook::OnDestroy)) CallGame("OnDestroy", b, [b] { b->OnDestroy(); });
+            } else {
                 c->OnComponentDestroyed();
             }
         }
     }
-    // Unlink the root from its parent or scene, then free the whole tree.
+    // Unlink the root from its parent or scene, then let the whole tree go.
     if (Transform* parent = root.transform_->parent_) {
         auto& sib = parent->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), root.transform_), sib.end());
@@ -256,7 +260,6 @@ void Engine::DestroyObjectNow(GameObject& root) {
         for (auto& c : go->components_) c->ReleaseHandles();
         go->ReleaseHandles();
     }
-    tFreed += tree.size();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) ReleaseObject(**it);
 }
 
@@ -269,27 +272,30 @@ void Engine::ReleaseObject(GameObject& go) {
         objects_[index]->registryIndex_ = index;
     }
     objects_.pop_back();
-    owned.reset();
+    FreeWhenSafe(std::shared_ptr<GameObject>(std::move(owned)));
 }
 
 void Engine::DestroyComponentNow(Component& c) {
     GameObject* go = c.gameObject();
     if (&c == go->transform_) return;
+    GamePass pass;
     c.MarkDestroying();
     if (Behaviour* b = AsBehaviour(&c)) {
         DisableBehaviour(*b);
         StopAllRoutines(b);
         CancelInvokes(b, {}, true);
-        if (b->awoken_ && b->Overrides(Hook::OnDestroy)) Guarded("OnDestroy", b, [b] { b->OnDestroy(); });
+        if (b->awoken_ && b->Overrides(Hook::OnDestroy)) CallGame("OnDestroy", b, [b] { b->OnDestroy(); });
     } else {
         if (go->activeInHierarchy_) c.OnOwnerDeactivated();
         c.OnComponentDestroyed();
     }
     c.ReleaseHandles();
-    ++tFreed;
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    std::shared_ptr<Component> owned(std::move(*it));
+    list.erase(it);
+    FreeWhenSafe(std::move(owned));
 }
 
 void Engine::DontDestroyOnLoad(Object* object) {

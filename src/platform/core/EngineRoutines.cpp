@@ -1,24 +1,19 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/core/detail/EngineInternal.h"
 
 namespace engine {
 
-using detail::Guarded;
-
 // Routine glue -----------------------------------------------------------------------
 
+// Kept for the scheduler, which reports it as the routine's failure.
 void Routine::promise_type::unhandled_exception() {
     failed = true;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogErrorFormat("Exception in a routine: {0}", e.what());
-    } catch (...) {
-        Debug::LogError("Exception in a routine");
-    }
+    error = std::current_exception();
 }
 
 namespace detail {
@@ -58,7 +53,10 @@ void Engine::ResumeRoutine(std::size_t index) {
     e->running = true;
     ++routineDepth_;
     e->handle.promise().wait = {};
-    e->handle.resume();
+    CallGame("a routine", e->owner, [h = e->handle] {
+        h.resume();
+        if (std::exception_ptr error = std::exchange(h.promise().error, nullptr)) std::rethrow_exception(error);
+    });
     --routineDepth_;
     e->running = false;
     if (e->handle.done()) e->finished = true;
@@ -79,19 +77,11 @@ void Engine::RunRoutines(WaitKind phase) {
                 case WaitKind::Frames: ready = time_.frameCount >= w.frame; break;
                 case WaitKind::Seconds: ready = time_.time + 1e-9 >= w.until; break;
                 case WaitKind::Realtime: ready = time_.realtimeSinceStartup + 1e-9 >= w.until; break;
-                case WaitKind::Until: {
-                    bool threw = false;
-                    Guarded("a routine's wait condition", e->owner, [&] {
-                        try {
-                            ready = !w.predicate || w.predicate();
-                        } catch (...) {
-                            threw = true;
-                            throw;
-                        }
-                    });
-                    if (threw) e->cancelled = true;
+                case WaitKind::Until:
+                    if (!CallGame("a routine's wait condition", e->owner,
+                                  [&] { ready = !w.predicate || w.predicate(); }))
+                        e->cancelled = true;
                     break;
-                }
                 case WaitKind::Child: {
                     auto it = routineIndex_.find(w.child);
                     ready = it == routineIndex_.end() || it->second->finished || it->second->cancelled;
@@ -197,7 +187,7 @@ void Engine::RunInvokes() {
                 e->dead = true;
             }
             auto fn = it->second;
-            Guarded("an invoked method", b, fn);
+            CallGame("an invoked method", b, fn);
         }
     }
     std::erase_if(invokes_, [](const auto& e) { return e->dead || !e->owner; });

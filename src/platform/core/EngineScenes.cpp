@@ -7,7 +7,6 @@
 namespace engine {
 
 using detail::AsBehaviour;
-using detail::Guarded;
 
 // Scenes ---------------------------------------------------------------------------------------
 
@@ -33,6 +32,7 @@ void Engine::SetActiveScene(Scene& scene) {
 
 void Engine::UnloadScene(Scene& scene) {
     if (&scene == dontDestroyScene_) return;
+    GamePass pass;  // the scene and its objects are freed when the unload (and any game code around it) ends
     ForEachService("OnSceneUnloading", [&](EngineService& s) { s.OnSceneUnloading(scene); });
     // OnDestroy hooks may destroy other roots, or create objects in this scene
     // while it is still the active one: those go with it too.
@@ -50,9 +50,8 @@ void Engine::UnloadScene(Scene& scene) {
     }
     scene.loaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
-    std::unique_ptr<Scene> owned;
     if (it != scenes_.end()) {
-        owned = std::move(*it);
+        FreeWhenSafe(std::shared_ptr<Scene>(std::move(*it)));
         scenes_.erase(it);
     }
     if (activeScene_ == &scene) {
@@ -91,13 +90,14 @@ void Engine::ForEachObject(const std::function<bool(GameObject&)>& fn, bool incl
 
 // Application -------------------------------------------------------------------------------
 
-// Collected before any is called: a hook may destroy other objects.
-std::vector<Ref<Behaviour>> Engine::ReceiversOf(Hook hook) const {
-    std::vector<Ref<Behaviour>> out;
+// Collected before any is called, inside a pass: a hook may destroy others,
+// which then read as destroying.
+std::vector<Behaviour*> Engine::ReceiversOf(Hook hook) const {
+    std::vector<Behaviour*> out;
     ForEachObject(
         [&](GameObject& go) {
             for (Component* c : go.GetAllComponents())
-                if (Behaviour* b = AsBehaviour(c); b && b->Overrides(hook)) out.emplace_back(b);
+                if (Behaviour* b = AsBehaviour(c); b && b->Overrides(hook)) out.push_back(b);
             return true;
         },
         true);
@@ -107,21 +107,21 @@ std::vector<Ref<Behaviour>> Engine::ReceiversOf(Hook hook) const {
 void Engine::Quit() {
     if (quit_) return;
     quit_ = true;
-    for (const Ref<Behaviour>& ref : ReceiversOf(Hook::OnApplicationQuit)) {
-        if (Behaviour* b = ref.get(); b && !b->isDestroying())
-            Guarded("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
+    GamePass pass;
+    for (Behaviour* b : ReceiversOf(Hook::OnApplicationQuit)) {
+        if (!b->isDestroying()) CallGame("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
     }
     ForEachService("OnApplicationQuit", [](EngineService& s) { s.OnApplicationQuit(); });
     auto hooks = quitHooks_;
-    for (auto& h : hooks) Guarded("quit hook", nullptr, h);
+    for (auto& h : hooks) CallGame("quit hook", nullptr, h);
 }
 
 void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    for (const Ref<Behaviour>& ref : ReceiversOf(Hook::OnApplicationPause)) {
-        if (Behaviour* b = ref.get(); b && !b->isDestroying())
-            Guarded("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
+    GamePass pass;
+    for (Behaviour* b : ReceiversOf(Hook::OnApplicationPause)) {
+        if (!b->isDestroying()) CallGame("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
     }
     ForEachService("OnApplicationPause", [paused](EngineService& s) { s.OnApplicationPause(paused); });
 }

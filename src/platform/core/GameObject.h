@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Component.h"
 #include "platform/core/Hooks.h"
 
@@ -47,6 +48,8 @@ public:
     Transform* transform() const { return transform_; }
     Scene* scene() const;
 
+    // The new component, after its Awake and OnEnable (when the object is
+    // active); null when those destroyed it or its object.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
@@ -54,8 +57,9 @@ public:
         T* raw = owned.get();
         HookMask mask = 0;
         if constexpr (std::is_base_of_v<Behaviour, T>) mask = DetectHooks<T>();
+        GamePass pass;  // its Awake or OnEnable may destroy it: then there is nothing to return
         AttachComponent(std::move(owned), mask);
-        return raw;
+        return raw->isDestroying() ? nullptr : raw;
     }
 
     template <class T>

@@ -26,6 +26,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,7 @@ public:
         RoutineWait wait;
         std::uint64_t id = 0;  // set by the scheduler
         bool failed = false;
+        std::exception_ptr error;  // what the body threw, until the scheduler reports it
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

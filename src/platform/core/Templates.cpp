@@ -1,5 +1,6 @@
 #include "platform/core/Templates.h"
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -38,20 +39,16 @@ namespace {
 GameObject* Build(const Template& t, Transform* parent, bool worldPositionStays, const Vector3* position,
                   const Quaternion* rotation, TemplateBuilder builder, bool active) {
     Engine& engine = Engine::Current();
+    GamePass pass;  // the builder may destroy the copy
     GameObject* root = engine.CreateObject(t.name(), false);
-    Ref<GameObject> keep(root);
-    try {
-        builder(*root);
-    } catch (const std::exception& e) {
-        Debug::LogErrorFormat("Building template '{0}' failed: {1}", t.name(), e.what());
-    }
-    if (!keep) return nullptr;
+    CallGame("the template builder", t.name(), [&] { builder(*root); });
+    if (root->isDestroying()) return nullptr;
     root->SetName(t.name() + "(Clone)");
     if (parent) root->transform()->SetParent(parent, worldPositionStays);
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
     if (active) root->SetActive(true);
-    return keep.get();
+    return root;
 }
 
 }  // namespace

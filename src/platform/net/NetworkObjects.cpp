@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkService.h"
 #include "platform/net/detail/ServiceSend.h"
@@ -160,17 +161,15 @@ GameObject* NetworkService::BuildNetworkObject(const WireInstantiation& record, 
         Debug::LogWarning("Template '" + record.templateName + "' made fewer network views than its creator's copy.");
 
     MessageInfo info = InfoFor(sender, go->GetComponent<NetworkView>(), timestamp);
-    std::vector<INetInstantiated*> told;
+    // Collected first; one told may destroy the others or the object, which the
+    // pass keeps readable and the loop skips.
+    GamePass pass;
+    std::vector<Component*> told;
     for (auto* c : go->GetComponentsInChildren<Component>(true))
-        if (auto* i = dynamic_cast<INetInstantiated*>(c)) told.push_back(i);
-    for (auto* i : told) {
-        try {
-            i->OnNetworkInstantiate(info);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("OnNetworkInstantiate failed: ") + e.what());
-        } catch (...) {
-            Debug::LogError("OnNetworkInstantiate failed");
-        }
+        if (dynamic_cast<INetInstantiated*>(c)) told.push_back(c);
+    for (Component* c : told) {
+        if (c->isDestroying()) continue;
+        CallGame("OnNetworkInstantiate", c, [&] { dynamic_cast<INetInstantiated*>(c)->OnNetworkInstantiate(info); });
     }
     return go;
 }
@@ -195,11 +194,12 @@ GameObject* NetworkService::InstantiateLocal(const std::string& templateName, co
     record.creator = roomObject ? 0 : localActor_;
     record.roomObject = roomObject;
     std::vector<std::int32_t> ids;
+    GamePass pass;  // the copy's own callbacks may destroy it; the others still get theirs
     GameObject* go = BuildNetworkObject(record, localActor_, Time(), true, &ids);
     if (!go) return nullptr;
     record.viewIds = std::move(ids);
     if (!offline_) Send(InstantiateOp{record});
-    return go;
+    return go->isDestroying() ? nullptr : go;
 }
 
 GameObject* NetworkService::Instantiate(const std::string& templateName, const Vector3& position,
@@ -352,23 +352,15 @@ void NetworkService::On(const RpcMsg& m) {
 // ---- streams ------------------------------------------------------------------------
 
 namespace {
-// Game code writing or reading a stream: what it throws is logged, the frame goes on.
-void SerializeGuarded(INetSerializable& component, NetStream& stream, const MessageInfo& info) {
-    try {
-        component.OnSerializeView(stream, info);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("OnSerializeView failed: ") + e.what());
-    } catch (...) {
-        Debug::LogError("OnSerializeView failed");
-    }
-}
-
 // Each observed component in turn; one may add observed components or destroy
 // the object meanwhile (then the rest of this view's stream is not touched).
 void SerializeObserved(NetworkView& view, NetStream& stream, const MessageInfo& info) {
-    Ref<NetworkView> keep(&view);
-    for (std::size_t k = 0; keep && k < keep->observed().size(); ++k)
-        if (auto* s = dynamic_cast<INetSerializable*>(keep->observed()[k].get())) SerializeGuarded(*s, stream, info);
+    GamePass pass;
+    for (std::size_t k = 0; !view.isDestroying() && k < view.observed().size(); ++k) {
+        Component* c = view.observed()[k].get();
+        if (auto* s = dynamic_cast<INetSerializable*>(c))
+            CallGame("OnSerializeView", c, [&] { s->OnSerializeView(stream, info); });
+    }
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/Callbacks.h"
@@ -332,19 +333,14 @@ private:
 
 template <class I, class F>
 inline void NetworkService::Notify(F&& call) {
+    GamePass pass;
     auto targets = targets_;  // callbacks may add or remove targets
     for (auto& ref : targets) {
         Component* c = ref.get();
-        if (!c || std::find(targets_.begin(), targets_.end(), ref) == targets_.end()) continue;
+        if (!c || c->isDestroying() || std::find(targets_.begin(), targets_.end(), ref) == targets_.end()) continue;
         auto* target = dynamic_cast<I*>(c);
         if (!target) continue;
-        try {
-            call(*target);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("A room-service callback of ") + c->name() + " failed: " + e.what());
-        } catch (...) {
-            Debug::LogError(std::string("A room-service callback of ") + c->name() + " failed");
-        }
+        CallGame("a room-service callback", c, [&] { call(*target); });
     }
     std::erase_if(targets_, [](const Ref<Component>& r) { return !r; });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkService.h"
 
@@ -87,6 +88,7 @@ void NetworkView::SendRpc(std::string_view method, RpcTarget target, std::int32_
 
 int NetworkView::InvokeRpc(std::string_view method, const NetArray& args, const MessageInfo& info) {
     // Copy: a handler may register or unregister methods, or destroy the object.
+    GamePass pass;
     std::vector<Method> matching;
     for (auto& m : methods_)
         if (m.name == method && m.owner) matching.push_back(m);
@@ -95,13 +97,7 @@ int NetworkView::InvokeRpc(std::string_view method, const NetArray& args, const 
         Component* owner = m.owner.get();
         if (!owner || owner->isDestroying()) continue;
         ++ran;
-        try {
-            m.handler(args, info);
-        } catch (const std::exception& e) {
-            Debug::LogError("Remote call \"" + std::string(method) + "\" on " + owner->name() + " failed: " + e.what());
-        } catch (...) {
-            Debug::LogError("Remote call \"" + std::string(method) + "\" failed");
-        }
+        CallGame("the remote call '" + std::string(method) + "'", owner, [&] { m.handler(args, info); });
     }
     return ran;
 }

@@ -194,7 +194,7 @@ private:
     ConnectionId nextConnection_ = 1;
     std::uint64_t roomCounter_ = 0;  // for made-up room names
     std::uint64_t serialCounter_ = 0;
-    std::map<ConnectionId, Peer> peers_;
+    std::unordered_map<ConnectionId, Peer> peers_;  // looked up for every message and receiver
     std::vector<std::unique_ptr<ServerRoom>> rooms_;  // creation order (random joins take the oldest)
     std::unordered_map<std::uint64_t, ServerRoom*> bySerial_;
     std::multimap<double, std::uint64_t> timers_;  // due time -> room serial

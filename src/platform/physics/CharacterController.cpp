@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -219,29 +219,24 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const CollisionFlags flags = collisionFlags_;
 
     if (!result->hits.empty()) {
-        std::vector<Ref<Behaviour>> receivers;
+        // Collected first; a callback destroying this controller or a receiver
+        // leaves it readable until the pass ends, and the rest is skipped.
+        GamePass pass;
+        std::vector<Behaviour*> receivers;
         for (Behaviour* b : gameObject()->GetComponents<Behaviour>())
-            if (b->Overrides(Hook::OnControllerColliderHit)) receivers.emplace_back(b);
+            if (b->Overrides(Hook::OnControllerColliderHit)) receivers.push_back(b);
         if (!receivers.empty()) {
-            Ref<CharacterController> self(this);
             for (const PendingHit& p : result->hits) {
                 ControllerColliderHit hit;
-                hit.controller_ = self;
+                hit.controller_ = this;
                 hit.collider_ = p.hit.collider_;
                 hit.point = p.hit.point;
                 hit.normal = p.hit.normal;
                 hit.moveDirection = p.direction;
                 hit.moveLength = p.remaining;
-                for (auto& ref : receivers) {
-                    Behaviour* b = ref.get();
-                    if (!self || !hit.collider_ || !b || b->isDestroying()) continue;
-                    try {
-                        b->OnControllerColliderHit(hit);
-                    } catch (const std::exception& e) {
-                        Debug::LogErrorFormat("Exception in OnControllerColliderHit of '{0}': {1}", b->name(), e.what());
-                    } catch (...) {
-                        Debug::LogErrorFormat("Exception in OnControllerColliderHit of '{0}'", b->name());
-                    }
+                for (Behaviour* b : receivers) {
+                    if (isDestroying() || !hit.collider_ || b->isDestroying()) continue;
+                    CallGame("OnControllerColliderHit", b, [&] { b->OnControllerColliderHit(hit); });
                 }
             }
         }

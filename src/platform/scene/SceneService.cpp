@@ -1,7 +1,9 @@
 #include "platform/scene/SceneService.h"
 
 #include <algorithm>
-#include <exception>
+#include <utility>
+
+#include "platform/core/CallGame.h"
 
 namespace engine {
 
@@ -17,13 +19,7 @@ std::string UnknownSceneMessage(std::string_view name) {
 
 template <class F>
 void SceneService::Guarded(const char* what, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string(what) + " failed: " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string(what) + " failed with an unknown exception.");
-    }
+    CallGame(what, "the scene manager", std::forward<F>(fn));
 }
 
 // Registry ---------------------------------------------------------------------------------
@@ -201,7 +197,7 @@ void SceneService::Activate(const Request& request) {
     const bool first = !firstSceneLoaded_;
     if (first) RunInitializers(RuntimeInitializeLoadType::BeforeSceneLoad);
     SceneBuildContext context{next, resolved->name, resolved->bundle, resolved->bundle ? resolved->path : ""};
-    Guarded(("Building the scene '" + resolved->name + "'").c_str(), [&] { resolved->builder(context); });
+    CallGame("the scene builder", resolved->name, [&] { resolved->builder(context); });
 
     if (single) {
         e.MarkSceneLoaded();

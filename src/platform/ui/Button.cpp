@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/CallGame.h"
+
 namespace engine::ui {
 
 void Button::Press() {
@@ -13,9 +15,9 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 }
 
 void Button::OnSubmit(BaseEventData&) {
-    const Ref<Button> self(this);  // a listener may destroy the button
+    GamePass pass;  // a listener may destroy the button: then it is no longer active
     Press();
-    if (!self || !isActiveAndEnabled() || !IsInteractable()) return;
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
     FlashPressed();
 }
 

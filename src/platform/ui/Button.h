@@ -9,7 +9,7 @@ namespace engine::ui {
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
-    UIEvent<> onClick;
+    UIEvent<> onClick{"onClick", this};
 
     // Clicks the button as a pointer would (nothing when inactive or not interactable).
     void Press();

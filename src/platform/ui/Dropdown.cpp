@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -146,9 +147,9 @@ void Dropdown::Hide() {
 }
 
 void Dropdown::OnSelectItem(int index) {
-    const Ref<Dropdown> self(this);  // a listener may destroy the dropdown
+    GamePass pass;
     SetValue(index);
-    if (!self) return;
+    if (isDestroying()) return;  // a listener destroyed the dropdown
     Hide();
     Select();
 }

@@ -29,7 +29,7 @@ public:
     // Sorting order of the shown list (the blocker behind it is one lower).
     static constexpr int kListSortingOrder = 30000;
 
-    UIEvent<int> onValueChanged;
+    UIEvent<int> onValueChanged{"onValueChanged", this};
     // Edit freely, then RefreshShownValue().
     std::vector<OptionData> options;
     float itemHeight = 30;

@@ -5,7 +5,7 @@ namespace engine::ui {
 int EventTrigger::Add(EventTriggerType type, std::function<void(BaseEventData&)> fn) {
     for (Entry& e : triggers_)
         if (e.eventID == type) return e.callback.AddListener(std::move(fn));
-    triggers_.push_back({type, {}});
+    triggers_.push_back({type, UIEvent<BaseEventData&>("an event trigger", this)});
     return triggers_.back().callback.AddListener(std::move(fn));
 }
 

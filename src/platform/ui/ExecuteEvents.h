@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/core/CallGame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -31,12 +32,13 @@ bool CanHandle(const GameObject* go) {
 // Calls `method` on every handler of `go`. True when at least one was called.
 template <class Handler, class Data, class Arg>
 bool Execute(GameObject* go, Data& data, void (Handler::*method)(Arg&)) {
+    GamePass pass;
     bool any = false;
     for (const Ref<Component>& ref : Handlers<Handler>(go)) {
         Component* c = ref.get();
-        if (!c) continue;  // destroyed by an earlier handler
+        if (!c || c->isDestroying()) continue;  // destroyed by an earlier handler
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
-        (dynamic_cast<Handler*>(c)->*method)(data);
+        CallGame("a UI event", c, [&] { (dynamic_cast<Handler*>(c)->*method)(data); });
         any = true;
     }
     return any;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/CallGame.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/BaseInputModule.h"
 #include "platform/ui/EventSystem.h"
@@ -232,9 +233,9 @@ void InputField::DeleteForward() {
 
 void InputField::ProcessText(std::string_view typed) {
     if (!focused_) return;
-    const Ref<InputField> self(this);  // listeners may destroy the field
+    GamePass pass;  // listeners may destroy the field, which ends the edit
     for (char32_t c : Decode(typed)) {
-        if (!self || !focused_) return;  // a Return ended the edit
+        if (isDestroying() || !focused_) return;  // a Return ended the edit
         if (c == U'\b') {
             Backspace();
         } else if (c == U'\n' || c == U'\r') {
@@ -249,10 +250,10 @@ void InputField::ProcessText(std::string_view typed) {
 }
 
 void InputField::Submit() {
-    const Ref<InputField> self(this);
+    GamePass pass;
     const std::string value = text_;
     onSubmit.Invoke(value);
-    if (self) EndEdit(false);
+    if (!isDestroying()) EndEdit(false);
 }
 
 void InputField::ActivateInputField() {
@@ -275,9 +276,9 @@ void InputField::EndEdit(bool canceled) {
     if (!focused_) return;
     focused_ = false;
     wasCanceled_ = canceled;
-    const Ref<InputField> self(this);
+    GamePass pass;
     if (canceled) Assign(originalText_, true);
-    if (!self) return;
+    if (isDestroying()) return;
     caret_ = anchor_ = Length();
     const std::string value = text_;
     onEndEdit.Invoke(value);
@@ -318,18 +319,18 @@ void InputField::OnUpdateSelected(BaseEventData& eventData) {
         return;
     }
     const std::string typed = in.inputString();
-    const Ref<InputField> self(this);  // listeners may destroy the field
+    GamePass pass;  // listeners may destroy the field
     ProcessText(typed);
-    if (!self || !focused_) return;
+    if (isDestroying() || !focused_) return;
     const bool typedReturn = typed.find('\n') != std::string::npos || typed.find('\r') != std::string::npos;
     if (!typedReturn && (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter))) {
         ProcessText("\n");
-        if (!self || !focused_) return;
+        if (isDestroying() || !focused_) return;
     }
     if (typed.find('\b') == std::string::npos && in.GetKeyDown(KeyCode::Backspace)) Backspace();
-    if (!self) return;
+    if (isDestroying()) return;
     if (in.GetKeyDown(KeyCode::Delete)) DeleteForward();
-    if (!self) return;
+    if (isDestroying()) return;
     if (in.GetKeyDown(KeyCode::LeftArrow)) SetCaretPosition(std::min(caret_, anchor_) - (caret_ == anchor_ ? 1 : 0));
     if (in.GetKeyDown(KeyCode::RightArrow)) SetCaretPosition(std::max(caret_, anchor_) + (caret_ == anchor_ ? 1 : 0));
     if (in.GetKeyDown(KeyCode::Home)) SetCaretPosition(0);

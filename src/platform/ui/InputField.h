@@ -38,9 +38,9 @@ public:
     enum class InputType { Standard = 0, AutoCorrect = 1, Password = 2 };
     enum class CharacterValidation { None = 0, Integer = 1, Decimal = 2, Alphanumeric = 3, Name = 4, EmailAddress = 5 };
 
-    UIEvent<const std::string&> onValueChanged;
-    UIEvent<const std::string&> onEndEdit;
-    UIEvent<const std::string&> onSubmit;
+    UIEvent<const std::string&> onValueChanged{"onValueChanged", this};
+    UIEvent<const std::string&> onEndEdit{"onEndEdit", this};
+    UIEvent<const std::string&> onSubmit{"onSubmit", this};
 
     const std::string& text() const { return text_; }
     // Filtered and cut to the character limit like typed text.

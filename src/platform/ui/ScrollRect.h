@@ -21,7 +21,7 @@ class ScrollRect : public Behaviour,
 public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-    UIEvent<Vector2> onValueChanged;
+    UIEvent<Vector2> onValueChanged{"onValueChanged", this};
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;

@@ -13,7 +13,7 @@ class Slider : public Selectable,
 public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-    UIEvent<float> onValueChanged;
+    UIEvent<float> onValueChanged{"onValueChanged", this};
     Direction direction = Direction::LeftToRight;
 
     float minValue() const { return min_; }

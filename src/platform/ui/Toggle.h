@@ -13,7 +13,7 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
 public:
     enum class ToggleTransition { None = 0, Fade = 1 };
 
-    UIEvent<bool> onValueChanged;
+    UIEvent<bool> onValueChanged{"onValueChanged", this};
     ToggleTransition toggleTransition = ToggleTransition::Fade;
 
     bool isOn() const { return isOn_; }

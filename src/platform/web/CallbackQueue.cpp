@@ -1,8 +1,6 @@
 #include "platform/web/CallbackQueue.h"
 
-#include "platform/core/Log.h"
-
-#include <exception>
+#include "platform/core/CallGame.h"
 
 namespace engine {
 
@@ -18,15 +16,8 @@ std::size_t CallbackQueue::RunPending() {
         std::lock_guard lock(mutex_);
         batch.swap(pending_);
     }
-    for (auto& callback : batch) {
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("Callback failed: ") + e.what());
-        } catch (...) {
-            Debug::LogError("Callback failed with an unknown exception");
-        }
-    }
+    GamePass pass;
+    for (auto& callback : batch) CallGame("a posted callback", "the callback queue", callback);
     return batch.size();
 }
 

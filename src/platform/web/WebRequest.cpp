@@ -1,5 +1,6 @@
 #include "platform/web/WebRequest.h"
 
+#include "platform/core/CallGame.h"
 #include "platform/core/Log.h"
 #include "platform/core/LoggableUrl.h"
 #include "platform/web/detail/WebTransfer.h"
@@ -110,16 +111,9 @@ void WebRequest::RunCallbacks() {
     auto callbacks = std::move(callbacks_);
     callbacks_.clear();
     auto self = shared_from_this();
-    for (auto& callback : callbacks) {
-        // Game code: a failing callback is logged and must not end the frame nor skip the others.
-        try {
-            callback(*this);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("A web request completion callback failed: ") + e.what());
-        } catch (...) {
-            Debug::LogError("A web request completion callback failed with an unknown exception");
-        }
-    }
+    GamePass pass;
+    // Game code: a failing callback is logged and must not end the frame nor skip the others.
+    for (auto& callback : callbacks) CallGame("a web request callback", url_, [&] { callback(*this); });
 }
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "platform/web/WebSocketClient.h"
 
-#include "platform/web/WebClient.h"
+#include "platform/core/CallGame.h"
 #include "platform/core/Log.h"
+#include "platform/web/WebClient.h"
 #include "platform/web/detail/WebSocketTransport.h"
 
 #include <deque>
-#include <exception>
 #include <mutex>
 
 namespace engine {
@@ -21,6 +21,7 @@ public:
             events_.clear();
         }
         ++generation_;
+        url_ = url;
         const unsigned generation = generation_;
         std::string error;
         state_ = WebSocketState::Connecting;
@@ -53,6 +54,7 @@ public:
     }
 
     void Poll() override {
+        GamePass pass;
         std::deque<Queued> batch;
         {
             std::lock_guard lock(mutex_);
@@ -63,18 +65,18 @@ public:
             switch (event.kind) {
                 case WebSocketEvent::Kind::Open:
                     if (state_ == WebSocketState::Connecting) state_ = WebSocketState::Open;
-                    Dispatch(onOpen);
+                    Dispatch("onOpen", onOpen);
                     break;
                 case WebSocketEvent::Kind::Message:
-                    Dispatch(onMessage, event.text);
+                    Dispatch("onMessage", onMessage, event.text);
                     break;
                 case WebSocketEvent::Kind::Error:
                     state_ = WebSocketState::Closed;
-                    Dispatch(onError, event.text);
+                    Dispatch("onError", onError, event.text);
                     break;
                 case WebSocketEvent::Kind::Closed:
                     state_ = WebSocketState::Closed;
-                    Dispatch(onClose, event.code, event.text);
+                    Dispatch("onClose", onClose, event.code, event.text);
                     break;
             }
             if (generation != generation_) break;  // a handler reconnected
@@ -85,16 +87,11 @@ public:
     // socket keeps its captures until it returns; a throwing handler is logged and the
     // events after it are still delivered.
     template <class Handler, class... Args>
-    static void Dispatch(const Handler& handler, const Args&... args) {
+    void Dispatch(const char* what, const Handler& handler, const Args&... args) {
         if (!handler) return;
         const Handler running = handler;
-        try {
-            running(args...);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("WebSocket handler failed: ") + e.what());
-        } catch (...) {
-            Debug::LogError("WebSocket handler failed with an unknown exception");
-        }
+        const std::string url = url_;  // the handler may connect elsewhere
+        CallGame(what, url, [&] { running(args...); });
     }
 
     void ClearHandlers() {
@@ -105,6 +102,7 @@ public:
     }
 
     WebSocketState state_ = WebSocketState::Closed;
+    std::string url_;
     std::function<void()> onOpen;
     std::function<void(const std::string&)> onMessage;
     std::function<void(const std::string&)> onError;

@@ -85,7 +85,8 @@ EglOffscreen::~EglOffscreen() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (surface_) eglDestroySurface(display_, surface_);
         if (context_) eglDestroyContext(display_, context_);
-        eglTerminate(display_);
+        // The display stays initialised: it is one per process, shared by every
+        // client's context, and terminating it would unload the driver under the others.
         eglReleaseThread();
     }
 }

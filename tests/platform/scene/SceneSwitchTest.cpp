@@ -153,7 +153,7 @@ TEST_F(SceneSwitchTest, BuilderFailureIsLoggedAndTheSceneStillSwitches) {
     LogCapture log;
     SceneManager::LoadScene("Broken");
     Frame();
-    EXPECT_TRUE(log.Contains("Building the scene 'Broken' failed: map file missing"));
+    EXPECT_TRUE(log.Contains("Exception in the scene builder of 'Broken': map file missing"));
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Broken");
     EXPECT_NE(GameObject::Find("half"), nullptr);
 }

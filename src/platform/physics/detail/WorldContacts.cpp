@@ -1,6 +1,5 @@
 // Trigger and collision reports after each step.
-#include <exception>
-
+#include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -76,22 +75,17 @@ template <class Call>
 void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, Call&& call) {
     Collider* me = self.get();
     if (!Alive(me) || !Alive(other.get())) return;
+    // Listeners and receivers are collected before the calls; one destroyed by
+    // a call stays readable until the pass ends and is skipped.
+    GamePass pass;
     for (GameObject* go : Listeners(*me)) {
-        Ref<GameObject> goRef(go);
-        std::vector<Ref<Behaviour>> receivers;
+        std::vector<Behaviour*> receivers;
         for (Behaviour* b : go->GetComponents<Behaviour>())
-            if (b->Overrides(hook)) receivers.emplace_back(b);
-        for (auto& ref : receivers) {
-            Behaviour* b = ref.get();
-            if (!b || b->isDestroying() || !goRef || !goRef->activeInHierarchy()) continue;
+            if (b->Overrides(hook)) receivers.push_back(b);
+        for (Behaviour* b : receivers) {
+            if (b->isDestroying() || go->isDestroying() || !go->activeInHierarchy()) continue;
             if (!Alive(self.get()) || !Alive(other.get())) return;
-            try {
-                call(*b);
-            } catch (const std::exception& e) {
-                Debug::LogErrorFormat("Exception in {0} of '{1}': {2}", HookName(hook), b->name(), e.what());
-            } catch (...) {
-                Debug::LogErrorFormat("Exception in {0} of '{1}'", HookName(hook), b->name());
-            }
+            CallGame(HookName(hook), b, [&] { call(*b); });
         }
     }
 }

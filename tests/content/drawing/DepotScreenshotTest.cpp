@@ -1,0 +1,85 @@
+// The first map at the start of an offline match, drawn offscreen on the
+// software renderer, against a stored picture. Pixels are compared with a
+// tolerance, so a driver's rounding does not fail it; a missing or moved
+// object does. VANTOR_UPDATE_REFERENCE=1 writes the picture anew.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "accounts/lobby/zt_OfflineModeManager.h"
+#include "content/Scenes.h"
+#include "foundation/Foundation.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/render/PngFile.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/window/GameWindow.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+
+std::filesystem::path ReferencePath() {
+    return std::filesystem::path(VANTOR_SOURCE_DIR) / "tests/content/drawing/Depot-320x180.png";
+}
+
+TEST(DepotScreenshotTest, TheOfflineMatchStartLooksAsStored) {
+    const auto profile = std::filesystem::temp_directory_path() / ("vantor-depot-shot-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(profile);
+    Engine client{EngineOptions{1, "", false}};
+    Application::SetProfileDirectory(profile.string());
+    content::RegisterScenes();
+    Vantor::RegisterFoundation();
+    window::WindowOptions options;
+    options.mode = window::WindowOptions::Mode::Offscreen;
+    options.width = kWidth;
+    options.height = kHeight;
+    std::string error;
+    auto window = window::GameWindow::Open(client, options, error);
+    ASSERT_NE(window, nullptr) << error;
+    const auto scene = Vantor::zt_OfflineModeManager::PrepareOfflineMatch(Vantor::GameMode::TDM, std::nullopt, error);
+    ASSERT_TRUE(scene) << error;
+    ASSERT_TRUE(SceneManager::LoadScene(*scene));
+    for (int i = 0; i < 30; ++i) client.Tick(1.0f / 60.0f);
+
+    const auto shot = profile / "depot.png";
+    ASSERT_TRUE(window->SaveScreenshot(shot.string(), error)) << error;
+    std::ifstream in(shot, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto drawn = PngFile::Decode(bytes);
+    ASSERT_TRUE(drawn);
+    if (const char* update = std::getenv("VANTOR_UPDATE_REFERENCE"); update && std::string(update) == "1") {
+        std::filesystem::copy_file(shot, ReferencePath(), std::filesystem::copy_options::overwrite_existing);
+        GTEST_SKIP() << "reference written to " << ReferencePath();
+    }
+    std::ifstream ref(ReferencePath(), std::ios::binary);
+    ASSERT_TRUE(ref) << "no reference picture at " << ReferencePath();
+    const std::vector<std::uint8_t> refBytes((std::istreambuf_iterator<char>(ref)), std::istreambuf_iterator<char>());
+    const auto stored = PngFile::Decode(refBytes);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(drawn->width, stored->width);
+    ASSERT_EQ(drawn->height, stored->height);
+    // Per pixel: the largest channel difference; a few pixels may differ on edges.
+    int off = 0;
+    long total = 0;
+    for (std::size_t i = 0; i < drawn->rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(drawn->rgba[i + c] - stored->rgba[i + c]));
+        total += worst;
+        if (worst > 12) ++off;
+    }
+    const int pixels = kWidth * kHeight;
+    EXPECT_LE(off, pixels / 1000) << off << " of " << pixels << " pixels differ by more than 12 levels";
+    EXPECT_LE(static_cast<double>(total) / pixels, 1.0) << "mean difference per pixel";
+    window.reset();
+    std::filesystem::remove_all(profile);
+}
+
+}  // namespace

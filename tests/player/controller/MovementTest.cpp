@@ -27,6 +27,7 @@ TEST_F(Movement, SpeedsByStateAndWeight) {
                           {PlayerState::Proning, false, 1}, {PlayerState::JettPack, false, 4.5f},
                           {PlayerState::Running, true, 7},  {PlayerState::Idle, true, 3.5f},
                           {PlayerState::Proning, true, 1}};
+    player->WeaponWeight = 1;
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(player->GetSpeedOnState(c.state, c.modifiers), c.speed) << static_cast<int>(c.state);
 }
@@ -34,6 +35,7 @@ TEST_F(Movement, SpeedsByStateAndWeight) {
 TEST_F(Movement, TheStickSetsTheBodyStateAndTheGroundSpeed) {
     ASSERT_TRUE(player->isGrounded());
     EXPECT_EQ(player->State, PlayerState::Idle);
+    player->WeaponWeight = 1;
     Stick({0, 1});
     EXPECT_FLOAT_EQ(player->VerticalInput, 1.25f) << "full deflection, scaled";
     ASSERT_TRUE(StepUntil([&] { return player->State == PlayerState::Running; }, 100));
@@ -131,6 +133,7 @@ TEST_F(Movement, FallsHurtByTheirHeightOnceThePlayerHasLanded) {
         int lost;
     };
     const Case cases[] = {{-60, 3, 2.85f, 0}, {-40, 10.1f, 10, 66}, {-20, 15.2f, 15, 100}};
+    player->WeaponWeight = 1;  // the ledges are sized for leaving them at 7 units a second
     for (const auto& c : cases) {
         Heal();
         Place({c.ledgeX + 2.5f, c.top + 0.1f, 0});

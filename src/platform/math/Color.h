@@ -15,6 +15,10 @@ struct Color {
     float g = 0.0f;
     float b = 0.0f;
     float a = 1.0f;
+    // Constructors as well as brace initialisation, so Color(r, g, b, a) also builds where parenthesised
+    // aggregate initialisation is not supported (clang before 16).
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
 
     static constexpr Color white() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }

@@ -15,6 +15,10 @@ struct Rect {
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
+    // Constructors as well as brace initialisation, so Rect(x, y, w, h) also builds where parenthesised
+    // aggregate initialisation is not supported (clang before 16).
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
 
     static constexpr Rect zero() { return {}; }
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {

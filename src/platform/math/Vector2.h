@@ -10,6 +10,10 @@ namespace engine {
 struct Vector2 {
     float x = 0.0f;
     float y = 0.0f;
+    // Constructors as well as brace initialisation, so Vector2(x, y) also builds where parenthesised
+    // aggregate initialisation is not supported (clang before 16).
+    constexpr Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
 
     static constexpr float kEpsilon = 0.00001f;
     static constexpr float kEpsilonNormalSqrt = 1e-15f;

@@ -13,6 +13,10 @@ struct Vector3 {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
+    // Constructors as well as brace initialisation, so Vector3(x, y, z) also builds where parenthesised
+    // aggregate initialisation is not supported (clang before 16).
+    constexpr Vector3() = default;
+    constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
 
     static constexpr float kEpsilon = 0.00001f;
     static constexpr float kEpsilonNormalSqrt = 1e-15f;

@@ -14,6 +14,7 @@ class TrailRenderer;
 namespace Vantor {
 
 class kx_GrenadeLauncherProjectile : public kx_ProjectileBase {
+    KX_BEHAVIOUR(kx_GrenadeLauncherProjectile)
 public:
     std::string explosionPrefab;  // template
     bool Pooled = false;          // deactivated instead of destroyed

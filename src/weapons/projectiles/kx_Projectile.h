@@ -14,6 +14,7 @@ class TrailRenderer;
 namespace Vantor {
 
 class kx_Projectile : public kx_ProjectileBase {
+    KX_BEHAVIOUR(kx_Projectile)
 public:
     enum class ProjectileType : int { Grenade = 0, Molotov = 1, Smoke = 2 };
     enum class ExplosionMethod : int { Timer = 0, OnCollision = 1 };

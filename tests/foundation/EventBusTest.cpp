@@ -86,8 +86,10 @@ TEST_F(Bus, ListenerRemovedDuringARaiseIsStillCalledInItUnlessItsOwnerIsDestroye
     kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) {
         order.push_back(1);
         kx_EventHandler::onLocalPlayerFire.Remove(second);
+        if (!doomed) return;  // gone after the first raise
         kx_EventHandler::onLocalPlayerFire.RemoveAll(doomed);
         engine::DestroyImmediate(doomed);
+        doomed = nullptr;
     });
     second = kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) { order.push_back(2); });
     kx_EventHandler::onLocalPlayerFire.Add(doomed, [&](int) { order.push_back(3); });

@@ -68,6 +68,7 @@ public:
     float tiltValue = 0;
     float tiltTarget = 0;
     float verticalOffset = 0;
+    // The client's own gyroscope (engine input state), which lives as long as the client.
     engine::Gyroscope* gyroInput = nullptr;
     float gyroSensitivity = 1;
     float scopeGyroSensitivity = 1;

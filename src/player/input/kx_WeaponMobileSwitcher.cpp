@@ -25,7 +25,6 @@ std::shared_ptr<engine::Sprite> FlatIcon(const kx_GameData* data, const kx_Gun* 
 
 void kx_WeaponMobileSwitcher::Awake() {
     m_gameManager = kx_GameManager::Instance();
-    m_gameData = kx_GameData::Instance();
 }
 
 void kx_WeaponMobileSwitcher::OnEnable() {
@@ -53,12 +52,12 @@ void kx_WeaponMobileSwitcher::TakeCurrent() {
     kx_GunManager* gm = m_gunManager.get();
     if (!gm || !gm->GetCurrentWeapon()) return;
     if (useOneWeapon) {
-        if (previewImage) previewImage->SetSprite(FlatIcon(m_gameData, gm->GetCurrentWeapon()));
+        if (previewImage) previewImage->SetSprite(FlatIcon(kx_GameData::Instance(), gm->GetCurrentWeapon()));
         return;
     }
     for (std::size_t i = 0; i < gm->PlayerEquip.size() && i < previewImages.size(); ++i)
         if (engine::ui::Image* image = previewImages[i].get())
-            if (const kx_Gun* gun = gm->PlayerEquip[i].get()) image->SetSprite(FlatIcon(m_gameData, gun));
+            if (const kx_Gun* gun = gm->PlayerEquip[i].get()) image->SetSprite(FlatIcon(kx_GameData::Instance(), gun));
 }
 
 void kx_WeaponMobileSwitcher::ChangeWeapon(bool forward) {

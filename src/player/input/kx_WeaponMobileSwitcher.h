@@ -45,7 +45,6 @@ private:
 
     engine::Ref<kx_GunManager> m_gunManager;
     engine::Ref<kx_GameManager> m_gameManager;
-    kx_GameData* m_gameData = nullptr;
     bool m_manualChange = false;
     int m_currentSlot = 0;
 };

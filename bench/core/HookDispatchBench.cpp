@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "PlainList.h"
 
 using namespace engine;
 
@@ -37,14 +38,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
                                                            benchmark::Counter::kInvert);
 }
 
-// The baseline the engine's dispatch is held against: a plain list of
-// separately allocated objects with a virtual Update, called in order.
-class PlainBase {
-public:
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-class PlainTicker : public PlainBase {
+// The baseline the engine's dispatch is held against (see PlainList.h).
+class PlainTicker : public plain::PlainBase {
 public:
     int n = 0;
     void Update() override { ++n; }
@@ -52,14 +47,14 @@ public:
 
 void BM_PlainVirtualUpdate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    std::vector<std::unique_ptr<PlainBase>> owned;
-    std::vector<PlainBase*> list;
+    std::vector<std::unique_ptr<plain::PlainBase>> owned;
+    std::vector<plain::PlainBase*> list;
     for (int i = 0; i < count; ++i) {
         owned.push_back(std::make_unique<PlainTicker>());
         list.push_back(owned.back().get());
     }
     for (auto _ : state) {
-        for (PlainBase* b : list) b->Update();
+        plain::UpdateAll(list);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -110,4 +105,28 @@ void BM_UnloadSceneOfUpdaters(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadSceneOfUpdaters)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+// The engine's own components in a plain list: the memory layout without the
+// engine's dispatch (the difference to BM_UpdateDispatch is the dispatch).
+void BM_PlainListOfComponents(benchmark::State& state) {
+    Engine engine{EngineOptions{1, "", false}};
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Behaviour*> list;
+    for (int i = 0; i < count; ++i) {
+        auto* go = GameObject::Create("t");
+        list.push_back(go->AddComponent<Ticker>());
+        go->AddComponent<Quiet>();
+    }
+    for (auto _ : state) {
+        for (Behaviour* b : list) b->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainListOfComponents)->Arg(1000)->Arg(10000)->Arg(100000);
 }  // namespace

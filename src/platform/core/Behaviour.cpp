@@ -1,5 +1,7 @@
 #include "platform/core/Behaviour.h"
 
+#include <unordered_map>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -32,16 +34,34 @@ void Behaviour::StopCoroutine(std::string_view name) { Engine::Current().StopRou
 
 void Behaviour::StopAllCoroutines() { Engine::Current().StopAllRoutines(this); }
 
+struct Behaviour::MethodTable {
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::function<void()>, StringHash, std::equal_to<>> byName;
+};
+
+Behaviour::Behaviour() = default;
+Behaviour::~Behaviour() = default;
+
 void Behaviour::RegisterMethod(std::string name, std::function<void()> fn) {
-    methods_[std::move(name)] = std::move(fn);
+    if (!methods_) methods_ = std::make_unique<MethodTable>();
+    methods_->byName[std::move(name)] = std::move(fn);
 }
 
-bool Behaviour::HasMethod(std::string_view name) const { return methods_.find(name) != methods_.end(); }
+const std::function<void()>* Behaviour::FindMethod(std::string_view name) const {
+    if (!methods_) return nullptr;
+    auto it = methods_->byName.find(name);
+    return it == methods_->byName.end() ? nullptr : &it->second;
+}
+
+bool Behaviour::HasMethod(std::string_view name) const { return FindMethod(name) != nullptr; }
 
 bool Behaviour::CallMethod(std::string_view name) {
-    auto it = methods_.find(name);
-    if (it == methods_.end() || !it->second) return false;
-    auto fn = it->second;  // the method may re-register itself
+    const std::function<void()>* found = FindMethod(name);
+    if (!found || !*found) return false;
+    auto fn = *found;  // the method may re-register itself
     fn();
     return true;
 }

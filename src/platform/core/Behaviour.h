@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Hooks.h"
@@ -20,6 +20,8 @@ struct ControllerColliderHit;
 
 class Behaviour : public Component {
 public:
+    Behaviour();
+    ~Behaviour() override;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled and its object active in the hierarchy (and not being destroyed).
@@ -76,17 +78,18 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
+    struct MethodTable;
+    // The registered method of that name, or null.
+    const std::function<void()>* FindMethod(std::string_view name) const;
 
+    // What every per-frame pass reads sits on the first cache line with the
+    // vtable pointer; the rarely used method table lives elsewhere.
     HookMask hooks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledInEngine_ = false;  // OnEnable delivered, in the dispatch lists
-    std::unordered_map<std::string, std::function<void()>, StringHash, std::equal_to<>> methods_;
+    std::unique_ptr<MethodTable> methods_;  // created by the first RegisterMethod
 };
 
 // Which hooks T overrides, for any class between Behaviour and T.

@@ -9,34 +9,27 @@
 namespace engine {
 
 namespace {
-thread_local int tDepth = 0;
 thread_local std::vector<std::shared_ptr<void>> tKept;
+}  // namespace
 
-void FreeKept() {
+void detail::FreeKept() {
     // Freeing runs destructors, which may destroy more: that is kept too and
     // freed in this same loop, in the order it came.
-    ++tDepth;
+    ++tGameDepth;
     while (!tKept.empty()) {
         std::vector<std::shared_ptr<void>> batch = std::move(tKept);
         tKept.clear();
+        tKeptCount = 0;
         for (auto& thing : batch) thing.reset();
     }
-    --tDepth;
+    --tGameDepth;
 }
-}  // namespace
-
-int GameCallDepth() { return tDepth; }
 
 void FreeWhenSafe(std::shared_ptr<void> thing) {
     if (!thing) return;
     tKept.push_back(std::move(thing));
-    if (tDepth == 0) FreeKept();
-}
-
-GamePass::GamePass() { ++tDepth; }
-
-GamePass::~GamePass() {
-    if (--tDepth == 0 && !tKept.empty()) FreeKept();
+    detail::tKeptCount = tKept.size();
+    if (detail::tGameDepth == 0) detail::FreeKept();
 }
 
 namespace detail {

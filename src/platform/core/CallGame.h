@@ -11,6 +11,7 @@
 // always in the same words:
 //   Exception in {what} of '{who}': {message}
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -21,8 +22,18 @@ namespace engine {
 
 class Object;
 
+namespace detail {
+// The depth and the count of what waits for it to reach 0 (both read on every
+// hook call, so kept inline and trivially initialised).
+inline thread_local int tGameDepth = 0;
+inline thread_local std::size_t tKeptCount = 0;
+void FreeKept();
+void ReportGameException(std::string_view what, std::string_view who, std::exception_ptr error);
+void ReportGameException(std::string_view what, const Object* who, std::exception_ptr error);
+}  // namespace detail
+
 // How many game calls and engine passes run on this thread now.
-int GameCallDepth();
+inline int GameCallDepth() { return detail::tGameDepth; }
 
 // Keeps `thing` until the depth is back to 0, then frees it (at once when it is 0).
 void FreeWhenSafe(std::shared_ptr<void> thing);
@@ -32,16 +43,13 @@ void FreeWhenSafe(std::shared_ptr<void> thing);
 // outermost one to end frees what was kept.
 class GamePass {
 public:
-    GamePass();
-    ~GamePass();
+    GamePass() { ++detail::tGameDepth; }
+    ~GamePass() {
+        if (--detail::tGameDepth == 0 && detail::tKeptCount != 0) detail::FreeKept();
+    }
     GamePass(const GamePass&) = delete;
     GamePass& operator=(const GamePass&) = delete;
 };
-
-namespace detail {
-void ReportGameException(std::string_view what, std::string_view who, std::exception_ptr error);
-void ReportGameException(std::string_view what, const Object* who, std::exception_ptr error);
-}  // namespace detail
 
 // Runs `fn` as game code for `who` (an object, or a name: a URL, an event).
 // True when it returned, false when it threw (then logged).
@@ -58,6 +66,21 @@ bool CallGame(std::string_view what, const Who& who, F&& fn) {
         } else {
             detail::ReportGameException(what, std::string_view(who), std::current_exception());
         }
+        return false;
+    }
+}
+
+// The same as CallGame for a pass that holds a GamePass around all its calls
+// (the engine's per-frame hook passes): the depth is already above 0, so it
+// is not raised again per receiver. Raising it costs a load and a store of the
+// same thread-local per call, which chain from one receiver to the next.
+template <class Who, class F>
+bool CallGameInPass(std::string_view what, const Who& who, F&& fn) {
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (...) {
+        detail::ReportGameException(what, static_cast<const Object*>(who), std::current_exception());
         return false;
     }
 }

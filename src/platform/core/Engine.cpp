@@ -123,9 +123,11 @@ void Engine::Tick(float dt) {
     RunFixedSteps();
 
     // 3. start, update, routines, delayed calls
+    // (The hook passes call through CallGameInPass: the frame's pass above
+    // keeps what they destroy.)
     RunStarts();
     updateList_.ForEach([](Behaviour* b) {
-        if (b->started_ || !b->Overrides(Hook::Start)) CallGame("Update", b, [b] { b->Update(); });
+        if (b->started_ || !b->Overrides(Hook::Start)) CallGameInPass("Update", b, [b] { b->Update(); });
     });
     RunRoutines(WaitKind::None);
     RunInvokes();
@@ -133,11 +135,11 @@ void Engine::Tick(float dt) {
 
     // 4. late update, rendering, immediate GUI
     lateUpdateList_.ForEach([](Behaviour* b) {
-        if (b->started_ || !b->Overrides(Hook::Start)) CallGame("LateUpdate", b, [b] { b->LateUpdate(); });
+        if (b->started_ || !b->Overrides(Hook::Start)) CallGameInPass("LateUpdate", b, [b] { b->LateUpdate(); });
     });
     ForEachService("OnRender", [](EngineService& s) { s.OnRender(); });
     ForEachService("OnBeforeGUI", [](EngineService& s) { s.OnBeforeGUI(); });
-    guiList_.ForEach([](Behaviour* b) { CallGame("OnGUI", b, [b] { b->OnGUI(); }); });
+    guiList_.ForEach([](Behaviour* b) { CallGameInPass("OnGUI", b, [b] { b->OnGUI(); }); });
     ForEachService("OnAfterGUI", [](EngineService& s) { s.OnAfterGUI(); });
 
     // 5. end of frame
@@ -157,7 +159,7 @@ void Engine::RunFixedSteps() {
         t.inFixedTimeStep = true;
         t.deltaTime = t.fixedDeltaTime;
         fixedUpdateList_.ForEach([](Behaviour* b) {
-            if (b->started_ || !b->Overrides(Hook::Start)) CallGame("FixedUpdate", b, [b] { b->FixedUpdate(); });
+            if (b->started_ || !b->Overrides(Hook::Start)) CallGameInPass("FixedUpdate", b, [b] { b->FixedUpdate(); });
         });
         ForEachService("OnFixedStep", [&](EngineService& s) { s.OnFixedStep(t.fixedDeltaTime); });
         RunRoutines(WaitKind::FixedStep);

@@ -175,8 +175,8 @@ void Engine::RunInvokes() {
                 e->dead = true;
                 break;
             }
-            auto it = b->methods_.find(e->name);
-            if (it == b->methods_.end() || !it->second) {
+            const std::function<void()>* method = b->FindMethod(e->name);
+            if (!method || !*method) {
                 Debug::LogErrorFormat("Trying to Invoke method: {0}.{1} couldn't be called.", b->name(), e->name);
                 e->dead = true;
                 break;
@@ -186,7 +186,7 @@ void Engine::RunInvokes() {
             } else {
                 e->dead = true;
             }
-            auto fn = it->second;
+            auto fn = *method;
             CallGame("an invoked method", b, fn);
         }
     }

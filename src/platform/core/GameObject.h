@@ -12,6 +12,7 @@
 #include "platform/core/CallGame.h"
 #include "platform/core/Component.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/ObjectPool.h"
 
 namespace engine {
 
@@ -53,7 +54,19 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        // From T's own pool, so the components of one type lie together.
+        void* memory = detail::AllocateObject<T>();
+        std::unique_ptr<T> owned;
+        try {
+            owned.reset(new (memory) T(std::forward<Args>(args)...));
+        } catch (...) {
+            if constexpr (alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+                Object::operator delete(memory, sizeof(T), std::align_val_t{alignof(T)});
+            } else {
+                Object::operator delete(memory, sizeof(T));
+            }
+            throw;
+        }
         T* raw = owned.get();
         HookMask mask = 0;
         if constexpr (std::is_base_of_v<Behaviour, T>) mask = DetectHooks<T>();

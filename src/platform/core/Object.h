@@ -2,8 +2,10 @@
 // Base of everything the engine owns (game objects and components) and the
 // weak handle through which one object refers to another.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -33,6 +35,15 @@ public:
     bool isDestroyPending() const { return destroyPending_ || destroying_; }
 
     const std::shared_ptr<ObjectControl>& control() const { return control_; }
+
+    // Objects live in per-type pools (see ObjectPool.h); `new` and `delete`
+    // of any object go through these.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     friend class GameObject;

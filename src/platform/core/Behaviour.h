@@ -92,13 +92,31 @@ private:
     std::unique_ptr<MethodTable> methods_;  // created by the first RegisterMethod
 };
 
+namespace detail {
+// The class that declares a member of exactly the hook's signature: a class
+// that only declares the name with other parameters (an Animator's
+// Update(float)) hides the hook without overriding it.
+template <class Sig>
+struct HookSignature;
+template <class R, class... A>
+struct HookSignature<R (Behaviour::*)(A...)> {
+    template <class C>
+    static C* Declarer(R (C::*)(A...));
+};
+}  // namespace detail
+
 // Which hooks T overrides, for any class between Behaviour and T.
 template <class T>
 constexpr HookMask DetectHooks() {
     static_assert(std::is_base_of_v<Behaviour, T>);
     HookMask m = 0;
-#define VANTOR_DETECT(name) \
-    if constexpr (!std::is_same_v<decltype(&T::name), decltype(&Behaviour::name)>) m |= HookBit(Hook::name);
+#define VANTOR_DETECT(name)                                                                              \
+    if constexpr (requires { detail::HookSignature<decltype(&Behaviour::name)>::Declarer(&T::name); }) { \
+        using Declarer = decltype(detail::HookSignature<decltype(&Behaviour::name)>::Declarer(&T::name)); \
+        if constexpr (!std::is_same_v<Declarer, Behaviour*>) m |= HookBit(Hook::name);                  \
+    } else {                                                                                             \
+        static_assert(requires { &T::name; }, "hook overrides must be public for the engine to see them"); \
+    }
     VANTOR_DETECT(Awake)
     VANTOR_DETECT(OnEnable)
     VANTOR_DETECT(Start)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/net/Protocol.h"
+#include "platform/net/StreamValues.h"
 #include "platform/net/ValueCodec.h"
 
 namespace engine::net {
@@ -30,6 +31,11 @@ struct FieldWriter {
     void Write(const NetValue& v) { WriteValue(w, v); }
     void Write(const NetArray& v) { WriteArray(w, v); }
     void Write(const NetHashtable& v) { WriteHashtable(w, v); }
+    void Write(const StreamValues& v) { v.Write(w); }
+    void Write(const ViewUpdates& items) {
+        w.VarU32(static_cast<std::uint32_t>(items.size()));
+        for (auto& item : items) Write(item);
+    }
     void Write(const Vector3& v) { w.F32(v.x), w.F32(v.y), w.F32(v.z); }
     void Write(const Quaternion& v) { w.F32(v.x), w.F32(v.y), w.F32(v.z), w.F32(v.w); }
     template <class T>
@@ -66,6 +72,14 @@ struct FieldReader {
     }
     void Read(NetHashtable& v) {
         if (r.ok()) ReadHashtable(r, v);
+    }
+    void Read(StreamValues& v) {
+        if (r.ok()) v.Read(r);
+    }
+    void Read(ViewUpdates& items) {
+        std::uint32_t n = r.Count(3);  // view id and an empty array at least
+        items.clear();
+        for (std::uint32_t i = 0; i < n && r.ok(); ++i) Read(items.emplace_back());
     }
     void Read(Vector3& v) { v.x = r.F32(), v.y = r.F32(), v.z = r.F32(); }
     void Read(Quaternion& v) { v.x = r.F32(), v.y = r.F32(), v.z = r.F32(), v.w = r.F32(); }

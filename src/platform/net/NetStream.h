@@ -8,10 +8,15 @@
 
 namespace engine::net {
 
+class StreamValues;
+
 class NetStream {
 public:
     static NetStream ForWriting() { return NetStream(true, NetArray{}); }
     static NetStream ForReading(NetArray values) { return NetStream(false, std::move(values)); }
+    // Reads the values from their wire form as they are asked for (none is
+    // built before). `values` must outlive the stream.
+    static NetStream ForReading(const StreamValues& values);
 
     bool IsWriting() const { return writing_; }
     bool IsReading() const { return !writing_; }
@@ -33,16 +38,22 @@ public:
         }
         return false;
     }
-    std::size_t Count() const { return values_.size(); }
-    std::size_t Remaining() const { return values_.size() - read_; }
-    const NetArray& values() const { return values_; }
-    NetArray Take() { return std::move(values_); }
+    std::size_t Count() const { return count_; }
+    std::size_t Remaining() const { return count_ - read_; }
+    // Every value (a stream read from the wire decodes them all here, once).
+    const NetArray& values() const;
+    NetArray Take();
 
 private:
-    NetStream(bool writing, NetArray values) : writing_(writing), values_(std::move(values)) {}
+    NetStream(bool writing, NetArray values)
+        : writing_(writing), values_(std::move(values)), count_(values_.size()), decoded_(true) {}
     bool writing_;
-    NetArray values_;
+    mutable NetArray values_;
+    std::size_t count_ = 0;
     std::size_t read_ = 0;
+    const StreamValues* encoded_ = nullptr;  // reading from the wire form
+    std::size_t offset_ = 0;                  // of the next value in encoded_
+    mutable bool decoded_ = false;            // values_ holds every value
 };
 
 }  // namespace engine::net

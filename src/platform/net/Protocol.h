@@ -3,13 +3,16 @@
 //   magic (0xA7) | protocol version | kind | fields...
 // and each struct lists its fields once (NET_FIELDS) for both directions.
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/net/Fields.h"
 #include "platform/net/Packet.h"
+#include "platform/net/StreamValues.h"
 #include "platform/net/Types.h"
 
 namespace engine::net {
@@ -125,8 +128,48 @@ struct WireInstantiation {
 
 struct WireViewUpdate {
     std::int32_t viewId = 0;
-    NetArray values;
+    StreamValues values;
     NET_FIELDS(viewId, values)
+};
+
+// The updates of one stream message (a list on the wire). The first two live
+// inside the record: most messages carry one view's update, and decoding
+// them needs no heap block.
+class ViewUpdates {
+public:
+    static constexpr std::size_t kInline = 2;
+    ViewUpdates() = default;
+    ViewUpdates(std::initializer_list<WireViewUpdate> updates) {
+        for (const auto& u : updates) push_back(u);
+    }
+
+    std::size_t size() const { return heap_.empty() ? inlineCount_ : heap_.size(); }
+    bool empty() const { return size() == 0; }
+    const WireViewUpdate* begin() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+    const WireViewUpdate* end() const { return begin() + size(); }
+    const WireViewUpdate& operator[](std::size_t i) const { return begin()[i]; }
+    void clear() {
+        inlineCount_ = 0;
+        heap_.clear();
+    }
+    WireViewUpdate& emplace_back() {
+        if (heap_.empty() && inlineCount_ < kInline) {
+            inline_[inlineCount_] = WireViewUpdate{};
+            return inline_[inlineCount_++];
+        }
+        if (heap_.empty()) {
+            heap_.reserve(kInline * 2);
+            for (std::size_t i = 0; i < inlineCount_; ++i) heap_.push_back(std::move(inline_[i]));
+            inlineCount_ = 0;
+        }
+        return heap_.emplace_back();
+    }
+    void push_back(WireViewUpdate u) { emplace_back() = std::move(u); }
+
+private:
+    std::array<WireViewUpdate, kInline> inline_{};
+    std::size_t inlineCount_ = 0;
+    std::vector<WireViewUpdate> heap_;  // every update once there are more than kInline
 };
 
 struct WireFriend {
@@ -232,7 +275,7 @@ struct DestroyOp {
 };
 struct SerializeOp {
     static constexpr MessageKind kKind = MessageKind::Serialize;
-    std::vector<WireViewUpdate> updates;
+    ViewUpdates updates;
     NET_FIELDS(updates)
 };
 struct OwnershipRequestOp {
@@ -400,7 +443,7 @@ struct SerializedMsg {
     static constexpr MessageKind kKind = MessageKind::Serialized;
     std::int32_t sender = 0;
     std::uint32_t timeMs = 0;
-    std::vector<WireViewUpdate> updates;
+    ViewUpdates updates;
     NET_FIELDS(sender, timeMs, updates)
 };
 struct OwnershipRequestedMsg {

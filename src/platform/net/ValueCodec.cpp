@@ -67,6 +67,8 @@ void WritePayload(WireWriter& w, const NetValue& v) {
     }
 }
 
+}  // namespace
+
 bool ReadPayload(WireReader& r, NetType t, NetValue& out, int depth) {
     switch (t) {
         case NetType::Null: out = NetValue(); break;
@@ -122,6 +124,57 @@ bool ReadPayload(WireReader& r, NetType t, NetValue& out, int depth) {
             if (!ReadHashtable(r, h, depth + 1)) return false;
             out = NetValue(std::move(h));
             break;
+        }
+    }
+    return r.ok();
+}
+
+namespace {
+
+// Payload bytes of the fixed-size types by tag (0: variable or checked).
+constexpr std::uint8_t kFixedPayload[kNetTypeCount] = {
+    0,   // Null (no payload)
+    0,   // Bool (checked: 0 or 1)
+    1,   // Byte
+    2,   // Short
+    4,   // Int
+    8,   // Long
+    4,   // Float
+    8,   // Double
+    0,   // String
+    8,   // Vector2
+    12,  // Vector3
+    16,  // Quaternion
+    0, 0, 0, 0, 0,
+};
+
+// Steps over one untagged plain value with the checks ReadPayload makes;
+// containers (rare inside a stream update) are read in full, so their checks
+// (repeated keys, nesting) stay the decoder's own.
+bool SkipPayload(WireReader& r, NetType t, int depth) {
+    switch (t) {
+        case NetType::Null: break;
+        case NetType::Bool: r.Bool(); break;
+        case NetType::Byte: r.Skip(1); break;
+        case NetType::Short: r.Skip(2); break;
+        case NetType::Int:
+        case NetType::Float: r.Skip(4); break;
+        case NetType::Long:
+        case NetType::Double:
+        case NetType::Vector2: r.Skip(8); break;
+        case NetType::Vector3: r.Skip(12); break;
+        case NetType::Quaternion: r.Skip(16); break;
+        case NetType::Player: r.VarI32(); break;
+        case NetType::Enum:
+            r.Skip(2);
+            r.VarI32();
+            break;
+        case NetType::String: r.Skip(r.VarU32()); break;
+        case NetType::ByteArray: r.Skip(r.Count(1)); break;
+        case NetType::Array:
+        case NetType::Hashtable: {
+            NetValue v;
+            return ReadPayload(r, t, v, depth);
         }
     }
     return r.ok();
@@ -216,6 +269,54 @@ bool ReadArray(WireReader& r, NetArray& out, int depth) {
         a.Push(std::move(v));
     }
     out = std::move(a);
+    return true;
+}
+
+bool SkipValue(WireReader& r, int depth) {
+    if (depth > kMaxValueDepth) {
+        r.Fail("values nested too deep");
+        return false;
+    }
+    NetType t;
+    if (!ReadTag(r, t)) return false;
+    return SkipPayload(r, t, depth);
+}
+
+bool SkipArray(WireReader& r, std::uint32_t& count, int depth) {
+    if (depth > kMaxValueDepth) {
+        r.Fail("values nested too deep");
+        return false;
+    }
+    NetType elem;
+    if (!ReadTag(r, elem)) return false;
+    std::uint32_t n = r.Count(elem == NetType::Null ? 1 : std::max<std::size_t>(1, MinPayloadBytes(elem)));
+    if (!r.ok()) return false;
+    if (elem != NetType::Null) {
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!SkipPayload(r, elem, depth + 1)) return false;
+    } else {
+        // Most items of a stream update are fixed-size scalars and vectors:
+        // stepped over here without a call per item.
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint8_t tag = r.U8();
+            if (!r.ok()) return false;
+            const std::size_t fixed = tag < kNetTypeCount ? kFixedPayload[tag] : 0;
+            if (fixed > 0) {
+                if (!r.Skip(fixed)) return false;
+                continue;
+            }
+            if (tag >= kNetTypeCount) {
+                r.Fail("unknown value type");
+                return false;
+            }
+            if (depth + 1 > kMaxValueDepth) {
+                r.Fail("values nested too deep");
+                return false;
+            }
+            if (!SkipPayload(r, static_cast<NetType>(tag), depth + 1)) return false;
+        }
+    }
+    count = n;
     return true;
 }
 

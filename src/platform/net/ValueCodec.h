@@ -20,4 +20,12 @@ bool ReadValue(WireReader& r, NetValue& out, int depth = 0);
 bool ReadArray(WireReader& r, NetArray& out, int depth = 0);
 bool ReadHashtable(WireReader& r, NetHashtable& out, int depth = 0);
 
+// One untagged value of type t (an item of a typed array).
+bool ReadPayload(WireReader& r, NetType t, NetValue& out, int depth = 0);
+// Checks one value as ReadValue does and steps over it, building nothing for
+// plain values (scalars, text, byte arrays).
+bool SkipValue(WireReader& r, int depth = 0);
+// Checks an array as ReadArray does and steps over it; its count in `count`.
+bool SkipArray(WireReader& r, std::uint32_t& count, int depth = 0);
+
 }  // namespace engine::net

@@ -124,6 +124,14 @@ public:
         return true;
     }
 
+    bool Skip(std::size_t n) {
+        if (!Need(n)) return false;
+        pos_ += n;
+        return true;
+    }
+    // The bytes this reader reads.
+    std::span<const std::uint8_t> data() const { return data_; }
+
     void Fail(const char* why) {
         if (ok_) error_ = why;
         ok_ = false;

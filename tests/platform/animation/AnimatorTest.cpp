@@ -258,3 +258,14 @@ TEST(AnimatorController, ReadsJsonAndSkipsBadEntries) {
     EXPECT_EQ(AnimatorController::FromJson("[1, 2]", "List"), nullptr);
     EXPECT_EQ(logs.Errors(), 2);
 }
+
+namespace {
+// The animation service advances animators; their Update(float) is no frame
+// hook, so an animator is no receiver of the per-frame Update pass.
+TEST(AnimatorHooks, AnAnimatorIsNoFrameUpdateReceiver) {
+    static_assert((DetectHooks<Animator>() & HookBit(Hook::Update)) == 0);
+    Engine engine{EngineOptions{1, "", false}};
+    GameObject::Create("animated")->AddComponent<Animator>();
+    EXPECT_EQ(engine.UpdateReceivers(), 0u);
+}
+}  // namespace

@@ -45,6 +45,37 @@ TEST(HookDetection, CountsOverridesOfAnyClassBetweenBaseAndConcrete) {
     EXPECT_EQ(engine.UpdateReceivers() + engine.FixedUpdateReceivers() + engine.LateUpdateReceivers(), 0u);
 }
 
+// Declaring a hook's name with other parameters hides the hook; it is no
+// override, so the engine must not call the (empty) base hook every frame.
+class StepsByHand : public Behaviour {
+public:
+    void Update(float dt) { stepped += dt; }
+    float stepped = 0;
+};
+class StepsAndUpdates : public Behaviour {
+public:
+    void Update() override {}
+    void Update(float) {}
+};
+class OverridesBelowAHider : public StepsByHand {
+public:
+    void Update() override {}
+};
+
+TEST(HookDetection, ANameWithOtherParametersIsNoOverride) {
+    static_assert(DetectHooks<StepsByHand>() == 0);
+    static_assert(DetectHooks<StepsAndUpdates>() == HookBit(Hook::Update));
+    static_assert(DetectHooks<OverridesBelowAHider>() == HookBit(Hook::Update));
+
+    Engine engine{EngineOptions{1, "", false}};
+    auto* go = GameObject::Create("x");
+    go->AddComponent<StepsByHand>();
+    EXPECT_EQ(engine.UpdateReceivers(), 0u);
+    go->AddComponent<StepsAndUpdates>();
+    go->AddComponent<OverridesBelowAHider>();
+    EXPECT_EQ(engine.UpdateReceivers(), 2u);
+}
+
 thread_local int tCounter = 0;
 
 class Counter : public Behaviour {

@@ -46,9 +46,14 @@ Engine::~Engine() {
         // By index, and through handles: an OnDestroy hook may create a scene
         // or destroy another root.
         for (std::size_t i = 0; i < scenes_.size(); ++i) {
-            const std::vector<Ref<GameObject>> roots(scenes_[i]->roots_.begin(), scenes_[i]->roots_.end());
-            for (const Ref<GameObject>& root : roots)
-                if (root) DestroyObjectNow(*root);
+            Scene& scene = *scenes_[i];
+            const std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
+            {
+                detail::UnloadingScene unloading(&scene);
+                for (const Ref<GameObject>& root : roots)
+                    if (root) DestroyObjectNow(*root);
+            }
+            SweepRoots(scene);
         }
     }
     for (auto& r : routines_) {

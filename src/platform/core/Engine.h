@@ -184,6 +184,7 @@ private:
     void DestroyComponentNow(Component& c);
     void ReleaseObject(GameObject& go);
     void RemoveRoot(GameObject& go);
+    void SweepRoots(Scene& scene);  // drops the roots that left it during an unload
     void AddRoot(GameObject& go, Scene& scene);
 
     // Runs one hook of every service, over a copy of the list (a hook may

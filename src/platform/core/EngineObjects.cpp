@@ -29,9 +29,17 @@ void Engine::AddRoot(GameObject& go, Scene& scene) {
 
 void Engine::RemoveRoot(GameObject& go) {
     if (!go.scene_) return;
+    if (go.scene_ == detail::tSceneUnloading && go.isDestroying()) {
+        go.scene_ = nullptr;  // swept out of the list by SweepRoots
+        return;
+    }
     auto& roots = go.scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
     go.scene_ = nullptr;
+}
+
+void Engine::SweepRoots(Scene& scene) {
+    std::erase_if(scene.roots_, [&](GameObject* root) { return root->scene_ != &scene; });
 }
 
 void Engine::OnComponentAttached(GameObject& go, Component& c) {

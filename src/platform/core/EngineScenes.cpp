@@ -38,9 +38,13 @@ void Engine::UnloadScene(Scene& scene) {
     // while it is still the active one: those go with it too.
     for (int round = 0; round < 64 && !scene.roots_.empty(); ++round) {
         const std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
-        for (const Ref<GameObject>& root : roots) {
-            if (root && !root->isDestroying()) DestroyObjectNow(*root);
+        {
+            detail::UnloadingScene unloading(&scene);
+            for (const Ref<GameObject>& root : roots) {
+                if (root && !root->isDestroying()) DestroyObjectNow(*root);
+            }
         }
+        SweepRoots(scene);
     }
     if (!scene.roots_.empty()) {
         Debug::LogError("Unloading the scene '" + scene.name() + "': its objects keep creating objects; " +

@@ -33,5 +33,21 @@ namespace detail {
 
 inline Behaviour* AsBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
 
+// While a scene is unloaded (or the engine torn down) its roots are destroyed
+// one after another: each leaves the scene's list at the end of the round in
+// one sweep, instead of one search and shift of the list per root.
+inline thread_local Scene* tSceneUnloading = nullptr;
+
+class UnloadingScene {
+public:
+    explicit UnloadingScene(Scene* scene) : previous_(tSceneUnloading) { tSceneUnloading = scene; }
+    ~UnloadingScene() { tSceneUnloading = previous_; }
+    UnloadingScene(const UnloadingScene&) = delete;
+    UnloadingScene& operator=(const UnloadingScene&) = delete;
+
+private:
+    Scene* previous_;
+};
+
 }  // namespace detail
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "platform/net/InProcessServer.h"
 #include "platform/net/MessageCodec.h"
+#include "platform/net/NetStream.h"
 
 using namespace engine;
 using namespace engine::net;
@@ -30,7 +31,17 @@ std::size_t PayloadBytes(const NetArray& a) {
     return w.size();
 }
 
-void BM_RoomStreams16(benchmark::State& state) {
+// Reads every value of an update through a stream, as a receiving view does.
+std::size_t ReadAll(const WireViewUpdate& u) {
+    NetStream stream = NetStream::ForReading(u.values);
+    std::size_t read = 0;
+    while (stream.Remaining() > 0) read += stream.ReceiveNext().IsNull() ? 0 : 1;
+    return read;
+}
+
+// One room of 16 clients; each client decodes what it receives and, when
+// `read`, reads every value of every update through a NetStream.
+void RoomStreams16(benchmark::State& state, bool read) {
     auto server = InProcessServer::Create();
     std::vector<std::unique_ptr<ClientTransport>> clients;
     std::vector<Packet> inbox;
@@ -47,7 +58,7 @@ void BM_RoomStreams16(benchmark::State& state) {
         inbox.clear();
     }
     double now = 0;
-    std::uint64_t decoded = 0, tick = 0;
+    std::uint64_t decoded = 0, tick = 0, values = 0;
     auto before = server->Counters();
     for (auto _ : state) {
         now += kInterval;
@@ -62,7 +73,10 @@ void BM_RoomStreams16(benchmark::State& state) {
             for (auto& p : inbox) {
                 SerializedMsg m;
                 std::string error;
-                if (Decode(*p, m, error)) decoded += m.updates.size();
+                if (!Decode(*p, m, error)) continue;
+                decoded += m.updates.size();
+                if (read)
+                    for (const auto& u : m.updates) values += ReadAll(u);
             }
             inbox.clear();
         }
@@ -74,8 +88,13 @@ void BM_RoomStreams16(benchmark::State& state) {
         routed > 0 ? static_cast<double>(after.bytesOut - before.bytesOut) / routed : 0;
     state.counters["stream_payload_bytes"] = static_cast<double>(PayloadBytes(PlayerUpdate(1)));
     state.counters["decoded_updates"] = static_cast<double>(decoded);
-    state.SetLabel("16 clients x 20 updates/s, each to 15 others");
+    if (read) state.counters["values_read"] = static_cast<double>(values);
+    state.SetLabel(read ? "16 clients x 20 updates/s, each to 15 others, every value read"
+                        : "16 clients x 20 updates/s, each to 15 others");
 }
+void BM_RoomStreams16(benchmark::State& state) { RoomStreams16(state, false); }
+void BM_RoomStreams16ReadEveryValue(benchmark::State& state) { RoomStreams16(state, true); }
 BENCHMARK(BM_RoomStreams16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomStreams16ReadEveryValue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

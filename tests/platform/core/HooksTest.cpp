@@ -49,7 +49,14 @@ TEST(HookDetection, CountsOverridesOfAnyClassBetweenBaseAndConcrete) {
 // override, so the engine must not call the (empty) base hook every frame.
 class StepsByHand : public Behaviour {
 public:
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void Update(float dt) { stepped += dt; }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     float stepped = 0;
 };
 class StepsAndUpdates : public Behaviour {

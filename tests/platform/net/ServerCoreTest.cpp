@@ -466,3 +466,36 @@ TEST_F(CoreFixture, CompareAndSetOverManyKeysOfALargeTable) {
     a.Send(cas);
     EXPECT_TRUE(props.Contains("won"));
 }
+
+namespace nettest {
+// One core holds a thousand rooms of eight; each room's traffic reaches its
+// own seven others and nobody else.
+TEST_F(CoreFixture, AThousandRoomsOfEightKeepTheirTrafficApart) {
+    constexpr int kRooms = 1000, kPerRoom = 8;
+    std::vector<std::vector<TestPeer>> rooms(kRooms);
+    WireRoomOptions options;
+    options.maxPlayers = kPerRoom;
+    for (int r = 0; r < kRooms; ++r)
+        for (int p = 0; p < kPerRoom; ++p)
+            rooms[static_cast<std::size_t>(r)].push_back(
+                InRoom("p" + std::to_string(r) + "." + std::to_string(p), "room" + std::to_string(r), options));
+    EXPECT_EQ(core.RoomCount(), static_cast<std::size_t>(kRooms));
+    output.inbox.clear();
+    for (int r = 0; r < kRooms; ++r) {
+        RaiseEventOp op;
+        op.code = 9;
+        op.payload = NetValue(std::int32_t{r});
+        rooms[static_cast<std::size_t>(r)][0].Send(op);
+    }
+    for (int r = 0; r < kRooms; ++r) {
+        auto& room = rooms[static_cast<std::size_t>(r)];
+        EXPECT_EQ(room[0].Pending(), 0u) << "room " << r;
+        for (int p = 1; p < kPerRoom; ++p) {
+            auto e = room[static_cast<std::size_t>(p)].Next<EventMsg>();
+            ASSERT_TRUE(e.has_value()) << "room " << r << " player " << p;
+            EXPECT_EQ(e->payload, NetValue(std::int32_t{r}));
+            EXPECT_EQ(room[static_cast<std::size_t>(p)].Pending(), 0u) << "room " << r << " player " << p;
+        }
+    }
+}
+}  // namespace nettest

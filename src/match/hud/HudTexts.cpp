@@ -1,0 +1,15 @@
+#include "match/hud/HudTexts.h"
+
+#include "foundation/localization/kx_Localization.h"
+
+namespace Vantor::HudTexts {
+
+std::string Localized(int id, std::string_view builtIn) {
+    const kx_Localization* localization = kx_Localization::Instance();
+    if (!localization) return std::string(builtIn);
+    const auto* language = localization->GetCurrentLanguage();
+    if (!language || id < 1 || id >= static_cast<int>(language->Text.Data.size())) return std::string(builtIn);
+    return localization->GetText(id);
+}
+
+}  // namespace Vantor::HudTexts

@@ -23,6 +23,8 @@
 
 using namespace Vantor;
 using weaponstest::WeaponsWorld;
+using Vantor::Runtime::UI::kx_AmmoIndicatorUI;
+using Vantor::Runtime::UI::kx_ScopeUI;
 
 namespace {
 
@@ -186,7 +188,7 @@ TEST_F(WeaponHudTest, LoadoutBarSlidesToTheNewSlotAndHidesAgain) {
         bar->SlotsGroups.emplace_back(rect);
         engine::ui::CreateUIObject("Icon", slot)->AddComponent<engine::ui::Image>();
     }
-    bar->Awake();  // collects the icons now that the slots exist
+    bar->Setup();  // collects the icons now that the slots exist
     ASSERT_EQ(bar->IconsImg.size(), 4u);
     EXPECT_FALSE(bar->isBarShown());
 

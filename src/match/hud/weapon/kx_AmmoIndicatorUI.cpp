@@ -11,7 +11,7 @@
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 
-namespace Vantor {
+namespace Vantor::Runtime::UI {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool kx_AmmoIndicatorUI::isShowing() const {
     return label && label->gameObject()->activeSelf();
 }
 
-}  // namespace Vantor
+}  // namespace Vantor::Runtime::UI

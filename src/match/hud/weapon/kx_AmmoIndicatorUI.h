@@ -9,9 +9,8 @@ namespace engine::ui {
 class Text;
 }
 
-namespace Vantor {
+namespace Vantor::Runtime::UI {
 
-class kx_Gun;
 
 class kx_AmmoIndicatorUI : public kx_Behaviour {
     KX_BEHAVIOUR(kx_AmmoIndicatorUI)
@@ -33,4 +32,4 @@ private:
     void Hide();
 };
 
-}  // namespace Vantor
+}  // namespace Vantor::Runtime::UI

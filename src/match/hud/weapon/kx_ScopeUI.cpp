@@ -7,7 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
-namespace Vantor {
+namespace Vantor::Runtime::UI {
 
 void kx_ScopeUI::SetAlpha(float alpha) {
     if (engine::ui::CanvasGroup* group = scopeAlpha.get()) group->alpha = alpha;
@@ -66,4 +66,4 @@ engine::Routine kx_ScopeUI::Fade(engine::Ref<kx_ScopeUI> self, bool fadeIn, floa
     if (self && !fadeIn) self->ShowContent(false);
 }
 
-}  // namespace Vantor
+}  // namespace Vantor::Runtime::UI

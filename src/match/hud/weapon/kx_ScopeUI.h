@@ -11,7 +11,7 @@ class CanvasGroup;
 class Image;
 }  // namespace engine::ui
 
-namespace Vantor {
+namespace Vantor::Runtime::UI {
 
 class kx_ScopeUI : public kx_ScopeUIBase {
     KX_BEHAVIOUR(kx_ScopeUI)
@@ -39,4 +39,4 @@ private:
     bool fading_ = false;
 };
 
-}  // namespace Vantor
+}  // namespace Vantor::Runtime::UI

@@ -54,6 +54,10 @@ bool kx_WeaponLoadoutUI::isBarShown() const {
 
 void kx_WeaponLoadoutUI::Awake() {
     kx_WeaponLoadoutUIBase::Awake();
+    Setup();
+}
+
+void kx_WeaponLoadoutUI::Setup() {
     if (engine::ui::CanvasGroup* group = Alpha.get()) group->alpha = 0;
     ShowBar(false);
     if (IconsImg.empty())

@@ -42,6 +42,10 @@ public:
 
     bool isBarShown() const;
 
+    // What the bar does when created: hidden at alpha 0, the slots' icons collected
+    // (when not given), icon 0 dark. Run again once the fields are wired after creation.
+    void Setup();
+
     void Awake() override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "platform/core/CallGame.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Vantor::Internal {
@@ -19,10 +20,16 @@ kx_UpdateManager* kx_UpdateManager::instance() {
 }
 
 void kx_UpdateManager::AddItem(kx_Behaviour* behaviour) {
-    if (auto* m = instance())
+    if (auto* m = instance()) {
         m->AddItemToArray(behaviour);
-    else if (behaviour)
+    } else if (behaviour) {
+        // A scene without a manager must not grow the list for ever: drop the gone first.
+        if (t_waiting.size() >= 64)
+            t_waiting.erase(std::remove_if(t_waiting.begin(), t_waiting.end(),
+                                           [](const engine::Ref<kx_Behaviour>& r) { return !r; }),
+                            t_waiting.end());
         t_waiting.emplace_back(behaviour);
+    }
 }
 
 void kx_UpdateManager::RemoveSpecificItem(kx_Behaviour* behaviour) {

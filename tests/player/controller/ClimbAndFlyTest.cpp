@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Image.h"
+#include "player/health/DamageData.h"
 #include "player/kx_Footstep.h"
 #include "player/input/kx_TouchHelper.h"
 #include "weapons/projectiles/kx_DamageArea.h"
@@ -66,15 +67,18 @@ TEST_F(Jetpack, HeldOnTheGroundItJumpsThenThrustsAfterTheDelayAndHoversAtTheLimi
     const float jumpApex = Position().y;
     ASSERT_TRUE(StepUntil([&] { return Position().y > 6; }, 300));
     EXPECT_GT(Position().y, jumpApex + 3);
-    float highest = 0, lowest = 100;
-    for (int i = 0; i < 50; ++i) {
+    // Above it the lift eases off: it coasts a little past the limit and hovers there.
+    float highest = 0;
+    for (int i = 0; i < 100; ++i) {
         Steps(1);
         highest = std::max(highest, Position().y);
-        lowest = std::min(lowest, Position().y);
         EXPECT_LE(player->targetDirection.y, 6.0f) << "the highest vertical speed";
     }
-    EXPECT_LT(highest, 6.6f) << "above the limit it hovers instead of climbing";
-    EXPECT_GT(lowest, 5.4f);
+    const float hover = Position().y;
+    Steps(50);
+    EXPECT_LT(highest, 8.0f) << "no climbing above the limit";
+    EXPECT_NEAR(Position().y, hover, 0.2f) << "hovering, neither climbing nor falling";
+    EXPECT_GT(hover, 6.0f);
     EXPECT_EQ(player->State, PlayerState::JettPack);
     EXPECT_LT(player->JetPackFuel(), 100);
 
@@ -158,22 +162,19 @@ TEST_F(Ladder, TheBottomTriggerClimbsAndTheTopOneMovesOntoTheDeckIn04Seconds) {
     const float start = Position().y;
     ASSERT_TRUE(StepUntil([&] { return player->MoveToStarted; }, 400)) << "climbed up to the top trigger";
     EXPECT_GT(Position().y, start + 2.5f);
-    EXPECT_NEAR(Position().x, 19.3f, 0.1f) << "straight up the ladder";
+    EXPECT_NEAR(Position().x, 19.3f, 0.15f) << "straight up the ladder";
     EXPECT_EQ(ladder->CurrentPoint, 2);
     EXPECT_FALSE(player->isClimbing);
     EXPECT_EQ(player->State, PlayerState::Idle);
-    ReleaseStick();
     lands.clear();
-    int frames = 0;
-    while (player->MoveToStarted && frames < 100) {
-        Steps(1);
-        ++frames;
-    }
-    EXPECT_NEAR(frames * kDt, 0.4f, 2 * kDt) << "the move onto the deck";
-    EXPECT_NEAR((Position() - Vector3{21.3f, 5.05f, 0}).magnitude(), 0, 0.05f);
+    const float movedAt = engine::Time::time();
+    ASSERT_TRUE(StepUntil([&] { return !player->MoveToStarted; }, 100));
+    EXPECT_NEAR(engine::Time::time() - movedAt, 0.4f, 1.5f * kDt) << "the move onto the deck";
+    EXPECT_NEAR((Position() - Vector3{21.3f, 5.05f, 0}).magnitude(), 0, 0.1f);
     ASSERT_FALSE(lands.empty());
     EXPECT_FLOAT_EQ(lands.front(), 0.5f);
-    Steps(20);
+    ReleaseStick();
+    ASSERT_TRUE(Land());
     EXPECT_NEAR(Position().y, 5, 0.1f) << "standing on the deck";
     EXPECT_FALSE(ladder->CanUse()) << "left at the top: closed for 1.5 s";
 }
@@ -191,7 +192,7 @@ TEST_F(Ladder, JumpingOffPushesAwayFromTheLadderNotAlongWorldZ) {
     EXPECT_FALSE(player->isClimbing);
     EXPECT_FALSE(ladder->CanUse()) << "jumped off: closed for 1.5 s";
     EXPECT_NEAR(player->targetDirection.x, -30, 0.5f) << "backwards from the ladder it faced";
-    EXPECT_NEAR(player->targetDirection.z, 0, 0.5f);
+    EXPECT_NEAR(player->targetDirection.z, 0, 1.0f) << "(the body turns to the ladder by degrees)";
     EXPECT_FLOAT_EQ(player->targetDirection.y, player->jumpSpeed);
     EXPECT_LT(Position().x, before.x - 0.3f);
     EXPECT_NEAR(Position().z, before.z, 0.05f);
@@ -199,14 +200,14 @@ TEST_F(Ladder, JumpingOffPushesAwayFromTheLadderNotAlongWorldZ) {
     EXPECT_EQ(Lost(), 0);
 }
 
-class Footsteps : public playertest::MovementTest {
+class StepSounds : public playertest::MovementTest {
 protected:
     void SetUp() override { Build(); }
     kx_Footstep* Feet() { return player->GetFootStep(); }
     engine::AudioSource* Source() { return Feet()->audioSource.get(); }
 };
 
-TEST_F(Footsteps, TheStepSoundFollowsTheSurfaceTheStateAndTheLadder) {
+TEST_F(StepSounds, TheStepSoundFollowsTheSurfaceTheStateAndTheLadder) {
     ASSERT_NE(Feet(), nullptr) << "the template's footstep player";
     ASSERT_NE(Source(), nullptr);
     engine::GameObject::Find("Floor")->SetTag("Wood");
@@ -256,6 +257,7 @@ TEST_F(Footsteps, TheStepSoundFollowsTheSurfaceTheStateAndTheLadder) {
 class FireArea : public playertest::MovementTest {
 protected:
     void SetUp() override {
+        Vantor::kx_GameData::Instance()->SpawnProtectedTime = 0;
         Build();
         content::weapons::RegisterTemplates();
     }

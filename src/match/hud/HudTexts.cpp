@@ -9,7 +9,9 @@ std::string Localized(int id, std::string_view builtIn) {
     if (!localization) return std::string(builtIn);
     const auto* language = localization->GetCurrentLanguage();
     if (!language || id < 1 || id >= static_cast<int>(language->Text.Data.size())) return std::string(builtIn);
-    return localization->GetText(id);
+    // A text the language leaves empty is one it has not filled in yet.
+    std::string text = localization->GetText(id);
+    return text.empty() ? std::string(builtIn) : text;
 }
 
 }  // namespace Vantor::HudTexts

@@ -324,7 +324,7 @@ TEST_F(WeaponHudTest, PickUpPromptNamesTheWeaponAndCollectsIt) {
     EXPECT_FALSE(prompt->isShown());
     prompt->OnOverWeapon(pickup);
     EXPECT_TRUE(prompt->isShown());
-    EXPECT_NE(prompt->mainText->text().find("Sniper"), std::string::npos) << prompt->mainText->text();
+    EXPECT_NE(prompt->mainText->text().find("Sniper"), std::string::npos) << prompt->mainText->text() << " from " << prompt->LocaleStrings[1];
     EXPECT_EQ(prompt->keyText->text(), "TOUCH");
     EXPECT_EQ(prompt->iconImg->sprite()->name(), Game().GetWeapon(kSniper).GunIcon);
     prompt->OnPickUpClicked();

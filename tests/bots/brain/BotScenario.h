@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../match/MatchScenario.h"
+#include "content/maps/MapFile.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/VantorPlayer.h"
 #include "match/flow/kx_GameManager.h"
@@ -56,7 +57,7 @@ inline void BuildTestBot(engine::GameObject& root) {
     chest->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.6f, 0.4f});
     auto* box = chest->AddComponent<kx_HitBox>();
     auto* brain = root.AddComponent<kx_AIShooterAgent>();
-    brain->ObstaclesLayer = engine::LayerMask::GetMask({"Environment"});
+    brain->ObstaclesLayer = 1 << content::maps::kEnvironmentLayer;
     brain->DebugStates = true;
     auto* health = root.AddComponent<kx_AIShooterHealth>();
     auto* attack = root.AddComponent<kx_AIShooterAttack>();

@@ -1,5 +1,6 @@
 #include "content/maps/MatchObjects.h"
 
+#include "content/modes/ModeObjects.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -102,6 +103,7 @@ void BuildSpawnSelection() {
 }  // namespace
 
 void RegisterMatchTemplates() {
+    content::modes::RegisterModeTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
         auto* icon = root.AddComponent<Vantor::Addons::SpawmSelection::kx_SelectablePointUI>();
@@ -139,6 +141,7 @@ void BuildMatchObjects(const MapFile& map) {
     manager->AddComponent<Vantor::kx_GameManager>();
     timer->SetActive(true);
     manager->SetActive(true);
+    content::modes::BuildModeObjects();
 }
 
 }  // namespace content::maps

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -28,17 +29,34 @@ GameObject* Child(GameObject* parent, const std::string& name) {
 
 ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
 
+// A rectangle hanging from the top centre of its parent.
+GameObject* TopPanel(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
+    GameObject* object = Child(parent, name);
+    auto* rect = ui::RectTransform::Of(object);
+    rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect->SetPivot({0.5f, 1});
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
 void BuildTeamDeathMatchUI(GameObject* hud) {
     GameObject* root = Child(hud, "Team Death Match Score");
     auto* ui = root->AddComponent<Vantor::GameModes::TeamDeathMatch::kx_TeamDeathMatchUI>();
     GameObject* content = Child(root, "Content");
     ui->Content = content;
-    GameObject* team1 = Child(content, "Team1");
-    GameObject* team2 = Child(content, "Team2");
+    GameObject* team1 = TopPanel(content, "Team1", {-26, -6}, {48, 18});
+    GameObject* team2 = TopPanel(content, "Team2", {26, -6}, {48, 18});
     ui->Team1UI.emplace_back(team1->AddComponent<ui::Image>());
     ui->Team2UI.emplace_back(team2->AddComponent<ui::Image>());
     ui->Team1ScoreText = Label(team1, "Score");
     ui->Team2ScoreText = Label(team2, "Score");
+    for (ui::Text* label : {ui->Team1ScoreText.get(), ui->Team2ScoreText.get()}) {
+        label->alignment = ui::TextAnchor::MiddleCenter;
+        auto* rect = ui::RectTransform::Of(label->gameObject());
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+    }
     ui->SetScores(0, 0);
     content->SetActive(false);
 }
@@ -48,7 +66,7 @@ void BuildFreeForAllUI(GameObject* hud) {
     auto* ui = root->AddComponent<Vantor::GameModes::FreeForAll::kx_FreeForAllUI>();
     GameObject* content = Child(root, "Content");
     ui->Content = content;
-    ui->ScoreText = Label(content, "Leader");
+    ui->ScoreText = TopPanel(content, "Leader", {0, -6}, {200, 18})->AddComponent<ui::Text>();
     content->SetActive(false);
 }
 

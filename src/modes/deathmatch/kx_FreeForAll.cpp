@@ -17,6 +17,7 @@ using GameModes::FreeForAll::kx_FreeForAllUI;
 
 namespace {
 
+// The room's goal; 0 (none) never ends a round: every kill count would reach it.
 int Goal() {
     const kx_RoomSettings* settings = kx_RoomSettings::Instance();
     return settings ? settings->CurrentRoomInfo.goal : 0;
@@ -101,12 +102,12 @@ void kx_FreeForAll::CheckScore() {
     if (best) {
         if (kx_FreeForAllUI* ui = kx_FreeForAllUI::Instance()) ui->SetScores(*best);
         const std::optional<int> kills = KillsOf(*best);
-        if (kills && *kills >= goal && !kx_RoomNetwork::OfflineMode()) {
+        if (goal > 0 && kills && *kills >= goal && !kx_RoomNetwork::OfflineMode()) {
             FinishRound();
             return;
         }
     }
-    if (const VantorBotProperties* bot = LeadingBot(true); bot && bot->Kills >= goal) FinishRound();
+    if (const VantorBotProperties* bot = LeadingBot(true); goal > 0 && bot && bot->Kills >= goal) FinishRound();
 }
 
 VantorPlayerPtr kx_FreeForAll::GetBestPlayer() const {
@@ -124,7 +125,7 @@ void kx_FreeForAll::OnFinishTime(bool /*gameOver*/) {
 bool kx_FreeForAll::isLocalPlayerWinner() const {
     const VantorPlayerPtr best = GetBestPlayer();
     std::string name = best ? best->Name : std::string();
-    if (const VantorBotProperties* bot = LeadingBot(false); bot && bot->Kills >= Goal()) name = bot->Name;
+    if (const VantorBotProperties* bot = LeadingBot(false); Goal() > 0 && bot && bot->Kills >= Goal()) name = bot->Name;
     return name == kx_RoomNetwork::NickName();
 }
 

@@ -61,8 +61,9 @@ void kx_TeamDeathMatch::CheckScores(int team1, int team2) {
     if (kx_RoomNetwork::OfflineMode()) return;
     const kx_RoomSettings* settings = kx_RoomSettings::Instance();
     if (!settings || !settings->RoomInfoFetched) return;
+    // A room without a score goal (0) plays to the time limit: every score would reach it.
     const int goal = settings->CurrentRoomInfo.goal;
-    if (goal <= team1 || goal <= team2)
+    if (goal > 0 && (goal <= team1 || goal <= team2))
         if (kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance())
             timer->FinishRound(kx_MatchTimeManagerBase::RoundFinishCause::GameModeLogic);
 }

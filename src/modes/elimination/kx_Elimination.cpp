@@ -92,6 +92,9 @@ kx_Elimination* kx_Elimination::Instance() { return FindCachedInScene(t_instance
 void kx_Elimination::Awake() {
     kx_NetworkHelper::Awake();
     ASource = GetComponent<engine::AudioSource>();
+}
+
+void kx_Elimination::Start() {
     if (!isConnected() || !Network().InRoom()) return;
     kx_GameManager* manager = kx_GameManager::Instance();
     if (!manager || !manager->IsGameMode(GameMode::ELIM, this)) {

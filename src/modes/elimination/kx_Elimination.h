@@ -50,8 +50,10 @@ public:
     bool isActive = false;
     engine::Ref<engine::AudioSource> ASource;
 
-    // Takes the audio source and claims the match when created in a room (before the match timer starts).
     void Awake() override;
+    // Claims the match. After the match timer's start, so that waiting for the players is the
+    // last match state the timer's start countdown leaves.
+    void Start() override;
     void OnDisable() override;
 
     // Team2 when Team1 has nobody left, else Team1 when Team2 has nobody left, else None.

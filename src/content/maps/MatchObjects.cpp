@@ -1,5 +1,6 @@
 #include "content/maps/MatchObjects.h"
 
+#include "content/hud/WeaponHudContent.h"
 #include "content/modes/ModeObjects.h"
 #include "content/weapons/WeaponContent.h"
 
@@ -78,6 +79,8 @@ void BuildHud() {
     mapIntro->mainTyper = introContent->AddComponent<ui::TypewriterEffect>();
     mapIntro->content = introContent;
     introContent->SetActive(false);
+    content::hud::AddWeaponDisplays(hud);
+    content::hud::AddMenuDisplays(hud);
     hud->SetActive(true);
 }
 
@@ -104,6 +107,7 @@ void BuildSpawnSelection() {
 
 void RegisterMatchTemplates() {
     content::modes::RegisterModeTemplates();
+    content::hud::RegisterScoreboardTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
         auto* icon = root.AddComponent<Vantor::Addons::SpawmSelection::kx_SelectablePointUI>();

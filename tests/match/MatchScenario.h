@@ -72,11 +72,12 @@ protected:
         Do(i, [] { Net().Connect(); });
         ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(i, [] { return Net().IsConnectedAndReady(); }); }));
     }
-    // Client 0 creates the room "arena" with the properties and loads the map.
-    void Host(const engine::net::NetHashtable& properties) {
+    // Client 0 creates the room "arena" with the properties (and player limit, when given) and loads the map.
+    void Host(const engine::net::NetHashtable& properties, std::uint8_t maxPlayers = 0) {
         Connect(0);
         engine::net::RoomOptions options;
         options.customRoomProperties = properties;
+        if (maxPlayers > 0) options.maxPlayers = maxPlayers;
         Do(0, [&] { Net().CreateRoom("arena", options); });
         ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(0, [] { return Net().InRoom(); }); }));
         Do(0, [] { engine::SceneManager::LoadScene("Depot"); });

@@ -14,6 +14,11 @@ public:
 
     virtual bool isActive() const { return m_isActive; }
     virtual void SetIsActive(bool value) { m_isActive = value; }
+    virtual void SetActiveSpectatorMode(bool active) = 0;
+    // Shows or hides the spectator overlay.
+    virtual void SetActiveUI(bool active) = 0;
+    // Not spectating, or leaving the spectator mode lets the player choose a team.
+    virtual bool CanSelectTeam();
 
 protected:
     bool m_isActive = false;

@@ -1,5 +1,7 @@
 #include "content/hud/HudTemplate.h"
 
+#include "content/hud/WeaponHudContent.h"
+
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "foundation/localization/kx_GameTexts.h"
@@ -277,6 +279,8 @@ void BuildHud(GameObject& hud) {
     BuildNotices(&hud, hub);
     BuildRoundFinish(&hud);
     BuildStartDisplays(&hud);
+    content::hud::AddWeaponDisplays(&hud);
+    content::hud::AddMenuDisplays(&hud);
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
 }

@@ -1,6 +1,7 @@
 #include "content/maps/MatchObjects.h"
 
 #include "content/hud/HudTemplate.h"
+#include "content/hud/WeaponHudContent.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -59,6 +60,7 @@ void BuildSpawnSelection() {
 }  // namespace
 
 void RegisterMatchTemplates() {
+    content::hud::RegisterScoreboardTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
         auto* icon = root.AddComponent<Vantor::Addons::SpawmSelection::kx_SelectablePointUI>();

@@ -19,7 +19,10 @@ class HealthTest : public bottest::BotScenario {
 protected:
     // Client 1 plays a real player of `team`; its view id becomes the local player's.
     void SpawnPlayer(Team team) {
-        Do(1, [team] { ASSERT_TRUE(kx_GameManager::Instance()->SpawnPlayer(team)); });
+        Do(1, [team] {
+            kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team);
+            ASSERT_TRUE(kx_GameManager::Instance()->SpawnPlayer(team));
+        });
         ASSERT_TRUE(harness->StepUntil([&] { return Get<int>(1, [] { return kx_GameManager::LocalPlayerViewID; }) > 0; }));
         Seconds(0.5f);
     }
@@ -165,9 +168,9 @@ TEST_F(HealthTest, AForgedHitFromAnotherMachineChangesNothing) {
 }
 
 TEST_F(HealthTest, BurningStartedOnAMachineCreditsThatMachinesPlayer) {
-    StartRoom(2);
-    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
-    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team2));
+    StartRoom(2, "FFA");
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::All, {20, 0, -25}));
+    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::All));
     Do(0, [] { Bot("Ann")->isGameStarted = false; });
     const int killsBefore = Get<int>(1, [] { return kx_Extensions::GetKills(Net().LocalPlayer()); });
     Do(1, [] {

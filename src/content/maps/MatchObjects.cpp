@@ -12,6 +12,7 @@
 #include "match/room/kx_RoomSettings.h"
 #include "match/spawn/selection/kx_SpawnSelection.h"
 #include "match/spawn/zt_MapIntro.h"
+#include "modes/bots/kx_AIMananger.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -137,8 +138,11 @@ void BuildMatchObjects(const MapFile& map) {
     timer->AddComponent<Vantor::kx_MatchTimeManager>();
     GameObject* manager = SceneView("Game Manager", kGameManagerViewId);
     manager->AddComponent<Vantor::kx_GameManager>();
+    GameObject* bots = SceneView("Bot Manager", kBotManagerViewId);
+    bots->AddComponent<Vantor::kx_AIMananger>();
     timer->SetActive(true);
     manager->SetActive(true);
+    bots->SetActive(true);
 }
 
 }  // namespace content::maps

@@ -94,13 +94,13 @@ TEST_F(GameManagerTest, BotsCountTowardTheWaitedPlayers) {
     Do(0, [] {
         engine::GameObject* object = engine::GameObject::Create("Bots");
         auto* bots = object->AddComponent<kx_AIMananger>();
-        bots->hasBotsActive = true;
+        bots->BotsActive = true;
         for (int b = 0; b < 2; ++b) {
             auto bot = std::make_shared<VantorPlayer>();
             bot->Name = "BOT " + std::to_string(b);
             bot->isRealPlayer = false;
             bot->Team = Team::Team2;
-            bots->Bots.push_back(bot);
+            GM()->OthersActorsInScene.push_back(bot);
         }
     });
     RecordStates();

@@ -1,11 +1,17 @@
 #include "content/bots/BotTemplates.h"
 
 #include "content/player/PlayerTemplates.h"
+#include "foundation/config/kx_GameData.h"
 #include "match/hud/kx_MiniMapItem.h"
 #include "modes/bots/kx_AIAnimation.h"
+#include "modes/bots/kx_AIShooterAgent.h"
+#include "modes/bots/kx_AIShooterAttack.h"
+#include "modes/bots/kx_AIShooterHealth.h"
 #include "modes/bots/kx_AIShooterNetwork.h"
+#include "modes/bots/kx_AIWeapon.h"
 #include "modes/bots/kx_AIShooterReferences.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Templates.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -14,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "player/health/kx_HitBoxBase.h"
 #include "player/health/kx_HitBoxManager.h"
 
 using namespace engine;
@@ -117,7 +124,36 @@ void BuildBot(GameObject& root, const Color& teamColour) {
     item->Target = root.transform();
     item->m_IconType = Vantor::kx_MiniMapItem::IconType::Bot;
     Child(root, "Name Plate", {0, 2.2f, 0});
-    Child(root, "Weapons", {0.25f, 1.35f, 0.3f});
+
+    // The weapon hand: a rifle, a shotgun and a sniper of the catalogue, one
+    // shown at a time; grenades from the weapons' thrown grenade.
+    GameObject* hand = Child(root, "Weapons", {0.25f, 1.35f, 0.3f});
+    auto* attack = root.AddComponent<Vantor::kx_AIShooterAttack>();
+    for (const char* gun : {"Assault Rifle", "Shotgun", "Sniper"}) {
+        const Vantor::kx_GameData* data = Vantor::kx_GameData::Instance();
+        const int id = data ? data->GetWeaponID(gun) : -1;
+        if (id < 0) continue;
+        GameObject* model = Child(*hand, gun);
+        auto* weapon = model->AddComponent<Vantor::kx_AIWeapon>();
+        weapon->GunID = id;
+        weapon->FirePoint = Child(*model, "Fire Point", {0, 0, 0.6f})->transform();
+        model->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Standard"));
+        attack->aiWeapons.emplace_back(weapon);
+    }
+    attack->Grenade = "Grenade Projectile";
+    attack->GrenadeFirePoint = Child(root, "Grenade Point", {0.2f, 1.6f, 0.4f})->transform();
+    auto* fireSource = hand->AddComponent<AudioSource>();
+    fireSource->playOnAwake = false;
+    attack->FireSource = fireSource;
+    hub->shooterWeapon = attack;
+
+    auto* health = root.AddComponent<Vantor::kx_AIShooterHealth>();
+    hub->shooterHealth = health;
+    hitBoxes->healthManager = health;
+    auto* brain = root.AddComponent<Vantor::kx_AIShooterAgent>();
+    brain->ObstaclesLayer = LayerMask::GetMask({"Environment"});
+    brain->SetAimTarget(aim->transform());
+    hub->aiShooter = brain;
 }
 
 }  // namespace

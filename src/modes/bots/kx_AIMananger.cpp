@@ -73,6 +73,12 @@ void kx_AIMananger::Awake() {
     BotsNames.clear();
     for (std::string_view name : kx_GameTexts::RandomNames) BotsNames.emplace_back(name);
     RegisterCalls();
+    // The room's settings are read at once: a joiner's tables may arrive before Start.
+    if (!Network().InRoom()) return;
+    CheckViewAllocation();
+    const auto& room = Network().CurrentRoom();
+    BotsActive = room->customProperties().ValueOr<bool>("rWb", false);
+    NumberOfBots = room->maxPlayers();
 }
 
 void kx_AIMananger::RegisterCalls() {
@@ -137,12 +143,7 @@ void kx_AIMananger::Unsubscribe() {
 }
 
 void kx_AIMananger::Start() {
-    if (!Network().InRoom()) return;
-    CheckViewAllocation();
-    const auto& room = Network().CurrentRoom();
-    BotsActive = room->customProperties().ValueOr<bool>("rWb", false);
-    NumberOfBots = room->maxPlayers();
-    if (Network().IsMasterClient()) SpawnFirstBots();
+    if (Network().InRoom() && Network().IsMasterClient()) SpawnFirstBots();
 }
 
 // ---- slots ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../match/MatchScenario.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_KillFeedBase.h"
@@ -31,9 +32,25 @@ public:
 };
 
 class BotScenario : public matchtest::MatchScenario {
+public:
+    static Vantor::kx_AIMananger& Bots() { return *Vantor::kx_AIMananger::Instance(); }
+    // The live bot bodies in this client's scene.
+    static std::vector<Vantor::kx_AIShooter*> Bodies() {
+        std::vector<Vantor::kx_AIShooter*> out;
+        for (auto* body : engine::FindObjectsOfType<Vantor::kx_AIShooter>())
+            if (!body->gameObject()->isDestroying()) out.push_back(body);
+        return out;
+    }
+    static Vantor::kx_AIShooter* BotOf(const std::string& name) {
+        for (auto* body : Bodies())
+            if (body->AIName() == name) return body;
+        return nullptr;
+    }
+
 protected:
     static engine::net::NetHashtable BotRoom(const char* mode = "TDM") {
-        return engine::net::NetHashtable{{"rGm", std::string(mode)}, {"rWb", true}};
+        // No automatic team choice: the tests choose every team.
+        return engine::net::NetHashtable{{"rGm", std::string(mode)}, {"rWb", true}, {"rAt", false}};
     }
 
     // Client 0 creates the room for `maxPlayers` on `team` and loads Depot.
@@ -44,22 +61,32 @@ protected:
         options.customRoomProperties = properties;
         Do(0, [&] { Net().CreateRoom("arena", options); });
         ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(0, [] { return Net().InRoom(); }); }));
-        SetTeam(0, team);
-        harness->StepFrames(2);
+        ChooseTeamAhead(0, team);
         Do(0, [] { engine::SceneManager::LoadScene("Depot"); });
         harness->StepFrames(3);
         AddFeed(0);
+        SetTeam(0, team);
+        harness->StepFrames(5);
     }
     // Client i joins the running match, loads Depot and then takes the team.
     void JoinOn(int i, Team team) {
+        ChooseTeamAhead(i, team);
         Join(i);
         harness->StepFrames(3);
         AddFeed(i);
         SetTeam(i, team);
         harness->StepFrames(10);
     }
+    // The team the client means to play, known before its map loads (so the
+    // map's automatic team choice stays out of the way).
+    void ChooseTeamAhead(int i, Team team) {
+        Do(i, [team] { Vantor::kx_Vantor::LocalPlayer::Team = team; });
+    }
     void SetTeam(int i, Team team) {
-        Do(i, [team] { Vantor::kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team); });
+        Do(i, [team] {
+            Vantor::kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team);
+            Vantor::kx_Vantor::LocalPlayer::Team = team;
+        });
     }
     void AddFeed(int i) {
         Do(i, [] {
@@ -73,7 +100,6 @@ protected:
         });
     }
 
-    static Vantor::kx_AIMananger& Bots() { return *Vantor::kx_AIMananger::Instance(); }
     // Names of the records of client i, in order.
     std::vector<std::string> RecordNames(int i) {
         return Get<std::vector<std::string>>(i, [] {
@@ -91,18 +117,6 @@ protected:
     }
     std::vector<Vantor::kx_AIMananger::PlayersSlots> Slots(int i, Team team) {
         return Get<std::vector<Vantor::kx_AIMananger::PlayersSlots>>(i, [team] { return Bots().SlotsOf(team); });
-    }
-    // The live bot bodies client i has in its scene.
-    static std::vector<Vantor::kx_AIShooter*> Bodies() {
-        std::vector<Vantor::kx_AIShooter*> out;
-        for (auto* body : engine::FindObjectsOfType<Vantor::kx_AIShooter>())
-            if (!body->gameObject()->isDestroying()) out.push_back(body);
-        return out;
-    }
-    static Vantor::kx_AIShooter* BodyOf(const std::string& name) {
-        for (auto* body : Bodies())
-            if (body->AIName() == name) return body;
-        return nullptr;
     }
     int BodyCount(int i) {
         return Get<int>(i, [] { return static_cast<int>(Bodies().size()); });

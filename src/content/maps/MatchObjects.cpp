@@ -1,5 +1,6 @@
 #include "content/maps/MatchObjects.h"
 
+#include "content/hud/WeaponHudContent.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -78,6 +79,8 @@ void BuildHud() {
     mapIntro->mainTyper = introContent->AddComponent<ui::TypewriterEffect>();
     mapIntro->content = introContent;
     introContent->SetActive(false);
+    content::hud::AddWeaponDisplays(hud);
+    content::hud::AddMenuDisplays(hud);
     hud->SetActive(true);
 }
 
@@ -103,6 +106,7 @@ void BuildSpawnSelection() {
 }  // namespace
 
 void RegisterMatchTemplates() {
+    content::hud::RegisterScoreboardTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
         auto* icon = root.AddComponent<Vantor::Addons::SpawmSelection::kx_SelectablePointUI>();

@@ -3,6 +3,7 @@
 #include "content/player/PlayerTemplates.h"
 #include "foundation/config/kx_GameData.h"
 #include "match/hud/kx_MiniMapItem.h"
+#include "match/hud/nameplates/kx_NamePlateDrawer.h"
 #include "modes/bots/kx_AIAnimation.h"
 #include "modes/bots/kx_AIShooterAgent.h"
 #include "modes/bots/kx_AIShooterAttack.h"
@@ -123,7 +124,10 @@ void BuildBot(GameObject& root, const Color& teamColour) {
     auto* item = icon->AddComponent<Vantor::kx_MiniMapItem>();
     item->Target = root.transform();
     item->m_IconType = Vantor::kx_MiniMapItem::IconType::Bot;
-    Child(root, "Name Plate", {0, 2.2f, 0});
+    GameObject* plateAnchor = Child(root, "Name Plate", {0, 2.2f, 0});
+    auto* plate = plateAnchor->AddComponent<Vantor::kx_NamePlateDrawer>();
+    plate->positionReference = plateAnchor->transform();
+    hub->namePlateDrawer = plate;
 
     // The weapon hand: a rifle, a shotgun and a sniper of the catalogue, one
     // shown at a time; grenades from the weapons' thrown grenade.
@@ -150,6 +154,7 @@ void BuildBot(GameObject& root, const Color& teamColour) {
     auto* health = root.AddComponent<Vantor::kx_AIShooterHealth>();
     hub->shooterHealth = health;
     hitBoxes->healthManager = health;
+    plate->healthManager = health;
     auto* brain = root.AddComponent<Vantor::kx_AIShooterAgent>();
     brain->ObstaclesLayer = LayerMask::GetMask({"Environment"});
     brain->SetAimTarget(aim->transform());

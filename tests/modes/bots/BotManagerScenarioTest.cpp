@@ -240,3 +240,56 @@ TEST_F(BotScenario, AfterTheMasterLeavesTheNewMasterAdoptsEveryBody) {
         EXPECT_FALSE(Bots().Team1PlayersSlots.empty());
     });
 }
+
+TEST_F(BotScenario, RespawnsTakeNameAndTeamFromTheRecordAndSkipBodiesAlreadyGone) {
+    Start(2, [](int, kx_GameData& data) { data.PlayerRespawnTime = 1; });
+    ASSERT_NO_FATAL_FAILURE(HostWithBots(6, Team::Team1));
+    ASSERT_NO_FATAL_FAILURE(JoinOn(1, Team::Team2));
+    const auto names = RecordNames(0);
+    ASSERT_GE(names.size(), 2u);
+    const std::string vanished = names[0];
+    const std::string queued = names[1];
+    int oldView = 0;
+    Team vanishedTeam = Team::None;
+    Do(0, [&] {
+        kx_AIShooter* body = BotOf(vanished);
+        ASSERT_NE(body, nullptr);
+        oldView = body->GetComponent<engine::net::NetworkView>()->viewId();
+        vanishedTeam = Bots().GetBotStatistics(vanished)->Team;
+        // The body says another team and name than its record: the record holds.
+        body->AITeam = vanishedTeam == Team::Team1 ? Team::Team2 : Team::Team1;
+        body->SetAIName("someone else");
+        Net().Destroy(body->gameObject());
+        // A dead bot whose body goes before its respawn is due.
+        KillOnMaster(queued);
+    });
+    harness->StepFrames(2);
+    Do(0, [&] {
+        auto& pending = Bots().SpawningBots;
+        ASSERT_EQ(std::count_if(pending.begin(), pending.end(), [&](const auto& b) { return b.Name == queued; }), 1);
+        kx_AIShooter* dead = BotOf(queued);
+        ASSERT_NE(dead, nullptr);
+        Net().Destroy(dead->gameObject());
+    });
+    harness->StepFrames(90);  // past the respawn delay: nothing to respawn, nothing called on the gone body
+    Do(0, [&] {
+        auto& pending = Bots().SpawningBots;
+        EXPECT_EQ(std::count_if(pending.begin(), pending.end(), [&](const auto& b) { return b.Name == queued; }), 0);
+        EXPECT_EQ(BotOf(queued), nullptr);
+        // A new round: the vanished live bot gets a new body under its own name and team.
+        Bots().RespawnAllBots(false);
+    });
+    harness->StepFrames(10);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Do(i, [&] {
+            kx_AIShooter* body = BotOf(vanished);
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->AITeam, vanishedTeam);
+            const int view = body->GetComponent<engine::net::NetworkView>()->viewId();
+            EXPECT_NE(view, oldView);
+            ASSERT_NE(Bots().GetBotStatistics(vanished), nullptr);
+            EXPECT_EQ(Bots().GetBotStatistics(vanished)->ViewID, view);
+        });
+    }
+}

@@ -9,7 +9,7 @@
 
 #include "BotScenario.h"
 #include "foundation/config/kx_Vantor.h"
-#include "match/hud/kx_NamePlateBase.h"
+#include "match/hud/nameplates/kx_NamePlateDrawer.h"
 #include "modes/bots/kx_AIAnimation.h"
 #include "modes/bots/kx_AIShooterNetwork.h"
 #include "platform/animation/Animator.h"
@@ -24,14 +24,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-
-// A plate that only remembers what it was told.
-class TestPlate : public kx_NamePlateBase {
-public:
-    void SetName(const std::string& name) override { m_playerName = name; }
-    void SetActive(bool active) override { shown = active; }
-    bool shown = false;
-};
 
 engine::net::NetStream Packet(const Vector3& position, float yaw, const Vector3& velocity) {
     return engine::net::NetStream::ForReading(
@@ -132,12 +124,11 @@ TEST_F(BotSyncTest, InATeamMatchOnlyTeamMateBotsShowTheirPlates) {
         ASSERT_EQ(kx_Vantor::LocalPlayer::Team, Team::Team2);
         int mates = 0, enemies = 0;
         for (kx_AIShooter* body : Bodies()) {
-            engine::GameObject* holder = engine::GameObject::Create("Plate");
-            holder->transform()->SetParent(body->transform());
-            auto* plate = holder->AddComponent<TestPlate>();
+            auto* plate = body->GetComponentInChildren<kx_NamePlateDrawer>(true);
+            ASSERT_NE(plate, nullptr);
             NetworkOf(body)->CheckNamePlate();
             EXPECT_EQ(plate->PlayerName(), body->AIName());
-            EXPECT_EQ(plate->shown, body->AITeam == Team::Team2) << body->AIName();
+            EXPECT_EQ(plate->enabled(), body->AITeam == Team::Team2) << body->AIName();
             (body->AITeam == Team::Team2 ? mates : enemies) += 1;
         }
         EXPECT_GT(mates, 0);

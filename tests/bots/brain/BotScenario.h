@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "../../match/MatchScenario.h"
+#include "content/maps/MapFile.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/VantorPlayer.h"
 #include "match/flow/kx_GameManager.h"
+#include "foundation/net/kx_KillFeedBase.h"
+#include "modes/bots/kx_AIAnimationBase.h"
 #include "modes/bots/kx_AIShooterAgent.h"
 #include "modes/bots/kx_AIShooterAttack.h"
 #include "modes/bots/kx_AIShooterHealth.h"
@@ -29,6 +32,27 @@
 namespace bottest {
 
 constexpr const char* kBotTemplate = "Test Bot";
+
+// The body's animation: keeps the hit reactions and the ragdoll calls it gets.
+class RecordingAnimation : public Vantor::kx_AIAnimationBase {
+    KX_BEHAVIOUR(RecordingAnimation)
+public:
+    struct Ragdoll {
+        engine::Vector3 from;
+        bool explosion = false;
+    };
+    void Ragdolled(const engine::Vector3& from, bool isExplosion) override { ragdolls.push_back({from, isExplosion}); }
+    void OnGetHit() override { ++hits; }
+    std::vector<Ragdoll> ragdolls;
+    int hits = 0;
+};
+
+// The scene's kill feed: keeps every message of event 106 it receives.
+class RecordingFeed : public Vantor::kx_KillFeedBase {
+public:
+    void OnMessageReceive(const engine::net::NetHashtable& data) override { received.push_back(data); }
+    std::vector<engine::net::NetHashtable> received;
+};
 
 inline engine::GameObject* Child(engine::GameObject& parent, const char* name, const engine::Vector3& at) {
     engine::GameObject* child = engine::GameObject::Create(name);
@@ -56,7 +80,7 @@ inline void BuildTestBot(engine::GameObject& root) {
     chest->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.6f, 0.4f});
     auto* box = chest->AddComponent<kx_HitBox>();
     auto* brain = root.AddComponent<kx_AIShooterAgent>();
-    brain->ObstaclesLayer = engine::LayerMask::GetMask({"Environment"});
+    brain->ObstaclesLayer = 1 << content::maps::kEnvironmentLayer;
     brain->DebugStates = true;
     auto* health = root.AddComponent<kx_AIShooterHealth>();
     auto* attack = root.AddComponent<kx_AIShooterAttack>();
@@ -75,6 +99,7 @@ inline void BuildTestBot(engine::GameObject& root) {
     hub->hitBoxManager = boxes;
     hub->Agent = agent;
     hub->botAimTarget = aim->transform();
+    hub->aiAnimation = root.AddComponent<RecordingAnimation>();
 }
 
 class BotScenario : public matchtest::MatchScenario {
@@ -94,6 +119,8 @@ protected:
         for (const auto& [key, value] : extra) room.Set(key, value);
         Host(room);
         for (int i = 1; i < clients; ++i) Join(i);
+        for (int i = 0; i < clients; ++i)
+            Do(i, [] { engine::GameObject::Create("Kill Feed")->AddComponent<RecordingFeed>(); });
         Seconds(1);
     }
 
@@ -129,8 +156,9 @@ protected:
         }
     }
 
+    // The body of that bot, dead ones too (their brain is disabled).
     static Vantor::kx_AIShooterAgent* FindRaw(const std::string& name) {
-        for (auto* brain : engine::FindObjectsOfType<Vantor::kx_AIShooterAgent>()) {
+        for (auto* brain : engine::FindObjectsOfType<Vantor::kx_AIShooterAgent>(true)) {
             auto* view = brain->GetComponent<engine::net::NetworkView>();
             const auto* first = view ? view->instantiationData().At(0) : nullptr;
             if (first && first->ValueOr<std::string>("") == name) return brain;
@@ -152,6 +180,11 @@ protected:
             return h ? h->Health : -1000;
         });
     }
+    static RecordingAnimation* AnimationOf(const std::string& name) {
+        auto* bot = Bot(name);
+        return bot ? bot->GetComponent<RecordingAnimation>() : nullptr;
+    }
+    static RecordingFeed* Feed() { return engine::FindObjectOfType<RecordingFeed>(); }
     // A plain marker object the bots can aim at.
     static engine::Transform* Marker(const std::string& name, const engine::Vector3& at) {
         engine::GameObject* marker = engine::GameObject::Create(name);

@@ -146,7 +146,7 @@ TEST_F(BrainTest, TheMapBlocksTheLineOfSightAndItsOwnBodyDoesNot) {
         bool blocked;
     };
     // The central block (10 x 3 x 10 at the origin) stands between (0, 0, -10) and (0, 1, 10).
-    for (const Case c : {Case{{0, 1, 10}, true}, Case{{0, 1, -20}, false}, Case{{-12, 1, -10}, false}}) {
+    for (const Case c : {Case{{0, 1, 10}, true}, Case{{4, 1, -14}, false}, Case{{-12, 1, -10}, false}}) {
         Do(0, [&] {
             auto* bot = Bot("Ann");
             bot->Target = Marker("target", c.target);
@@ -196,6 +196,11 @@ TEST_F(BrainTest, SyncTargetNamesTheTargetOnTheOthersAndAnUnknownViewKeepsIt) {
     StartRoom(2);
     ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
     ASSERT_NO_FATAL_FAILURE(AddBot("Bob", Team::Team2, {20, 0, -15}));
+    // No fighting here: the master's brains stand still.
+    Do(0, [] {
+        Bot("Ann")->isGameStarted = false;
+        Bot("Bob")->isGameStarted = false;
+    });
     // The master's target change reaches the other machine by view id.
     Do(0, [] { Bot("Ann")->SetTarget(Bot("Bob")->AimTarget()); });
     Seconds(0.5f);

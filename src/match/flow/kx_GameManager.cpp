@@ -418,8 +418,8 @@ void kx_GameManager::CheckPlayersInMatch() {
     int team1 = static_cast<int>(kx_Extensions::GetPlayersInTeam(Team::Team1).size());
     int team2 = static_cast<int>(kx_Extensions::GetPlayersInTeam(Team::Team2).size());
     if (const kx_AIMananger* bots = kx_AIMananger::Instance(); bots && bots->BotsActive) {
-        const int bots1 = static_cast<int>(bots->GetAllBotsInTeam(Team::Team1).size());
-        const int bots2 = static_cast<int>(bots->GetAllBotsInTeam(Team::Team2).size());
+        const int bots1 = bots->RecordsInTeam(Team::Team1);
+        const int bots2 = bots->RecordsInTeam(Team::Team2);
         total += bots1 + bots2;
         team1 += bots1;
         team2 += bots2;

@@ -491,6 +491,11 @@ std::vector<std::shared_ptr<VantorPlayer>> kx_AIMananger::GetAllBotsInTeam(Team 
     return out;
 }
 
+int kx_AIMananger::RecordsInTeam(Team team) const {
+    return static_cast<int>(std::count_if(BotsStatistics.begin(), BotsStatistics.end(),
+                                          [team](const VantorBotProperties& r) { return r.Team == team; }));
+}
+
 VantorBotProperties kx_AIMananger::GetBotWithMoreKills() const {
     if (BotsStatistics.empty()) {
         VantorBotProperties none;
@@ -603,7 +608,8 @@ void kx_AIMananger::SyncBotsDataToAllOthers() {
 void kx_AIMananger::OnMasterClientSwitched(const PlayerPtr& /*newMaster*/) {
     if (!Network().IsMasterClient()) return;
     if (Team1PlayersSlots.empty()) SetUpSlots(false);
-    for (kx_AIShooter* body : engine::FindObjectsOfType<kx_AIShooter>()) {
+    // Dead bodies count too (their brains are switched off).
+    for (kx_AIShooter* body : engine::FindObjectsOfType<kx_AIShooter>(true)) {
         if (!body || body->gameObject()->isDestroying()) continue;
         if (FindLiveBot(body)) continue;
         if (body->isDeath) {

@@ -116,6 +116,8 @@ public:
     void ReplaceBotWithPlayer(const engine::net::PlayerPtr& newPlayer, Team playerTeam);
     void DeleteBot(const std::string& name);
     std::vector<std::shared_ptr<VantorPlayer>> GetAllBotsInTeam(Team team) const;
+    // Records of bots of the team.
+    int RecordsInTeam(Team team) const;
     VantorBotProperties GetBotWithMoreKills() const;
     void SyncBotsDataToAllOthers();
 

@@ -34,10 +34,10 @@ public:
 class BotScenario : public matchtest::MatchScenario {
 public:
     static Vantor::kx_AIMananger& Bots() { return *Vantor::kx_AIMananger::Instance(); }
-    // The live bot bodies in this client's scene.
+    // The bot bodies in this client's scene (a dead body's brain is switched off).
     static std::vector<Vantor::kx_AIShooter*> Bodies() {
         std::vector<Vantor::kx_AIShooter*> out;
-        for (auto* body : engine::FindObjectsOfType<Vantor::kx_AIShooter>())
+        for (auto* body : engine::FindObjectsOfType<Vantor::kx_AIShooter>(true))
             if (!body->gameObject()->isDestroying()) out.push_back(body);
         return out;
     }

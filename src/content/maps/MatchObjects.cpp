@@ -2,6 +2,7 @@
 
 #include "content/hud/HudTemplate.h"
 #include "content/hud/WeaponHudContent.h"
+#include "content/modes/ModeObjects.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -61,6 +62,7 @@ void BuildSpawnSelection() {
 }  // namespace
 
 void RegisterMatchTemplates() {
+    content::modes::RegisterModeTemplates();
     content::hud::RegisterScoreboardTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
@@ -102,6 +104,7 @@ void BuildMatchObjects(const MapFile& map) {
     timer->SetActive(true);
     manager->SetActive(true);
     bots->SetActive(true);
+    content::modes::BuildModeObjects();
 }
 
 }  // namespace content::maps

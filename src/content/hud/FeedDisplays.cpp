@@ -1,0 +1,187 @@
+#include "content/hud/FeedDisplays.h"
+
+#include <string>
+
+#include "match/hud/crosshair/kx_Crosshair.h"
+#include "match/hud/crosshair/kx_DamageIndicator.h"
+#include "match/hud/killcam/kx_KillCam.h"
+#include "match/hud/killcam/kx_KillCamUIPro.h"
+#include "match/hud/killcam/kx_KillNotifier.h"
+#include "match/hud/killcam/kx_LocalKillNotifier.h"
+#include "match/hud/killfeed/kx_KillFeed.h"
+#include "match/hud/killfeed/kx_KillFeedUI.h"
+#include "match/hud/killfeed/kx_KillfeedV3.h"
+#include "match/hud/killfeed/kx_LocalKillfeedV3.h"
+#include "match/spawn/kx_SpawnPointManager.h"
+#include "modes/killstreaks/kx_KillStreakManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Templates.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace content::hud {
+
+using engine::GameObject;
+using engine::Ref;
+namespace ui = engine::ui;
+
+namespace {
+
+GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
+ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
+ui::Image* Picture(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Image>(); }
+
+void BuildKillFeed(GameObject* hud) {
+    GameObject* feed = Child(hud, "Kill Feed");
+    feed->AddComponent<Vantor::kx_KillFeed>();
+    auto* list = feed->AddComponent<Vantor::kx_KillFeedUI>();
+    list->KillfeedPanel = Child(feed, "Panel")->transform();
+    list->KillfeedPrefab = kKillFeedRow;
+}
+
+void BuildKillNotifier(GameObject* hud) {
+    GameObject* root = Child(hud, "Kill Notifier");
+    root->AddComponent<Vantor::kx_KillStreakManager>();
+    auto* notifier = root->AddComponent<Vantor::kx_KillNotifier>();
+    GameObject* content = Child(root, "Content");
+    notifier->Content = content;
+    notifier->GlobalAlpha = content->AddComponent<ui::CanvasGroup>();
+    notifier->KillLogo = Picture(content, "Logo");
+    notifier->KillText = Label(content, "Text");
+    GameObject* headshot = Child(content, "HeadShot Badge");
+    headshot->AddComponent<ui::Image>();
+    notifier->secundarysNotifiers.emplace_back(headshot);
+    content->SetActive(false);
+
+    GameObject* local = Child(hud, "Local Kill Notifier");
+    auto* cards = local->AddComponent<Vantor::kx_LocalKillNotifier>();
+    cards->notificationTemplate = kLocalKillCard;
+    GameObject* list = Child(local, "List");
+    cards->multipleNotifierRoot = list;
+    cards->panelRect = list->transform();
+    GameObject* card = Child(local, "Card");
+    auto* ui = card->AddComponent<Vantor::kx_LocalKillUI>();
+    ui->Alpha = card->AddComponent<ui::CanvasGroup>();
+    ui->NameText = Label(card, "Name");
+    ui->ValueText = Label(card, "Value");
+    ui->ExtraText = Label(card, "Extra");
+    cards->staticNotification = ui;
+    card->SetActive(false);
+}
+
+void BuildKillCamCard(GameObject* hud) {
+    GameObject* root = Child(hud, "Kill Cam");
+    auto* card = root->AddComponent<Vantor::kx_KillCamUIPro>();
+    GameObject* content = Child(root, "Content");
+    card->content = content;
+    card->KillerNameText = Label(content, "Killer");
+    card->GunNameText = Label(content, "Gun Name");
+    card->GunImage = Picture(content, "Gun");
+    card->respawnCountdown = Label(content, "Respawn");
+    card->levelIcon = Picture(content, "Level Icon");
+    card->levelNumberText = Label(content, "Level");
+    GameObject* playerCard = Child(content, "Player Card");
+    card->playerCard = playerCard;
+    card->avatarRender = Child(playerCard, "Emblem")->AddComponent<Vantor::kx_EmblemRenderBase>();
+    card->avatarRender->target = card->avatarRender->gameObject()->AddComponent<ui::Image>();
+    card->callingCardRender = Child(playerCard, "Calling Card")->AddComponent<Vantor::kx_CallingCardRenderBase>();
+    card->callingCardRender->target = card->callingCardRender->gameObject()->AddComponent<ui::Image>();
+    content->SetActive(false);
+}
+
+Vantor::kx_UCrosshairInfo* Shape(GameObject* parent, const std::string& name, int lines) {
+    GameObject* shape = Child(parent, name);
+    for (int i = 0; i < lines; ++i) Picture(shape, "Line " + std::to_string(i));
+    return shape->AddComponent<Vantor::kx_UCrosshairInfo>();
+}
+
+void BuildCrosshair(GameObject* hud) {
+    GameObject* root = Child(hud, "Crosshair");
+    auto* crosshair = root->AddComponent<Vantor::kx_Crosshair>();
+    GameObject* content = Child(root, "Content");
+    ui::RectTransform::Of(content)->SetSizeDelta({50, 50});
+    crosshair->RootContent = ui::RectTransform::Of(content);
+    crosshair->genericCrosshair = Shape(content, "Generic", 4);
+    const struct {
+        Vantor::GunType type;
+        const char* name;
+        int lines;
+    } shapes[] = {{Vantor::GunType::Shotgun, "Shotgun", 1}, {Vantor::GunType::Sniper, "Sniper", 0},
+                  {Vantor::GunType::Grenade, "Grenade", 1}};
+    for (const auto& entry : shapes) {
+        Vantor::kx_Crosshair::WeaponCrosshair weapon;
+        weapon.gunType = entry.type;
+        weapon.crosshair = Shape(content, entry.name, entry.lines);
+        if (entry.type == Vantor::GunType::Sniper) weapon.crosshair->isStatic = true;
+        weapon.crosshair->gameObject()->SetActive(false);
+        crosshair->weaponCrosshairs.push_back(weapon);
+    }
+    GameObject* hit = Child(root, "Hit Marker");
+    for (int i = 0; i < 4; ++i) Picture(hit, "Mark " + std::to_string(i));
+    ui::RectTransform::Of(hit)->SetSizeDelta({12, 12});
+    crosshair->HitMarkerRoot = ui::RectTransform::Of(hit);
+
+    GameObject* arrowRoot = Child(hud, "Damage Indicator");
+    auto* indicator = arrowRoot->AddComponent<Vantor::kx_DamageIndicator>();
+    GameObject* pivot = Child(arrowRoot, "Pivot");
+    Picture(pivot, "Arrow");
+    indicator->indicatorPivot = pivot->transform();
+    indicator->indicatorAlpha = pivot->AddComponent<ui::CanvasGroup>();
+    indicator->indicatorAlpha->alpha = 0;
+}
+
+void BuildKillCamera() {
+    GameObject* camera = GameObject::Create("Kill Camera");
+    camera->SetActive(false);
+    camera->AddComponent<engine::Camera>();
+    auto* killCam = camera->AddComponent<Vantor::kx_KillCam>();
+    if (Vantor::kx_SpawnPointManager* spawns = Vantor::kx_SpawnPointManager::Instance())
+        spawns->killCameraInstance = killCam;
+}
+
+}  // namespace
+
+void RegisterFeedTemplates() {
+    engine::Templates::Register(kKillFeedRow, [](GameObject& root) {
+        auto* row = root.AddComponent<Vantor::kx_KillFeedUIBinding>();
+        row->Alpha = root.AddComponent<ui::CanvasGroup>();
+        row->KillerText = Label(&root, "Killer");
+        row->WeaponIconImg = Picture(&root, "Weapon Icon");
+        row->WeaponText = Label(&root, "Weapon");
+        row->KillTypeImage = Picture(&root, "HeadShot");
+        row->KilledText = Label(&root, "Killed");
+    });
+    engine::Templates::Register(kKillLine, [](GameObject& root) {
+        auto* line = root.AddComponent<Vantor::kx_KillfeedV3LocalUI>();
+        GameObject* content = Child(&root, "Content");
+        line->content = content;
+        line->victimText = Label(content, "Victim");
+        line->tonedGraphics.emplace_back(Picture(content, "Tone"));
+    });
+    engine::Templates::Register(kLocalKillLine, [](GameObject& root) {
+        auto* line = root.AddComponent<Vantor::kx_LocalKillfeedV3ItemUI>();
+        GameObject* content = Child(&root, "Content");
+        line->content = content;
+        line->canvasGroup = root.AddComponent<ui::CanvasGroup>();
+        line->victimText = Label(content, "Victim");
+        line->generalText = Label(content, "General");
+    });
+    engine::Templates::Register(kLocalKillCard, [](GameObject& root) {
+        auto* card = root.AddComponent<Vantor::kx_LocalKillUI>();
+        card->Alpha = root.AddComponent<ui::CanvasGroup>();
+        card->NameText = Label(&root, "Name");
+        card->ValueText = Label(&root, "Value");
+    });
+}
+
+void BuildFeedDisplays(GameObject& hud) {
+    BuildKillFeed(&hud);
+    BuildKillNotifier(&hud);
+    BuildKillCamCard(&hud);
+    BuildCrosshair(&hud);
+    BuildKillCamera();
+}
+
+}  // namespace content::hud

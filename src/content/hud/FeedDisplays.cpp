@@ -1,9 +1,8 @@
 #include "content/hud/FeedDisplays.h"
+#include "content/hud/FeedCrosshair.h"
 
 #include <string>
 
-#include "match/hud/crosshair/kx_Crosshair.h"
-#include "match/hud/crosshair/kx_DamageIndicator.h"
 #include "match/hud/killcam/kx_KillCam.h"
 #include "match/hud/killcam/kx_KillCamUIPro.h"
 #include "match/hud/killcam/kx_KillNotifier.h"
@@ -91,47 +90,6 @@ void BuildKillCamCard(GameObject* hud) {
     content->SetActive(false);
 }
 
-Vantor::kx_UCrosshairInfo* Shape(GameObject* parent, const std::string& name, int lines) {
-    GameObject* shape = Child(parent, name);
-    for (int i = 0; i < lines; ++i) Picture(shape, "Line " + std::to_string(i));
-    return shape->AddComponent<Vantor::kx_UCrosshairInfo>();
-}
-
-void BuildCrosshair(GameObject* hud) {
-    GameObject* root = Child(hud, "Crosshair");
-    auto* crosshair = root->AddComponent<Vantor::kx_Crosshair>();
-    GameObject* content = Child(root, "Content");
-    ui::RectTransform::Of(content)->SetSizeDelta({50, 50});
-    crosshair->RootContent = ui::RectTransform::Of(content);
-    crosshair->genericCrosshair = Shape(content, "Generic", 4);
-    const struct {
-        Vantor::GunType type;
-        const char* name;
-        int lines;
-    } shapes[] = {{Vantor::GunType::Shotgun, "Shotgun", 1}, {Vantor::GunType::Sniper, "Sniper", 0},
-                  {Vantor::GunType::Grenade, "Grenade", 1}};
-    for (const auto& entry : shapes) {
-        Vantor::kx_Crosshair::WeaponCrosshair weapon;
-        weapon.gunType = entry.type;
-        weapon.crosshair = Shape(content, entry.name, entry.lines);
-        if (entry.type == Vantor::GunType::Sniper) weapon.crosshair->isStatic = true;
-        weapon.crosshair->gameObject()->SetActive(false);
-        crosshair->weaponCrosshairs.push_back(weapon);
-    }
-    GameObject* hit = Child(root, "Hit Marker");
-    for (int i = 0; i < 4; ++i) Picture(hit, "Mark " + std::to_string(i));
-    ui::RectTransform::Of(hit)->SetSizeDelta({12, 12});
-    crosshair->HitMarkerRoot = ui::RectTransform::Of(hit);
-
-    GameObject* arrowRoot = Child(hud, "Damage Indicator");
-    auto* indicator = arrowRoot->AddComponent<Vantor::kx_DamageIndicator>();
-    GameObject* pivot = Child(arrowRoot, "Pivot");
-    Picture(pivot, "Arrow");
-    indicator->indicatorPivot = pivot->transform();
-    indicator->indicatorAlpha = pivot->AddComponent<ui::CanvasGroup>();
-    indicator->indicatorAlpha->alpha = 0;
-}
-
 void BuildKillCamera() {
     GameObject* camera = GameObject::Create("Kill Camera");
     camera->SetActive(false);
@@ -177,6 +135,7 @@ void RegisterFeedTemplates() {
 }
 
 void BuildFeedDisplays(GameObject& hud) {
+    if (!engine::Templates::Has(kKillFeedRow)) RegisterFeedTemplates();
     BuildKillFeed(&hud);
     BuildKillNotifier(&hud);
     BuildKillCamCard(&hud);

@@ -64,6 +64,12 @@ protected:
             return out;
         });
     }
+    // The newest shown kill row of client i with that killer, or an empty view.
+    RowView KillRow(int i, const std::string& killer) {
+        for (const RowView& row : Rows(i))
+            if (row.killer == killer && !row.killed.empty()) return row;
+        return {};
+    }
     // The newest shown row of client i holding `text` in its killer label, or an empty view.
     RowView RowWith(int i, const std::string& text) {
         for (const RowView& row : Rows(i))

@@ -52,7 +52,7 @@ TEST_F(KillCamTest, ThePitchStaysWithinItsLimitsWhateverTheInput) {
         killCam->y = 0;
         for (int step = 0; step < 100; ++step) killCam->Orbit({0, 10});  // steady input reaches the lower limit
         EXPECT_FLOAT_EQ(killCam->y, -20.0f);
-        for (int step = 0; step < 100; ++step) killCam->Orbit({0, -10});
+        for (int step = 0; step < 600; ++step) killCam->Orbit({0, -10});
         EXPECT_FLOAT_EQ(killCam->y, 80.0f);
     });
     const std::pair<float, float> angles[] = {{-400, -20}, {400, 40}, {100, 80}, {-30, -20}, {10, 10}, {-370, -10}};

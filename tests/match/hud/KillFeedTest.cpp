@@ -18,10 +18,11 @@ using Vantor::kx_KillFeedBase;
 
 constexpr std::uint8_t kFeed = 106;
 
-engine::Color Highlight() { return Vantor::kx_GameData::Instance()->highLightColor; }
-
 class KillFeedTest : public FeedScenario {
 protected:
+    engine::Color Highlight() {
+        return Get<engine::Color>(0, [] { return engine::Color(Vantor::kx_GameData::Instance()->highLightColor); });
+    }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartMatch({Team::Team1, Team::Team2, Team::Team1}, TeamRoom()));
         AddHud();
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(KillFeedTest, AKillReachesEveryFeedColouredForWhoReadsIt) {
     Hit(0, "p1", engine::HumanBodyBones::Head, 200, 5);
-    ASSERT_TRUE(harness->StepUntil([&] { return !RowWith(2, "p0").killed.empty(); }));
+    ASSERT_TRUE(harness->StepUntil([&] { return KillRow(2, "p0").shown; }));
     Steps(5);
     const std::string icon5 = Get<std::string>(0, [] { return Vantor::kx_GameData::Instance()->AllWeapons[5].GunFlatIcon; });
     const engine::Color red(1, 0, 0, 1), white = engine::Color::white();
@@ -48,7 +49,7 @@ TEST_F(KillFeedTest, AKillReachesEveryFeedColouredForWhoReadsIt) {
     } readers[] = {{0, Highlight(), red}, {1, white, Highlight()}, {2, white, red}};
     for (const auto& reader : readers) {
         SCOPED_TRACE(reader.client);
-        const RowView row = RowWith(reader.client, "p0");
+        const RowView row = KillRow(reader.client, "p0");
         EXPECT_EQ(row.killed, "p1");
         EXPECT_TRUE(row.iconShown);
         EXPECT_EQ(row.icon, icon5);
@@ -65,11 +66,11 @@ TEST_F(KillFeedTest, AKillReachesEveryFeedColouredForWhoReadsIt) {
         self.AddData("headshot", false);
         kx_KillFeedBase::Instance()->SendKillMessageEvent(self);
     });
-    ASSERT_TRUE(harness->StepUntil([&] { return RowWith(0, "p2").shown && RowWith(2, "p2").shown; }));
-    EXPECT_EQ(RowWith(2, "p2").killerColor, Highlight());
-    EXPECT_EQ(RowWith(2, "p2").killedColor, Highlight());
-    EXPECT_EQ(RowWith(0, "p2").killerColor, white);
-    EXPECT_EQ(RowWith(0, "p2").killedColor, red);
+    ASSERT_TRUE(harness->StepUntil([&] { return KillRow(0, "p2").shown && KillRow(2, "p2").shown; }));
+    EXPECT_EQ(KillRow(2, "p2").killerColor, Highlight());
+    EXPECT_EQ(KillRow(2, "p2").killedColor, Highlight());
+    EXPECT_EQ(KillRow(0, "p2").killerColor, white);
+    EXPECT_EQ(KillRow(0, "p2").killedColor, red);
 }
 
 TEST_F(KillFeedTest, KillIconsComeFromTheWeaponListOrTheCustomIconsAndNeverFromPastThem) {
@@ -137,15 +138,15 @@ TEST_F(KillFeedTest, ALocalOnlyMessageShowsHereAndReachesNoOtherClient) {
 }
 
 TEST_F(KillFeedTest, WithTheKillFeedLayerOffNothingShows) {
-    Do(1, [] {
+    Do(2, [] {
         Vantor::kx_EventHandler::DispatchUIMaskChange(
             static_cast<Vantor::RoomUILayers>(~static_cast<int>(Vantor::RoomUILayers::KillFeed)));
     });
-    Hit(0, "p2", engine::HumanBodyBones::Head, 200, 1);
-    ASSERT_TRUE(harness->StepUntil([&] { return !RowWith(0, "p0").killed.empty(); }));
+    Hit(0, "p1", engine::HumanBodyBones::Head, 200, 1);
+    ASSERT_TRUE(harness->StepUntil([&] { return KillRow(0, "p0").shown; }));
     Steps(10);
-    EXPECT_EQ(RowWith(2, "p0").killed, "p2");
-    EXPECT_FALSE(RowWith(1, "p0").shown);
+    EXPECT_EQ(KillRow(1, "p0").killed, "p1");
+    EXPECT_FALSE(KillRow(2, "p0").shown);
 }
 
 TEST_F(KillFeedTest, ForgedEventsShowEscapedOrAreDroppedAndFailNoClient) {

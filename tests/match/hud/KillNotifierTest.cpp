@@ -9,6 +9,7 @@
 #include "match/hud/killcam/kx_LocalKillNotifier.h"
 #include "modes/killstreaks/kx_KillStreakManager.h"
 #include "platform/data/Json.h"
+#include "platform/render/Sprite.h"
 
 namespace hudtest {
 namespace {
@@ -88,7 +89,9 @@ TEST_F(KillNotifierTest, EachKillOfAStreakReadsItsOrdinalAndPastTheListTheLastEn
         Frames(1);
         const Banner banner = Shown();
         EXPECT_TRUE(banner.shown) << k;
-        if (auto it = expected.find(k); it != expected.end()) EXPECT_EQ(banner.text, it->second);
+        if (auto it = expected.find(k); it != expected.end()) {
+            EXPECT_EQ(banner.text, it->second);
+        }
         EXPECT_EQ(banner.icon, "streak_" + std::to_string(k < 5 ? k : 5)) << k;
     }
     EXPECT_EQ(Get<int>(0, [] { return Vantor::kx_KillStreakManager::Instance()->currentStreak; }), 21);

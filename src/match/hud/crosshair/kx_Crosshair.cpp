@@ -22,22 +22,22 @@ engine::ui::CanvasGroup* GroupOf(engine::Component* c) {
 }  // namespace
 
 void kx_Crosshair::SetUp() {
-    if (setUp_) return;
-    setUp_ = true;
-    if (engine::ui::RectTransform* root = RootContent.get()) {
+    // Each part once it is there (the HUD builder sets the references after adding the component).
+    if (engine::ui::RectTransform* root = RootContent.get(); root && !crosshairAlpha_) {
         InitSizeDelta = root->sizeDelta();
         InitialRotation = root->transform()->localRotation();
         crosshairAlpha_ = GroupOf(root);
     }
-    if (engine::ui::RectTransform* hit = HitMarkerRoot.get()) {
+    if (engine::ui::RectTransform* hit = HitMarkerRoot.get(); hit && !hitAlpha_) {
         hitAlpha_ = GroupOf(hit);
         defaultHitSize = hit->sizeDelta();
         hitAlpha_->alpha = 0;
         for (engine::ui::Graphic* graphic : hit->gameObject()->GetComponentsInChildren<engine::ui::Graphic>(true))
             graphic->SetColor(HitMarkerColor);
     }
-    for (engine::Transform* t = transform(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<engine::ui::Canvas>()) canvas_ = c;
+    if (!canvas_)
+        for (engine::Transform* t = transform(); t; t = t->parent())
+            if (auto* c = t->gameObject()->GetComponent<engine::ui::Canvas>()) canvas_ = c;
 }
 
 void kx_Crosshair::Start() { SetUp(); }
@@ -75,6 +75,7 @@ engine::Vector2 kx_Crosshair::CrouchReduction() const {
 }
 
 void kx_Crosshair::OnUpdate() {
+    SetUp();
     const kx_UCrosshairInfo* shape = CurrentShape();
     if (shape && shape->isStatic) return;
     engine::ui::RectTransform* root = RootContent.get();
@@ -97,6 +98,7 @@ void kx_Crosshair::Show(bool show) {
 }
 
 void kx_Crosshair::OnFire() {
+    SetUp();
     engine::ui::RectTransform* root = RootContent.get();
     const kx_UCrosshairInfo* shape = CurrentShape();
     if (!root || (shape && shape->isStatic)) return;
@@ -114,6 +116,7 @@ void kx_Crosshair::OnAim(bool aiming) {
 }
 
 void kx_Crosshair::OnHit() {
+    SetUp();
     if (!HitMarkerRoot) return;
     if (hitRunning_) StopCoroutine(hit_);
     hitRunning_ = false;

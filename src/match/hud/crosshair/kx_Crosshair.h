@@ -76,7 +76,6 @@ private:
     engine::Ref<engine::ui::Canvas> canvas_;
     engine::Coroutine hit_;
     bool hitRunning_ = false;
-    bool setUp_ = false;
 };
 
 }  // namespace Vantor

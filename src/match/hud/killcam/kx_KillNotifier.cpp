@@ -1,6 +1,8 @@
 #include "match/hud/killcam/kx_KillNotifier.h"
 
 #include "foundation/types/SceneSingleton.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
 #include "modes/killstreaks/kx_KillStreakManager.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Format.h"

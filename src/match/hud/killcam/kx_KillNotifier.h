@@ -9,12 +9,14 @@
 
 #include "foundation/update/kx_Behaviour.h"
 #include "match/hud/killcam/kx_KillNotifierData.h"
-#include "platform/animation/AnimationClip.h"
-#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+
+namespace engine {
+class AnimationClip;
+}
 
 namespace Vantor {
 

@@ -21,24 +21,30 @@ namespace foundationtest {
 
 class FacadeScenario : public ::testing::Test {
 protected:
-    // `extra` runs on each client's thread after the common set-up.
-    void Start(int clients, std::function<void(int, engine::Engine&)> extra = {}) {
+    using ClientSetup = std::function<void(int, engine::Engine&)>;
+
+    // Each client gets its own preferences folder (ClientDirectory), the shared
+    // server and the nickname "p<i>". On each client's thread `early` runs
+    // before the game data is read, `extra` after the common set-up.
+    void Start(int clients, ClientSetup extra = {}, ClientSetup early = {}) {
         prefsRoot = std::filesystem::temp_directory_path() /
                     ("vantor-facade-" + std::to_string(::getpid()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         engine::HarnessOptions options;
-        options.setup = [this, extra](int i, engine::Engine& e) {
-            auto dir = prefsRoot / std::to_string(i);
+        options.setup = [this, extra, early](int i, engine::Engine& e) {
+            const auto dir = ClientDirectory(i);
             std::filesystem::create_directories(dir);
             engine::PlayerPrefs::SetDirectory(dir.string());
             auto& net = e.GetService<engine::net::NetworkService>();
             net.UseServer(server);
             net.SetNickName("p" + std::to_string(i));
+            if (early) early(i, e);
             Vantor::kx_GameData::RuntimeInitialize();
             if (extra) extra(i, e);
         };
         harness = std::make_unique<engine::ClientHarness>(clients, options);
     }
+    std::filesystem::path ClientDirectory(int i) const { return prefsRoot / std::to_string(i); }
     void TearDown() override {
         harness.reset();
         std::filesystem::remove_all(prefsRoot);
@@ -59,22 +65,38 @@ protected:
     bool InRoom(int i) {
         return Get<bool>(i, [] { return Net().InRoom(); });
     }
-    // Client 0 creates the room with the given properties, the others join.
-    void AllInRoom(const engine::net::NetHashtable& properties = {}) {
+    void Connect(int i) {
+        Do(i, [] { Net().Connect(); });
+        ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(i, [] { return Net().IsConnectedAndReady(); }); }));
+    }
+    void ConnectAll() {
         for (int i = 0; i < harness->size(); ++i) Do(i, [] { Net().Connect(); });
         ASSERT_TRUE(harness->StepUntil([&] {
             for (int i = 0; i < harness->size(); ++i)
                 if (!Get<bool>(i, [] { return Net().IsConnectedAndReady(); })) return false;
             return true;
         }));
+    }
+    // Client 0, connected, creates the room "arena" with the given properties.
+    void CreateRoom(const engine::net::NetHashtable& properties = {}) {
         engine::net::RoomOptions options;
         options.customRoomProperties = properties;
         Do(0, [&] { Net().CreateRoom("arena", options); });
         ASSERT_TRUE(harness->StepUntil([&] { return InRoom(0); }));
-        for (int i = 1; i < harness->size(); ++i) {
-            Do(i, [] { Net().JoinRoom("arena"); });
-            ASSERT_TRUE(harness->StepUntil([&] { return InRoom(i); }));
-        }
+    }
+    // Client i, connected, joins "arena"; `before` runs on its thread first.
+    void JoinRoom(int i, const std::function<void()>& before = {}) {
+        Do(i, [&] {
+            if (before) before();
+            Net().JoinRoom("arena");
+        });
+        ASSERT_TRUE(harness->StepUntil([&] { return InRoom(i); }));
+    }
+    // Client 0 creates the room with the given properties, the others join.
+    void AllInRoom(const engine::net::NetHashtable& properties = {}) {
+        ASSERT_NO_FATAL_FAILURE(ConnectAll());
+        ASSERT_NO_FATAL_FAILURE(CreateRoom(properties));
+        for (int i = 1; i < harness->size(); ++i) ASSERT_NO_FATAL_FAILURE(JoinRoom(i));
         ASSERT_TRUE(harness->StepUntil([&] {
             for (int i = 0; i < harness->size(); ++i)
                 if (Get<int>(i, [] { return Net().CurrentRoom()->playerCount(); }) != harness->size()) return false;

@@ -113,23 +113,40 @@ TEST_F(Fixture, WithAnEmptySlowListTheClockDoesNotAdvance) {
 }
 
 TEST_F(Fixture, NothingIsDispatchedBeforeTheManagerStarts) {
-    auto* all = Make<AllHooks>("a");  // registered while no manager exists: nothing
+    auto* all = Make<AllHooks>("a");  // registered while no manager exists
+    auto* off = Make<AllHooks>("off");
+    off->SetEnabled(false);  // unregistered again before a manager came
+    auto* gone = Make<AllHooks>("gone");
+    engine::DestroyImmediate(gone->gameObject());
+    EXPECT_TRUE(all->isRegister);
     auto* m = MakeManager();
     Make<AllHooks>("b");
     EXPECT_FALSE(m->Initializate());
-    EXPECT_EQ(m->regularUpdateArrayCount(), 1);
+    EXPECT_EQ(m->regularUpdateArrayCount(), 2) << "the waiting component joins the manager that wakes";
     m->FixedUpdate();  // the engine's calls before the manager's start
     m->Update();
     m->LateUpdate();
     EXPECT_TRUE(Take().empty());
     engine.Tick(0.02f);
     EXPECT_TRUE(m->Initializate());
-    EXPECT_EQ(Take(), (std::vector<std::string>{"b.fixed", "b.update", "b.late"}));
-    // Without a manager at its registration, "a" gets hooks only after a disable and enable.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.fixed", "b.fixed", "a.update", "b.update", "a.late", "b.late"}));
+    // Entered once: a disable and enable moves it to the end, never doubles it.
     all->SetEnabled(false);
     all->SetEnabled(true);
+    off->SetEnabled(true);
     engine.Tick(0.02f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"b.fixed", "a.fixed", "b.update", "a.update", "b.late", "a.late"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"b.fixed", "a.fixed", "off.fixed", "b.update", "a.update",
+                                                "off.update", "b.late", "a.late", "off.late"}));
+}
+
+TEST_F(Fixture, AComponentEnabledTwiceBeforeAnyManagerIsEnteredOnce) {
+    auto* a = Make<UpdatingBase>("a");
+    a->SetEnabled(false);
+    a->SetEnabled(true);  // waits twice
+    auto* m = MakeManager();
+    EXPECT_EQ(m->regularUpdateArrayCount(), 1);
+    engine.Tick(0.02f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.update"}));
 }
 
 TEST_F(Fixture, ReenabledComponentsMoveToTheEndAndDisabledOnesAreSkipped) {

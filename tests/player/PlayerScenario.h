@@ -64,16 +64,8 @@ protected:
             data->SpawnProtectedTime = tuning.spawnProtection;
             data->HealthRegeneration = tuning.regeneration;
         });
-        for (int i = 0; i < harness->size(); ++i) Do(i, [] { Net().Connect(); });
-        ASSERT_TRUE(harness->StepUntil([&] {
-            for (int i = 0; i < harness->size(); ++i)
-                if (!Get<bool>(i, [] { return Net().IsConnectedAndReady(); })) return false;
-            return true;
-        }));
-        engine::net::RoomOptions options;
-        options.customRoomProperties = room;
-        Do(0, [&] { Net().CreateRoom("arena", options); });
-        ASSERT_TRUE(harness->StepUntil([&] { return InRoom(0); }));
+        ASSERT_NO_FATAL_FAILURE(ConnectAll());
+        ASSERT_NO_FATAL_FAILURE(CreateRoom(room));
         present_ = 1;
         for (int i = 1; i < harness->size() - late; ++i) ASSERT_NO_FATAL_FAILURE(EnterRoom(i));
         std::vector<int> everyone;
@@ -82,8 +74,7 @@ protected:
     }
 
     void EnterRoom(int i) {
-        Do(i, [] { Net().JoinRoom("arena"); });
-        ASSERT_TRUE(harness->StepUntil([&] { return InRoom(i); }));
+        ASSERT_NO_FATAL_FAILURE(JoinRoom(i));
         present_ = std::max(present_, i + 1);
     }
     // These clients make their match objects and spawn; then every client in

@@ -10,6 +10,7 @@
 #include "foundation/config/kx_Vantor.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 using namespace Vantor;
 using playertest::PlayerScenario;
@@ -36,6 +37,9 @@ TEST_F(PlayerScenario, OwnerBecomesThePlayerAndOthersSeeRemoteCopies) {
                           mine ? content::player::kLocalPlayerLayer : content::player::kRemotePlayerLayer);
                 EXPECT_EQ(p->LocalObjects.get()->activeSelf(), mine);
                 EXPECT_EQ(p->RemoteObjects.get()->activeSelf(), !mine);
+                // The body is drawn (its bones' boxes) on the copies only.
+                const auto drawn = p->RemoteObjects.get()->GetComponentsInChildren<engine::MeshRenderer>(false);
+                EXPECT_EQ(drawn.size(), mine ? 0u : 10u);
                 if (mine) {
                     EXPECT_EQ(p->gameObject()->name(), owner);
                 }

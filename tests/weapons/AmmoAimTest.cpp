@@ -1,11 +1,18 @@
 // The gun's ammunition and aiming on one client: reloads in both counting
-// modes (timed and animation-driven), interrupted reloads, pickups,
-// infinite ammunition, spread and the upper-body state.
+// modes (timed and animation-driven), their length, sounds and touch bar,
+// interrupted reloads, pickups, infinite ammunition, spread, zoom and aim
+// events, aim-fire, and the upper-body state.
 
 #include "WeaponsWorld.h"
 
+#include <stdexcept>
+
 #include "foundation/events/kx_EventHandler.h"
+#include "match/flow/kx_GameManager.h"
 #include "match/hud/VantorLocalNotification.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace Vantor;
 using weaponstest::RecordingAnimation;
@@ -241,4 +248,172 @@ TEST_F(AmmoAimTest, UpperBodyStateFollowsTheTable) {
         EXPECT_EQ(sync->FPState, c.state) << "sent to the others";
     }
     rifle->isReloading = false;
+}
+
+namespace {
+
+// A weapon animation that cannot tell a reload's length when asked to fail.
+class UnsureAnimation : public RecordingAnimation {
+public:
+    float GetAnimationDuration(WeaponAnimationType type, const std::vector<float>& data) override {
+        if (fail) throw std::runtime_error("no reload clip");
+        return RecordingAnimation::GetAnimationDuration(type, data);
+    }
+    bool fail = false;
+};
+
+std::shared_ptr<engine::AudioClip> LongClip(const char* name) { return engine::AudioClip::Create(name, 30.0f); }
+
+int Plays(engine::AudioSource* source, const std::shared_ptr<engine::AudioClip>& clip) {
+    int n = 0;
+    for (const auto& shot : source->oneShots())
+        if (shot.clip == clip) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(AmmoAimTest, ReloadLengthComesFromTheAnimationOnlyForOneBulletReloads) {
+    auto* anim = gm->AllGuns[4]->gameObject()->AddComponent<UnsureAnimation>();
+    kx_Gun* shotgun = Hold(4);
+    shotgun->bulletsPerClip = 8;
+    struct Case {
+        AmmunitionType type;
+        int left, spare;
+        bool fail;
+        float seconds;  // the animation answers half a second per bullet
+    };
+    const Case cases[] = {
+        {AmmunitionType::Bullets, 3, 2, false, 1.0f},   // only two spare
+        {AmmunitionType::Bullets, 3, 20, false, 2.5f},  // five missing
+        {AmmunitionType::Clips, 3, 1, false, 2.5f},     // one magazine pays for every missing bullet
+        {AmmunitionType::Bullets, 3, 20, true, shotgun->ReloadTime()},
+    };
+    for (const Case& c : cases) {
+        shotgun->AmmoType = c.type;
+        shotgun->SetBulletsLeft(c.left);
+        shotgun->m_remainingClips = c.spare;
+        anim->fail = c.fail;
+        EXPECT_FLOAT_EQ(shotgun->GetReloadTime(), c.seconds) << c.spare << (c.fail ? " failing" : "");
+    }
+    kx_Gun* rifle = Rifle(AmmunitionType::Bullets, 3, 90);
+    gm->AllGuns[0]->gameObject()->AddComponent<RecordingAnimation>();
+    EXPECT_FLOAT_EQ(rifle->GetReloadTime(), rifle->ReloadTime()) << "a magazine reload takes the catalogue's time";
+    kx_Gun* sniper = Hold(5);
+    ASSERT_EQ(sniper->reloadPer, kx_Gun::ReloadPer::Bullet);
+    sniper->SetBulletsLeft(0);
+    EXPECT_FLOAT_EQ(sniper->GetReloadTime(), sniper->ReloadTime()) << "no animation to ask";
+}
+
+TEST_F(AmmoAimTest, ATimedReloadPlaysItsThreeSoundsAndFillsTheTouchReloadBar) {
+    engine::GameObject* barObject = engine::ui::CreateUIObject("Reload Bar");
+    auto* bar = barObject->AddComponent<engine::ui::Image>();
+    touch->reloadFillBar = bar;
+    kx_Gun* rifle = Rifle(AmmunitionType::Bullets, 10, 60);
+    rifle->ReloadSound = LongClip("mag out");
+    rifle->ReloadSound2 = LongClip("mag in");
+    rifle->ReloadSound3 = LongClip("bolt");
+    engine::AudioSource* source = rifle->Source.get();
+    ASSERT_NE(source, nullptr);
+    const float length = rifle->ReloadTime();
+    ASSERT_GT(length, 0.6f);
+
+    rifle->Reload(0.2f);
+    std::vector<float> first(3, -1);  // seconds after the reload request each sound started
+    float halfway = -1;
+    for (int f = 1; f * (1.0f / 60) < 0.2f + length + 0.3f; ++f) {
+        Frames(1);
+        const float t = f / 60.0f;
+        const std::shared_ptr<engine::AudioClip> clips[] = {rifle->ReloadSound, rifle->ReloadSound2, rifle->ReloadSound3};
+        for (int i = 0; i < 3; ++i)
+            if (first[static_cast<std::size_t>(i)] < 0 && Plays(source, clips[i]) > 0) first[static_cast<std::size_t>(i)] = t;
+        if (halfway < 0 && t >= 0.2f + length / 2) halfway = bar->fillAmount();
+    }
+    EXPECT_NEAR(first[0], 0.2f, 0.03f) << "when the wait is over";
+    EXPECT_NEAR(first[1], 0.2f + length / 3, 0.03f);
+    EXPECT_NEAR(first[2], 0.2f + 2 * length / 3, 0.03f);
+    EXPECT_NEAR(halfway, 0.5f, 0.05f) << "the bar shows the progress";
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0) << "emptied at the end";
+    EXPECT_EQ(rifle->bulletsLeft(), 30);
+
+    // A shotgun loading three shells by time clicks once per shell.
+    kx_Gun* shotgun = Hold(4);
+    shotgun->bulletsPerClip = 8;
+    shotgun->AmmoType = AmmunitionType::Bullets;
+    shotgun->SetBulletsLeft(5);
+    shotgun->m_remainingClips = 10;
+    shotgun->ReloadSound = nullptr;
+    shotgun->ReloadSound2 = LongClip("shell");
+    shotgun->ReloadSound3 = nullptr;
+    shotgun->Reload(0.2f);
+    Seconds(0.2f + shotgun->ReloadTime() + 0.3f);
+    EXPECT_EQ(Plays(shotgun->Source.get(), shotgun->ReloadSound2), 3);
+
+    // Sounds the animation plays itself are never played by the gun.
+    shotgun->SoundReloadByAnim = true;
+    shotgun->SetBulletsLeft(5);
+    const int before = Plays(shotgun->Source.get(), shotgun->ReloadSound2);
+    shotgun->Reload(0.2f);
+    shotgun->PlayReloadAudio(1);
+    Seconds(0.2f + shotgun->ReloadTime() + 0.3f);
+    EXPECT_EQ(Plays(shotgun->Source.get(), shotgun->ReloadSound2), before);
+    shotgun->SoundReloadByAnim = false;
+    shotgun->PlayReloadAudio(1);
+    shotgun->PlayReloadAudio(3);  // no such part
+    EXPECT_EQ(Plays(shotgun->Source.get(), shotgun->ReloadSound2), before + 1);
+}
+
+TEST_F(AmmoAimTest, AimingZoomsByTheSprintOffsetUnlessBlockedAndRaisesOneEventPerChange) {
+    std::vector<bool> events;
+    kx_EventHandler::onLocalAimChanged.Add(player, [&](bool aiming) { events.push_back(aiming); });
+    kx_Gun* rifle = Rifle(AmmunitionType::Bullets, 30, 0);
+    const float hip = hub->DefaultCameraFOV();
+    rifle->AimSmooth = 20;
+    controller->sprintFov = 8;
+    Seconds(1);
+    EXPECT_NEAR(camera->fieldOfView, hip + 8, 0.05f) << "the sprint offset widens the view";
+
+    touch->isAim = true;
+    Seconds(1);
+    EXPECT_NEAR(camera->fieldOfView, rifle->Zoom() + 8, 0.05f);
+    EXPECT_NEAR((rifle->transform()->localPosition() - rifle->AimPosition).magnitude(), 0, 1e-3f);
+    touch->isAim = false;
+    Seconds(1);
+    touch->isAim = true;
+    Seconds(0.5f);
+    EXPECT_EQ(events, (std::vector<bool>{true, false, true})) << "one event per change, none per frame";
+
+    // Blocked zoom: the weapon still moves to the aim pose, the camera stays.
+    touch->isAim = false;
+    Seconds(1);
+    rifle->BlockAimFoV = true;
+    const float before = camera->fieldOfView;
+    touch->isAim = true;
+    Seconds(1);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, before);
+    EXPECT_NEAR((rifle->transform()->localPosition() - rifle->AimPosition).magnitude(), 0, 1e-3f);
+    touch->isAim = false;
+}
+
+TEST_F(AmmoAimTest, AimFireAimsOnlyWithGunsThatFireWhileHeld) {
+    auto* game = engine::GameObject::Create("Game Manager")->AddComponent<kx_GameManager>();
+    game->LocalPlayerReferences = hub;
+    int aimButtons = 0;
+    kx_TouchHelper::onMobileButton.Add(player, [&](Mobile::FPSMobileButton b) {
+        if (b == Mobile::FPSMobileButton::Aim) ++aimButtons;
+    });
+    struct Case {
+        int gun;
+        bool aims;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {4, false}, {5, false}, {6, true}, {7, true}};
+    for (const Case& c : cases) {
+        Hold(c.gun);
+        touch->isAim = false;
+        const int before = aimButtons;
+        touch->OnAimFireClicked(true);
+        EXPECT_EQ(touch->isAim, c.aims) << gm->AllGuns[static_cast<std::size_t>(c.gun)]->Info().Name;
+        EXPECT_EQ(aimButtons - before, c.aims ? 1 : 0);
+    }
+    touch->isAim = false;
 }

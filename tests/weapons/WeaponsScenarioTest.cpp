@@ -102,14 +102,16 @@ protected:
 
 TEST_F(WeaponsScenarioTest, AShotgunShotTakesOneShellAndTheOthersReplayItsPellets) {
     Spawn({{0, 0, 0}, {5, 0, 0}, {-5, 0, 0}});
-    // The copies of client 0's player carry a third-person shotgun paired with the copy's own gun.
+    // The copies of client 0's player carry a third-person shotgun paired with the copy's own gun;
+    // setting itself up makes it the weapon the owner's shots replay on.
     for (int i = 1; i < 3; ++i)
         Do(i, [] {
             engine::GameObject* copy = engine::GameObject::Find("p0");
             auto* hub = copy->GetComponent<kx_PlayerReferences>();
             auto* tp = copy->AddComponent<kx_NetworkGun>();
             tp->LocalGun = hub->gunManager->AllGuns[4];
-            hub->playerNetwork->CurrenGun = tp;
+            tp->SetUpType();
+            EXPECT_EQ(hub->playerNetwork->CurrenGun.get(), tp);
         });
     int before = 0;
     Do(0, [&] {

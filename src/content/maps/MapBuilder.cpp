@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "accounts/lobby/kx_OfflineRoom.h"
+#include "content/controls/ControlsCanvas.h"
 #include "content/maps/MatchObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/update/kx_UpdateManager.h"
@@ -25,6 +26,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/MapBundle.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/core/Templates.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/StandaloneInputModule.h"
 
 using namespace engine;
 
@@ -100,6 +104,18 @@ void BuildSpawn(const MapSpawn& spawn, int index, Transform* parent) {
     point->randomRotation = spawn.randomRotation;
 }
 
+// The on-screen controls of the local player and the event system their
+// touches go through (one per scene: the match objects may bring theirs).
+void BuildControls() {
+    if (!FindObjectOfType<ui::EventSystem>(true)) {
+        GameObject* events = GameObject::Create("EventSystem");
+        events->AddComponent<ui::EventSystem>();
+        events->AddComponent<ui::StandaloneInputModule>();
+    }
+    if (!Templates::Instantiate(content::controls::kControlsCanvas))
+        Debug::LogError("The controls canvas template is not registered; the map has no on-screen controls");
+}
+
 }  // namespace
 
 std::string NavMeshCachePath(const std::string& mapName) {
@@ -167,6 +183,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     }
 
     BuildMatchObjects(map);
+    BuildControls();
 
     NavMeshBuildSettings settings;
     settings.agentRadius = map.navigation.agentRadius;
@@ -208,6 +225,7 @@ void BuildMapScene(SceneBuildContext& context) {
 
 void RegisterMapScenes() {
     RegisterMatchTemplates();
+    content::controls::RegisterTemplates();
     SceneManager::SetBundleSceneBuilder(BuildMapScene);
     const std::filesystem::path dir = std::filesystem::path(Assets::dataDirectory()) / "maps";
     std::error_code ec;

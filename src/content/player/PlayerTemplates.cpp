@@ -13,9 +13,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
 #include "player/health/kx_HitBoxManager.h"
 #include "player/health/kx_PlayerHealthManager.h"
 #include "player/controller/kx_FirstPersonController.h"
+#include "player/kx_Footstep.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
@@ -33,6 +35,9 @@ namespace content::player {
 
 namespace {
 
+const Color kTeam1Colour(0.25f, 0.45f, 0.85f, 1.0f);
+const Color kTeam2Colour(0.85f, 0.3f, 0.25f, 1.0f);
+
 GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition = {}) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetParent(parent.transform(), false);
@@ -41,37 +46,53 @@ GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosi
     return go;
 }
 
-// A bone of the body with the collider its hit box uses.
+// A bone of the body with the collider its hit box uses, drawn as that box
+// in the body's material.
 GameObject* Bone(GameObject& parent, Animator& animator, HumanBodyBones bone, const char* name,
-                 const Vector3& localPosition, const Vector3& size) {
+                 const Vector3& localPosition, const Vector3& size, const std::shared_ptr<Material>& skin,
+                 kx_PlayerSettings& settings) {
     GameObject* go = Child(parent, name, localPosition);
     go->AddComponent<BoxCollider>()->SetSize(size);
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(skin);
+    settings.renderers.emplace_back(renderer);
     animator.SetBoneTransform(bone, go->transform());
     return go;
 }
 
-void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes) {
+void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes, kx_PlayerSettings& settings,
+               const Color& team) {
     GameObject* body = Child(remote, "Body");
     auto* animator = body->AddComponent<Animator>();
     GameObject* hips = Child(*body, "Hips", {0, 0.95f, 0});
     animator->SetBoneTransform(HumanBodyBones::Hips, hips->transform());
+    // One material for the copy's whole body. The team shows in its texture:
+    // the spawn colouring tints the material's colour and later resets it to white.
+    auto skin = Material::Create("Standard");
+    skin->SetName("Player Body");
+    auto texture = Texture2D::Create(1, 1);
+    texture->SetPixel(0, 0, team);
+    texture->Apply();
+    skin->SetMainTexture(texture);
+    auto bone = [&](GameObject& parent, HumanBodyBones b, const char* name, const Vector3& at, const Vector3& size) {
+        return Bone(parent, *animator, b, name, at, size, skin, settings);
+    };
     using B = HumanBodyBones;
-    GameObject* lul = Bone(*hips, *animator, B::LeftUpperLeg, "LeftUpperLeg", {-0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
-    Bone(*lul, *animator, B::LeftLowerLeg, "LeftLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
-    GameObject* rul = Bone(*hips, *animator, B::RightUpperLeg, "RightUpperLeg", {0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
-    Bone(*rul, *animator, B::RightLowerLeg, "RightLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
-    GameObject* spine = Bone(*hips, *animator, B::Spine, "Spine", {0, 0.3f, 0}, {0.36f, 0.5f, 0.2f});
-    GameObject* head = Bone(*spine, *animator, B::Head, "Head", {0, 0.45f, 0}, {0.22f, 0.24f, 0.22f});
-    (void)head;
-    GameObject* lua = Bone(*spine, *animator, B::LeftUpperArm, "LeftUpperArm", {-0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
-    Bone(*lua, *animator, B::LeftLowerArm, "LeftLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
-    GameObject* rua = Bone(*spine, *animator, B::RightUpperArm, "RightUpperArm", {0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
-    Bone(*rua, *animator, B::RightLowerArm, "RightLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
+    GameObject* lul = bone(*hips, B::LeftUpperLeg, "LeftUpperLeg", {-0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
+    bone(*lul, B::LeftLowerLeg, "LeftLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
+    GameObject* rul = bone(*hips, B::RightUpperLeg, "RightUpperLeg", {0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
+    bone(*rul, B::RightLowerLeg, "RightLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
+    GameObject* spine = bone(*hips, B::Spine, "Spine", {0, 0.3f, 0}, {0.36f, 0.5f, 0.2f});
+    bone(*spine, B::Head, "Head", {0, 0.45f, 0}, {0.22f, 0.24f, 0.22f});
+    GameObject* lua = bone(*spine, B::LeftUpperArm, "LeftUpperArm", {-0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
+    bone(*lua, B::LeftLowerArm, "LeftLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
+    GameObject* rua = bone(*spine, B::RightUpperArm, "RightUpperArm", {0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
+    bone(*rua, B::RightLowerArm, "RightLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
     hub.SetPlayerAnimator(animator);
     hitBoxes.SetupHitboxes(animator);
 }
 
-void BuildPlayer(GameObject& root) {
+void BuildPlayer(GameObject& root, const Color& team) {
     // The network view first: the other components find it when they wake.
     auto* view = root.AddComponent<net::NetworkView>();
     auto* controller = root.AddComponent<CharacterController>();
@@ -127,6 +148,12 @@ void BuildPlayer(GameObject& root) {
     movement->headRoot = headRoot->transform();
     movement->CameraRoot = cameraRoot->transform();
     hub->firstPersonController = movement;
+    // The footstep player a little above the feet, its ray reaching the
+    // ground below and never the players' own layers.
+    GameObject* feet = Child(root, "Footsteps", {0, 0.3f, 0});
+    auto* steps = feet->AddComponent<Vantor::kx_Footstep>();
+    steps->surfaceLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    movement->footstep = steps;
 
     // Third-person side: the body and its hit boxes.
     GameObject* remote = Child(root, "RemoteObjects");
@@ -134,16 +161,13 @@ void BuildPlayer(GameObject& root) {
     sync->HeadTarget = head->transform();
     GameObject* carrier = Child(*remote, "CarrierPoint", {0, 1.2f, 0});
     GameObject* flag = Child(*remote, "FlagPosition", {0, 1.2f, -0.2f});
-    BuildBody(*remote, *hub, *hitBoxes);
-    auto* renderer = remote->AddComponent<SkinnedMeshRenderer>();
-    renderer->SetSharedMaterial(Material::Create("Standard"));
+    BuildBody(*remote, *hub, *hitBoxes, *settings, team);
 
     settings->LocalObjects = local;
     settings->RemoteObjects = remote;
     settings->carrierPoint = carrier->transform();
     settings->FlagPosition = flag->transform();
     settings->AimPositionReference = carrier;
-    settings->renderers.emplace_back(renderer);
 }
 
 }  // namespace
@@ -152,8 +176,8 @@ void RegisterTemplates() {
     LayerMask::SetLayerName(kLocalPlayerLayer, "LocalPlayer");
     LayerMask::SetLayerName(kRemotePlayerLayer, "RemotePlayer");
     LayerMask::SetLayerName(kHitBoxLayer, "Player");
-    Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root); });
-    Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root); });
+    Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, kTeam1Colour); });
+    Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, kTeam2Colour); });
 }
 
 }  // namespace content::player

@@ -3,10 +3,16 @@
 
 #include "platform/core/CallGame.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Vantor::Internal {
 
 namespace {
 thread_local engine::Ref<kx_UpdateManager> t_instance;
+// Components that registered while no manager existed; the next manager to
+// wake takes them in, in their order of registration.
+thread_local std::vector<engine::Ref<kx_Behaviour>> t_waiting;
 }
 
 kx_UpdateManager* kx_UpdateManager::instance() {
@@ -14,7 +20,16 @@ kx_UpdateManager* kx_UpdateManager::instance() {
 }
 
 void kx_UpdateManager::AddItem(kx_Behaviour* behaviour) {
-    if (auto* m = instance()) m->AddItemToArray(behaviour);
+    if (auto* m = instance()) {
+        m->AddItemToArray(behaviour);
+    } else if (behaviour) {
+        // A scene without a manager must not grow the list for ever: drop the gone first.
+        if (t_waiting.size() >= 64)
+            t_waiting.erase(std::remove_if(t_waiting.begin(), t_waiting.end(),
+                                           [](const engine::Ref<kx_Behaviour>& r) { return !r; }),
+                            t_waiting.end());
+        t_waiting.emplace_back(behaviour);
+    }
 }
 
 void kx_UpdateManager::RemoveSpecificItem(kx_Behaviour* behaviour) {
@@ -70,6 +85,18 @@ void kx_UpdateManager::Pass(const char* hook, engine::DispatchList<kx_Behaviour>
             engine::CallGame(hook, b, [&] { call(b); });
         },
         engine::DispatchList<kx_Behaviour>::Added::SamePass);
+}
+
+void kx_UpdateManager::Awake() {
+    if (instance() != this) return;
+    std::vector<engine::Ref<kx_Behaviour>> waiting;
+    waiting.swap(t_waiting);
+    for (auto& ref : waiting) {
+        kx_Behaviour* b = ref.get();
+        // Unregistered since (disabled or destroyed), or already taken in by a re-enable.
+        if (!b || b->isDestroying() || !b->isRegister || b->registeredWith_) continue;
+        AddItemToArray(b);
+    }
 }
 
 void kx_UpdateManager::Start() { initializate_ = true; }

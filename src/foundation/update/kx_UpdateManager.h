@@ -2,7 +2,8 @@
 // The scene's dispatcher of the kit hooks: calls OnFixedUpdate, OnUpdate
 // (after the slow tick), OnLateUpdate and OnSlowUpdate of registered, enabled
 // components in registration order. Nothing is dispatched until the manager
-// itself has started.
+// itself has started. Components that registered before any manager existed
+// are taken in by the first manager that wakes.
 //
 // Registration during a pass is allowed: an entry added during a pass is
 // called in that same pass; an entry removed is not called afterwards, and
@@ -35,6 +36,7 @@ public:
     bool Initializate() const { return initializate_; }
     double lastSlowCall() const { return lastSlowCall_; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

@@ -20,49 +20,35 @@ struct ShakeTuning {
     VANTOR_FIELDS(ShakeTuning, shakeMethod, Duration, amplitude, frequency, octaves, persistance, lacunarity,
                   burstFrequency, burstContrast, fadeInTime, Loop)
 };
+
+// The tuning fields, named alike in the preset and the stored record.
+template <class From, class To>
+void CopyTuning(const From& from, To& to) {
+    to.shakeMethod = from.shakeMethod;
+    to.Duration = from.Duration;
+    to.amplitude = from.amplitude;
+    to.frequency = from.frequency;
+    to.octaves = from.octaves;
+    to.persistance = from.persistance;
+    to.lacunarity = from.lacunarity;
+    to.burstFrequency = from.burstFrequency;
+    to.burstContrast = from.burstContrast;
+    to.fadeInTime = from.fadeInTime;
+    to.Loop = from.Loop;
+}
 }  // namespace
 
 void WriteJsonValue(engine::Json& out, const ShakerPresent& p) {
     ShakeTuning t;
-    t.shakeMethod = p.shakeMethod;
-    t.Duration = p.Duration;
-    t.amplitude = p.amplitude;
-    t.frequency = p.frequency;
-    t.octaves = p.octaves;
-    t.persistance = p.persistance;
-    t.lacunarity = p.lacunarity;
-    t.burstFrequency = p.burstFrequency;
-    t.burstContrast = p.burstContrast;
-    t.fadeInTime = p.fadeInTime;
-    t.Loop = p.Loop;
+    CopyTuning(p, t);
     engine::WriteJson(out, t);
 }
 
 void ReadJsonValue(const engine::Json& in, ShakerPresent& p, engine::JsonReadContext& context) {
     ShakeTuning t;
-    t.shakeMethod = p.shakeMethod;
-    t.Duration = p.Duration;
-    t.amplitude = p.amplitude;
-    t.frequency = p.frequency;
-    t.octaves = p.octaves;
-    t.persistance = p.persistance;
-    t.lacunarity = p.lacunarity;
-    t.burstFrequency = p.burstFrequency;
-    t.burstContrast = p.burstContrast;
-    t.fadeInTime = p.fadeInTime;
-    t.Loop = p.Loop;
+    CopyTuning(p, t);  // fields the text leaves out keep the preset's values
     engine::ReadJson(in, t, context);
-    p.shakeMethod = t.shakeMethod;
-    p.Duration = t.Duration;
-    p.amplitude = t.amplitude;
-    p.frequency = t.frequency;
-    p.octaves = t.octaves;
-    p.persistance = t.persistance;
-    p.lacunarity = t.lacunarity;
-    p.burstFrequency = t.burstFrequency;
-    p.burstContrast = t.burstContrast;
-    p.fadeInTime = t.fadeInTime;
-    p.Loop = t.Loop;
+    CopyTuning(t, p);
 }
 
 std::shared_ptr<const JetpackData> JetpackData::Instance() {

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "player/controller/JetpackData.h"
+#include "player/kx_Footstep.h"
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_Input.h"
 #include "player/input/kx_TouchHelper.h"
@@ -741,7 +742,20 @@ void kx_FirstPersonController::SetStateIcon(const std::shared_ptr<engine::Sprite
 }
 
 void kx_FirstPersonController::PlayFootStepSound() {
-    // The footstep player (kx_Footstep) is not part of the player yet: there is no step to play.
+    kx_Footstep* steps = footstep.get();
+    if (m_inert || !steps) return;
+    if (State == PlayerState::Idle || State == PlayerState::Sliding) {
+        steps->StopSound();
+        return;
+    }
+    if (isClimbing) {
+        steps->PlayStepForTag("Generic");
+        return;
+    }
+    if (!isGrounded()) return;
+    const bool quiet = State == PlayerState::Stealth || State == PlayerState::Crouching;
+    steps->SetVolumeMuliplier(quiet ? steps->stealthModeVolumeMultiplier : 1.0f);
+    steps->DetectAndPlaySurface();
 }
 
 // Ladders --------------------------------------------------------------------------------------

@@ -421,6 +421,8 @@ void kx_PlayerNetwork::OnPlayerEnteredRoom(const engine::net::PlayerPtr&) {
 // ---- look-ups ------------------------------------------------------------------------------------
 
 void kx_PlayerNetwork::SetNetworkWeapon(GunType type, kx_NetworkGun* gun) {
+    // The weapon the body is told about is the one the owner's shots replay on.
+    if (gun) CurrenGun = gun;
     if (kx_PlayerReferences* hub = References())
         if (kx_PlayerAnimationsBase* animations = hub->playerAnimations.get()) animations->SetNetworkGun(type, gun);
 }

@@ -79,6 +79,7 @@ TEST_F(GameManagerTest, AnEmptyTeamKeepsTheMatchWaiting) {
     Seconds(0.5f);
     EXPECT_EQ(states[1], std::vector<int>{2});
     EXPECT_EQ(WaitingText(1), Get<std::string>(1, [] { return kx_Extensions::Localized("", 128); }));
+    EXPECT_EQ(WaitingText(1), "Waiting for players in the other team") << "the localized text 128";
     EXPECT_EQ(Get<int>(1, [] { return static_cast<int>(GM()->GameMatchState); }), 2);
     SetTeam(2, Team::Team2);
     Seconds(0.5f);

@@ -1,5 +1,6 @@
 // One offline client plays a whole match on Depot, set up as the runner's
-// --offline-match sets it up.
+// --offline-match sets it up: it walks by the on-screen stick and shoots a
+// cover box between the countdown and the round's end.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +13,18 @@
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/flow/kx_GameManager.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "player/controller/MouseLook.h"
+#include "player/controller/kx_FirstPersonController.h"
+#include "player/input/kx_TouchHelper.h"
+#include "player/kx_PlayerReferences.h"
+#include "weapons/guns/kx_Gun.h"
+#include "weapons/guns/kx_GunManager.h"
 #include "platform/app/Application.h"
+#include "platform/app/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -34,6 +46,7 @@ protected:
         client.log().AddSink([this](const LogEntry& e) { lines.push_back(e.message); });
         content::RegisterScenes();
         kx_GameData::RuntimeInitialize();
+        Screen::SetResolution(1920, 1080, true);
     }
     void TearDown() override {
         zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
@@ -86,7 +99,58 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
 
     Run(3);
     EXPECT_EQ(counts, (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));
-    Run(60);
+
+    // The player walks by the on-screen stick, turns to the nearest cover box and shoots it.
+    auto* hub = manager->LocalPlayerReferences.get();
+    ASSERT_TRUE(hub);
+    auto* body = dynamic_cast<kx_FirstPersonController*>(hub->firstPersonController.get());
+    ASSERT_TRUE(body);
+    const Vector3 before = body->transform()->position();
+    auto& input = client.GetService<InputSystem>();
+    const Vector2 centre{300, 300};
+    input.BeginTouch(7, centre);
+    Run(1.0f / 60);
+    input.MoveTouch(7, centre + Vector2{0, 60});
+    Run(1.0f / 60);
+    input.MoveTouch(7, centre + Vector2{0, 130});
+    bool ran = false;
+    for (int f = 0; f < 60; ++f) {
+        Run(1.0f / 60);
+        ran = ran || body->State == PlayerState::Running;
+    }
+    input.EndTouch(7);
+    Run(0.5f);
+    const Vector3 walked = body->transform()->position() - before;
+    EXPECT_GT(Vector3(walked.x, 0, walked.z).magnitude(), 3.0f) << "about a second at running speed";
+    EXPECT_TRUE(ran);
+
+    GameObject* cover = nullptr;
+    for (int i = 1; i <= 24; ++i) {
+        GameObject* c = GameObject::Find("Cover " + std::to_string(i));
+        ASSERT_TRUE(c) << i;
+        if (!cover || Vector3::Distance(c->transform()->position(), body->transform()->position()) <
+                          Vector3::Distance(cover->transform()->position(), body->transform()->position()))
+            cover = c;
+    }
+    Camera* eye = hub->playerCamera.get();
+    ASSERT_TRUE(eye);
+    body->GetMouseLook()->LookAt(cover->transform()->position() - eye->transform()->position(), true, 1);
+    kx_Gun* gun = hub->gunManager->GetCurrentWeapon();
+    ASSERT_TRUE(gun);
+    ASSERT_EQ(gun->WeaponType(), GunType::Machinegun);
+    const int loaded = gun->bulletsLeft();
+    kx_TouchHelper::Instance()->FireDown = true;
+    Run(0.3f);
+    kx_TouchHelper::Instance()->FireDown = false;
+    EXPECT_LT(gun->bulletsLeft(), loaded);
+    const Bounds box = cover->GetComponent<BoxCollider>()->bounds();
+    int onTheBox = 0;
+    for (auto* effect : FindObjectsOfType<ParticleSystem>())
+        if (effect->gameObject()->name().find("Wood Impact") != std::string::npos &&
+            box.SqrDistance(effect->transform()->position()) < 0.01f)
+            ++onTheBox;
+    EXPECT_GT(onTheBox, 0) << "shots hit " << cover->name();
+    Run(58.5f);  // the rest of the round
     EXPECT_EQ(Count("Round Finish (TimeUp), mode: RoundsOneMatch"), 1);
     EXPECT_TRUE(manager->GameFinish);
     Run(11);

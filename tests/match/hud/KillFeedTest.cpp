@@ -6,7 +6,6 @@
 
 #include "FeedScenario.h"
 #include "foundation/events/kx_EventHandler.h"
-#include "foundation/localization/kx_Localization.h"
 #include "match/hud/killfeed/kx_KillFeed.h"
 
 namespace hudtest {
@@ -150,8 +149,6 @@ TEST_F(KillFeedTest, WithTheKillFeedLayerOffNothingShows) {
 }
 
 TEST_F(KillFeedTest, ForgedEventsShowEscapedOrAreDroppedAndFailNoClient) {
-    for (int i = 0; i < 3; ++i)
-        Do(i, [] { Vantor::kx_Localization::Instance()->AddText("joinmatch", "joined the match"); });
     Raise(2, NetValue(Kill("<color=red>boss</color>", "<b>v</b>", 1000000)));
     Raise(2, NetValue(NetHashtable{{"message", std::string("<size=80>big</size> <localized>joinmatch</localized>")},
                                    {"mt", std::int32_t{2}}}));

@@ -1,5 +1,6 @@
 #include "content/maps/MatchObjects.h"
 
+#include "content/hud/FeedDisplays.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -77,6 +78,7 @@ void BuildHud() {
     mapIntro->mainTyper = introContent->AddComponent<ui::TypewriterEffect>();
     mapIntro->content = introContent;
     introContent->SetActive(false);
+    content::hud::BuildFeedDisplays(*hud);
     hud->SetActive(true);
 }
 

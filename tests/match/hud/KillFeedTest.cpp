@@ -129,11 +129,16 @@ TEST_F(KillFeedTest, TheSeventhMessageTakesTheOldestOfTheSixRows) {
 }
 
 TEST_F(KillFeedTest, ALocalOnlyMessageShowsHereAndReachesNoOtherClient) {
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(RowWith(i, "p2 joined the match").shown) << "every feed announces its player";
     Do(0, [] { kx_KillFeedBase::Instance()->SendMessageEvent("only here", true); });
     EXPECT_TRUE(RowWith(0, "only here").shown) << "shown at once, without the network";
     Steps(20);
     EXPECT_FALSE(RowWith(1, "only here").shown);
     EXPECT_FALSE(RowWith(2, "only here").shown);
+
+    // A player leaving is told by each remaining client to itself.
+    Do(2, [] { Net().LeaveRoom(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return RowWith(0, "p2 left the match").shown && RowWith(1, "p2 left the match").shown; }));
 }
 
 TEST_F(KillFeedTest, WithTheKillFeedLayerOffNothingShows) {

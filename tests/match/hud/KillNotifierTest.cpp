@@ -1,5 +1,6 @@
 // Kill-streak banners and the local kill cards on one client.
 
+#include <climits>
 #include <fstream>
 #include <utility>
 
@@ -7,6 +8,10 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "match/hud/killcam/kx_KillNotifier.h"
 #include "match/hud/killcam/kx_LocalKillNotifier.h"
+#include "match/hud/VantorLocalNotification.h"
+#include "match/hud/killfeed/kx_LocalKillfeedV3.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "modes/killstreaks/kx_KillStreakManager.h"
 #include "platform/data/Json.h"
 #include "platform/render/Sprite.h"
@@ -161,6 +166,40 @@ TEST_F(KillNotifierTest, LocalKillCardsShowOneAtATimeInOrder) {
                                                        "HeadShot! +25")));
     Frames(60 * 3 + 2);
     EXPECT_FALSE(card().first);
+}
+
+TEST(LocalKillScore, TheFirstPlusNumberOfANoticeCounts) {
+    const std::pair<const char*, int> cases[] = {{"+25 Health", 25}, {"a+b+7 c+9", 7}, {"+", 0},      {"no score", 0},
+                                                 {"+0012x", 12},     {"-5 +", 0},       {"x+3", 3},    {"+99999999999", INT_MAX}};
+    for (const auto& [text, score] : cases) EXPECT_EQ(Vantor::kx_LocalKillfeedV3::ScoreInMessage(text), score) << text;
+}
+
+TEST_F(KillNotifierTest, TheLocalScorePanelCountsUpToKillsAndNoticesThenHides) {
+    StartClient();
+    Do(0, [] {
+        engine::GameObject* root = engine::GameObject::Find("HUD");
+        auto* feed = root->AddComponent<Vantor::kx_LocalKillfeedV3>();
+        feed->localUIPrefab = content::hud::kLocalKillLine;
+        engine::GameObject* panel = engine::ui::CreateUIObject("Score", root);
+        feed->globalScoreUI.Content = panel;
+        feed->globalScoreUI.Text = panel->AddComponent<engine::ui::Text>();
+        panel->SetActive(false);
+        kx_EventHandler::DispatchLocalKillEvent(Kill("a", true));  // 50 + 25
+        Vantor::VantorLocalNotification("+25 Health");
+    });
+    auto panel = [this] {
+        return Get<std::pair<bool, std::string>>(0, [] {
+            auto* feed = Vantor::kx_LocalKillfeedV3::Instance();
+            return std::pair<bool, std::string>{feed->globalScoreUI.Content->activeSelf(), feed->globalScoreUI.Text->text()};
+        });
+    };
+    EXPECT_TRUE(panel().first);
+    Frames(61);
+    EXPECT_EQ(panel(), std::make_pair(true, std::string("100")));
+    Frames(60 * 5);
+    EXPECT_FALSE(panel().first) << "hidden a while after the count";
+    EXPECT_EQ(Get<int>(0, [] { return Vantor::kx_LocalKillfeedV3::Instance()->instancesCount; }), 2)
+        << "a line for the kill and one for the notice";
 }
 
 }  // namespace

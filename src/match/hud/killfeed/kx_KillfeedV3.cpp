@@ -72,6 +72,11 @@ void kx_KillfeedV3::Awake() {
     if (engine::GameObject* icon = killIcon.get()) icon->SetActive(false);
 }
 
+void kx_KillfeedV3::Start() {
+    // The references of a built HUD are set after Awake.
+    if (engine::GameObject* icon = killIcon.get(); icon && instancesCount == 0) icon->SetActive(false);
+}
+
 void kx_KillfeedV3::OnEnable() {
     kx_Behaviour::OnEnable();
     if (engine::GameObject* icon = killIcon.get(); icon && instancesCount == 0) icon->SetActive(false);

@@ -52,6 +52,7 @@ public:
     static kx_KillfeedV3* Instance();
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -89,6 +89,11 @@ void kx_LocalKillfeedV3::Awake() {
     if (engine::GameObject* panel = globalScoreUI.Content.get()) panel->SetActive(false);
 }
 
+void kx_LocalKillfeedV3::Start() {
+    // The references of a built HUD are set after Awake.
+    if (engine::GameObject* panel = globalScoreUI.Content.get(); panel && !counting_) panel->SetActive(false);
+}
+
 void kx_LocalKillfeedV3::OnEnable() {
     kx_Behaviour::OnEnable();
     kx_EventHandler::onLocalKill.Add(this, [this](const KillInfo& kill) { OnLocalKill(kill); });

@@ -59,6 +59,7 @@ public:
     static int ScoreInMessage(const std::string& message);
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -32,11 +33,26 @@ GameObject* Child(GameObject* parent, const std::string& name) { return ui::Crea
 ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
 ui::Image* Picture(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Image>(); }
 
+// Anchored to a corner or edge of the HUD (anchor and pivot alike), `size` in pixels.
+void Place(GameObject* go, engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size) {
+    auto* rect = ui::RectTransform::Of(go);
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
+}
+
 void BuildKillFeed(GameObject* hud) {
     GameObject* feed = Child(hud, "Kill Feed");
+    Place(feed, {1, 1}, {-8, -8}, {260, 6 * 18});
     feed->AddComponent<Vantor::kx_KillFeed>();
     auto* list = feed->AddComponent<Vantor::kx_KillFeedUI>();
-    list->KillfeedPanel = Child(feed, "Panel")->transform();
+    GameObject* panel = Child(feed, "Panel");
+    Place(panel, {1, 1}, {0, 0}, {260, 6 * 18});
+    auto* rows = panel->AddComponent<ui::VerticalLayoutGroup>();
+    rows->childForceExpandHeight = false;
+    list->KillfeedPanel = panel->transform();
     list->KillfeedPrefab = kKillFeedRow;
 }
 
@@ -103,13 +119,22 @@ void BuildKillCamera() {
 
 void RegisterFeedTemplates() {
     engine::Templates::Register(kKillFeedRow, [](GameObject& root) {
+        ui::RectTransform::Of(&root)->SetSizeDelta({260, 18});
+        auto* parts = root.AddComponent<ui::HorizontalLayoutGroup>();
+        parts->spacing = 4;
+        parts->childForceExpandWidth = false;
         auto* row = root.AddComponent<Vantor::kx_KillFeedUIBinding>();
         row->Alpha = root.AddComponent<ui::CanvasGroup>();
-        row->KillerText = Label(&root, "Killer");
+        auto small = [](ui::Text* text) {
+            text->fontSize = 11;
+            text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+            return text;
+        };
+        row->KillerText = small(Label(&root, "Killer"));
         row->WeaponIconImg = Picture(&root, "Weapon Icon");
-        row->WeaponText = Label(&root, "Weapon");
+        row->WeaponText = small(Label(&root, "Weapon"));
         row->KillTypeImage = Picture(&root, "HeadShot");
-        row->KilledText = Label(&root, "Killed");
+        row->KilledText = small(Label(&root, "Killed"));
     });
     engine::Templates::Register(kKillLine, [](GameObject& root) {
         auto* line = root.AddComponent<Vantor::kx_KillfeedV3LocalUI>();

@@ -1,12 +1,13 @@
-// Thrown grenades and explosions on one client with real physics: the fuse,
-// the damage falloff, the line of sight, one record per body, and an
-// explosion nobody initialised.
+// Thrown grenades, launcher grenades and explosions on one client with real
+// physics: the fuse, the first contact, the damage falloff, the line of
+// sight, one record per body, and an explosion nobody initialised.
 
 #include "WeaponsWorld.h"
 
 #include "platform/core/Templates.h"
 #include "platform/physics/Rigidbody.h"
 #include "weapons/projectiles/kx_ExplosionDamage.h"
+#include "weapons/projectiles/kx_GrenadeLauncherProjectile.h"
 #include "weapons/projectiles/kx_Projectile.h"
 
 using namespace Vantor;
@@ -106,4 +107,37 @@ TEST_F(ExplosionTest, AnExplosionNobodyInitialisedWarnsAndStays) {
     engine::Ref<engine::GameObject> blast(e->gameObject());
     Seconds(e->DisappearIn * 0.5f + 0.1f);
     EXPECT_FALSE(blast);
+}
+
+TEST_F(ExplosionTest, ALauncherGrenadeGoesOffOnceAtItsFirstContactWithItsRadius) {
+    Box("Wall", {0, 1, 15}, {10, 10, 1}, "Concrete");
+    engine::GameObject* go = engine::Templates::Instantiate("rocket", {0, 1.5f, 5}, engine::Quaternion::identity());
+    auto* rocket = go->GetComponent<kx_GrenadeLauncherProjectile>();
+    ASSERT_NE(rocket, nullptr);
+    BulletData record;
+    record.Speed = 40;
+    record.ImpactForce = 6;  // the launcher's blast radius rides in this field
+    record.Damage = 80;
+    rocket->InitProjectile(record);
+    EXPECT_FLOAT_EQ(rocket->ExplosionRadius, 6);
+    EXPECT_TRUE(rocket->detecting);
+    Frames(6);  // 0.1 s: 4 m on, nothing hit yet
+    EXPECT_TRUE(engine::FindObjectsOfType<kx_ExplosionDamage>().empty());
+    EXPECT_TRUE(go->activeSelf());
+
+    Seconds(0.5f);
+    const auto blasts = engine::FindObjectsOfType<kx_ExplosionDamage>();
+    ASSERT_EQ(blasts.size(), 1u) << "one explosion, at the first contact";
+    kx_ExplosionDamage* blast = blasts[0];
+    EXPECT_EQ(blast->gameObject()->name(), "Rocket Explosion(Clone)");
+    EXPECT_NEAR(blast->transform()->position().z, 14.5f, 0.2f) << "at the wall's face";
+    EXPECT_FLOAT_EQ(blast->explosionRadius, 6);
+    EXPECT_FLOAT_EQ(blast->explosionDamage, 80) << "the record's damage replaces the template's";
+    ASSERT_TRUE(blast->cachedData().has_value());
+    EXPECT_NEAR(blast->cachedData()->Position.z, 14.4f, 0.3f) << "the grenade's own position";
+    EXPECT_FALSE(rocket->detecting);
+    EXPECT_FALSE(go->activeSelf()) << "a pooled launcher grenade is put away, not destroyed";
+
+    go->SetActive(true);  // the pool hands it out again
+    EXPECT_TRUE(rocket->detecting);
 }

@@ -1,6 +1,7 @@
 #include "content/maps/MatchObjects.h"
 
 #include "content/hud/FeedDisplays.h"
+#include "content/hud/WeaponHudContent.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -78,6 +79,8 @@ void BuildHud() {
     mapIntro->mainTyper = introContent->AddComponent<ui::TypewriterEffect>();
     mapIntro->content = introContent;
     introContent->SetActive(false);
+    content::hud::AddWeaponDisplays(hud);
+    content::hud::AddMenuDisplays(hud);
     content::hud::BuildFeedDisplays(*hud);
     hud->SetActive(true);
 }
@@ -104,6 +107,7 @@ void BuildSpawnSelection() {
 }  // namespace
 
 void RegisterMatchTemplates() {
+    content::hud::RegisterScoreboardTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
         auto* icon = root.AddComponent<Vantor::Addons::SpawmSelection::kx_SelectablePointUI>();

@@ -17,6 +17,8 @@
 #include "weapons/projectiles/kx_ExplosionDamage.h"
 #include "weapons/projectiles/kx_GrenadeLauncherProjectile.h"
 #include "weapons/projectiles/kx_Projectile.h"
+#include "match/hud/HudIcons.h"
+#include "match/hud/weapon/kx_SniperScope.h"
 
 using namespace engine;
 using namespace Vantor;
@@ -145,6 +147,11 @@ void AddWeaponModels(Transform* holder) {
         gun->muzzleFlash = flash;
         gun->shell = shells;
         gun->DelaySource = delay;
+        if (data->AllWeapons[id].Type == GunType::Sniper) {
+            auto* scope = object->AddComponent<kx_SniperScope>();
+            scope->m_gun = gun;
+            scope->scopeTexture = HudIcons::Named(name + " Scope");
+        }
     }
 }
 

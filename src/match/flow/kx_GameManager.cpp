@@ -16,6 +16,7 @@
 #include "match/flow/MatchScreens.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/flow/kx_OverridePlayerPrefab.h"
+#include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
 #include "match/spawn/kx_SpawnPointManager.h"
 #include "modes/IGameMode.h"
 #include "modes/bots/kx_AIMananger.h"
@@ -283,6 +284,8 @@ void kx_GameManager::OnPostSpawn(bool skipFade) {
     kx_GameManager* manager = Instance();
     if (!manager) return;
     manager->AfterSpawnSetup(skipFade);
+    if (!manager->m_enterInGame)
+        if (kx_MatchInformationDisplay* info = kx_MatchInformationDisplay::Instance()) info->DisplayInfo();
     manager->m_enterInGame = true;
     ShowCrosshair(true);
 }

@@ -1,9 +1,13 @@
 #include "platform/ui/Graphic.h"
 
+#include <functional>
+
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/MeshModifier.h"
 #include "platform/ui/UIService.h"
 
 namespace engine::ui {
@@ -38,6 +42,36 @@ bool Graphic::isVisible() const { return isActiveAndEnabled() && drawColor().a >
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* camera) const {
     if (!rectTransform()->ContainsScreenPoint(screenPoint, camera)) return false;
     return PassesMasks(gameObject(), screenPoint, camera);
+}
+
+std::size_t Graphic::MeshInputs() const {
+    const Rect r = rectTransform()->rect();
+    const std::hash<float> h;
+    return h(r.x) ^ (h(r.y) << 1) ^ (h(r.width) << 2) ^ (h(r.height) << 3);
+}
+
+const std::vector<UIVertex>& Graphic::mesh() {
+    const std::size_t inputs = MeshInputs();
+    if (inputs != meshInputs_) verticesDirty_ = true;
+    meshInputs_ = inputs;
+    if (!verticesDirty_) return mesh_;
+    verticesDirty_ = false;
+    mesh_.clear();
+    OnPopulateMesh(mesh_);
+    for (Component* c : gameObject()->GetComponents<Component>()) {
+        auto* modifier = dynamic_cast<IMeshModifier*>(c);
+        auto* behaviour = dynamic_cast<Behaviour*>(c);
+        if (modifier && !c->isDestroying() && (!behaviour || behaviour->isActiveAndEnabled())) modifier->ModifyMesh(mesh_);
+    }
+    return mesh_;
+}
+
+void Graphic::OnPopulateMesh(std::vector<UIVertex>& stream) {
+    const Rect r = rectTransform()->rect();
+    const Color c = color_;
+    const UIVertex bl{{r.x, r.y, 0}, c, {0, 0}}, tl{{r.x, r.y + r.height, 0}, c, {0, 1}},
+        tr{{r.x + r.width, r.y + r.height, 0}, c, {1, 1}}, br{{r.x + r.width, r.y, 0}, c, {1, 0}};
+    stream.insert(stream.end(), {bl, tl, tr, tr, br, bl});
 }
 
 void Graphic::OnDisable() {

@@ -3,10 +3,13 @@
 // colour, whether pointer hits stop at it, and the tint that selectable
 // transitions fade to. Headless, nothing is drawn; tests read drawColor().
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIVertex.h"
 
 namespace engine {
 class Camera;
@@ -19,7 +22,10 @@ class Canvas;
 class Graphic : public Behaviour {
 public:
     const Color& color() const { return color_; }
-    virtual void SetColor(const Color& c) { color_ = c; }
+    virtual void SetColor(const Color& c) {
+        color_ = c;
+        SetVerticesDirty();
+    }
     // False: pointer hits pass through this graphic.
     bool raycastTarget = true;
 
@@ -43,9 +49,24 @@ public:
     // masks above it). Used by the raycasters after the raycastTarget check.
     virtual bool Raycast(Vector2 screenPoint, const Camera* camera) const;
 
+    // The vertex stream: built by OnPopulateMesh, then handed to every enabled
+    // mesh modifier on the object; kept until something marks it dirty.
+    const std::vector<UIVertex>& mesh();
+    void SetVerticesDirty() { verticesDirty_ = true; }
+    bool verticesDirty() const { return verticesDirty_; }
+
     void OnDisable() override;
 
+protected:
+    // The graphic's own vertices (a rectangle: two triangles).
+    virtual void OnPopulateMesh(std::vector<UIVertex>& stream);
+    // A digest of what the own vertices depend on besides the colour; a change rebuilds the mesh.
+    virtual std::size_t MeshInputs() const;
+
 private:
+    std::vector<UIVertex> mesh_;
+    std::size_t meshInputs_ = 0;
+    bool verticesDirty_ = true;
     Color color_ = Color::white();
     Color tint_ = Color::white();
 };

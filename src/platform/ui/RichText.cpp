@@ -1,5 +1,7 @@
 #include "platform/ui/RichText.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <charconv>
 
@@ -87,8 +89,9 @@ void Flush(std::vector<TextRun>& runs, std::string& text, const Style& st) {
 
 }  // namespace
 
-std::vector<TextRun> RichText::Parse(std::string_view text) {
+std::vector<TextRun> RichText::Parse(std::string_view text, std::vector<bool>* markup) {
     std::vector<TextRun> runs;
+    if (markup) markup->assign(text.size(), false);
     std::string pending;
     Style st;
     std::size_t i = 0;
@@ -125,6 +128,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
                             break;
                     }
                     if (applied) {
+                        if (markup) std::fill(markup->begin() + static_cast<std::ptrdiff_t>(i),
+                                              markup->begin() + static_cast<std::ptrdiff_t>(close + 1), true);
                         i = close + 1;
                         continue;
                     }

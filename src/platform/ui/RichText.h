@@ -22,8 +22,9 @@ struct TextRun {
 };
 
 struct RichText {
-    // The runs of equal style, in order; empty runs are dropped.
-    static std::vector<TextRun> Parse(std::string_view text);
+    // The runs of equal style, in order; empty runs are dropped. With `markup`,
+    // also one flag per byte of text: set for the bytes of the tags that apply.
+    static std::vector<TextRun> Parse(std::string_view text, std::vector<bool>* markup = nullptr);
     // The text without its markup.
     static std::string Plain(std::string_view text);
 };

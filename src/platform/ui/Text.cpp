@@ -1,6 +1,8 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 
 namespace engine::ui {
 namespace {
@@ -21,7 +23,94 @@ std::vector<std::string> SplitLines(const std::string& s) {
     return out;
 }
 
+// One character (code point) of a label's text as laid out.
+struct Glyph {
+    bool markup = false;
+    bool lineBreak = false;
+    bool space = false;
+};
+
+std::vector<Glyph> Glyphs(const std::string& text, bool richText) {
+    std::vector<bool> markup;
+    if (richText) RichText::Parse(text, &markup);
+    std::vector<Glyph> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        Glyph g;
+        g.markup = richText && markup[i];
+        g.lineBreak = !g.markup && c == '\n';
+        g.space = !g.markup && c == ' ';
+        out.push_back(g);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<int> Text::lineStarts() const {
+    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText);
+    const float width = rectTransform()->rect().width;
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+    const int perLine = wrap ? std::max(1, static_cast<int>(width / (fontSize * kAdvancePerSize))) : INT_MAX;
+    std::vector<int> starts{0};
+    int visible = 0, lastSpace = -1, visibleAtSpace = 0;
+    for (int k = 0; k < static_cast<int>(glyphs.size()); ++k) {
+        const Glyph& g = glyphs[static_cast<std::size_t>(k)];
+        if (g.lineBreak) {
+            starts.push_back(k + 1);
+            visible = 0;
+            lastSpace = -1;
+            continue;
+        }
+        if (g.markup) continue;
+        // A word that does not fit moves to the next line; the space before it ends this one.
+        if (!g.space && visible + 1 > perLine && lastSpace >= 0) {
+            starts.push_back(lastSpace + 1);
+            visible -= visibleAtSpace + 1;
+            lastSpace = -1;
+        }
+        if (g.space) {
+            lastSpace = k;
+            visibleAtSpace = visible;
+        }
+        ++visible;
+    }
+    return starts;
+}
+
+std::size_t Text::MeshInputs() const {
+    const std::hash<std::string> hs;
+    std::size_t h = Graphic::MeshInputs() ^ (hs(text_) << 1);
+    h ^= static_cast<std::size_t>(fontSize) * 0x9E3779B9u;
+    h ^= (static_cast<std::size_t>(alignment) << 5) ^ (static_cast<std::size_t>(supportRichText) << 9) ^
+         (static_cast<std::size_t>(horizontalOverflow) << 10) ^ (static_cast<std::size_t>(fontStyle) << 12);
+    return h ^ std::hash<float>()(lineSpacing);
+}
+
+void Text::OnPopulateMesh(std::vector<UIVertex>& stream) {
+    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText);
+    const std::vector<int> starts = lineStarts();
+    const Rect r = rectTransform()->rect();
+    const float advance = fontSize * kAdvancePerSize, line = LineHeight();
+    const Color c = color();
+    float x = r.x, top = r.y + r.height;
+    std::size_t nextStart = 1;
+    stream.reserve(stream.size() + glyphs.size() * 6);
+    for (int k = 0; k < static_cast<int>(glyphs.size()); ++k) {
+        if (nextStart < starts.size() && starts[nextStart] == k) {
+            ++nextStart;
+            x = r.x;
+            top -= line;
+        }
+        const Glyph& g = glyphs[static_cast<std::size_t>(k)];
+        const float w = g.markup || g.lineBreak ? 0.0f : advance;
+        const UIVertex bl{{x, top - line, 0}, c, {0, 0}}, tl{{x, top, 0}, c, {0, 1}}, tr{{x + w, top, 0}, c, {1, 1}},
+            br{{x + w, top - line, 0}, c, {1, 0}};
+        stream.insert(stream.end(), {bl, tl, tr, tr, br, bl});
+        x += w;
+    }
+}
 
 std::vector<TextRun> Text::runs() const {
     if (supportRichText) return RichText::Parse(text_);

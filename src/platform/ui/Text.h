@@ -23,7 +23,10 @@ public:
     static constexpr float kLineHeightPerSize = 1.15f;
 
     const std::string& text() const { return text_; }
-    virtual void SetText(std::string value) { text_ = std::move(value); }
+    virtual void SetText(std::string value) {
+        text_ = std::move(value);
+        SetVerticesDirty();
+    }
 
     std::string font = "Arial";
     int fontSize = 14;
@@ -43,9 +46,20 @@ public:
     std::vector<TextRun> runs() const;
     // The shown text broken into lines as it would be laid out in the rectangle.
     std::vector<std::string> lines() const;
+    // Where each laid-out line begins: an index of a character (code point) of
+    // text(), markup included. The first line starts at 0; a line after a
+    // line break or a wrapped space starts after that character.
+    std::vector<int> lineStarts() const;
 
     float preferredWidth() const override;
     float preferredHeight() const override;
+
+protected:
+    // Six vertices (two triangles) per character of text(), markup and line
+    // breaks included; characters that do not show (markup, breaks) are
+    // zero-width quads at the pen position.
+    void OnPopulateMesh(std::vector<UIVertex>& stream) override;
+    std::size_t MeshInputs() const override;
 
 private:
     float LineHeight() const { return fontSize * kLineHeightPerSize * lineSpacing; }

@@ -1,0 +1,181 @@
+#include "content/hud/WeaponHudContent.h"
+
+#include <string>
+
+#include "match/hud/kx_InputInteractionIndicator.h"
+#include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
+#include "match/hud/scoreboard/kx_PauseMenu.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboard.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboardTable.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboardUI.h"
+#include "match/hud/scoreboard/kx_ScoreboardPopUpMenu.h"
+#include "match/hud/weapon/kx_AmmoIndicatorUI.h"
+#include "match/hud/weapon/kx_EquippedWeaponUI.h"
+#include "match/hud/weapon/kx_PickUpUI.h"
+#include "match/hud/weapon/kx_ScopeUI.h"
+#include "match/hud/weapon/kx_WeaponLoadoutUI.h"
+#include "platform/core/Templates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace content::hud {
+
+namespace {
+
+GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
+ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
+
+// A child shown later (hidden now).
+GameObject* Hidden(GameObject* parent, const std::string& name) {
+    GameObject* object = Child(parent, name);
+    object->SetActive(false);
+    return object;
+}
+
+Vantor::kx_PlayerScoreboardTable* Table(GameObject* parent, const std::string& name, Vantor::Team team) {
+    GameObject* object = Child(parent, name);
+    auto* table = object->AddComponent<Vantor::kx_PlayerScoreboardTable>();
+    table->team = team;
+    table->teamNameTexts.emplace_back(Label(object, "Team Name"));
+    table->teamColorGraphics.emplace_back(Child(object, "Team Colour")->AddComponent<ui::Image>());
+    table->panel = Child(object, "Rows");
+    GameObject* join = Child(object, "Join");
+    table->joinButton = join->AddComponent<ui::Button>();
+    join->SetActive(false);
+    return table;
+}
+
+}  // namespace
+
+void RegisterScoreboardTemplates() {
+    Templates::Register(kScoreboardRow, [](GameObject& root) {
+        if (!root.GetComponent<ui::RectTransform>()) root.AddComponent<ui::RectTransform>();
+        auto* row = root.AddComponent<Vantor::kx_PlayerScoreboardUI>();
+        row->Background = root.AddComponent<ui::Image>();
+        row->NameText = Label(&root, "Name");
+        row->KillsText = Label(&root, "Kills");
+        row->DeathsText = Label(&root, "Deaths");
+        row->ScoreText = Label(&root, "Score");
+        row->LevelIcon = Child(&root, "Level")->AddComponent<ui::Image>();
+        row->levelNumberText = Label(&root, "Level Number");
+        row->localHighlight = Hidden(&root, "Local Highlight");
+        GameObject* kick = Hidden(&root, "Kick");
+        row->KickButton = kick->AddComponent<ui::Button>();
+        Ref<Vantor::kx_PlayerScoreboardUI> self(row);
+        row->KickButton->onClick.AddListener([self] {
+            if (self) self->Kick();
+        });
+        root.AddComponent<ui::Button>()->onClick.AddListener([self] {
+            if (self) self->OnClick();
+        });
+    });
+}
+
+void AddWeaponDisplays(GameObject* hud) {
+    GameObject* panelObject = Child(hud, "Equipped Weapon");
+    auto* panel = panelObject->AddComponent<Vantor::kx_EquippedWeaponUI>();
+    panel->AmmoText = Label(panelObject, "Ammo");
+    panel->ClipText = Label(panelObject, "Clips");
+    panel->FireType = Label(panelObject, "Fire Type");
+    panel->AmmoTextColorGradient.SetKeys({{Color{1, 0.25f, 0.2f, 1}, 0}, {Color::white(), 0.35f}}, {{1, 0}, {1, 1}});
+
+    GameObject* loadoutObject = Child(hud, "Weapon Loadout");
+    GameObject* bar = Child(loadoutObject, "Bar");
+    GameObject* frame = Child(bar, "Frame");
+    std::vector<Ref<ui::RectTransform>> slots;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* slot = Child(bar, "Slot " + std::to_string(i));
+        auto* rect = slot->GetComponent<ui::RectTransform>();
+        rect->SetAnchoredPosition({90.0f * static_cast<float>(i), 0});
+        Child(slot, "Icon")->AddComponent<ui::Image>();
+        slots.emplace_back(rect);
+    }
+    auto* loadout = loadoutObject->AddComponent<Vantor::kx_WeaponLoadoutUI>();
+    loadout->Alpha = bar->AddComponent<ui::CanvasGroup>();
+    loadout->BackRect = frame->GetComponent<ui::RectTransform>();
+    loadout->SlotsGroups = slots;
+    loadout->Setup();
+
+    GameObject* warning = Child(hud, "Ammo Warning");
+    auto* indicator = warning->AddComponent<Vantor::Runtime::UI::kx_AmmoIndicatorUI>();
+    indicator->indicatorText = Label(warning, "Warning Text");
+    indicator->indicatorText->gameObject()->SetActive(false);
+
+    GameObject* scopeObject = Child(hud, "Scope");
+    auto* scope = scopeObject->AddComponent<Vantor::Runtime::UI::kx_ScopeUI>();
+    scope->content = Hidden(scopeObject, "Content");
+    scope->scopeAlpha = scope->content->AddComponent<ui::CanvasGroup>();
+    scope->scopeAlpha->alpha = 0;
+    scope->scopeImage = Child(scope->content.get(), "Scope Image")->AddComponent<ui::Image>();
+
+    GameObject* pickObject = Child(hud, "Pick Up");
+    pickObject->SetActive(false);
+    auto* prompt = pickObject->AddComponent<Vantor::kx_PickUpUI>();
+    prompt->content = Hidden(pickObject, "Content");
+    prompt->mainText = Label(prompt->content.get(), "Text");
+    prompt->iconImg = Child(prompt->content.get(), "Icon")->AddComponent<ui::Image>();
+    prompt->keyText = Label(prompt->content.get(), "Key");
+    GameObject* pickButton = prompt->content.get();
+    Ref<Vantor::kx_PickUpUI> self(prompt);
+    pickButton->AddComponent<ui::Button>()->onClick.AddListener([self] {
+        if (self) self->OnPickUpClicked();
+    });
+    pickObject->SetActive(true);
+
+    GameObject* promptObject = Child(hud, "Interaction Prompt");
+    auto* interaction = promptObject->AddComponent<Vantor::kx_InputInteractionIndicator>();
+    interaction->content = Hidden(promptObject, "Content");
+    interaction->inputNameText = Label(interaction->content.get(), "Input");
+    interaction->descriptionText = Label(interaction->content.get(), "Description");
+    Ref<Vantor::kx_InputInteractionIndicator> promptRef(interaction);
+    interaction->content->AddComponent<ui::Button>()->onClick.AddListener([promptRef] {
+        if (promptRef) promptRef->OnClick();
+    });
+}
+
+void AddMenuDisplays(GameObject* hud) {
+    if (!Templates::Has(kScoreboardRow)) RegisterScoreboardTemplates();
+    GameObject* menuObject = Child(hud, "Pause Menu");
+    auto* menu = menuObject->AddComponent<Vantor::kx_PauseMenu>();
+    GameObject* menuContent = Child(menuObject, "Content");
+    menu->content = menuContent;
+    const char* parts[] = {"Header", "Body", "Footer"};
+    for (std::size_t i = 0; i < 3; ++i) menu->layoutRoots[i] = Child(menuContent, parts[i]);
+    GameObject* body = menu->layoutRoots[1].get();
+
+    GameObject* boardObject = Child(body, "Scoreboard");
+    boardObject->SetActive(false);
+    auto* board = boardObject->AddComponent<Vantor::kx_PlayerScoreboard>();
+    board->playerscoreboardUIBinding = kScoreboardRow;
+    board->TwoTeamScoreboards[0] = Table(boardObject, "Team1 Table", Vantor::Team::Team1);
+    board->TwoTeamScoreboards[1] = Table(boardObject, "Team2 Table", Vantor::Team::Team2);
+    board->OneTeamScoreboard = Table(boardObject, "Players Table", Vantor::Team::All);
+    board->SpectatorBoard = Table(boardObject, "Spectators Table", Vantor::Team::Spectator);
+    board->SpectatorsCountText = Label(boardObject, "Spectators");
+    GameObject* popObject = Child(boardObject, "Row Menu");
+    auto* popUp = popObject->AddComponent<Vantor::kx_ScoreboardPopUpMenu>();
+    popUp->content = Hidden(popObject, "Options");
+    board->popUpMenu = popUp;
+
+    Vantor::kx_PauseMenu::MenuWindow scoreboard;
+    scoreboard.Name = "scoreboard";
+    scoreboard.Window = boardObject;
+    menu->windows.push_back(scoreboard);
+    menuContent->SetActive(false);
+
+    GameObject* infoObject = Child(hud, "Match Information");
+    auto* info = infoObject->AddComponent<Vantor::kx_MatchInformationDisplay>();
+    GameObject* root = Hidden(infoObject, "Root");
+    info->RootAlpha = root->AddComponent<ui::CanvasGroup>();
+    info->MapNameText = Label(root, "Map");
+    info->DateText = Label(root, "Date");
+    info->GameModeText = Label(root, "Mode");
+    info->TeamText = Label(root, "Team");
+}
+
+}  // namespace content::hud

@@ -21,6 +21,7 @@
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "match/hud/nameplates/kx_NamePlateDrawer.h"
 #include "content/weapons/WeaponContent.h"
 #include "weapons/guns/kx_GunManager.h"
 
@@ -161,6 +162,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     sync->HeadTarget = head->transform();
     GameObject* carrier = Child(*remote, "CarrierPoint", {0, 1.2f, 0});
     GameObject* flag = Child(*remote, "FlagPosition", {0, 1.2f, -0.2f});
+    // The name plate other players see over the head.
+    GameObject* plateObject = Child(*remote, "NamePlate", {0, 0, 0});
+    auto* plate = plateObject->AddComponent<Vantor::kx_NamePlateDrawer>();
+    plate->healthManager = health;
+    plate->positionReference = Child(*remote, "NamePlatePoint", {0, 2.05f, 0})->transform();
     BuildBody(*remote, *hub, *hitBoxes, *settings, team);
 
     settings->LocalObjects = local;

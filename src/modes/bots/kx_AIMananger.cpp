@@ -1,7 +1,11 @@
 #include "modes/bots/kx_AIMananger.h"
 #include "foundation/types/SceneSingleton.h"
 
+#include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/VantorPlayer.h"
+#include "foundation/net/kx_NetworkHelper.h"
+#include "modes/bots/kx_AIShooter.h"
+#include "player/kx_PlayerReferencesCommon.h"
 
 namespace Vantor {
 
@@ -33,6 +37,35 @@ void kx_AIMananger::SetBotKill(const std::string& botName) {
         return;
     }
     stats->Kills += 1;
+}
+
+void kx_AIMananger::GetTargetsFor(kx_AIShooter* bot, std::vector<engine::Ref<engine::Transform>>& targets) const {
+    targets.clear();
+    if (!bot) return;
+    const bool oneTeam = kx_NetworkHelper::IsOneTeam(bot->GetGameModeUpdated());
+    for (const auto& ref : targetsLists) {
+        kx_PlayerReferencesCommon* hub = ref.get();
+        if (!hub || hub->gameObject()->name() == bot->gameObject()->name()) continue;
+        const Team team = hub->PlayerTeam();
+        if (oneTeam || team == Team::None || team != bot->AITeam) targets.emplace_back(hub->BotAimTarget());
+    }
+}
+
+void kx_AIMananger::SetBotGameState(const std::string& bot, BotGameState state) {
+    kx_AIMananger* manager = Instance();
+    if (!manager) return;
+    if (VantorBotProperties* stats = manager->GetBotStatistics(bot)) stats->GameState = state;
+}
+
+void kx_AIMananger::SetBotDeath(const std::string& botName) {
+    VantorBotProperties* stats = GetBotStatistics(botName);
+    if (!stats) return;
+    stats->Deaths += 1;
+    kx_EventHandler::EventBotDeath(botName);
+}
+
+void kx_AIMananger::OnBotDeath(kx_AIShooter* agent, const std::string&) {
+    if (agent) SetBotGameState(agent->AIName(), BotGameState::Death);
 }
 
 }  // namespace Vantor

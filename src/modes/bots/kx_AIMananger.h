@@ -11,6 +11,8 @@
 namespace Vantor {
 
 class VantorPlayer;
+class kx_AIShooter;
+class kx_PlayerReferencesCommon;
 
 class kx_AIMananger : public engine::Behaviour {
 public:
@@ -27,6 +29,19 @@ public:
     // Credits one kill to the named bot (the victim's machine, when a bot
     // killed the local player). Nothing for a name with no record.
     void SetBotKill(const std::string& botName);
+
+    // Frames between look-point refreshes of every bot.
+    int updateBotsLookAtEach = 50;
+    // The bodies bots may shoot at (reference hubs of players and bots).
+    std::vector<engine::Ref<kx_PlayerReferencesCommon>> targetsLists;
+    // Fills `targets` with the aim points of the bot's enemies among targetsLists.
+    void GetTargetsFor(kx_AIShooter* bot, std::vector<engine::Ref<engine::Transform>>& targets) const;
+    // Sets the state of the bot's record, when the record exists.
+    static void SetBotGameState(const std::string& bot, BotGameState state);
+    // Records a bot's death (every machine).
+    void SetBotDeath(const std::string& botName);
+    // Retires a dead bot (master).
+    void OnBotDeath(kx_AIShooter* agent, const std::string& killer);
 };
 
 }  // namespace Vantor

@@ -5,13 +5,17 @@
 
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_PropertyWriter.h"
+#include "foundation/config/kx_Vantor.h"
+#include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
 #include "match/hud/scoreboard/kx_PauseMenu.h"
 #include "match/hud/scoreboard/kx_PlayerScoreboard.h"
 #include "match/hud/scoreboard/kx_PlayerScoreboardTable.h"
 #include "match/hud/scoreboard/kx_PlayerScoreboardUI.h"
 #include "match/hud/scoreboard/kx_ScoreboardPopUpMenu.h"
 #include "modes/bots/kx_AIMananger.h"
+#include "platform/text/TextCase.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "../MatchScenario.h"
 
@@ -206,4 +210,31 @@ TEST_F(ScoreboardScenario, RowMenuOptionsFollowTheTarget) {
         EXPECT_EQ(chosen, std::vector<int>{report});
         EXPECT_FALSE(menu->isShown());
     });
+}
+
+TEST_F(ScoreboardScenario, MatchInformationIntroducesMapModeAndTeam) {
+    TwoPlayersAndBots();
+    const auto shown = [&] {
+        return Get<bool>(1, [] {
+            auto* info = kx_MatchInformationDisplay::Instance();
+            return info->RootAlpha->gameObject()->activeSelf() && info->RootAlpha->alpha > 0;
+        });
+    };
+    Do(1, [] {
+        kx_Vantor::LocalPlayer::Team = Team::Team2;
+        kx_MatchInformationDisplay::Instance()->DisplayInfo();
+    });
+    Do(1, [] {
+        auto* info = kx_MatchInformationDisplay::Instance();
+        EXPECT_EQ(info->MapNameText->text(), "DEPOT");
+        EXPECT_EQ(info->GameModeText->text(), engine::ToUpper(kx_Extensions::GetName(GameMode::TDM)));
+        EXPECT_EQ(info->TeamText->text(), engine::ToUpper(kx_Extensions::GetTeamName(Team::Team2)));
+        EXPECT_EQ(info->DateText->text(), "DAY 21 10:25:36");
+    });
+    Seconds(1.0f);
+    EXPECT_FALSE(shown()) << "waits its delay";
+    Seconds(1.0f);
+    EXPECT_TRUE(shown());
+    Seconds(5.0f);
+    EXPECT_FALSE(shown()) << "faded out and hidden after its time";
 }

@@ -1,9 +1,13 @@
 // The movement controller on a small physics level: speeds and body states
-// from the stick, jumps, slides, crouching under a ceiling, falls and their
-// damage, drops and glides, the jetpack, and ladders.
+// from the stick, steps and ramps, jumps, slides, crouching under a ceiling,
+// falls and their damage, drops and glides (the jetpack and ladders are in
+// ClimbAndFlyTest).
+
+#include <cmath>
 
 #include "MovementFixture.h"
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 #include "player/input/kx_TouchHelper.h"
 
 using namespace Vantor;
@@ -216,6 +220,48 @@ TEST_F(Movement, ADropFallsFasterThanAGlide) {
     EXPECT_GT(drop, glide);
     ASSERT_TRUE(Land(2000));
     EXPECT_EQ(player->State, PlayerState::Idle) << "the landing ends it";
+}
+
+TEST_F(Movement, StepsUpToTheStepOffsetAndRampsUnderTheSlopeLimitAreClimbed) {
+    // Each obstacle rises from the floor 3 units ahead of a lane's start; the player runs at it for 3 s.
+    const float r20 = 20 * engine::Mathf::Deg2Rad, r60 = 60 * engine::Mathf::Deg2Rad;
+    Box("Low Step", {100, 0.15f, 5}, {4, 0.3f, 4});
+    Box("High Step", {110, 0.35f, 5}, {4, 0.7f, 4});
+    auto ramp = [&](const char* name, float x, float angle) {
+        engine::GameObject* go =
+            Box(name, {x, 5 * std::sin(angle) - 0.25f * std::cos(angle), 3 + 5 * std::cos(angle)}, {4, 0.5f, 10});
+        go->transform()->SetRotation(engine::Quaternion::Euler(-angle * engine::Mathf::Rad2Deg, 0, 0));
+    };
+    ramp("Gentle Ramp", 120, r20);
+    ramp("Steep Ramp", 130, r60);
+    Steps(2);
+    struct Case {
+        float x;
+        const char* what;
+        float minHighest, maxHighest;  // the highest the feet got
+        bool passes;                   // beyond the obstacle's foot (z 3) at the end
+    };
+    const Case cases[] = {{100, "a step of 0.3 is climbed", 0.25f, 0.45f, true},
+                          {110, "a step of 0.7 stops the player", -0.05f, 0.1f, false},
+                          {120, "a 20-degree ramp is walked up", 2.5f, 3.6f, true},
+                          {130, "a 60-degree ramp is not", -0.05f, 1.0f, false}};
+    auto* touch = kx_TouchHelper::Instance();
+    for (const Case& c : cases) {
+        Place({c.x, 0.1f, 0});
+        player->transform()->SetRotation(engine::Quaternion::identity());
+        touch->OnSprintLockClick();
+        float highest = -10;
+        for (int i = 0; i < 150; ++i) {
+            Steps(1);
+            highest = std::max(highest, Position().y);
+        }
+        touch->OnSprintLockClick();
+        Steps(20);
+        EXPECT_GE(highest, c.minHighest) << c.what;
+        EXPECT_LE(highest, c.maxHighest) << c.what;
+        EXPECT_EQ(Position().z > 3, c.passes) << c.what << " (z " << Position().z << ")";
+        EXPECT_NEAR(Position().x, c.x, 0.3f) << c.what;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/text/TextCase.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -34,7 +35,10 @@ void kx_MatchInformationDisplay::DisplayInfo() {
     if (room) {
         const VantorRoomInfo info = kx_Extensions::GetRoomInfo(room);
         const auto* map = info.GetMapInfo();
-        SetText(MapNameText, engine::ToUpper(map ? map->ShowName : info.mapName));
+        // A room that names no known map shows the scene it plays.
+        std::string mapName = map ? map->ShowName : info.mapName;
+        if (mapName.empty()) mapName = engine::SceneManager::GetActiveScene().name();
+        SetText(MapNameText, engine::ToUpper(mapName));
         SetText(GameModeText, engine::ToUpper(kx_Extensions::GetName(info.gameMode)));
     }
     SetText(DateText, fakeDate);

@@ -1,0 +1,167 @@
+// Bot health on Depot with two clients: hits travel as one call applied on
+// every machine, the killer gets the credit on its own machine, team mates
+// are spared in team modes, and the master ragdolls the body.
+
+#include <gtest/gtest.h>
+
+#include "BotScenario.h"
+#include "foundation/config/kx_Vantor.h"
+#include "foundation/net/kx_Extensions.h"
+#include "match/room/kx_RoomSettings.h"
+#include "player/health/DamageData.h"
+
+using namespace Vantor;
+using engine::Vector3;
+
+namespace {
+
+class HealthTest : public bottest::BotScenario {
+protected:
+    // Client 1 plays a real player of `team`; its view id becomes the local player's.
+    void SpawnPlayer(Team team) {
+        Do(1, [team] { ASSERT_TRUE(kx_GameManager::Instance()->SpawnPlayer(team)); });
+        ASSERT_TRUE(harness->StepUntil([&] { return Get<int>(1, [] { return kx_GameManager::LocalPlayerViewID; }) > 0; }));
+        Seconds(0.5f);
+    }
+    // On client i, the local player's shot of `gunID` reaches the bot's health.
+    void Shoot(int i, const std::string& bot, int damage, int gunID, Team attackerTeam) {
+        Do(i, [&] {
+            DamageData record;
+            record.Damage = damage;
+            record.GunID = gunID;
+            record.VantorActor = std::make_shared<VantorPlayer>();
+            record.VantorActor->Name = Net().NickName();
+            record.VantorActor->Team = attackerTeam;
+            record.ActorViewID = kx_GameManager::LocalPlayerViewID;
+            record.Direction = Vector3{0, 1, 0};
+            HealthOf(bot)->DoDamage(record);
+        });
+        Seconds(0.3f);
+    }
+    float BotKills(int i) {
+        return Get<float>(i, [] {
+            std::any value;
+            if (!kx_RoomSettings::TryGetMatchPersistData("bot-kills", value)) return 0.0f;
+            if (const float* f = std::any_cast<float>(&value)) return *f;
+            if (const int* n = std::any_cast<int>(&value)) return static_cast<float>(*n);
+            return -1.0f;
+        });
+    }
+};
+
+TEST_F(HealthTest, TwoHitsOfSixtyKillTheBotAndCreditTheLocalPlayer) {
+    StartRoom(2);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team2));
+    Do(0, [] { Bot("Ann")->isGameStarted = false; });
+    const int killsBefore = Get<int>(1, [] { return kx_Extensions::GetKills(Net().LocalPlayer()); });
+    const int scoreBefore = Get<int>(1, [] { return kx_Extensions::GetPlayerScore(Net().LocalPlayer()); });
+    Shoot(1, "Ann", 60, 0, Team::Team2);
+    EXPECT_EQ(HealthOn(0, "Ann"), 40);
+    EXPECT_EQ(HealthOn(1, "Ann"), 40);
+    Shoot(1, "Ann", 60, 0, Team::Team2);
+    Seconds(0.5f);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(HealthOn(i, "Ann"), -20) << i;
+        EXPECT_TRUE(Get<bool>(i, [] { return Bot("Ann")->isDeath; })) << i;
+        EXPECT_NE(Get<std::string>(i, [] { return Bot("Ann")->gameObject()->name(); }).find("(die)"), std::string::npos);
+    }
+    EXPECT_EQ(Get<int>(1, [] { return kx_Extensions::GetKills(Net().LocalPlayer()); }), killsBefore + 1);
+    EXPECT_EQ(Get<int>(1, [] { return kx_Extensions::GetPlayerScore(Net().LocalPlayer()); }), scoreBefore + 50);
+    EXPECT_FLOAT_EQ(BotKills(1), 1);
+    // Both machines see one kill line: the local player of client 1 killed Ann with the rifle.
+    for (int i = 0; i < 2; ++i)
+        Do(i, [&] {
+            const auto& lines = Feed()->received;
+            ASSERT_EQ(lines.size(), 1u) << i;
+            EXPECT_EQ(lines[0].ValueOr<std::string>("killer", ""), "p1");
+            EXPECT_EQ(lines[0].ValueOr<std::string>("killed", ""), "Ann");
+            EXPECT_EQ(lines[0].ValueOr<std::int32_t>("gunid", -1), 0);
+            EXPECT_EQ(lines[0].ValueOr<std::int32_t>("team", -1), static_cast<std::int32_t>(Team::Team2));
+        });
+    // The master's ragdoll message reached every machine, without an explosion.
+    for (int i = 0; i < 2; ++i)
+        Do(i, [&] {
+            const auto& ragdolls = AnimationOf("Ann")->ragdolls;
+            ASSERT_EQ(ragdolls.size(), 1u) << i;
+            EXPECT_FALSE(ragdolls[0].explosion) << i;
+        });
+    // A dead bot takes no more damage.
+    Shoot(1, "Ann", 60, 0, Team::Team2);
+    EXPECT_EQ(HealthOn(0, "Ann"), -20);
+}
+
+TEST_F(HealthTest, AGrenadeKillRagdollsWithTheExplosion) {
+    StartRoom(2);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team2));
+    Do(0, [] { Bot("Ann")->isGameStarted = false; });
+    Shoot(1, "Ann", 150, 3, Team::Team2);  // 3: the catalogue's grenade
+    Seconds(0.5f);
+    for (int i = 0; i < 2; ++i)
+        Do(i, [&] {
+            const auto& ragdolls = AnimationOf("Ann")->ragdolls;
+            ASSERT_EQ(ragdolls.size(), 1u) << i;
+            EXPECT_TRUE(ragdolls[0].explosion) << i;
+        });
+}
+
+TEST_F(HealthTest, TeamMatesAreSparedOnlyInTeamModesWithoutFriendlyFire) {
+    struct Case {
+        const char* mode;
+        bool friendlyFire;
+        int expected;
+    };
+    for (const Case c : {Case{"TDM", false, 100}, Case{"TDM", true, 70}, Case{"FFA", false, 70}}) {
+        SCOPED_TRACE(std::string(c.mode) + (c.friendlyFire ? " friendly fire" : ""));
+        StartRoom(2, c.mode, {}, engine::net::NetHashtable{{"rFf", c.friendlyFire}});
+        ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+        ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team1));
+        Do(0, [] { Bot("Ann")->isGameStarted = false; });
+        Shoot(1, "Ann", 30, 0, Team::Team1);
+        EXPECT_EQ(HealthOn(0, "Ann"), c.expected);
+        EXPECT_EQ(HealthOn(1, "Ann"), c.expected);
+        TearDown();
+    }
+}
+
+TEST_F(HealthTest, AKillByABotNobodyKnowsIsUnknownWithNoTeam) {
+    StartRoom(1);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+    Do(0, [] {
+        Bot("Ann")->isGameStarted = false;
+        HealthOf("Ann")->DoDamage(200, "Assault Rifle", Vector3{}, 999, true, Team::Team2, false);
+    });
+    Seconds(0.5f);
+    EXPECT_EQ(Count(0, "Bot who kill this bot can't be found"), 1);
+    Do(0, [] {
+        const auto& lines = Feed()->received;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].ValueOr<std::string>("killer", ""), "Unknown");
+        EXPECT_EQ(lines[0].ValueOr<std::int32_t>("team", -1), static_cast<std::int32_t>(Team::None));
+        EXPECT_TRUE(Bot("Ann")->isDeath);
+        EXPECT_EQ(AnimationOf("Ann")->ragdolls.size(), 1u);  // the death still completes
+    });
+}
+
+TEST_F(HealthTest, AForgedHitFromAnotherMachineChangesNothing) {
+    StartRoom(2);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+    Do(0, [] { Bot("Ann")->isGameStarted = false; });
+    // Client 1 claims the hit came from a bot (the master's business) and then a negative one.
+    Do(1, [] {
+        auto* view = Bot("Ann")->networkView();
+        view->RPC("RpcDoDamage", engine::net::RpcTarget::All, std::int32_t{50}, std::string("Assault Rifle"), Vector3{},
+                  std::int32_t{5}, true, false);
+        view->RPC("RpcDoDamage", engine::net::RpcTarget::All, std::int32_t{-50}, std::string("Assault Rifle"),
+                  Vector3{}, std::int32_t{2001}, false, false);
+        view->RPC("RpcDoDamage", engine::net::RpcTarget::All, std::string("50"));
+    });
+    Seconds(0.5f);
+    EXPECT_EQ(HealthOn(0, "Ann"), 100);
+    EXPECT_EQ(HealthOn(1, "Ann"), 100);
+    EXPECT_EQ(Count(0, "Refused \"RpcDoDamage\""), 2);
+    EXPECT_EQ(Count(0, "Dropped \"RpcDoDamage\""), 1);
+}
+
+}  // namespace

@@ -77,10 +77,11 @@ protected:
             return true;
         }));
     }
-    // Client 0, connected, creates the room "arena" with the given properties.
-    void CreateRoom(const engine::net::NetHashtable& properties = {}) {
+    // Client 0, connected, creates the room "arena" with the given properties (and player limit, when given).
+    void CreateRoom(const engine::net::NetHashtable& properties = {}, std::uint8_t maxPlayers = 0) {
         engine::net::RoomOptions options;
         options.customRoomProperties = properties;
+        if (maxPlayers > 0) options.maxPlayers = maxPlayers;
         Do(0, [&] { Net().CreateRoom("arena", options); });
         ASSERT_TRUE(harness->StepUntil([&] { return InRoom(0); }));
     }

@@ -37,10 +37,10 @@ protected:
             });
     }
 
-    // Client 0 creates the room "arena" with the properties and loads the map.
-    void Host(const engine::net::NetHashtable& properties) {
+    // Client 0 creates the room "arena" with the properties (and player limit, when given) and loads the map.
+    void Host(const engine::net::NetHashtable& properties, std::uint8_t maxPlayers = 0) {
         ASSERT_NO_FATAL_FAILURE(Connect(0));
-        ASSERT_NO_FATAL_FAILURE(CreateRoom(properties));
+        ASSERT_NO_FATAL_FAILURE(CreateRoom(properties, maxPlayers));
         Do(0, [] { engine::SceneManager::LoadScene("Depot"); });
         harness->StepFrames(2);
     }

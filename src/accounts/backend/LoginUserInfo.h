@@ -6,10 +6,16 @@
 #include <vector>
 
 #include "community/clans/kx_ClanInfo.h"
+#include "platform/data/Json.h"
 
 namespace Vantor {
 
 enum class UserRole : int { User = 0, Admin = 1, Moderator = 2 };
+
+// The account's free-form metadata (the "meta" column): season pass, missions, rank and the like.
+struct UserMetaData {
+    engine::Json rawData = engine::Json::object();
+};
 
 class LoginUserInfo {
 public:
@@ -28,6 +34,7 @@ public:
     UserRole Role = UserRole::User;
     bool IsGuest = false;
     std::shared_ptr<kx_ClanInfo> Clan;
+    UserMetaData metaData;
     // The display prefix of the role when the account settings enable role prefixes.
     std::string StatusPrefix;
 

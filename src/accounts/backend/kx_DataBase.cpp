@@ -1,5 +1,7 @@
 #include "accounts/backend/kx_DataBase.h"
 
+#include <cmath>
+
 #include "foundation/config/kx_GameData.h"
 
 namespace Vantor {
@@ -61,6 +63,43 @@ void kx_DataBase::OnLogin() {
     entry.m_Color = user->Role == UserRole::Admin ? KitColor(engine::Color::red()) : KitColor(engine::Color::blue());
     data->GameTeam.push_back(entry);
     data->CurrentTeamUser = entry;
+}
+
+void kx_DataBase::Send(AccountRequest request) { outbox_.push_back(std::move(request)); }
+
+void kx_DataBase::RecordTime() { playStart_ = engine::Time::unscaledTime(); }
+
+void kx_DataBase::StopAndSaveTime() {
+    if (!IsUserLogged() || playStart_ <= 1) return;
+    const float elapsed = engine::Time::unscaledTime() - playStart_;
+    const int minutes = static_cast<int>(std::ceil(elapsed / 60.0f));
+    if (minutes < 2) return;
+    // Measuring goes on from here, so a later save sends only the minutes after this one.
+    playStart_ = engine::Time::unscaledTime();
+    AccountRequest request{"play_time", {{"minutes", minutes}}, {}};
+    std::weak_ptr<LoginUserInfo> user = LocalUser;
+    request.callback = [user, minutes](bool ok) {
+        if (auto record = user.lock(); record && ok) record->PlayTime += minutes;
+    };
+    Send(std::move(request));
+}
+
+void kx_DataBase::SaveNewCoins(int amount, int coinIndex) {
+    if (!LocalUser) return;
+    Send({"coins", {{"amount", amount}, {"coin", coinIndex}}, {}});
+}
+
+void kx_DataBase::SaveUserMetaData(std::function<void(bool)> callback) {
+    if (!LocalUser) {
+        if (callback) callback(false);
+        return;
+    }
+    Send({"meta", {{"meta", LocalUser->metaData.rawData.dump()}}, std::move(callback)});
+}
+
+void kx_DataBase::SetClanScore(int score) {
+    if (!LocalUser || !LocalUser->HaveAClan()) return;
+    Send({"clan_score", {{"clan", LocalUser->Clan->ClanID}, {"score", score}}, {}});
 }
 
 }  // namespace Vantor

@@ -3,8 +3,11 @@
 // its requests to the game's backend.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "accounts/backend/AccountRequest.h"
 #include "accounts/backend/LoginUserInfo.h"
 #include "platform/core/Engine.h"
 
@@ -33,11 +36,27 @@ public:
     // After sign-in: staff accounts get a staff entry in the game data.
     void OnLogin();
 
+    // Play time of the signed-in account: starts measuring (map scene start) / sends the minutes played.
+    void RecordTime();
+    void StopAndSaveTime();
+    // Adds coins of one currency to the account; the record takes the balance from the reply.
+    void SaveNewCoins(int amount, int coinIndex);
+    // Stores the whole metadata in the account's "meta" column; the callback runs with the reply.
+    void SaveUserMetaData(std::function<void(bool)> callback = {});
+    // Adds the score to the signed-in user's clan (nothing without a clan).
+    void SetClanScore(int score);
+
+    // The requests made and not yet posted, oldest first. The transport takes them from the front.
+    std::vector<AccountRequest>& Outbox() { return outbox_; }
+    void Send(AccountRequest request);
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
     int runningTasks_ = 0;
+    float playStart_ = -1;
+    std::vector<AccountRequest> outbox_;
 };
 
 }  // namespace Vantor

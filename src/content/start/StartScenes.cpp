@@ -60,6 +60,11 @@ void RegisterMissingScenes() {
         SceneManager::AddSceneToBuild(Vantor::zt_DownloadProgressUI::kNextScene, [](SceneBuildContext&) {
             Debug::Log("MainMenu scene: the lobby is not available yet");
         });
+    // The offline match screen comes with the accounts too; leaving an offline match lands here.
+    if (!SceneManager::CanLoad("OfflineMode"))
+        SceneManager::AddSceneToBuild("OfflineMode", [](SceneBuildContext&) {
+            Debug::Log("OfflineMode scene: the offline match screen is not available yet");
+        });
 }
 
 }  // namespace content::start

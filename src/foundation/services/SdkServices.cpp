@@ -26,6 +26,14 @@ engine::IAttributionService& SdkServices::Attribution() {
     return *s.attribution_;
 }
 
+engine::IPlayGames& SdkServices::PlayGames() {
+    SdkServices& s = Current();
+    if (!s.playGames_) s.playGames_ = std::make_shared<engine::FakePlayGames>();
+    return *s.playGames_;
+}
+
+engine::FakePlayGames* SdkServices::FakePlayGames() { return dynamic_cast<engine::FakePlayGames*>(&PlayGames()); }
+
 engine::FakeAdsService* SdkServices::FakeAds() { return dynamic_cast<engine::FakeAdsService*>(&Ads()); }
 engine::FakeAnalyticsService* SdkServices::FakeAnalytics() {
     return dynamic_cast<engine::FakeAnalyticsService*>(&Analytics());

@@ -9,6 +9,7 @@
 #include "platform/sdk/FakeAds.h"
 #include "platform/sdk/FakeAnalytics.h"
 #include "platform/sdk/FakeAttribution.h"
+#include "platform/sdk/FakeSignIn.h"
 
 namespace Vantor {
 
@@ -22,11 +23,14 @@ public:
     static engine::IAnalyticsService& Analytics();
     static engine::ICrashReporting& CrashReporting();
     static engine::IAttributionService& Attribution();
+    // The platform games service (sign-in and achievements).
+    static engine::IPlayGames& PlayGames();
 
     // Replaces a service (a real SDK binding).
     void SetAds(std::shared_ptr<engine::IAdsService> ads) { ads_ = std::move(ads); }
     void SetAnalytics(std::shared_ptr<engine::IAnalyticsService> analytics) { analytics_ = std::move(analytics); }
     void SetCrashReporting(std::shared_ptr<engine::ICrashReporting> crash) { crash_ = std::move(crash); }
+    void SetPlayGames(std::shared_ptr<engine::IPlayGames> games) { playGames_ = std::move(games); }
     void SetAttribution(std::shared_ptr<engine::IAttributionService> attribution) {
         attribution_ = std::move(attribution);
     }
@@ -36,12 +40,14 @@ public:
     static engine::FakeAnalyticsService* FakeAnalytics();
     static engine::FakeCrashReporting* FakeCrashes();
     static engine::FakeAttributionService* FakeAttribution();
+    static engine::FakePlayGames* FakePlayGames();
 
 private:
     std::shared_ptr<engine::IAdsService> ads_;
     std::shared_ptr<engine::IAnalyticsService> analytics_;
     std::shared_ptr<engine::ICrashReporting> crash_;
     std::shared_ptr<engine::IAttributionService> attribution_;
+    std::shared_ptr<engine::IPlayGames> playGames_;
 };
 
 }  // namespace Vantor

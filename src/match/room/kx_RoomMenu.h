@@ -28,6 +28,12 @@ public:
     void LeaveRoom(bool save);
     // The automatic team choice is done: the cursor locks and the local player plays.
     void OnAutoTeam();
+    // The player's team choice: the kill feed announces it, the cursor locks (unless the operator is
+    // chosen in the match) and the player spawns, or only joins when the mode waits for the round's end.
+    void JoinTeam(Team team);
+    // Spawns in `team`, or, while a mode that makes newcomers wait plays its round, only joins it
+    // (raising onWaitUntilRoundFinish).
+    static void JoinOrSpawn(Team team);
 
     void OnApplicationQuit() override;
 };

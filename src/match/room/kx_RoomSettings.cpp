@@ -89,17 +89,7 @@ void kx_RoomSettings::SelectTeamAutomatically() {
         team = team1 > team2 ? Team::Team2 : Team::Team1;
     }
     if (kx_RoomMenu* menu = kx_RoomMenu::Instance()) menu->OnAutoTeam();
-    kx_GameManager* manager = kx_GameManager::Instance();
-    if (!manager) return;
-    const GameModeSettings* mode = kx_Extensions::GetModeInfo(CurrentRoomInfo.gameMode);
-    if (mode && mode->onRoundStartedSpawn == GameModeSettings::OnRoundStartedSpawn::WaitUntilRoundFinish &&
-        manager->GameMatchState == MatchState::Playing) {
-        if (kx_RoomMenu* menu = kx_RoomMenu::Instance(); menu && menu->onWaitUntilRoundFinish)
-            menu->onWaitUntilRoundFinish(team);
-        manager->SetLocalPlayerToTeam(team);
-        return;
-    }
-    manager->SpawnPlayer(team);
+    kx_RoomMenu::JoinOrSpawn(team);
 }
 
 void kx_RoomSettings::AddMatchPersistData(const std::string& key, std::any value) {

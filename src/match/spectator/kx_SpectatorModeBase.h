@@ -14,6 +14,12 @@ public:
 
     virtual bool isActive() const { return m_isActive; }
     virtual void SetIsActive(bool value) { m_isActive = value; }
+    // The spectator flight comes with the room flow; until then entering only marks the mode active.
+    virtual void SetActiveSpectatorMode(bool active) { SetIsActive(active); }
+    // Shows or hides the spectator overlay (none yet).
+    virtual void SetActiveUI(bool /*active*/) {}
+    // Not spectating, or leaving the spectator mode lets the player choose a team.
+    virtual bool CanSelectTeam();
 
 protected:
     bool m_isActive = false;

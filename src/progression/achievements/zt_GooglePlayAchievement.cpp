@@ -1,5 +1,8 @@
 #include "progression/achievements/zt_GooglePlayAchievement.h"
 
+#include <set>
+
+#include "foundation/services/SdkServices.h"
 #include "platform/assets/AssetService.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -26,6 +29,33 @@ void AddTo(AchievementKey key, int n) {
     engine::PlayerPrefs::SetInt(id, engine::PlayerPrefs::GetInt(id, 0) + n);
 }
 }  // namespace
+
+namespace {
+thread_local std::set<std::string> t_unlocked;
+}
+
+bool zt_GooglePlayAchievement::IsAchievementUnlocked(const std::string& id) {
+    if (!SdkServices::PlayGames().isAuthenticated()) return false;
+    return t_unlocked.count(id) > 0;
+}
+
+bool zt_GooglePlayAchievement::UnlockAchievement(const std::string& id) {
+    engine::IPlayGames& games = SdkServices::PlayGames();
+    if (!games.isAuthenticated() || id.empty()) return false;
+    t_unlocked.insert(id);
+    games.ReportProgress(id, 100.0, [id](bool accepted) {
+        if (!accepted) t_unlocked.erase(id);
+    });
+    return true;
+}
+
+void zt_GooglePlayAchievement::RefreshUnlocked() {
+    SdkServices::PlayGames().LoadAchievements([](const std::vector<engine::PlayGamesAchievement>& list) {
+        t_unlocked.clear();
+        for (const auto& achievement : list)
+            if (achievement.completed) t_unlocked.insert(achievement.id);
+    });
+}
 
 int zt_GooglePlayAchievement::GetGame() { return Counter(AchievementKey::AchievementWinMatch); }
 void zt_GooglePlayAchievement::SaveGame() { AddTo(AchievementKey::AchievementWinMatch, 1); }

@@ -24,6 +24,13 @@ public:
 
     // Empty for a key outside the table.
     static std::string GetAchievementID(AchievementKey key);
+    // False when the player is not signed in to the games service; else whether the service lists the
+    // achievement as completed (as last loaded, with this run's unlocks).
+    static bool IsAchievementUnlocked(const std::string& id);
+    // False when not signed in; else reports the achievement 100 % complete.
+    static bool UnlockAchievement(const std::string& id);
+    // Reloads the completed achievements from the service.
+    static void RefreshUnlocked();
     // The local win counter (0 when absent) and its increment.
     static int GetGame();
     static void SaveGame();

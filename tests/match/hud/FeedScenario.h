@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "../../player/PlayerScenario.h"
-#include "content/hud/FeedDisplays.h"
+#include "content/hud/HudTemplate.h"
 #include "match/hud/killfeed/kx_KillFeedUI.h"
-#include "platform/ui/Canvas.h"
 
 namespace hudtest {
 
@@ -22,15 +21,13 @@ struct RowView {
 
 class FeedScenario : public playertest::PlayerScenario {
 protected:
-    // Replaces every client's recording feed by the HUD displays.
+    // Replaces every client's recording feed by the match HUD.
     void AddHud() {
         for (int i = 0; i < harness->size(); ++i)
             Do(i, [] {
                 for (auto* feed : engine::FindObjectsOfType<playertest::RecordingFeed>(true))
                     engine::DestroyImmediate(feed->gameObject());
-                engine::GameObject* hud = engine::GameObject::Create("HUD");
-                hud->AddComponent<engine::ui::Canvas>();
-                content::hud::BuildFeedDisplays(*hud);
+                content::hud::BuildMatchHud();
             });
         Steps(3);
     }

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "FeedScenario.h"
-#include "foundation/events/kx_EventHandler.h"
+#include "match/hud/kx_UIReferences.h"
 #include "match/hud/killfeed/kx_KillFeed.h"
 
 namespace hudtest {
@@ -129,7 +129,7 @@ TEST_F(KillFeedTest, TheSeventhMessageTakesTheOldestOfTheSixRows) {
 }
 
 TEST_F(KillFeedTest, ALocalOnlyMessageShowsHereAndReachesNoOtherClient) {
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(RowWith(i, "p2 joined the match").shown) << "every feed announces its player";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(RowWith(i, "p2 joined the server").shown) << "every feed announces its player";
     Do(0, [] { kx_KillFeedBase::Instance()->SendMessageEvent("only here", true); });
     EXPECT_TRUE(RowWith(0, "only here").shown) << "shown at once, without the network";
     Steps(20);
@@ -143,8 +143,9 @@ TEST_F(KillFeedTest, ALocalOnlyMessageShowsHereAndReachesNoOtherClient) {
 
 TEST_F(KillFeedTest, WithTheKillFeedLayerOffNothingShows) {
     Do(2, [] {
-        Vantor::kx_EventHandler::DispatchUIMaskChange(
-            static_cast<Vantor::RoomUILayers>(~static_cast<int>(Vantor::RoomUILayers::KillFeed)));
+        Vantor::kx_UIReferences::Instance()->SetUIMask(
+            static_cast<Vantor::RoomUILayers>(static_cast<int>(Vantor::kAllRoomUILayers) &
+                                              ~static_cast<int>(Vantor::RoomUILayers::KillFeed)));
     });
     Hit(0, "p1", engine::HumanBodyBones::Head, 200, 1);
     ASSERT_TRUE(harness->StepUntil([&] { return KillRow(0, "p0").shown; }));
@@ -170,7 +171,7 @@ TEST_F(KillFeedTest, ForgedEventsShowEscapedOrAreDroppedAndFailNoClient) {
         EXPECT_EQ(kill.killer, lt + "color=red>boss" + lt + "/color>");
         EXPECT_EQ(kill.killed, lt + "b>v" + lt + "/b>");
         EXPECT_FALSE(kill.iconShown);
-        EXPECT_EQ(RowWith(i, "big").killer, lt + "size=80>big" + lt + "/size> joined the match");
+        EXPECT_EQ(RowWith(i, "big").killer, lt + "size=80>big" + lt + "/size> joined the server");
         EXPECT_EQ(RowWith(i, "open").killer, lt + "localized>open") << "an unclosed marker is plain text";
         const RowView team = RowWith(i, "team");
         EXPECT_NE(team.killer.find(lt + "i>team" + lt + "/i>"), std::string::npos) << team.killer;

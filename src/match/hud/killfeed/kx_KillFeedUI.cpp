@@ -3,6 +3,7 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/types/SceneSingleton.h"
+#include "match/hud/kx_UIReferences.h"
 #include "platform/core/Templates.h"
 
 namespace Vantor {
@@ -36,7 +37,8 @@ void kx_KillFeedUI::MakePool() {
 }
 
 void kx_KillFeedUI::SetKillFeed(const KillFeed& feed) {
-    if (!kx_Extensions::IsEnumFlagPresent(uiMask, RoomUILayers::KillFeed)) return;
+    const kx_UIReferences* hub = kx_UIReferences::Instance();
+    if (!HasLayers(hub ? hub->UIMask() : uiMask, RoomUILayers::KillFeed)) return;
     MakePool();
     if (pool.empty()) return;
     if (currentPooled < 0 || currentPooled >= static_cast<int>(pool.size())) currentPooled = 0;

@@ -26,7 +26,7 @@ public:
 
     void SetKillFeed(const KillFeed& feed) override;
 
-    // The HUD layers as last announced by the hub (all on until it says otherwise).
+    // The HUD layers as last announced, for a feed without a hub in its scene (all on until told otherwise).
     RoomUILayers uiMask = static_cast<RoomUILayers>(~0);
 
 private:

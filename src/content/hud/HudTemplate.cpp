@@ -1,0 +1,313 @@
+#include "content/hud/HudTemplate.h"
+
+#include "content/hud/FeedDisplays.h"
+#include "content/hud/WeaponHudContent.h"
+
+#include "accounts/lobby/kx_CanvasGroupFader.h"
+#include "accounts/lobby/kx_ConfirmationWindow.h"
+#include "foundation/localization/kx_GameTexts.h"
+#include "match/endscreen/kx_GameResumePro.h"
+#include "match/flow/kx_CountDown.h"
+#include "match/hud/kx_ManipulableUIShell.h"
+#include "match/hud/kx_PlayerUIBank.h"
+#include "match/hud/kx_RoomNotificationsUI.h"
+#include "match/hud/kx_RoundFinishScreen.h"
+#include "match/hud/kx_UIReferences.h"
+#include "match/spawn/zt_MapIntro.h"
+#include "platform/core/Templates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TypewriterEffect.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+
+using namespace engine;
+
+namespace content::hud {
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+    GameObject* object = GameObject::Create(name);
+    object->transform()->SetParent(parent->transform());
+    return object;
+}
+
+namespace {
+
+ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
+
+// Anchored at `anchor` of the parent (0..1 each way), `pos` pixels from it, `size` pixels.
+GameObject* Place(GameObject* object, Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto* rect = ui::RectTransform::Of(object);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(pos);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
+// Covers the whole parent.
+GameObject* Stretch(GameObject* object) {
+    auto* rect = ui::RectTransform::Of(object);
+    rect->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+    rect->SetOffsetMin(Vector2(0, 0));
+    rect->SetOffsetMax(Vector2(0, 0));
+    return object;
+}
+
+GameObject* Hidden(GameObject* object) {
+    object->SetActive(false);
+    return object;
+}
+
+// A button object that calls `action` on the HUD hub when clicked.
+GameObject* HubButton(GameObject* parent, const std::string& name, Vantor::kx_UIReferences* hub,
+                      std::function<void(Vantor::kx_UIReferences&)> action) {
+    GameObject* object = Child(parent, name);
+    // One under the other from the top of the parent.
+    const float row = static_cast<float>(parent->transform()->childCount() - 1);
+    Place(object, Vector2(0.5f, 1), Vector2(0, -44 * row), Vector2(140, 36));
+    object->AddComponent<ui::Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 0.6f));
+    Stretch(Label(object, "Text")->gameObject())->GetComponent<ui::Text>()->SetText(name);
+    Ref<Vantor::kx_UIReferences> self(hub);
+    object->AddComponent<ui::Button>()->onClick.AddListener([self, action] {
+        if (Vantor::kx_UIReferences* live = self.get()) action(*live);
+    });
+    return object;
+}
+
+void BuildPlayerBank(GameObject* hud) {
+    GameObject* root = Child(hud, "Player UI");
+    auto* bank = root->AddComponent<Vantor::kx_PlayerUIBank>();
+    bank->PlayerUICanvas = root;
+    Stretch(root);
+    GameObject* stats = Place(Child(root, "Player Stats"), Vector2(0, 0), Vector2(20, 20), Vector2(260, 44));
+    stats->AddComponent<Vantor::kx_ManipulableUIShell>();
+    bank->playerStatsUI = stats;
+    bank->HealthBar = Place(Child(stats, "Health Bar"), Vector2(0, 0), Vector2(40, 24), Vector2(200, 14))
+                          ->AddComponent<ui::Image>();
+    bank->HealthBar->SetColor(Color(0.3f, 0.85f, 0.4f, 0.9f));
+    bank->ShieldBar = Place(Child(stats, "Shield Bar"), Vector2(0, 0), Vector2(40, 4), Vector2(200, 14))
+                          ->AddComponent<ui::Image>();
+    bank->ShieldBar->SetColor(Color(0.35f, 0.6f, 1.0f, 0.9f));
+    bank->HealthText = Label(Place(Child(stats, "Health"), Vector2(0, 0), Vector2(244, 4), Vector2(60, 34)), "Health Text");
+    bank->PlayerStateIcon = Place(Child(stats, "Player State"), Vector2(0, 0), Vector2(0, 4), Vector2(34, 34))
+                                ->AddComponent<ui::Image>();
+    bank->PlayerStateIcon->SetColor(Color(1, 1, 1, 0.8f));
+    GameObject* weapon = Place(Child(root, "Weapon Stats"), Vector2(1, 0), Vector2(-20, 20), Vector2(260, 80));
+    weapon->AddComponent<Vantor::kx_ManipulableUIShell>();
+    bank->WeaponStatsUI = weapon;
+    GameObject* time = Place(Child(root, "Time"), Vector2(0.5f, 1), Vector2(0, -10), Vector2(120, 30));
+    bank->TimeUIRoot = time;
+    bank->TimeText = Label(time, "Time Text");
+    bank->MaxKillsUI = Place(Child(root, "Max Kills"), Vector2(0.5f, 1), Vector2(0, -40), Vector2(160, 24));
+    bank->KillZoneUI = Hidden(Child(root, "Kill Zone"));
+    bank->SpeakerIcon = Hidden(Child(root, "Speaker"));
+    bank->SpeakerIcon->AddComponent<ui::Image>();
+    GameObject* damage = Stretch(Child(root, "Damage"));
+    damage->AddComponent<ui::Image>()->SetColor(Color::red());
+    bank->DamageAlpha = damage->AddComponent<ui::CanvasGroup>();
+    bank->DamageAlpha->alpha = 0;
+}
+
+void BuildRoomHeader(GameObject* hud, Vantor::kx_UIReferences* hub) {
+    GameObject* header = Place(Child(hud, "Room Header"), Vector2(0, 1), Vector2(20, -20), Vector2(240, 72));
+    header->AddComponent<ui::VerticalLayoutGroup>();
+    hub->RoomNameText = Label(header, "Room Name");
+    hub->GameModeText = Label(header, "Game Mode");
+    hub->MaxPlayerText = Label(header, "Max Players");
+    auto* bank = hud->GetComponentInChildren<Vantor::kx_PlayerUIBank>(true);
+    hub->MaxKillsText = Label(bank && bank->MaxKillsUI ? bank->MaxKillsUI.get() : header, "Max Kills Text");
+}
+
+void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
+    GameObject* buttons = Place(Child(hud, "Match Buttons"), Vector2(1, 1), Vector2(-20, -20), Vector2(140, 180));
+    hub->SuicideButton = Hidden(HubButton(buttons, "Suicide", hub, [](auto& h) { h.Suicide(); }));
+    hub->SpectatorButton = Hidden(HubButton(buttons, "Spectator", hub, [](auto&) {}));
+    hub->ChangeTeamButton = Hidden(HubButton(buttons, "Change Team", hub, [](auto& h) { h.ActiveChangeTeam(); }));
+    HubButton(buttons, "Leave", hub, [](auto& h) { h.LeftRoom(false); });
+    GameObject* autoTeam = Hidden(Stretch(Child(hud, "Auto Team")));
+    autoTeam->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
+    Label(autoTeam, "Auto Team Text");
+    hub->AutoTeamUI = autoTeam;
+
+    GameObject* dialog = Hidden(Place(Child(hud, "Leave Confirmation"), Vector2(0.5f, 0.5f), Vector2(0, 0),
+                                      Vector2(360, 160)));
+    dialog->AddComponent<ui::Image>()->SetColor(Color(0.05f, 0.05f, 0.05f, 0.9f));
+    auto* confirm = dialog->AddComponent<Vantor::Runtime::UI::kx_ConfirmationWindow>();
+    ui::Text* question = Label(dialog, "Question");
+    Ref<ui::Text> questionRef(question);
+    confirm->setLabels = [questionRef](const std::string& text) {
+        if (questionRef) questionRef.get()->SetText(text);
+    };
+    Ref<Vantor::Runtime::UI::kx_ConfirmationWindow> confirmRef(confirm);
+    GameObject* yes = Place(Child(dialog, "Yes"), Vector2(0, 0), Vector2(20, 16), Vector2(140, 36));
+    yes->AddComponent<ui::Image>()->SetColor(Color(0.2f, 0.5f, 0.2f, 1));
+    yes->AddComponent<ui::Button>()->onClick.AddListener([confirmRef] {
+        if (confirmRef) confirmRef.get()->Accept();
+    });
+    GameObject* no = Place(Child(dialog, "No"), Vector2(1, 0), Vector2(-20, 16), Vector2(140, 36));
+    no->AddComponent<ui::Image>()->SetColor(Color(0.5f, 0.2f, 0.2f, 1));
+    no->AddComponent<ui::Button>()->onClick.AddListener([confirmRef] {
+        if (confirmRef) confirmRef.get()->Cancel();
+    });
+    hub->leaveRoomConfirmation = confirm;
+}
+
+void BuildNotices(GameObject* hud, Vantor::kx_UIReferences* hub) {
+    GameObject* waiting = Hidden(Child(hud, "Waiting Players"));
+    hub->WaitingPlayersText = Label(waiting, "Waiting Players Text");
+    hub->SpawnProtectionText = Label(hud, "Spawn Protection Text");
+    Hidden(hub->SpawnProtectionText->gameObject());
+
+    GameObject* list = Child(hud, "Notifications");
+    auto* notices = list->AddComponent<Vantor::Runtime::UI::kx_RoomNotificationsUI>();
+    GameObject* panel = Child(list, "Panel");
+    panel->AddComponent<ui::VerticalLayoutGroup>();
+    notices->listHandler.PoolList = false;
+    notices->listHandler.Prefab = kNotificationRow;
+    notices->listHandler.Panel = panel->transform();
+}
+
+void BuildRoundFinish(GameObject* hud) {
+    GameObject* root = Stretch(Child(hud, "Round Finish"));
+    auto* screen = root->AddComponent<Vantor::Runtime::UI::Layout::kx_RoundFinishScreen>();
+    GameObject* content = Hidden(Child(root, "Content"));
+    screen->content = content;
+    screen->FinalUIText = Label(content, "Final Text");
+    screen->FinalUIText->SetText(std::string(Vantor::kx_GameTexts::FinalOneMatch));
+    screen->FinalCountText = Label(content, "Final Count");
+    screen->FinalWinnerText = Label(content, "Final Winner");
+}
+
+void BuildStartDisplays(GameObject* hud) {
+    GameObject* countdown = Child(hud, "Countdown");
+    auto* count = countdown->AddComponent<Vantor::kx_CountDown>();
+    GameObject* content = Hidden(Child(countdown, "Content"));
+    count->Content = content;
+    count->CountDownText = Label(content, "Count");
+
+    GameObject* intro = Child(hud, "Map Intro");
+    auto* mapIntro = intro->AddComponent<Vantor::zt_MapIntro>();
+    GameObject* introContent = Child(intro, "Content");
+    introContent->AddComponent<ui::Text>();
+    mapIntro->mainTyper = introContent->AddComponent<ui::TypewriterEffect>();
+    mapIntro->content = introContent;
+    Hidden(introContent);
+}
+
+void BuildEndScreen(GameObject* hud) {
+    namespace End = Vantor::Addon::GameResumePro;
+    GameObject* root = Child(hud, "End Screen");
+    auto* screen = root->AddComponent<End::kx_GameResumePro>();
+    Stretch(root);
+    GameObject* viewObject = Stretch(Child(root, "View"));
+    viewObject->AddComponent<ui::Image>()->SetColor(Color(0.04f, 0.05f, 0.08f, 0.92f));
+    auto* view = viewObject->AddComponent<End::kx_GameResumeProUI>();
+    screen->resumeUI = view;
+    view->resumeFetcher = screen;
+    GameObject* results = Stretch(Child(viewObject, "Results"));
+    view->windows.emplace_back(results);
+    view->windows.emplace_back(Hidden(Child(viewObject, "Scoreboard")));
+    view->matchInfoText = Label(results, "Match Info");
+    view->nextRoundCountText = Label(results, "Return Count");
+    GameObject* stats = Stretch(Child(results, "Stats"));
+    view->statsUI = stats;
+    view->kdrText = Label(stats, "KD");
+    view->xpText = Label(stats, "XP");
+    view->coinsText = Label(stats, "Coins");
+    view->accuracyText = Label(stats, "Accuracy");
+    view->headShotPercentageText = Label(stats, "Headshots");
+    view->adoptedPlayerText = Label(stats, "Most Killed");
+    view->mvpPlayerText = Label(stats, "MVP");
+    view->bestWeaponIcon = Place(Child(stats, "Best Weapon"), Vector2(1, 1), Vector2(-40, -40), Vector2(160, 60))
+                               ->AddComponent<ui::Image>();
+    view->botKillInfo = Hidden(Label(stats, "Bot Kills Note")->gameObject());
+    view->botKillInfo->GetComponent<ui::Text>()->SetText("Kills on bots do not count like kills on players.");
+    GameObject* panel = Child(stats, "Rows");
+    panel->AddComponent<ui::VerticalLayoutGroup>();
+    view->statPanel = panel->transform();
+    view->statTemplate = kEndScreenStatRow;
+    GameObject* prefab = Templates::Instantiate(kEndScreenStatRow, panel->transform(), false);
+    if (prefab) {
+        prefab->SetActive(false);
+        view->statPrefab = prefab->GetComponent<End::kx_GameResumeProStat>();
+    }
+    GameObject* progressObject = Child(results, "Level Progress");
+    view->levelProgressUI = progressObject;
+    auto* progress = progressObject->AddComponent<End::kx_GameResumeProProgress>();
+    progress->resumeFetcher = screen;
+    Place(progressObject, Vector2(0.5f, 0), Vector2(0, 60), Vector2(480, 60));
+    progress->progressBarBase = Place(Child(progressObject, "Base"), Vector2(0, 0), Vector2(0, 0), Vector2(480, 12))
+                                    ->AddComponent<ui::Image>();
+    progress->progressBarBase->SetColor(Color(1, 1, 1, 0.5f));
+    progress->progressBarDifference = Child(progressObject, "Difference")->AddComponent<ui::Slider>();
+    progress->gainedXpText = Label(progressObject, "Gained XP");
+    progress->relativeXpText = Label(progressObject, "Relative XP");
+    progress->levelNameText = Label(progressObject, "Level Name");
+    view->resumeProProgress = progress;
+    Ref<End::kx_GameResumeProUI> viewRef(view);
+    GameObject* next = Place(Child(results, "Continue"), Vector2(1, 0), Vector2(-40, 20), Vector2(160, 40));
+    next->AddComponent<ui::Image>()->SetColor(Color(0.2f, 0.5f, 0.9f, 1));
+    Stretch(Label(next, "Text")->gameObject())->GetComponent<ui::Text>()->SetText("CONTINUE");
+    view->continueButton = next->AddComponent<ui::Button>();
+    view->continueButton->onClick.AddListener([viewRef] {
+        if (viewRef) viewRef.get()->LoadAdLobby();
+    });
+    view->shareButton = Child(results, "Share")->AddComponent<ui::Button>();
+    view->loading = Hidden(Label(viewObject, "Loading")->gameObject());
+    view->loading->GetComponent<ui::Text>()->SetText("LOADING...");
+    Hidden(viewObject);
+}
+
+// Last, so it covers every other display.
+void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
+    GameObject* black = Stretch(Child(hud, "Black Screen"));
+    black->AddComponent<ui::Image>()->SetColor(Color::black());
+    black->AddComponent<ui::CanvasGroup>()->alpha = 0;
+    hub->blackScreen = black->AddComponent<Vantor::kx_CanvasGroupFader>();
+}
+
+void BuildHud(GameObject& hud) {
+    hud.AddComponent<ui::Canvas>();
+    auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
+    BuildPlayerBank(&hud);
+    BuildRoomHeader(&hud, hub);
+    BuildHubButtons(&hud, hub);
+    BuildNotices(&hud, hub);
+    BuildRoundFinish(&hud);
+    BuildStartDisplays(&hud);
+    content::hud::AddWeaponDisplays(&hud);
+    content::hud::AddMenuDisplays(&hud);
+    content::hud::BuildFeedDisplays(hud);
+    BuildEndScreen(&hud);
+    BuildBlackScreen(&hud, hub);
+}
+
+}  // namespace
+
+void RegisterTemplates() {
+    Templates::Register(kNotificationRow, [](GameObject& row) {
+        auto* notice = row.AddComponent<Vantor::Runtime::UI::Bindings::kx_UILeftNotifier>();
+        notice->m_Text = Label(&row, "Text");
+    });
+    Templates::Register(kEndScreenStatRow, [](GameObject& row) {
+        auto* stat = row.AddComponent<Vantor::Addon::GameResumePro::kx_GameResumeProStat>();
+        stat->nameText = Label(&row, "Name");
+        stat->valueText = Label(&row, "Value");
+        GameObject* tag = Hidden(Child(&row, "Tag"));
+        stat->tagUI = tag;
+        stat->tagText = tag->AddComponent<ui::Text>();
+    });
+    Templates::Register(kMatchHud, BuildHud);
+}
+
+GameObject* BuildMatchHud() {
+    if (!Templates::Has(kMatchHud)) RegisterTemplates();
+    return Templates::Instantiate(kMatchHud);
+}
+
+}  // namespace content::hud

@@ -1,0 +1,26 @@
+#pragma once
+// The match HUD every map scene carries: the hub and its panels (player bank,
+// room header, team and leave buttons, notices, round-finish screen, black
+// screen), the start countdown, the map intro and the end-of-match screen.
+// Each display builds under the HUD root in its own function below.
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace content::hud {
+
+inline constexpr const char* kMatchHud = "Match HUD";
+inline constexpr const char* kNotificationRow = "HUD Notification Row";
+inline constexpr const char* kEndScreenStatRow = "End Screen Stat Row";
+
+void RegisterTemplates();
+// A copy of the HUD template in the scene being built.
+engine::GameObject* BuildMatchHud();
+
+// Small builders shared by the HUD's displays.
+engine::GameObject* Child(engine::GameObject* parent, const std::string& name);
+
+}  // namespace content::hud

@@ -2,6 +2,7 @@
 
 #include "content/hud/HudTemplate.h"
 #include "content/hud/WeaponHudContent.h"
+#include "content/modes/ModeObjects.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -10,6 +11,7 @@
 #include "match/room/kx_RoomMenu.h"
 #include "match/room/kx_RoomSettings.h"
 #include "match/spawn/selection/kx_SpawnSelection.h"
+#include "modes/bots/kx_AIMananger.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -60,6 +62,7 @@ void BuildSpawnSelection() {
 }  // namespace
 
 void RegisterMatchTemplates() {
+    content::modes::RegisterModeTemplates();
     content::hud::RegisterScoreboardTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
@@ -96,8 +99,12 @@ void BuildMatchObjects(const MapFile& map) {
     timer->AddComponent<Vantor::kx_MatchTimeManager>();
     GameObject* manager = SceneView("Game Manager", kGameManagerViewId);
     manager->AddComponent<Vantor::kx_GameManager>();
+    GameObject* bots = SceneView("Bot Manager", kBotManagerViewId);
+    bots->AddComponent<Vantor::kx_AIMananger>();
     timer->SetActive(true);
     manager->SetActive(true);
+    bots->SetActive(true);
+    content::modes::BuildModeObjects();
 }
 
 }  // namespace content::maps

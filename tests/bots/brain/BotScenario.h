@@ -115,7 +115,8 @@ protected:
             engine::Templates::Register(kBotTemplate, BuildTestBot);
             if (tune) tune(i, data);
         });
-        engine::net::NetHashtable room{{"rGm", mode}, {"rTr", std::int32_t{600}}};
+        // No automatic team: a test spawns its players itself.
+        engine::net::NetHashtable room{{"rGm", mode}, {"rTr", std::int32_t{600}}, {"rAt", false}};
         for (const auto& [key, value] : extra) room.Set(key, value);
         Host(room);
         for (int i = 1; i < clients; ++i) Join(i);

@@ -19,7 +19,10 @@ class HealthTest : public bottest::BotScenario {
 protected:
     // Client 1 plays a real player of `team`; its view id becomes the local player's.
     void SpawnPlayer(Team team) {
-        Do(1, [team] { ASSERT_TRUE(kx_GameManager::Instance()->SpawnPlayer(team)); });
+        Do(1, [team] {
+            kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team);
+            ASSERT_TRUE(kx_GameManager::Instance()->SpawnPlayer(team));
+        });
         ASSERT_TRUE(harness->StepUntil([&] { return Get<int>(1, [] { return kx_GameManager::LocalPlayerViewID; }) > 0; }));
         Seconds(0.5f);
     }
@@ -162,6 +165,57 @@ TEST_F(HealthTest, AForgedHitFromAnotherMachineChangesNothing) {
     EXPECT_EQ(HealthOn(1, "Ann"), 100);
     EXPECT_EQ(Count(0, "Refused \"RpcDoDamage\""), 2);
     EXPECT_EQ(Count(0, "Dropped \"RpcDoDamage\""), 1);
+}
+
+TEST_F(HealthTest, BurningStartedOnAMachineCreditsThatMachinesPlayer) {
+    StartRoom(2, "FFA");
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::All, {20, 0, -25}));
+    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::All));
+    Do(0, [] { Bot("Ann")->isGameStarted = false; });
+    const int killsBefore = Get<int>(1, [] { return kx_Extensions::GetKills(Net().LocalPlayer()); });
+    Do(1, [] {
+        auto info = std::make_shared<kx_PlayerHealthManagerBase::RepetingDamageInfo>();
+        info->Damage = 40;
+        info->Rate = 1;
+        HealthOf("Ann")->DoRepetingDamage(info);
+    });
+    Seconds(0.5f);  // the first tick is at once
+    EXPECT_EQ(HealthOn(0, "Ann"), 60);
+    Seconds(2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(HealthOn(i, "Ann"), -20) << i;
+    Seconds(2);  // ticks on a dead bot change nothing
+    EXPECT_EQ(HealthOn(0, "Ann"), -20);
+    EXPECT_EQ(Get<int>(1, [] { return kx_Extensions::GetKills(Net().LocalPlayer()); }), killsBefore + 1);
+    Do(0, [] {
+        const auto& lines = Feed()->received;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].ValueOr<std::string>("killer", ""), "p1");
+    });
+}
+
+TEST_F(HealthTest, AnAliveRespawnHealsClearsTheTargetAndRestartsAtATeamSpawn) {
+    StartRoom(2);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, 10}));
+    ASSERT_NO_FATAL_FAILURE(AddBot("Bob", Team::Team2, {20, 0, 20}));
+    Do(0, [] {
+        for (const char* name : {"Ann", "Bob"}) Bot(name)->isGameStarted = false;
+        Bot("Ann")->SetTarget(Bot("Bob")->AimTarget());
+        const int bob = Bot("Bob")->networkView()->viewId();
+        HealthOf("Ann")->DoDamage(60, "Assault Rifle", Vector3{20, 1, 20}, bob, true, Team::Team2, false);
+    });
+    Seconds(0.5f);
+    EXPECT_EQ(HealthOn(1, "Ann"), 40);
+    Do(0, [] { Bot("Ann")->Respawn(); });
+    Seconds(0.5f);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(HealthOn(i, "Ann"), 100) << i;
+        EXPECT_TRUE(Get<bool>(i, [] { return Bot("Ann")->Target.get() == nullptr; })) << i;
+        EXPECT_FALSE(Get<bool>(i, [] { return Bot("Ann")->isGameStarted; })) << i;
+    }
+    // The master moved the body to a Team1 spawn of Depot (the south end).
+    EXPECT_LT(Get<float>(0, [] { return Bot("Ann")->transform()->position().z; }), -15);
+    Seconds(2);
+    EXPECT_TRUE(Get<bool>(0, [] { return Bot("Ann")->isGameStarted; }));
 }
 
 }  // namespace

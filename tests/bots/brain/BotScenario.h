@@ -49,6 +49,7 @@ public:
 
 // The scene's kill feed: keeps every message of event 106 it receives.
 class RecordingFeed : public Vantor::kx_KillFeedBase {
+    KX_BEHAVIOUR(RecordingFeed)
 public:
     void OnMessageReceive(const engine::net::NetHashtable& data) override { received.push_back(data); }
     std::vector<engine::net::NetHashtable> received;

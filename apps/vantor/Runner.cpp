@@ -1,5 +1,7 @@
 #include "Runner.h"
 
+#include "MatchReport.h"
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -107,6 +109,8 @@ int Run(const RunnerOptions& options) {
             return 1;
         }
         start = *scene;
+        // The match reports its kills and its end, and ends the run once it is back on the offline screen.
+        MatchReport::Create(start, "OfflineMode");
     }
     if (!SceneManager::LoadScene(start)) return 1;
 

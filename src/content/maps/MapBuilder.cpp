@@ -13,6 +13,8 @@
 #include "foundation/update/kx_UpdateManager.h"
 #include "match/spawn/kx_SpawnPoint.h"
 #include "match/spawn/kx_SpawnPointManager.h"
+#include "modes/bots/covers/kx_AICoverPoint.h"
+#include "modes/bots/covers/kx_AICovertPointManager.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
 #include "platform/data/Json.h"
@@ -104,6 +106,25 @@ void BuildSpawn(const MapSpawn& spawn, int index, Transform* parent) {
     point->randomRotation = spawn.randomRotation;
 }
 
+// The cover manager and one object per cover point, linked to its neighbours.
+void BuildCovers(const std::vector<MapCover>& covers) {
+    GameObject* root = GameObject::Create("Cover Points");
+    root->AddComponent<Vantor::kx_AICovertPointManager>();
+    std::vector<Vantor::kx_AICoverPoint*> points;
+    points.reserve(covers.size());
+    for (std::size_t i = 0; i < covers.size(); ++i) {
+        GameObject* object = GameObject::Create("Cover Point " + std::to_string(i + 1));
+        object->transform()->SetParent(root->transform());
+        object->transform()->SetPosition(covers[i].position);
+        auto* point = object->AddComponent<Vantor::kx_AICoverPoint>();
+        point->Crouch = covers[i].crouch;
+        points.push_back(point);
+    }
+    // The file's links are checked to lie within the list.
+    for (std::size_t i = 0; i < covers.size(); ++i)
+        for (int n : covers[i].neighbours) points[i]->NeighbordPoints.emplace_back(points[static_cast<std::size_t>(n)]);
+}
+
 // The on-screen controls of the local player and the event system their
 // touches go through (one per scene: the match objects may bring theirs).
 void BuildControls() {
@@ -182,6 +203,9 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
                                                                                        : result.spawnsAll)++;
     }
 
+    BuildCovers(map.covers);
+    result.covers = static_cast<int>(map.covers.size());
+
     BuildMatchObjects(map);
     BuildControls();
 
@@ -205,9 +229,10 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
         result.tiles = result.navmesh->tileCount();
         NavMesh::SetNavMeshData(result.navmesh);
     }
-    Debug::LogFormat("Map {0}: {1} colliders, spawn points Team1 {2}, Team2 {3}, All {4}, navmesh {5} tiles ({6})",
+    Debug::LogFormat("Map {0}: {1} colliders, spawn points Team1 {2}, Team2 {3}, All {4}, navmesh {5} tiles ({6}), "
+                     "{7} cover points",
                      sceneName, result.colliders, result.spawnsTeam1, result.spawnsTeam2, result.spawnsAll,
-                     result.tiles, result.navmesh ? (result.navmeshCached ? "cached" : "built") : "none");
+                     result.tiles, result.navmesh ? (result.navmeshCached ? "cached" : "built") : "none", result.covers);
     return result;
 }
 

@@ -20,6 +20,7 @@ struct MapBuildResult {
     int colliders = 0;
     int spawnsTeam1 = 0, spawnsTeam2 = 0, spawnsAll = 0;
     int tiles = 0;
+    int covers = 0;
     bool navmeshCached = false;
     std::shared_ptr<engine::NavMeshData> navmesh;
 };

@@ -1,6 +1,7 @@
 #include "content/maps/MapFile.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/data/Json.h"
@@ -138,6 +139,30 @@ MapSpawn ReadSpawn(const Json& entry, const std::string& where) {
     return spawn;
 }
 
+MapCover ReadCover(const Json& entry, const std::string& where, std::size_t index, std::size_t count) {
+    if (!entry.is_object()) Refuse(where, "not an object");
+    MapCover cover;
+    cover.position = Vector(entry, "position", where, Vector3::zero(), true);
+    cover.crouch = Flag(entry, "crouch", where, false);
+    const Json& links = List(entry, "neighbours", where);
+    if (links.size() > kMaxCoverNeighbours)
+        Refuse(where, "'neighbours' has " + std::to_string(links.size()) + " entries (at most " +
+                          std::to_string(kMaxCoverNeighbours) + ")");
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const std::string at = where + ".neighbours[" + std::to_string(i) + "]";
+        if (!links[i].is_number_integer()) Refuse(at, "not a cover index");
+        const std::int64_t link = links[i].get<std::int64_t>();
+        if (link < 0 || static_cast<std::uint64_t>(link) >= count)
+            Refuse(at, "cover " + std::to_string(link) + " does not exist");
+        if (static_cast<std::size_t>(link) == index) Refuse(at, "a cover cannot be its own neighbour");
+        const int n = static_cast<int>(link);
+        for (int earlier : cover.neighbours)
+            if (earlier == n) Refuse(at, "cover " + std::to_string(n) + " is linked twice");
+        cover.neighbours.push_back(n);
+    }
+    return cover;
+}
+
 MapNavigation ReadNavigation(const Json& root) {
     MapNavigation nav;
     const Json* section = Field(root, "navigation");
@@ -216,6 +241,10 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         }
         map.navigation = ReadNavigation(root);
         map.spawnSelection = Flag(root, "spawnSelection", "spawnSelection", false);
+        const Json& covers = List(root, "covers", "covers");
+        map.covers.reserve(covers.size());
+        for (std::size_t i = 0; i < covers.size(); ++i)
+            map.covers.push_back(ReadCover(covers[i], "covers[" + std::to_string(i) + "]", i, covers.size()));
         return map;
     } catch (const Refused& refused) {
         error = "Map file " + fileName + ": " + refused.what();

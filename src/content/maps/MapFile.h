@@ -4,6 +4,8 @@
 // and whether players pick their spawn point. Map files come from the data
 // folder or from downloaded bundles, so everything in them is checked before
 // a scene is built from it.
+// Cover points ("covers") name their neighbours by index; a link out of the
+// list, to the point itself or twice to one point refuses the file.
 
 #include <optional>
 #include <string>
@@ -41,6 +43,15 @@ struct MapSpawn {
     bool randomRotation = false;
 };
 
+// A place where bots take cover, with links (indices into the map's cover list)
+// to nearby alternatives.
+struct MapCover {
+    engine::Vector3 position;
+    bool crouch = false;
+    std::vector<int> neighbours;
+};
+inline constexpr std::size_t kMaxCoverNeighbours = 16;
+
 struct MapNavigation {
     std::vector<int> layers;  // the layers whose colliders make the navigation mesh
     float agentRadius = 0.5f;
@@ -61,6 +72,7 @@ struct MapFile {
     engine::Vector3 overviewRotation;
     MapNavigation navigation;
     bool spawnSelection = false;
+    std::vector<MapCover> covers;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

@@ -2,6 +2,7 @@
 
 #include "content/hud/HudTemplate.h"
 #include "content/hud/WeaponHudContent.h"
+#include "content/modes/ModeObjects.h"
 #include "content/weapons/WeaponContent.h"
 
 #include "match/camera/kx_RoomCamera.h"
@@ -60,6 +61,7 @@ void BuildSpawnSelection() {
 }  // namespace
 
 void RegisterMatchTemplates() {
+    content::modes::RegisterModeTemplates();
     content::hud::RegisterScoreboardTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
@@ -98,6 +100,7 @@ void BuildMatchObjects(const MapFile& map) {
     manager->AddComponent<Vantor::kx_GameManager>();
     timer->SetActive(true);
     manager->SetActive(true);
+    content::modes::BuildModeObjects();
 }
 
 }  // namespace content::maps

@@ -43,6 +43,25 @@ TEST(MapFileTest, ReadsEverySection) {
     EXPECT_FLOAT_EQ(map->navigation.agentHeight, 2.0f) << "an absent setting keeps its default";
 }
 
+TEST(MapFileTest, CoversKeepTheirLinksInOrder) {
+    std::string error;
+    const auto map = ParseMapFile(Map(kFloor, "[]", R"(, "covers": [
+        {"position": [1, 0, 2], "crouch": true, "neighbours": [2, 1]},
+        {"position": [3, 0, 2]},
+        {"position": [5, 0, 2], "neighbours": [0]}])"),
+                                  "covers.json", error);
+    ASSERT_TRUE(map) << error;
+    ASSERT_EQ(map->covers.size(), 3u);
+    EXPECT_TRUE(map->covers[0].crouch);
+    EXPECT_FALSE(map->covers[1].crouch);
+    EXPECT_EQ(map->covers[0].neighbours, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(map->covers[1].neighbours.empty());
+    EXPECT_FLOAT_EQ(map->covers[2].position.x, 5);
+    const auto none = ParseMapFile(Map(kFloor), "plain.json", error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(none->covers.empty()) << "a map without covers is valid";
+}
+
 TEST(MapFileTest, HostileFilesAreRefusedNamingFileAndEntry) {
     std::string million = "[";
     for (int i = 0; i < 1000000; ++i) million += i ? ",{}" : "{}";
@@ -80,6 +99,25 @@ TEST(MapFileTest, HostileFilesAreRefusedNamingFileAndEntry) {
         {"navigation layer unknown", Map(kFloor, spawnsOk, R"(, "navigation": {"layers": ["Sky"]})"),
          "navigation.layers[0]"},
         {"slope 90", Map(kFloor, spawnsOk, R"(, "navigation": {"agentSlope": 90})"), "navigation"},
+        {"covers not a list", Map(kFloor, spawnsOk, R"(, "covers": {"position": [0, 0, 0]})"), "covers"},
+        {"cover without position", Map(kFloor, spawnsOk, R"(, "covers": [{"crouch": true}])"), "covers[0]"},
+        {"cover link out of the list", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0]},
+             {"position": [2, 0, 0], "neighbours": [2]}])"), "covers[1].neighbours[0]: cover 2 does not exist"},
+        {"cover link negative", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0], "neighbours": [-1]}])"),
+         "covers[0].neighbours[0]"},
+        {"cover link to itself", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0], "neighbours": [0]}])"),
+         "own neighbour"},
+        {"cover linked twice", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0], "neighbours": [1, 1]},
+             {"position": [2, 0, 0]}])"), "linked twice"},
+        {"cover link as text", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0], "neighbours": ["1"]},
+             {"position": [2, 0, 0]}])"), "not a cover index"},
+        {"cover link fractional", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0], "neighbours": [0.5]},
+             {"position": [2, 0, 0]}])"), "not a cover index"},
+        {"cover with 17 links", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0],
+             "neighbours": [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}, {"position": [2, 0, 0]}])"), "at most 16"},
+        {"cover crouch as number", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0], "crouch": 1}])"),
+         "covers[0]"},
+        {"cover far away", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 9000]}])"), "covers[0]"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -10,6 +10,8 @@
 #include "content/Scenes.h"
 #include "content/maps/MapBuilder.h"
 #include "match/spawn/kx_SpawnPoint.h"
+#include "modes/bots/covers/kx_AICoverPoint.h"
+#include "modes/bots/covers/kx_AICovertPointManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavMesh.h"
@@ -53,6 +55,7 @@ TEST_F(MapSceneTest, DepotSpawnsSnapToTheFloorOnTheNavmesh) {
     LogCapture log;
     Load("Depot");
     EXPECT_EQ(log.Count("Map Depot: 32 colliders, spawn points Team1 8, Team2 8, All 8, navmesh"), 1);
+    EXPECT_EQ(log.Count("tiles (built), 48 cover points"), 1);
     EXPECT_EQ(log.Errors(), 0);
 
     const auto points = FindObjectsOfType<Vantor::kx_SpawnPoint>();
@@ -67,6 +70,30 @@ TEST_F(MapSceneTest, DepotSpawnsSnapToTheFloorOnTheNavmesh) {
             EXPECT_TRUE(NavMesh::SamplePosition(position, hit, 0.5f)) << point->gameObject()->name();
         }
     }
+}
+
+// Every cover stands on the walkable floor beside its box, linked to points within the neighbour distance.
+TEST_F(MapSceneTest, DepotCoversStandOnTheNavmeshBesideTheirBoxes) {
+    Load("Depot");
+    Vantor::kx_AICovertPointManager* manager = Vantor::kx_AICovertPointManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    const auto& covers = Vantor::kx_AICovertPointManager::AllCovers();
+    ASSERT_EQ(covers.size(), 48u);
+    for (const auto& ref : covers) {
+        Vantor::kx_AICoverPoint* point = ref.get();
+        ASSERT_NE(point, nullptr);
+        const std::string name = point->gameObject()->name();
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition(point->Position(), hit, 0.5f)) << name;
+        ASSERT_TRUE(point->HasNeighbords()) << name;
+        for (const auto& n : point->NeighbordPoints) {
+            ASSERT_TRUE(n) << name;
+            EXPECT_NE(n.get(), point) << name;
+            EXPECT_LE(Vector3::Distance(point->Position(), n->Position()), manager->maxNeighbordDistance) << name;
+        }
+    }
+    Load("Depot");
+    EXPECT_EQ(Vantor::kx_AICovertPointManager::AllCovers().size(), 48u) << "a reload registers the new points only";
 }
 
 TEST_F(MapSceneTest, DepotPathsJoinTheBasesAndReachTheDeck) {

@@ -1,0 +1,103 @@
+#include "MatchReport.h"
+
+#include "foundation/config/kx_GameData.h"
+#include "foundation/events/kx_EventHandler.h"
+#include "foundation/net/EventCodes.h"
+#include "foundation/net/kx_Extensions.h"
+#include "modes/bots/kx_AIMananger.h"
+#include "platform/app/Application.h"
+#include "platform/net/NetworkService.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/text/Format.h"
+
+using namespace engine;
+
+namespace vantor {
+
+MatchReport* MatchReport::Create(const std::string& mapScene, const std::string& returnScene) {
+    GameObject* object = GameObject::Create("Match Report");
+    engine::DontDestroyOnLoad(object);
+    auto* report = object->AddComponent<MatchReport>();
+    report->mapScene_ = mapScene;
+    report->returnScene_ = returnScene;
+    return report;
+}
+
+void MatchReport::OnEnable() {
+    if (listening_) return;
+    net::Network().AddCallbackTarget(this);
+    listening_ = true;
+}
+
+void MatchReport::OnDisable() {
+    if (!listening_) return;
+    if (auto* service = Engine::Current().FindService<net::NetworkService>()) service->RemoveCallbackTarget(this);
+    listening_ = false;
+}
+
+std::string MatchReport::KillLine(const net::NetHashtable& data) {
+    if (data.ValueOr<std::int32_t>("mt", -1) != 0) return {};
+    const std::string* killer = data.Find("killer") ? data.Find("killer")->Get<std::string>() : nullptr;
+    const std::string* killed = data.Find("killed") ? data.Find("killed")->Get<std::string>() : nullptr;
+    const std::int32_t* gun = data.Find("gunid") ? data.Find("gunid")->Get<std::int32_t>() : nullptr;
+    const bool* headshot = data.Find("headshot") ? data.Find("headshot")->Get<bool>() : nullptr;
+    if (!killer || !killed || !gun || !headshot) return {};
+    // A custom kill (explosion, fall...) names itself in the message; a gun by its catalogue entry.
+    std::string weapon = data.ValueOr<std::string>("message", "");
+    if (weapon.empty()) {
+        const Vantor::kx_GameData* game = Vantor::kx_GameData::Instance();
+        weapon = game && *gun >= 0 ? game->GetWeapon(*gun).Name : "gun " + std::to_string(*gun);
+    }
+    return Format("Kill: {0} [{1}] {2}{3}", *killer, weapon, *killed, *headshot ? " (headshot)" : "");
+}
+
+void MatchReport::OnEvent(const net::EventData& event) {
+    if (event.code != Vantor::EventCodes::KillFeed || finished_) return;
+    const net::NetHashtable* data = event.table();
+    if (!data) return;
+    const std::string line = KillLine(*data);
+    if (line.empty()) return;
+    ++kills_;
+    Debug::Log(line);
+}
+
+void MatchReport::Snapshot() {
+    const auto& room = net::Network().CurrentRoom();
+    if (!room) return;
+    team1_ = Vantor::kx_Extensions::GetRoomScore(room, Vantor::Team::Team1);
+    team2_ = Vantor::kx_Extensions::GetRoomScore(room, Vantor::Team::Team2);
+    lines_.clear();
+    for (const auto& [actor, player] : room->players())
+        lines_.push_back({player->nickName(), Vantor::kx_Extensions::GetKills(player),
+                          Vantor::kx_Extensions::GetDeaths(player), Vantor::kx_Extensions::GetPlayerScore(player),
+                          false});
+    if (const Vantor::kx_AIMananger* bots = Vantor::kx_AIMananger::Instance())
+        for (const Vantor::VantorBotProperties& bot : bots->BotsStatistics)
+            lines_.push_back({bot.Name, bot.Kills, bot.Deaths, bot.Score, true});
+}
+
+void MatchReport::Update() {
+    if (finished_) return;
+    const std::string scene = SceneManager::GetActiveScene().name();
+    if (scene == mapScene_) {
+        inMatch_ = true;
+        Snapshot();
+        return;
+    }
+    if (inMatch_ && scene == returnScene_) {
+        finished_ = true;
+        Print();
+        Application::Quit(0);
+    }
+}
+
+void MatchReport::Print() const {
+    Debug::Log("Match over: " + std::to_string(kills_) + " kills in the feed");
+    Debug::LogFormat("rTs1 {0}, rTs2 {1}", team1_, team2_);
+    Debug::Log("Winner: " + (winner_.empty() ? std::string("(none shown)") : winner_));
+    for (const Line& line : lines_)
+        Debug::LogFormat("{0} {1}: kills {2}, deaths {3}, score {4}", line.bot ? "Bot" : "Player", line.name,
+                         line.kills, line.deaths, line.score);
+}
+
+}  // namespace vantor

@@ -1,0 +1,48 @@
+#pragma once
+// The offline match's report on the log: one line per kill of the feed as it
+// arrives, and when the match has gone back to the offline screen the team
+// scores, the winner and every player and bot with kills, deaths and score;
+// then the run quits.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/net/Callbacks.h"
+
+namespace vantor {
+
+class MatchReport : public engine::Behaviour, public engine::net::IOnEventCallback {
+public:
+    // The report object of the run, kept across scenes; `returnScene` ends the run when reached.
+    static MatchReport* Create(const std::string& mapScene, const std::string& returnScene);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnEvent(const engine::net::EventData& event) override;
+
+    int kills() const { return kills_; }
+    bool finished() const { return finished_; }
+
+    // The kill line of a feed message, or empty for other messages and malformed ones.
+    static std::string KillLine(const engine::net::NetHashtable& data);
+
+private:
+    struct Line {
+        std::string name;
+        int kills = 0, deaths = 0, score = 0;
+        bool bot = false;
+    };
+    void Snapshot();
+    void Print() const;
+
+    std::string mapScene_, returnScene_;
+    bool inMatch_ = false, finished_ = false, listening_ = false;
+    int kills_ = 0;
+    int team1_ = 0, team2_ = 0;
+    std::string winner_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace vantor

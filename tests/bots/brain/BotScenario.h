@@ -50,6 +50,7 @@ public:
 // The scene's kill feed: keeps every kill and team message of event 106 it receives (plain
 // messages, such as a player joining the match, are left out).
 class RecordingFeed : public Vantor::kx_KillFeedBase {
+    KX_BEHAVIOUR(RecordingFeed)
 public:
     void OnMessageReceive(const engine::net::NetHashtable& data) override {
         if (data.ValueOr<std::int32_t>("mt", -1) != 2) received.push_back(data);

@@ -79,6 +79,25 @@ std::vector<int> Text::lineStarts() const {
     return starts;
 }
 
+std::vector<float> Text::characterShifts() {
+    const std::string plain = plainText();
+    std::vector<float> shifts(plain.size(), 0.0f);
+    const std::vector<UIVertex>& modified = mesh();
+    std::vector<UIVertex> own;
+    OnPopulateMesh(own);
+    if (modified.size() != own.size()) return shifts;
+    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText);
+    std::size_t byte = 0;
+    for (std::size_t k = 0; k < glyphs.size() && byte < plain.size(); ++k) {
+        if (glyphs[k].markup) continue;
+        const float shift = modified[k * 6].position.x - own[k * 6].position.x;
+        // Every byte of the character's UTF-8 form.
+        do shifts[byte++] = shift;
+        while (byte < plain.size() && (static_cast<unsigned char>(plain[byte]) & 0xC0) == 0x80);
+    }
+    return shifts;
+}
+
 std::size_t Text::MeshInputs() const {
     const std::hash<std::string> hs;
     std::size_t h = Graphic::MeshInputs() ^ (hs(text_) << 1);

@@ -50,6 +50,9 @@ public:
     // text(), markup included. The first line starts at 0; a line after a
     // line break or a wrapped space starts after that character.
     std::vector<int> lineStarts() const;
+    // For each byte of plainText(), how far right the mesh modifiers on this
+    // object moved its character (all zero without modifiers).
+    std::vector<float> characterShifts();
 
     float preferredWidth() const override;
     float preferredHeight() const override;

@@ -23,6 +23,14 @@ public:
     int calls = 0;
 };
 
+// Moves character k of the stream right by k.
+class Spread : public ui::BaseMeshEffect {
+public:
+    void ModifyMesh(std::vector<ui::UIVertex>& stream) override {
+        for (std::size_t i = 0; i < stream.size(); ++i) stream[i].position.x += static_cast<float>(i / 6);
+    }
+};
+
 ui::Text* Label(const std::string& text, float width, int fontSize = 10) {
     GameObject* object = ui::CreateUIObject("Label");
     object->GetComponent<ui::RectTransform>()->SetSizeDelta({width, 100});
@@ -79,4 +87,13 @@ TEST(TextMeshTest, SixVerticesPerCharacterAndModifiersRunOnRebuild) {
     const float plain = label->mesh()[0].position.y;
     lift->SetEnabled(true);
     EXPECT_FLOAT_EQ(label->mesh()[0].position.y, plain + 5);
+}
+
+TEST(TextMeshTest, CharacterShiftsMapTheStreamToTheShownBytes) {
+    Engine client{EngineOptions{1, "", false}};
+    ui::Text* label = Label("a<b>é</b>", 1000);
+    EXPECT_EQ(label->characterShifts(), (std::vector<float>{0, 0, 0})) << "no modifier";
+    label->gameObject()->AddComponent<Spread>();
+    // a is character 0, é (two bytes) character 4 after the three of <b>.
+    EXPECT_EQ(label->characterShifts(), (std::vector<float>{0, 4, 4}));
 }

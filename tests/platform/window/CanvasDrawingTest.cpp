@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/MeshModifier.h"
 #include "platform/ui/Text.h"
 
 namespace engine::window::testing {
@@ -150,6 +151,42 @@ TEST_F(CanvasTest, RenderedTextHasTheWidthItsGlyphMetricsGive) {
             EXPECT_NEAR(x1, right, 1) << s << " at " << size;
         }
     }
+}
+
+// Moves character k of a label right by 10 x k pixels.
+class WideSpacing : public ui::BaseMeshEffect {
+public:
+    void ModifyMesh(std::vector<ui::UIVertex>& stream) override {
+        for (std::size_t i = 0; i < stream.size(); ++i) stream[i].position.x += 10.0f * static_cast<float>(i / 6);
+    }
+};
+
+TEST_F(CanvasTest, AMeshModifierMovesTheDrawnCharacters) {
+    Open(400, 100);
+    MakeCamera(kBack);
+    GameObject* canvas = MakeCanvas();
+    GameObject* label = CreateUIObject("Label", canvas);
+    auto* rt = RectTransform::Of(label);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({20, 10});
+    rt->SetSizeDelta({360, 80});
+    auto* text = label->AddComponent<ui::Text>();
+    text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+    text->fontSize = 32;
+    text->SetText("<b></b>lll");
+    Frame();
+    const auto [plainLeft, plainRight] = LitColumns(400, 0, 100);
+    auto* spacing = label->AddComponent<WideSpacing>();
+    Frame();
+    const auto [spacedLeft, spacedRight] = LitColumns(400, 0, 100);
+    // The first shown character comes after the seven characters of markup: 70 pixels on;
+    // the last two further apart by 10 each.
+    EXPECT_NEAR(spacedLeft, plainLeft + 70, 1);
+    EXPECT_NEAR(spacedRight, plainRight + 90, 1);
+    spacing->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(LitColumns(400, 0, 100), std::make_pair(plainLeft, plainRight));
 }
 
 }  // namespace

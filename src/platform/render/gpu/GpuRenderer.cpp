@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/MeshModifier.h"
 #include "platform/ui/Text.h"
 
 namespace engine::gpu {
@@ -828,12 +829,17 @@ void GpuRenderer::DrawText(ui::Text& text, UiSpace& space) {
     setting.truncate = text.verticalOverflow == ui::VerticalWrapMode::Truncate;
     setting.pixelsPerUnit = space.pixelsPerUnit;
     setting.snap = !space.world;
-    DrawTextBlock(text.lines(), plain, colors, bold, setting, f);
+    // Mesh modifiers on the label (letter spacing and the like) move its characters.
+    bool modified = false;
+    for (auto* modifier : text.gameObject()->GetComponents<ui::BaseMeshEffect>()) modified |= modifier->isActiveAndEnabled();
+    if (!modified) return DrawTextBlock(text.lines(), plain, colors, bold, setting, f);
+    const std::vector<float> shifts = text.characterShifts();
+    DrawTextBlock(text.lines(), plain, colors, bold, setting, f, &shifts);
 }
 
 void GpuRenderer::DrawTextBlock(const std::vector<std::string>& lines, const std::string& plain,
                                 const std::vector<Color>& colors, const std::vector<char>& bold,
-                                const TextSetting& setting, const RectFrame& f) {
+                                const TextSetting& setting, const RectFrame& f, const std::vector<float>* shifts) {
     Font* font = atlas_.font(false);
     if (!font || lines.empty()) return;
     const float ppu = setting.pixelsPerUnit > 0 ? setting.pixelsPerUnit : 1.0f;
@@ -879,12 +885,14 @@ void GpuRenderer::DrawTextBlock(const std::vector<std::string>& lines, const std
             Color c;
             bool b = false;
             styleAt(i, c, b);
+            const float shift =
+                shifts && pos != std::string::npos && pos + i < shifts->size() ? (*shifts)[pos + i] : 0.0f;
             i += d.length > 0 ? d.length : 1;
             bool restarted = false;
             const AtlasGlyph* g = atlas_.Glyph(d.codePoint, px, b, restarted);
             if (restarted) batch_.Flush();
             if (!g) continue;
-            const float x0 = snap(pen) + static_cast<float>(g->metrics.bearingX) / ppu;
+            const float x0 = snap(pen + shift) + static_cast<float>(g->metrics.bearingX) / ppu;
             const float y1 = baseline + static_cast<float>(g->metrics.bearingY) / ppu;
             const float x1 = x0 + static_cast<float>(g->metrics.width) / ppu;
             const float y0 = y1 - static_cast<float>(g->metrics.height) / ppu;

@@ -89,7 +89,8 @@ private:
     void DrawGraphic(ui::Graphic& g, UiSpace& space);
     void DrawText(ui::Text& text, UiSpace& space);
     void DrawTextBlock(const std::vector<std::string>& lines, const std::string& plain, const std::vector<Color>& colors,
-                       const std::vector<char>& bold, const TextSetting& setting, const RectFrame& frame);
+                       const std::vector<char>& bold, const TextSetting& setting, const RectFrame& frame,
+                       const std::vector<float>* shifts = nullptr);
     void DrawGUI(Engine& engine, int screenWidth, int screenHeight);
     void SetLitUniforms(const Vector3& eye);
 

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/bots/BotTemplates.h"
 #include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
 #include "content/maps/MapBuilder.h"
@@ -14,6 +15,7 @@ void RegisterScenes() {
     demo::RegisterTemplates();
     controls::RegisterTemplates();
     player::RegisterTemplates();
+    bots::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();

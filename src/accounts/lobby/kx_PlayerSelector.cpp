@@ -1,5 +1,6 @@
 #include "accounts/lobby/kx_PlayerSelector.h"
 
+#include "accounts/lobby/kx_PlayerSelectorData.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/types/SceneSingleton.h"
@@ -35,6 +36,16 @@ void kx_PlayerSelector::SpawnPreSelectedPlayer(Team team) {
     manager->AfterSpawnSetup(false);
     manager->FirstSpawnDone(true);
     ShowCrosshair(true);
+}
+
+std::string kx_PlayerSelector::GetBotForTeam(Team team) {
+    if (const kx_PlayerSelectorData* data = kx_PlayerSelectorData::Instance(); data && data->RandomizeBots) {
+        std::string drawn = data->GetRandomBotForTeam(team);
+        if (!drawn.empty()) return drawn;
+    }
+    const kx_GameData* game = kx_GameData::Instance();
+    if (!game) return {};
+    return team == Team::Team2 ? game->BotTeam2 : game->BotTeam1;
 }
 
 bool kx_PlayerSelector::TrySpawnSelectedPlayer(Team team) {

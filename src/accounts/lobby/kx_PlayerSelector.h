@@ -3,6 +3,8 @@
 // operator is never chosen inside the match, and a spawn takes the default
 // player template of the team.
 
+#include <string>
+
 #include "foundation/types/KitEnums.h"
 #include "platform/core/Engine.h"
 
@@ -19,6 +21,11 @@ public:
     static void SpawnPreSelectedPlayer(Team team);
     // True when it spawned the operator chosen for the team.
     bool TrySpawnSelectedPlayer(Team team);
+
+    // The template a bot of the team spawns with: with the selector data's
+    // RandomizeBots a random bot of the team's list, otherwise (and when the
+    // draw finds none) the game data's bot template of the team.
+    static std::string GetBotForTeam(Team team);
 
     bool isChangeOfTeam = false;
 };

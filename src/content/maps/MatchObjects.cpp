@@ -11,6 +11,7 @@
 #include "match/room/kx_RoomMenu.h"
 #include "match/room/kx_RoomSettings.h"
 #include "match/spawn/selection/kx_SpawnSelection.h"
+#include "modes/bots/kx_AIMananger.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -98,8 +99,11 @@ void BuildMatchObjects(const MapFile& map) {
     timer->AddComponent<Vantor::kx_MatchTimeManager>();
     GameObject* manager = SceneView("Game Manager", kGameManagerViewId);
     manager->AddComponent<Vantor::kx_GameManager>();
+    GameObject* bots = SceneView("Bot Manager", kBotManagerViewId);
+    bots->AddComponent<Vantor::kx_AIMananger>();
     timer->SetActive(true);
     manager->SetActive(true);
+    bots->SetActive(true);
     content::modes::BuildModeObjects();
 }
 

@@ -417,10 +417,12 @@ void kx_GameManager::CheckPlayersInMatch() {
     int total = RoomPlayers();
     int team1 = static_cast<int>(kx_Extensions::GetPlayersInTeam(Team::Team1).size());
     int team2 = static_cast<int>(kx_Extensions::GetPlayersInTeam(Team::Team2).size());
-    if (const kx_AIMananger* bots = kx_AIMananger::Instance(); bots && bots->hasBotsActive) {
-        total += static_cast<int>(bots->Bots.size());
-        team1 += static_cast<int>(bots->GetAllBotsInTeam(Team::Team1).size());
-        team2 += static_cast<int>(bots->GetAllBotsInTeam(Team::Team2).size());
+    if (const kx_AIMananger* bots = kx_AIMananger::Instance(); bots && bots->BotsActive) {
+        const int bots1 = bots->RecordsInTeam(Team::Team1);
+        const int bots2 = bots->RecordsInTeam(Team::Team2);
+        total += bots1 + bots2;
+        team1 += bots1;
+        team2 += bots2;
     }
     if (total < WaitingPlayersAmount) {
         ShowWaitingText();

@@ -27,7 +27,7 @@ int Goal() {
 // while bots are off when `whilePlaying`.
 const VantorBotProperties* LeadingBot(bool whilePlaying) {
     kx_AIMananger* bots = kx_AIMananger::Instance();
-    if (!bots || (whilePlaying && !bots->hasBotsActive) || bots->BotsStatistics.empty()) return nullptr;
+    if (!bots || (whilePlaying && !bots->BotsActive) || bots->BotsStatistics.empty()) return nullptr;
     const VantorBotProperties* best = &bots->BotsStatistics.front();
     for (const VantorBotProperties& record : bots->BotsStatistics)
         if (record.Kills > best->Kills) best = &record;

@@ -51,7 +51,7 @@ kx_MatchTimeManagerBase* Timer() { return kx_MatchTimeManagerBase::Instance(); }
 
 bool BotsActive() {
     const kx_AIMananger* bots = kx_AIMananger::Instance();
-    return bots && bots->hasBotsActive;
+    return bots && bots->BotsActive;
 }
 
 // A value of exactly type T under the key, or null (the caller drops the message).

@@ -401,7 +401,6 @@ void kx_PlayerHealthManager::Die(const std::string& killer, bool headShot, Damag
                 feedData.AddData("headshot", headShot);
                 feed->SendKillMessageEvent(feedData);
             }
-            if (kx_AIMananger* bots = kx_AIMananger::Instance()) bots->SetBotKill(killer);
         }
         Invoke("DestroyEntity", 0.3f);
     } else {
@@ -413,6 +412,10 @@ void kx_PlayerHealthManager::Die(const std::string& killer, bool headShot, Damag
         auto record = std::make_shared<VantorPlayer>(View(), true, false);
         kx_EventHandler::DispatchRemotePlayerDeath(record);
     }
+    // A bot's kill is credited by the master client, which drives the bots and
+    // alone sends their statistics; it sees every player's death.
+    if (cause == DamageCause::Bot && kx_RoomNetwork::IsMasterClient())
+        if (kx_AIMananger* bots = kx_AIMananger::Instance()) bots->SetBotKill(killer);
     if (mine)
         if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->UIOnDeath();
 }

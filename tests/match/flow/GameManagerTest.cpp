@@ -93,15 +93,15 @@ TEST_F(GameManagerTest, BotsCountTowardTheWaitedPlayers) {
     SetTeam(0, Team::Team1);
     Seconds(0.3f);
     Do(0, [] {
-        engine::GameObject* object = engine::GameObject::Create("Bots");
-        auto* bots = object->AddComponent<kx_AIMananger>();
-        bots->hasBotsActive = true;
+        // The map's bot manager, as if its two bots had spawned.
+        kx_AIMananger* bots = kx_AIMananger::Instance();
+        ASSERT_NE(bots, nullptr);
+        bots->BotsActive = true;
         for (int b = 0; b < 2; ++b) {
-            auto bot = std::make_shared<VantorPlayer>();
-            bot->Name = "BOT " + std::to_string(b);
-            bot->isRealPlayer = false;
-            bot->Team = Team::Team2;
-            bots->Bots.push_back(bot);
+            VantorBotProperties record;
+            record.Name = "BOT " + std::to_string(b);
+            record.Team = Team::Team2;
+            bots->BotsStatistics.push_back(record);
         }
     });
     RecordStates();

@@ -77,7 +77,7 @@ protected:
     static void AddBot(const std::string& name, int kills) {
         kx_AIMananger* bots = kx_AIMananger::Instance();
         if (!bots) bots = engine::GameObject::Create("Bots")->AddComponent<kx_AIMananger>();
-        bots->hasBotsActive = true;
+        bots->BotsActive = true;
         VantorBotProperties record;
         record.Name = name;
         record.Kills = kills;

@@ -95,7 +95,7 @@ TEST_F(OfflineDeathmatchTest, TheLocalPlayerAtTheGoalPlaysOnABotEndsIt) {
 
     kx_AIMananger* bots = kx_AIMananger::Instance();
     if (!bots) bots = GameObject::Create("Bots")->AddComponent<kx_AIMananger>();
-    bots->hasBotsActive = true;
+    bots->BotsActive = true;
     VantorBotProperties record;
     record.Name = "BOT Zed";
     record.Kills = goal;

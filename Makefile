@@ -2,8 +2,8 @@
 #   make run   builds and runs the main job
 #   make test  builds and passes the tests, normal and sanitizer builds; builds the clang preset too
 JOBS ?= $(shell nproc)
-SECONDS_TO_RUN ?= 90
-MATCH_TIME ?= 60
+# A cap above the offline match, which ends the run by itself when it is over.
+SECONDS_TO_RUN ?= 900
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --no-tests=error
 
 .PHONY: all bootstrap build build-asan build-clang run test test-default test-asan bench clean
@@ -28,7 +28,7 @@ build-clang: bootstrap
 	cmake --build build/clang -j $(JOBS)
 
 run: build
-	./build/default/apps/vantor/vantor --offline-match --match-time $(MATCH_TIME) --seconds $(SECONDS_TO_RUN)
+	./build/default/apps/vantor/vantor --offline-match --seconds $(SECONDS_TO_RUN)
 
 test-default: build
 	ctest --test-dir build/default $(CTEST_FLAGS)

@@ -4,6 +4,7 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_Extensions.h"
+#include "match/hud/kx_RoundFinishScreen.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/app/Application.h"
 #include "platform/net/NetworkService.h"
@@ -74,6 +75,11 @@ void MatchReport::Snapshot() {
     if (const Vantor::kx_AIMananger* bots = Vantor::kx_AIMananger::Instance())
         for (const Vantor::VantorBotProperties& bot : bots->BotsStatistics)
             lines_.push_back({bot.Name, bot.Kills, bot.Deaths, bot.Score, true});
+    // The winner as the round-finish screen shows it, once it has shown one.
+    using Vantor::Runtime::UI::Layout::kx_RoundFinishScreen;
+    if (auto* screen = dynamic_cast<kx_RoundFinishScreen*>(Vantor::kx_RoundFinishScreenBase::Instance()))
+        if (screen->FinalWinnerText && !screen->FinalWinnerText->text().empty())
+            winner_ = screen->FinalWinnerText->text();
 }
 
 void MatchReport::Update() {

@@ -1,5 +1,6 @@
 #include "content/hud/HudTemplate.h"
 
+#include "content/hud/FeedDisplays.h"
 #include "content/hud/WeaponHudContent.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
@@ -281,6 +282,7 @@ void BuildHud(GameObject& hud) {
     BuildStartDisplays(&hud);
     content::hud::AddWeaponDisplays(&hud);
     content::hud::AddMenuDisplays(&hud);
+    content::hud::BuildFeedDisplays(hud);
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
 }

@@ -61,4 +61,32 @@ void kx_KillFeedBase::SendTeamHighlightMessage(const std::string& teamHighlightM
                                         TeamHighlightPayload(teamHighlightMessage, normalMessage, playerTeam));
 }
 
+void kx_KillFeedBase::AddCustomIcon(const std::string& keyName, std::shared_ptr<engine::Sprite> icon) {
+    if (GetCustomIconIndex(keyName) >= 0) return;
+    CustomIcons entry;
+    entry.Name = keyName;
+    entry.Icon = std::move(icon);
+    customIcons.push_back(std::move(entry));
+}
+
+int kx_KillFeedBase::GetCustomIconIndex(const std::string& keyName) const {
+    for (std::size_t i = 0; i < customIcons.size(); ++i)
+        if (customIcons[i].Name == keyName) return static_cast<int>(i);
+    return -1;
+}
+
+const kx_KillFeedBase::CustomIcons* kx_KillFeedBase::GetCustomIconByIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(customIcons.size())) return nullptr;
+    return &customIcons[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<engine::Sprite> kx_KillFeedBase::GetCustomIcon(const std::string& keyName) const {
+    const int index = GetCustomIconIndex(keyName);
+    if (index < 0) {
+        engine::Debug::LogWarning("Custom icon " + keyName + " has not been register in the custom icons list");
+        return nullptr;
+    }
+    return customIcons[static_cast<std::size_t>(index)].Icon;
+}
+
 }  // namespace Vantor

@@ -5,10 +5,13 @@
 // Without a kill feed in the scene the static senders do nothing.
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/update/kx_Behaviour.h"
 #include "platform/net/NetValue.h"
+#include "platform/render/Sprite.h"
 
 namespace Vantor {
 
@@ -26,6 +29,16 @@ public:
         void AddData(const std::string& key, engine::net::NetValue value) { Data[key] = std::move(value); }
     };
 
+    // An icon for a killer that is no catalogue weapon (a helicopter, a missile).
+    // Such a kill carries gun id ~index (index 0 -> -1, index 2 -> -3).
+    class CustomIcons {
+    public:
+        std::string Name;
+        std::shared_ptr<engine::Sprite> Icon;
+    };
+
+    std::vector<CustomIcons> customIcons;
+
     // The kill feed of the loaded scenes (searched once and cached), or null.
     static kx_KillFeedBase* Instance();
 
@@ -42,6 +55,14 @@ public:
     virtual void SendTeamHighlightMessage(const std::string& teamHighlightMessage, const std::string& normalMessage,
                                           Vantor::Team playerTeam);
     virtual void OnMessageReceive(const engine::net::NetHashtable& data) = 0;
+    // Adds the icon unless one of that name is listed.
+    virtual void AddCustomIcon(const std::string& keyName, std::shared_ptr<engine::Sprite> icon);
+    // Index of the first icon of that name, -1 when none.
+    virtual int GetCustomIconIndex(const std::string& keyName) const;
+    // The entry at the index, or null past the list (or below 0).
+    virtual const CustomIcons* GetCustomIconByIndex(int index) const;
+    // The named icon's sprite; null (with a warning) when not listed.
+    virtual std::shared_ptr<engine::Sprite> GetCustomIcon(const std::string& keyName) const;
 };
 
 }  // namespace Vantor

@@ -393,10 +393,12 @@ engine::Routine kx_UIReferences::Fade(engine::Ref<kx_UIReferences> self, bool fa
         co_return;
     }
     self->FadeBlackScreen(true, 1);
-    co_await engine::WaitWhile([self] {
+    // Named before the co_await: the condition holds a handle (see Routine.h).
+    engine::WaitUntil stillFading = engine::WaitWhile([self] {
         const kx_CanvasGroupFader* fader = self ? self->blackScreen.get() : nullptr;
         return fader && fader->IsFading();
     });
+    co_await stillFading;
     if (!self) co_return;
     self->fading_ = false;
     if (!goToLobby) co_return;

@@ -3,21 +3,13 @@
 
 #include <cmath>
 
+#include "modes/bots/covers/kx_AICoverPoint.h"
+#include "modes/bots/covers/kx_AICovertPointManager.h"
 #include "modes/bots/kx_AIShooterAgent.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Random.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
-
-// The scene's cover points come with the cover manager; a build without it
-// behaves as a map without covers.
-#if __has_include("modes/bots/covers/kx_AICovertPointManager.h")
-#include "modes/bots/covers/kx_AICoverPoint.h"
-#include "modes/bots/covers/kx_AICovertPointManager.h"
-#define VANTOR_BOT_COVERS 1
-#else
-#define VANTOR_BOT_COVERS 0
-#endif
 
 namespace Vantor {
 
@@ -30,7 +22,6 @@ enum class CoverSearch { Close, CloseOther, Forced, OnRadius };
 
 // The cover a search of the scene's manager hands out, or none.
 kx_AICoverPoint* FindCover(CoverSearch search, engine::Transform* reference, kx_AICoverPoint* current, float radius) {
-#if VANTOR_BOT_COVERS
     kx_AICovertPointManager* covers = kx_AICovertPointManager::Instance();
     if (!covers) return nullptr;
     switch (search) {
@@ -39,20 +30,10 @@ kx_AICoverPoint* FindCover(CoverSearch search, engine::Transform* reference, kx_
         case CoverSearch::Forced: return covers->GetCloseCoverForced(reference);
         case CoverSearch::OnRadius: return covers->GetCoverOnRadius(reference, radius);
     }
-#else
-    (void)search, (void)reference, (void)current, (void)radius;
-#endif
     return nullptr;
 }
 
-engine::Vector3 CoverPosition(kx_AICoverPoint* cover) {
-#if VANTOR_BOT_COVERS
-    return cover->Position();
-#else
-    (void)cover;
-    return engine::Vector3{};
-#endif
-}
+engine::Vector3 CoverPosition(kx_AICoverPoint* cover) { return cover->Position(); }
 }  // namespace
 
 void kx_AIShooterAgent::OnUpdate() {
@@ -293,21 +274,9 @@ bool kx_AIShooterAgent::Cover(bool overridePoint, AIAgentCoverArea area) {
     return false;
 }
 
-kx_AICoverPoint* kx_AIShooterAgent::CurrentCover() const {
-#if VANTOR_BOT_COVERS
-    return CoverPoint.get();
-#else
-    return nullptr;
-#endif
-}
+kx_AICoverPoint* kx_AIShooterAgent::CurrentCover() const { return CoverPoint.get(); }
 
-void kx_AIShooterAgent::SetCurrentCover(kx_AICoverPoint* cover) {
-#if VANTOR_BOT_COVERS
-    CoverPoint = cover;
-#else
-    (void)cover;
-#endif
-}
+void kx_AIShooterAgent::SetCurrentCover(kx_AICoverPoint* cover) { CoverPoint = cover; }
 
 void kx_AIShooterAgent::SwitchCover() {
     if (!PathComplete()) return;

@@ -219,7 +219,7 @@ void kx_Elimination::OnMessage(const NetHashtable& data) {
     }
 }
 
-void kx_Elimination::NetworkStartRound(const NetHashtable& /*data*/) {
+void kx_Elimination::NetworkStartRound(const NetHashtable& data) {
     kx_MatchTimeManagerBase* timer = Timer();
     if (timer) timer->StartNewRound(Options{true, true});
     if (UI && UI->WaitingForRoundUI) UI->WaitingForRoundUI->SetActive(false);
@@ -247,6 +247,8 @@ void kx_Elimination::NetworkStartRound(const NetHashtable& /*data*/) {
     }
     if (SpectatorCamera) SpectatorCamera->SetActive(false);
     InitializatedRound = true;
+    if (kx_RoomNetwork::IsMasterClient() && data.ValueOr<std::uint8_t>(kState, 0) == 1 && BotsActive())
+        kx_AIMananger::Instance()->RespawnAllBots(true);
 }
 
 void kx_Elimination::OnLocalPlayerDeath() {
@@ -350,10 +352,12 @@ void kx_Elimination::GameOver() {
 
 // Players ----------------------------------------------------------------------------------
 
-void kx_Elimination::SetSpectatorCamera(Team /*team*/) {
+void kx_Elimination::SetSpectatorCamera(Team team) {
     if (UI && UI->WaitingForRoundUI) UI->WaitingForRoundUI->SetActive(true);
     if (kx_RoomCameraBase* camera = kx_RoomCameraBase::Instance()) camera->SetActive(false);
     if (SpectatorCamera) SpectatorCamera->SetActive(true);
+    if (kx_Vantor::GameData::UsingWaitingRoom())
+        if (kx_AIMananger* bots = kx_AIMananger::Instance()) bots->ReplaceBotWithPlayer(Network().LocalPlayer(), team);
 }
 
 void kx_Elimination::WaitForRoundFinish() {

@@ -13,6 +13,7 @@ public:
 
     int totalAdrenalineShot = 0;  // adrenaline shots used in this life
     int activeAUVs = 0;           // running UAV abilities
+    int currentStreak = 0;        // the streak count the kill-streak manager last reported
 };
 
 }  // namespace Vantor

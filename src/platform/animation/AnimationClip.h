@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
+#include "platform/math/WrapMode.h"
 
 namespace engine {
 
 class GameObject;
 
-// How a legacy clip behaves at its end. Once and Clamp are the same mode.
-enum class WrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 // A call placed at a time of a clip: the named method is called on the
 // components of the animated object when playback passes that time.

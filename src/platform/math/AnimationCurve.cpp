@@ -56,7 +56,9 @@ float Wrap(WrapMode mode, float t, float start, float length) {
     switch (mode) {
         case WrapMode::Loop: return start + Mathf::Repeat(t - start, length);
         case WrapMode::PingPong: return start + Mathf::PingPong(t - start, length);
-        case WrapMode::Clamp: break;
+        case WrapMode::Default:
+        case WrapMode::Clamp:
+        case WrapMode::ClampForever: break;
     }
     return Mathf::Clamp(t, start, start + length);
 }

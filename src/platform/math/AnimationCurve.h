@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/math/WrapMode.h"
+
 namespace engine {
 
 // A key of an AnimationCurve: value at time, with the slopes (value per time unit) on the left and
@@ -12,13 +14,6 @@ struct Keyframe {
     float value = 0.0f;
     float inTangent = 0.0f;
     float outTangent = 0.0f;
-};
-
-// How a curve continues before its first key and after its last one.
-enum class WrapMode {
-    Clamp,     // hold the first / last value
-    Loop,      // repeat the keyed range
-    PingPong,  // repeat it forwards and backwards
 };
 
 // A scalar function of time defined by keys, cubic Hermite between neighbours.

@@ -47,10 +47,14 @@ public:
     int hits = 0;
 };
 
-// The scene's kill feed: keeps every message of event 106 it receives.
+// The scene's kill feed: keeps every kill and team message of event 106 it receives (plain
+// messages, such as a player joining the match, are left out).
 class RecordingFeed : public Vantor::kx_KillFeedBase {
+    KX_BEHAVIOUR(RecordingFeed)
 public:
-    void OnMessageReceive(const engine::net::NetHashtable& data) override { received.push_back(data); }
+    void OnMessageReceive(const engine::net::NetHashtable& data) override {
+        if (data.ValueOr<std::int32_t>("mt", -1) != 2) received.push_back(data);
+    }
     std::vector<engine::net::NetHashtable> received;
 };
 
@@ -121,7 +125,11 @@ protected:
         Host(room);
         for (int i = 1; i < clients; ++i) Join(i);
         for (int i = 0; i < clients; ++i)
-            Do(i, [] { engine::GameObject::Create("Kill Feed")->AddComponent<RecordingFeed>(); });
+            Do(i, [] {
+                // The recording feed takes the place of the HUD's.
+                for (auto* feed : engine::FindObjectsOfType<Vantor::kx_KillFeedBase>(true)) engine::DestroyImmediate(feed);
+                engine::GameObject::Create("Kill Feed")->AddComponent<RecordingFeed>();
+            });
         Seconds(1);
     }
 

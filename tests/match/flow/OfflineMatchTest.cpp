@@ -12,7 +12,10 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_RoomNetwork.h"
+#include "match/endscreen/kx_GameResumePro.h"
 #include "match/flow/kx_GameManager.h"
+#include "match/hud/kx_RoundFinishScreen.h"
+#include "match/hud/kx_UIReferences.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -156,6 +159,25 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
     Run(11);
     EXPECT_EQ(Count("FinalCountdown"), 10);
     EXPECT_EQ(Count("FinishGame"), 1);
+    auto* roundFinish = dynamic_cast<Runtime::UI::Layout::kx_RoundFinishScreen*>(kx_RoundFinishScreenBase::Instance());
+    ASSERT_TRUE(roundFinish);
+    EXPECT_EQ(roundFinish->FinalCountText->text(), "0");
+
+    // Offline nothing is collected: the end screen opens on its own 10 s and returns to the offline
+    // match screen.
+    auto* hud = kx_UIReferences::Instance();
+    auto* end = hud ? dynamic_cast<Addon::GameResumePro::kx_GameResumePro*>(hud->ResumeScreen.get()) : nullptr;
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->resumeUI->gameObject()->activeInHierarchy());
+    // Shown at FinishGame, two seconds ago: 10 - 1 at once, - 2.
+    EXPECT_EQ(end->resumeUI->nextRoundCountText->text(), "RETURN TO LOBBY IN 7");
+    EXPECT_EQ(end->GetStat("total-score-gained"), 0);
+    Run(6.5f);
+    EXPECT_EQ(Count("Avatar Data Cleared..."), 0);
+    Run(1);
+    EXPECT_EQ(Count("Avatar Data Cleared..."), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "OfflineMode");
+    EXPECT_FALSE(zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "foundation/services/SdkServices.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
+#include "foundation/net/kx_Extensions.h"
 #include "match/hud/VantorLocalNotification.h"
+#include "match/hud/kx_GraphicTeamColor.h"
+#include "platform/text/TextCase.h"
 #include "match/hud/kx_RoomNotificationsUI.h"
 #include "match/hud/kx_RoundFinishScreen.h"
 #include "match/hud/kx_UINotifierSimple.h"
@@ -225,6 +228,69 @@ TEST_F(HubTest, SimpleNotifierShowsForThreeSecondsAndRestarts) {
     Do(0, [] { engine::FindObjectOfType<kx_UINotifierSimple>(true)->Show("WAVE 3"); });
     EXPECT_EQ(Get<float>(0, [] { return engine::FindObjectOfType<kx_UINotifierSimple>(true)->Hide(); }), 0.0f);
     EXPECT_FALSE(visible());
+}
+
+TEST_F(HubTest, FaderFadesOverItsLengthAndAFadeOutHidesTheLayer) {
+    Start(1);
+    Do(0, [] {
+        engine::GameObject* layer = engine::GameObject::Create("Black");
+        layer->AddComponent<engine::ui::CanvasGroup>()->alpha = 0;
+        layer->AddComponent<kx_CanvasGroupFader>()->SetAlpha(0);
+    });
+    const auto state = [this] {
+        return Get<std::pair<float, bool>>(0, [] {
+            auto* fader = engine::FindObjectOfType<kx_CanvasGroupFader>(true);
+            return std::make_pair(fader->Alpha(), fader->gameObject()->activeSelf());
+        });
+    };
+    auto calls = std::make_shared<int>(0);
+    Do(0, [calls] { engine::FindObjectOfType<kx_CanvasGroupFader>(true)->FadeIn(0.5f, [calls] { ++*calls; }); });
+    Seconds(0.25f);
+    EXPECT_GT(state().first, 0.2f);
+    EXPECT_LT(state().first, 0.8f);
+    Seconds(0.3f);
+    EXPECT_EQ(state(), std::make_pair(1.0f, true));
+    EXPECT_EQ(*calls, 1);
+    // A fade-out started in the middle of another replaces it and deactivates the layer at its end;
+    // a length of 0 uses the fader's own duration (0.75 s).
+    Do(0, [calls] {
+        auto* fader = engine::FindObjectOfType<kx_CanvasGroupFader>(true);
+        fader->FadeIn(2, [calls] { *calls += 100; });
+        fader->FadeOut(0, [calls] { ++*calls; });
+    });
+    Seconds(0.6f);
+    EXPECT_TRUE(state().second);
+    Seconds(0.3f);
+    EXPECT_EQ(state(), std::make_pair(0.0f, false));
+    EXPECT_EQ(*calls, 2);
+    Do(0, [] { engine::FindObjectOfType<kx_CanvasGroupFader>(true)->SetAlpha(0.3f); });
+    EXPECT_EQ(state(), std::make_pair(0.3f, true));
+}
+
+TEST_F(HubTest, TeamColourLabels) {
+    Start(1);
+    struct Case {
+        Team team;
+        bool applyName, toUpper;
+    };
+    for (const Case& c : {Case{Team::Team1, true, true}, Case{Team::Team2, true, false}, Case{Team::All, false, true}}) {
+        const auto shown = Get<std::pair<std::string, bool>>(0, [c] {
+            engine::GameObject* object = engine::GameObject::Create("Label");
+            object->SetActive(false);
+            auto* label = object->AddComponent<engine::ui::Text>();
+            label->SetText("unchanged");
+            auto* colour = object->AddComponent<kx_GraphicTeamColor>();
+            colour->team = c.team;
+            colour->applyTeamName = c.applyName;
+            colour->toUpper = c.toUpper;
+            object->SetActive(true);  // applied when enabled
+            const engine::Color expected = kx_Extensions::GetTeamColor(c.team);
+            return std::make_pair(label->text(), label->color() == expected);
+        });
+        const std::string name = Get<std::string>(0, [c] { return kx_Extensions::GetTeamName(c.team); });
+        EXPECT_EQ(shown.first, !c.applyName ? "unchanged" : c.toUpper ? engine::ToUpper(name) : name);
+        EXPECT_TRUE(shown.second);
+    }
 }
 
 // The return to the lobby waits for running account requests, but at most 10 s.

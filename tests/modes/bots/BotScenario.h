@@ -90,6 +90,9 @@ protected:
     }
     void AddFeed(int i) {
         Do(i, [] {
+            // The recording feed takes the place of the HUD's.
+            for (auto* feed : engine::FindObjectsOfType<Vantor::kx_KillFeedBase>(true))
+                if (!dynamic_cast<RecordingFeed*>(feed)) engine::DestroyImmediate(feed);
             if (!Vantor::kx_KillFeedBase::Instance()) engine::GameObject::Create("Feed")->AddComponent<RecordingFeed>();
         });
     }

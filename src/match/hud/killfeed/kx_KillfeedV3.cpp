@@ -1,0 +1,131 @@
+#include "match/hud/killfeed/kx_KillfeedV3.h"
+
+#include "foundation/config/kx_GameData.h"
+#include "foundation/events/kx_EventHandler.h"
+#include "foundation/net/kx_Extensions.h"
+#include "foundation/types/SceneSingleton.h"
+#include "match/hud/VantorLocalNotification.h"
+#include "platform/core/Templates.h"
+#include "platform/text/Format.h"
+#include "platform/text/TextCase.h"
+
+namespace Vantor {
+
+namespace {
+thread_local engine::Ref<kx_KillfeedV3> t_instance;
+
+int ScorePerKill() {
+    const kx_GameData* data = kx_GameData::Instance();
+    return data ? data->ScoreReward.ScorePerKill : 0;
+}
+}  // namespace
+
+// ---- line ----------------------------------------------------------------------------------------
+
+void kx_KillfeedV3LocalUI::Tint(const engine::Color& color) {
+    for (auto& graphic : tonedGraphics)
+        if (engine::ui::Graphic* g = graphic.get()) g->SetColor(color);
+}
+
+void kx_KillfeedV3LocalUI::ShowKill(const KillInfo& kill) {
+    Tint(toneColor);
+    if (engine::ui::Text* text = victimText.get())
+        text->SetText(engine::Format(
+            "<b><size=8>[{0}]</size></b> <color=#FF2D09>{1}</color>  <b><size=8>{2} XP</size></b>",
+            kx_Extensions::EscapeRichText(engine::ToUpper(kill.KillMethod)), kx_Extensions::EscapeRichText(kill.Killed),
+            ScorePerKill()));
+    Restart();
+}
+
+void kx_KillfeedV3LocalUI::ShowMessage(const std::string& message) {
+    Tint(engine::Color::white());
+    if (engine::ui::Text* text = victimText.get()) text->SetText(engine::ToUpper(message));
+    Restart();
+}
+
+void kx_KillfeedV3LocalUI::Restart() {
+    gameObject()->SetActive(true);
+    if (engine::GameObject* c = content.get()) c->SetActive(true);
+    if (engine::Animator* a = animator.get()) a->Play("Start");
+    if (timing_) StopCoroutine(timer_);
+    timer_ = StartCoroutine(Timer(engine::Ref<kx_KillfeedV3LocalUI>(this)));
+    timing_ = true;
+}
+
+engine::Routine kx_KillfeedV3LocalUI::Timer(engine::Ref<kx_KillfeedV3LocalUI> self) {
+    co_await engine::WaitForSeconds(self->timeToShow);
+    if (!self) co_return;
+    if (engine::Animator* a = self->animator.get()) a->Play("Final");
+    co_await engine::WaitForSeconds(0.3f);
+    if (!self) co_return;
+    self->timing_ = false;
+    if (kx_KillfeedV3* feed = kx_KillfeedV3::Instance()) feed->Enqueue(self.get());
+    self->gameObject()->SetActive(false);
+}
+
+// ---- lines ---------------------------------------------------------------------------------------
+
+kx_KillfeedV3* kx_KillfeedV3::Instance() { return FindCachedInScene(t_instance); }
+
+void kx_KillfeedV3::Awake() {
+    kx_Behaviour::Awake();
+    if (engine::GameObject* icon = killIcon.get()) icon->SetActive(false);
+}
+
+void kx_KillfeedV3::Start() {
+    // The references of a built HUD are set after Awake.
+    if (engine::GameObject* icon = killIcon.get(); icon && instancesCount == 0) icon->SetActive(false);
+}
+
+void kx_KillfeedV3::OnEnable() {
+    kx_Behaviour::OnEnable();
+    if (engine::GameObject* icon = killIcon.get(); icon && instancesCount == 0) icon->SetActive(false);
+    kx_EventHandler::onLocalKill.Add(this, [this](const KillInfo& kill) { OnLocalKill(kill); });
+    kx_EventHandler::onLocalNotification.Add(
+        this, [this](const VantorLocalNotification& notification) { OnLocalNotification(notification); });
+}
+
+void kx_KillfeedV3::OnDisable() {
+    kx_EventHandler::onLocalKill.RemoveAll(this);
+    kx_EventHandler::onLocalNotification.RemoveAll(this);
+    kx_Behaviour::OnDisable();
+}
+
+kx_KillfeedV3LocalUI* kx_KillfeedV3::TakeLine() {
+    while (!feedLinePool.empty()) {
+        kx_KillfeedV3LocalUI* line = feedLinePool.front().get();
+        feedLinePool.pop_front();
+        if (line) return line;
+    }
+    engine::Transform* parent = localUIParent ? localUIParent.get() : transform();
+    engine::GameObject* copy = engine::Templates::Instantiate(localUIPrefab, parent, false);
+    if (!copy) return nullptr;
+    ++instancesCount;
+    return copy->GetComponentInChildren<kx_KillfeedV3LocalUI>(true);
+}
+
+void kx_KillfeedV3::OnLocalKill(const KillInfo& kill) {
+    kx_KillfeedV3LocalUI* line = TakeLine();
+    if (!line) return;
+    line->ShowKill(kill);
+    line->transform()->SetAsFirstSibling();
+    if (engine::GameObject* icon = killIcon.get()) icon->SetActive(true);
+    for (auto& animator : extraKillAnimators)
+        if (engine::Animator* a = animator.get()) a->Play("Play");
+}
+
+void kx_KillfeedV3::OnLocalNotification(const VantorLocalNotification& notification) {
+    kx_KillfeedV3LocalUI* line = TakeLine();
+    if (!line) return;
+    line->ShowMessage(notification.Message);
+    line->transform()->SetAsFirstSibling();
+}
+
+void kx_KillfeedV3::Enqueue(kx_KillfeedV3LocalUI* line) {
+    if (!line) return;
+    feedLinePool.emplace_back(line);
+    if (static_cast<int>(feedLinePool.size()) >= instancesCount)
+        if (engine::GameObject* icon = killIcon.get()) icon->SetActive(false);
+}
+
+}  // namespace Vantor

@@ -1,7 +1,6 @@
 #include "platform/core/ObjectPool.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -50,17 +49,11 @@ ObjectPool::ObjectPool(std::size_t size) : impl_(new Impl), stride_(StrideFor(si
 ObjectPool& ObjectPool::Create(std::size_t size) { return *new ObjectPool(size); }
 
 ObjectPool& ObjectPool::ForSize(std::size_t size) {
-    static std::array<std::atomic<ObjectPool*>, kMaxSlotSize / 16 + 1> classes{};
-    static std::mutex creating;
-    const std::size_t index = StrideFor(size) / 16;
-    ObjectPool* pool = classes[index].load(std::memory_order_acquire);
-    if (pool) return *pool;
-    std::lock_guard<std::mutex> lock(creating);
-    pool = classes[index].load(std::memory_order_relaxed);
-    if (!pool) {
-        pool = &Create(index * 16);
-        classes[index].store(pool, std::memory_order_release);
-    }
+    // One table of size classes per client thread, like every mutable static; a slot
+    // still goes back to its own pool (found through its chunk) whichever thread frees it.
+    thread_local std::array<ObjectPool*, kMaxSlotSize / 16 + 1> classes{};
+    ObjectPool*& pool = classes[StrideFor(size) / 16];
+    if (!pool) pool = &Create(StrideFor(size));
     return *pool;
 }
 

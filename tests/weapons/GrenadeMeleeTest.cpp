@@ -29,6 +29,7 @@ protected:
         gm->changeWeaponStyle = kx_GunManager::ChangeWeaponStyle::CounterStrike;
         Seconds(1.1f);  // every fire rate has passed since the clock started
         kx_EventHandler::onChangeWeapon.Add(player, [this](int id) { changes.push_back(id); });
+        kx_EventHandler::onLocalPlayerFire.Add(player, [this](int id) { thrown += id == 3; });
     }
     kx_Gun* Slot(int slot) { return gm->PlayerEquip[static_cast<std::size_t>(slot)].get(); }
     kx_Gun* InHand() {
@@ -40,8 +41,10 @@ protected:
             }
         return found;
     }
-    static int Thrown() { return static_cast<int>(engine::FindObjectsOfType<kx_Projectile>().size()); }
+    // Grenades released so far (a thrown one goes off after a few seconds; the count stays).
+    int Thrown() const { return thrown; }
     std::vector<int> changes;
+    int thrown = 0;
 };
 
 }  // namespace
@@ -136,6 +139,7 @@ TEST_F(GrenadeMeleeTest, AQuickKnifeStrikesAMatesBodyPartAndReturnsToTheRifle) {
 
 TEST_F(GrenadeMeleeTest, AutoFireWaitsOnAnEnemyThenFiresAndResetsOnlyAfterTheLastPull) {
     Game().AutoWeaponFire = true;
+    gm->BlockAllWeapons();  // only this test asks, once a frame
     auto* aid = engine::GameObject::Create("Auto Fire")->AddComponent<kx_AutoWeaponFire>();
     aid->BarUI = engine::GameObject::Create("Bar");
     aid->BarImage = aid->BarUI->AddComponent<engine::ui::Image>();

@@ -137,6 +137,7 @@ TEST_F(RemoteGunsScenarioTest, ARemoteGrenadeWithoutSpreadFliesStraightAndHarmle
     Do(0, [] {
         kx_Gun* grenade = LocalGuns()->AllGuns[3].get();
         ASSERT_EQ(grenade->WeaponType(), GunType::Grenade);
+        grenade->spreadMinMax = grenade->defaultSpreadRange = engine::Vector2(0, 0);
         grenade->spread = 0;
         grenade->DelayFire = 0.1f;
         grenade->GunTypeFire(false);

@@ -23,7 +23,11 @@ TEST_F(WeaponsScenarioTest, AShotgunShotTakesOneShellAndTheOthersReplayItsPellet
     int before = 0;
     Do(0, [&] {
         LocalGuns()->ChangeToInstant(4);
-        before = LocalGuns()->AllGuns[4]->bulletsLeft();
+        kx_Gun* shotgun = LocalGuns()->AllGuns[4].get();
+        before = shotgun->bulletsLeft();
+        // No spread: every pellet flies level and is still in the air when counted.
+        shotgun->spreadMinMax = shotgun->defaultSpreadRange = engine::Vector2(0, 0);
+        shotgun->spread = 0;
     });
     Steps(2);
     Do(0, [] { LocalGuns()->AllGuns[4]->OnFire(); });

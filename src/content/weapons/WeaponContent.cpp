@@ -211,7 +211,8 @@ void AddNetworkWeaponModels(Transform* hand, Transform* fpHolder, kx_PlayerNetwo
         object->SetActive(false);
         object->SetLayer(hand->gameObject()->layer());
         object->transform()->SetParent(hand, false);
-        object->AddComponent<AudioSource>()->playOnAwake = false;
+        auto* audio = object->AddComponent<AudioSource>();
+        audio->playOnAwake = false;
         const WeaponModelRecord* model = models->Find(name);
         GameObject* muzzle = GameObject::Create("Muzzle Flash");
         muzzle->transform()->SetParent(object->transform(), false);
@@ -223,6 +224,8 @@ void AddNetworkWeaponModels(Transform* hand, Transform* fpHolder, kx_PlayerNetwo
 
         auto* tp = object->AddComponent<kx_NetworkGun>();
         tp->LocalGun = gun;
+        tp->Source = audio;
+        tp->Root = hand->root();
         tp->MuzzleFlash = flash;
         tp->LeftHandPosition = leftHand->transform();
         if (gun->Info().Type == GunType::Grenade) {

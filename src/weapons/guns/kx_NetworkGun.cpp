@@ -35,11 +35,11 @@ const char* GunTypeName(GunType type) {
 
 void kx_NetworkGun::Awake() {
     SetupAudio();
-    Root = transform()->root();
+    if (!Root) Root = transform()->root();
 }
 
 void kx_NetworkGun::SetupAudio() {
-    Source = GetComponent<engine::AudioSource>();
+    if (!Source) Source = GetComponent<engine::AudioSource>();
     engine::AudioSource* source = Source.get();
     if (!source) return;
     const Audio::kx_AudioController* audio = Audio::kx_AudioController::Instance();

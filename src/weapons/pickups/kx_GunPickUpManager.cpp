@@ -96,8 +96,9 @@ void kx_GunPickUpManager::NetworkPickUp(const NetHashtable& data) {
     // Only its sender can collect: a message naming another player's actor is forged.
     const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
     if (*actorID != sender) return Ignore("\"actorID\" " + std::to_string(*actorID) + " is not its sender " + std::to_string(sender) + ".");
+    // A pickup already collected in this frame is inactive until its removal at the frame's end.
     engine::GameObject* item = nullptr;
-    for (kx_GunPickUpBase* pickup : engine::FindObjectsOfType<kx_GunPickUpBase>(true))
+    for (kx_GunPickUpBase* pickup : engine::FindObjectsOfType<kx_GunPickUpBase>(false))
         if (pickup->gameObject()->name() == *name && !pickup->gameObject()->isDestroying()) item = pickup->gameObject();
     if (!item) {
         engine::Debug::LogWarning("This Gun does not exist in this scene");
@@ -112,6 +113,7 @@ void kx_GunPickUpManager::NetworkPickUp(const NetHashtable& data) {
         e.Bullets = *bullets;
         kx_EventHandler::onPickUpGun.Raise(e);
     }
+    item->SetActive(false);
     engine::Destroy(item);
 }
 

@@ -16,6 +16,8 @@
 #include "platform/render/Texture2D.h"
 #include "player/health/kx_HitBoxManager.h"
 #include "player/health/kx_PlayerHealthManager.h"
+#include "player/camera/kx_CameraIdentity.h"
+#include "player/camera/kx_CameraRay.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_Footstep.h"
 #include "player/kx_PlayerReferences.h"
@@ -132,6 +134,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     wcam->fieldOfView = 50;
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
+    playerCamera->AddComponent<Vantor::kx_CameraIdentity>()->m_Camera = camera;
+    // The look probe sees the world, never the players' own layers.
+    auto* look = playerCamera->AddComponent<Vantor::kx_CameraRay>();
+    look->DetectLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    hub->cameraRay = look;
     // The first-person arms wear the team's textures (materials of this copy only).
     settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
     auto* arms = Child(*headRoot, "Arms")->AddComponent<SkinnedMeshRenderer>();

@@ -73,6 +73,7 @@ struct MapFile {
     MapNavigation navigation;
     bool spawnSelection = false;
     std::vector<MapCover> covers;
+    bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

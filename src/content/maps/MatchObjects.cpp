@@ -89,7 +89,8 @@ void BuildMatchObjects(const MapFile& map) {
     camera->AddComponent<Vantor::kx_RoomCamera>();
     content::weapons::AddWeaponPools();
 
-    content::hud::BuildMatchHud();
+    content::hud::BuildMatchHud(map.simpleEndScreen ? content::hud::EndScreenKind::Simple
+                                                    : content::hud::EndScreenKind::Full);
     GameObject* room = GameObject::Create("Room");
     room->AddComponent<Vantor::kx_RoomMenu>();
     room->AddComponent<Vantor::kx_RoomSettings>();

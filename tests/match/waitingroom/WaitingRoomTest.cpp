@@ -10,6 +10,7 @@
 
 #include "../MatchScenario.h"
 #include "accounts/lobby/kx_LobbyUI.h"
+#include "community/friends/kx_FriendListBase.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_Extensions.h"
@@ -247,6 +248,39 @@ TEST_F(WaitingRoomTest, ScreenTextsFollowTheRoom) {
     Do(0, [] { Net().CurrentRoom()->SetCustomProperties(NetHashtable{{"rG", NetValue(std::int32_t(50))}}); });
     Seconds(0.5f);
     EXPECT_EQ(Get<std::string>(2, [] { return Screen()->GoalText.get()->text(); }), "50 KILLS");
+}
+
+TEST_F(WaitingRoomTest, RowsOfferKickToTheMasterOnlyAndFriendsForOthers) {
+    ASSERT_NO_FATAL_FAILURE(Lobby(3));
+    ASSERT_NO_FATAL_FAILURE(Gather({1, 2}));
+    const std::int32_t zero = Actor(0), one = Actor(1), two = Actor(2);
+    auto row = [](std::int32_t actor) -> kx_WaitingPlayerUI* {
+        for (const auto& ref : Screen()->playerListCache)
+            if (auto* r = dynamic_cast<kx_WaitingPlayerUI*>(ref.get()); r && r->ThisPlayer && r->ThisPlayer->actorNumber() == actor)
+                return r;
+        return nullptr;
+    };
+    EXPECT_TRUE(Get<bool>(0, [&] { return row(one)->KickButton.get()->activeSelf(); }));
+    EXPECT_FALSE(Get<bool>(0, [&] { return row(zero)->KickButton.get()->activeSelf(); })) << "not on its own row";
+    EXPECT_FALSE(Get<bool>(1, [&] { return row(two)->KickButton.get()->activeSelf(); })) << "not for other clients";
+    // The add-friend button on others' rows; pressed, the name joins the friend list.
+    EXPECT_TRUE(Get<bool>(1, [&] {
+        return row(two)->GetComponent<kx_WaitingPlayerUIPro>()->AddFriendButton.get()->activeSelf();
+    }));
+    EXPECT_FALSE(Get<bool>(1, [&] {
+        return row(one)->GetComponent<kx_WaitingPlayerUIPro>()->AddFriendButton.get()->activeSelf();
+    }));
+    Do(1, [&] { row(two)->GetComponent<kx_WaitingPlayerUIPro>()->AddFriend(); });
+    EXPECT_TRUE(Get<bool>(1, [] { return kx_FriendListBase::Instance()->IsPlayerFriend("p2"); }));
+
+    // A client that is not the master cannot remove anyone; the master can.
+    Do(1, [&] { row(two)->KickThis(); });
+    Seconds(1);
+    EXPECT_TRUE(InRoom(2));
+    Do(0, [&] { row(two)->KickThis(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return !InRoom(2); }, 300));
+    Seconds(1);
+    EXPECT_EQ(Get<int>(0, [] { return static_cast<int>(Screen()->playerListCache.size()); }), 2);
 }
 
 TEST_F(WaitingRoomTest, ChatLinesCarryTheSendersTeamColourAndNoMarkup) {

@@ -8,12 +8,14 @@
 #include "LevelScenario.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_RoomNetwork.h"
+#include "match/hud/kx_InputInteractionIndicator.h"
 #include "match/level/kx_BasicDoor.h"
 #include "match/level/kx_DeathZone.h"
 #include "match/level/kx_DoorManager.h"
 #include "match/level/kx_DoorStateSettings.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Text.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "../../foundation/FacadeScenario.h"
 
@@ -70,6 +72,29 @@ TEST_F(DoorsScenario, ADoorOpensAwayFromThePlayerAndTwoQuickTogglesEndClosedEver
         EXPECT_EQ(State(i, 0), 0) << "client " << i;
         EXPECT_NEAR(Yaw(i, 0), 0.0f, 0.01f) << "client " << i;
     }
+}
+
+TEST_F(DoorsScenario, ThePromptOffersTheDoorsNextActionAndTappingItSwitchesTheDoor) {
+    ASSERT_NO_FATAL_FAILURE(Play({Team::Team1, Team::Team2}));
+    auto prompt = [&] {
+        return Get<std::string>(0, [] {
+            kx_InputInteractionIndicator* p = kx_InputInteractionIndicator::Instance();
+            return p && p->isShown() ? p->descriptionText.get()->text() : std::string("<hidden>");
+        });
+    };
+    Do(0, [] { Door(1)->OnRayDetectedByPlayer(); });
+    EXPECT_EQ(prompt(), "OPEN DOOR");
+    EXPECT_EQ(Get<int>(0, [] { return static_cast<int>(kx_DoorManager::Instance()->toUpdateDoors.size()); }), 1);
+    Do(0, [] { Door(1)->OnRayDetectedByPlayer(); });
+    EXPECT_EQ(Get<int>(0, [] { return static_cast<int>(kx_DoorManager::Instance()->toUpdateDoors.size()); }), 1)
+        << "listed once";
+    Do(0, [] { kx_InputInteractionIndicator::Instance()->OnClick(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return State(0, 1) != 0 && State(1, 1) != 0; }));
+    Do(0, [] { Door(1)->OnRayDetectedByPlayer(); });
+    EXPECT_EQ(prompt(), "CLOSE DOOR");
+    Do(0, [] { Door(1)->OnUnDetectedByPlayer(); });
+    EXPECT_EQ(prompt(), "<hidden>");
+    EXPECT_EQ(Get<int>(0, [] { return static_cast<int>(kx_DoorManager::Instance()->toUpdateDoors.size()); }), 0);
 }
 
 TEST_F(DoorsScenario, AJumpPadThrowsThePlayerUpToTheWallTopZone) {

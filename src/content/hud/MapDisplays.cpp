@@ -118,8 +118,10 @@ void BuildCompassBar(GameObject& hud) {
     compass->DegreeText = UI(bar, "Degrees", Vector2(0.5f, 0), Vector2(0, -12), Vector2(60, 20))->AddComponent<ui::Text>();
     static const char* const kNames[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
     for (int i = 0; i < 8; ++i) {
-        GameObject* marker = UI(bar, kNames[(Vantor::Addon::Compass::kx_Compass::MarkerDegrees(i, 8) + 360) % 360 / 45],
-                                Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(24, 20));
+        const int degrees = Vantor::Addon::Compass::kx_Compass::MarkerDegrees(i, 8);
+        // Where a view facing north puts it, until the bar has a view.
+        GameObject* marker = UI(bar, kNames[(degrees + 360) % 360 / 45], Vector2(0.5f, 0.5f),
+                                Vector2(compass->Space * static_cast<float>(degrees), 0), Vector2(24, 20));
         marker->AddComponent<ui::Text>()->SetText(marker->name());
         marker->AddComponent<ui::CanvasGroup>();
         compass->UIDregres.emplace_back(ui::RectTransform::Of(marker));

@@ -105,8 +105,9 @@ void BuildDoors(const MapLevel& level, GameObject* root) {
         leaf->transform()->SetLocalPosition({entry.size.x * 0.5f, entry.size.y * 0.5f, 0});
         leaf->AddComponent<BoxCollider>()->SetSize(entry.size);
         Draw(leaf, entry.size, wood);
-        door->AddComponent<AudioSource>()->playOnAwake = false;
-        auto* basic = door->AddComponent<Vantor::kx_BasicDoor>();
+        // On the leaf: the camera ray finds the door on the collider's object.
+        leaf->AddComponent<AudioSource>()->playOnAwake = false;
+        auto* basic = leaf->AddComponent<Vantor::kx_BasicDoor>();
         basic->doorPivot = pivot->transform();
         basic->doorSettings = Vantor::kx_DoorStateSettings::Load(entry.settings);
         manager->allDoors.emplace_back(basic);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "player/camera/IRayDetectable.h"
 
 namespace Vantor {
 
@@ -19,13 +20,13 @@ private:
     static void SetDetecting(engine::Collider& other, bool detecting);
 };
 
-class kx_CameraRayDetectableEvent : public engine::Behaviour {
+class kx_CameraRayDetectableEvent : public engine::Behaviour, public IRayDetectable {
 public:
     std::vector<std::function<void()>> onDetected;
     std::vector<std::function<void()>> onUndetected;
 
-    void OnRayDetectedByPlayer();
-    void OnUnDetectedByPlayer();
+    void OnRayDetectedByPlayer() override;
+    void OnUnDetectedByPlayer() override;
 };
 
 }  // namespace Vantor

@@ -74,7 +74,7 @@ TEST_F(DoorsScenario, ADoorOpensAwayFromThePlayerAndTwoQuickTogglesEndClosedEver
     }
 }
 
-TEST_F(DoorsScenario, ThePromptOffersTheDoorsNextActionAndTappingItSwitchesTheDoor) {
+TEST_F(DoorsScenario, TheCameraRayOnADoorOffersItsNextActionAndTappingItSwitchesTheDoor) {
     ASSERT_NO_FATAL_FAILURE(Play({Team::Team1, Team::Team2}));
     auto prompt = [&] {
         return Get<std::string>(0, [] {
@@ -82,19 +82,21 @@ TEST_F(DoorsScenario, ThePromptOffersTheDoorsNextActionAndTappingItSwitchesTheDo
             return p && p->isShown() ? p->descriptionText.get()->text() : std::string("<hidden>");
         });
     };
-    Do(0, [] { Door(1)->OnRayDetectedByPlayer(); });
+    auto looked = [&] { return Get<int>(0, [] { return static_cast<int>(kx_DoorManager::Instance()->toUpdateDoors.size()); }); };
+    // In the zone before the north door, facing it: the zone switches the ray on and the ray finds the door.
+    Face(0, 180);
+    Teleport(0, {-0.4f, 0.1f, 6.2f}, 20);
     EXPECT_EQ(prompt(), "OPEN DOOR");
-    EXPECT_EQ(Get<int>(0, [] { return static_cast<int>(kx_DoorManager::Instance()->toUpdateDoors.size()); }), 1);
-    Do(0, [] { Door(1)->OnRayDetectedByPlayer(); });
-    EXPECT_EQ(Get<int>(0, [] { return static_cast<int>(kx_DoorManager::Instance()->toUpdateDoors.size()); }), 1)
-        << "listed once";
+    EXPECT_EQ(looked(), 1) << "listed once, however many probes hit it";
     Do(0, [] { kx_InputInteractionIndicator::Instance()->OnClick(); });
-    ASSERT_TRUE(harness->StepUntil([&] { return State(0, 1) != 0 && State(1, 1) != 0; }));
-    Do(0, [] { Door(1)->OnRayDetectedByPlayer(); });
-    EXPECT_EQ(prompt(), "CLOSE DOOR");
-    Do(0, [] { Door(1)->OnUnDetectedByPlayer(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return State(0, 0) != 0 && State(1, 0) != 0; }));
+    EXPECT_EQ(State(1, 0), static_cast<int>(kx_DoorBase::State::OpenToInside)) << "away from the player facing it";
+    Steps(6);
+    EXPECT_EQ(prompt(), "CLOSE DOOR") << "the next probe, on the opening leaf";
+    // Away from the door the prompt goes.
+    Teleport(0, {-0.4f, 0.1f, 20}, 20);
     EXPECT_EQ(prompt(), "<hidden>");
-    EXPECT_EQ(Get<int>(0, [] { return static_cast<int>(kx_DoorManager::Instance()->toUpdateDoors.size()); }), 0);
+    EXPECT_EQ(looked(), 0);
 }
 
 TEST_F(DoorsScenario, AJumpPadThrowsThePlayerUpToTheWallTopZone) {

@@ -12,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/net/NetValue.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
+#include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
 #include "../MatchScenario.h"
 
@@ -59,6 +60,15 @@ protected:
     void Teleport(int i, const engine::Vector3& at, int frames = 3) {
         Do(i, [at] { Local()->transform()->SetPosition(at); });
         harness->StepFrames(frames);
+    }
+    // Turns client i's player to that heading (its look keeps it).
+    void Face(int i, float yaw) {
+        Do(i, [yaw] {
+            const engine::Quaternion q = engine::Quaternion::Euler(0, yaw, 0);
+            Local()->transform()->SetRotation(q);
+            if (auto* movement = Local()->GetComponent<Vantor::kx_FirstPersonController>())
+                movement->GetMouseLook()->m_CharacterTargetRot = q;
+        });
     }
     // No exception escaped a frame on any client.
     void ExpectNoExceptions() {

@@ -81,6 +81,7 @@ struct MapFile {
     bool spawnSelection = false;
     std::vector<MapCover> covers;
     std::vector<MapWeaponPickup> weaponPickups;
+    bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
     MapLevel level;
 };
 

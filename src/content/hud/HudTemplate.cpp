@@ -1,6 +1,7 @@
 #include "content/hud/HudTemplate.h"
 
 #include "content/hud/FeedDisplays.h"
+#include "content/hud/MapDisplays.h"
 #include "content/hud/WeaponHudContent.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
@@ -112,7 +113,8 @@ void BuildPlayerBank(GameObject* hud) {
     bank->TimeUIRoot = time;
     bank->TimeText = Label(time, "Time Text");
     bank->MaxKillsUI = Place(Child(root, "Max Kills"), Vector2(0.5f, 1), Vector2(0, -40), Vector2(160, 24));
-    bank->KillZoneUI = Hidden(Child(root, "Kill Zone"));
+    bank->KillZoneUI = Hidden(Place(Child(root, "Kill Zone"), Vector2(0.5f, 0.5f), Vector2(0, 80), Vector2(420, 80)));
+    Stretch(Label(bank->KillZoneUI.get(), "Kill Zone Text")->gameObject());
     bank->SpeakerIcon = Hidden(Child(root, "Speaker"));
     bank->SpeakerIcon->AddComponent<ui::Image>();
     GameObject* damage = Stretch(Child(root, "Damage"));
@@ -342,6 +344,7 @@ void BuildHud(GameObject& hud) {
     content::hud::AddWeaponDisplays(&hud);
     content::hud::AddMenuDisplays(&hud);
     content::hud::BuildFeedDisplays(hud);
+    content::hud::BuildMapDisplays(hud);
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
 }
@@ -380,6 +383,7 @@ void RegisterTemplates() {
         GameObject* join = Hidden(Child(&root, "Join"));
         table->joinButton = join->AddComponent<ui::Button>();
     });
+    RegisterMapDisplayTemplates();
     Templates::Register(kMatchHud, BuildHud);
 }
 

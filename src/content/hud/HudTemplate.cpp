@@ -1,19 +1,24 @@
 #include "content/hud/HudTemplate.h"
 
 #include "content/hud/FeedDisplays.h"
+#include "content/hud/MapDisplays.h"
 #include "content/hud/RoomFlowDisplays.h"
 #include "content/hud/WeaponHudContent.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "foundation/localization/kx_GameTexts.h"
+#include "match/endscreen/kx_GMScoreboard.h"
 #include "match/endscreen/kx_GameFinish.h"
 #include "match/endscreen/kx_GameResumePro.h"
 #include "match/endscreen/kx_GameResumeProUnlocks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/AnimationCurve.h"
 #include "match/flow/kx_CountDown.h"
+#include "match/hud/kx_GraphicTeamColor.h"
 #include "match/hud/kx_ManipulableUIShell.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboard.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboardTable.h"
 #include "match/hud/kx_PlayerUIBank.h"
 #include "match/hud/kx_RoomNotificationsUI.h"
 #include "match/hud/kx_RoundFinishScreen.h"
@@ -110,7 +115,8 @@ void BuildPlayerBank(GameObject* hud) {
     bank->TimeUIRoot = time;
     bank->TimeText = Label(time, "Time Text");
     bank->MaxKillsUI = Place(Child(root, "Max Kills"), Vector2(0.5f, 1), Vector2(0, -40), Vector2(160, 24));
-    bank->KillZoneUI = Hidden(Child(root, "Kill Zone"));
+    bank->KillZoneUI = Hidden(Place(Child(root, "Kill Zone"), Vector2(0.5f, 0.5f), Vector2(0, 80), Vector2(420, 80)));
+    Stretch(Label(bank->KillZoneUI.get(), "Kill Zone Text")->gameObject());
     bank->SpeakerIcon = Hidden(Child(root, "Speaker"));
     bank->SpeakerIcon->AddComponent<ui::Image>();
     GameObject* damage = Stretch(Child(root, "Damage"));
@@ -242,6 +248,21 @@ void BuildUnlocksPanel(GameObject* results, Vantor::Addon::GameResumePro::kx_Gam
     unlocks->unlocksPanel = panel;
 }
 
+// The end screen's scoreboard window: a board of its own whose team tables are made when first shown.
+GameObject* BuildFinalScoreboard(GameObject* viewObject) {
+    GameObject* window = Hidden(Stretch(Child(viewObject, "Scoreboard")));
+    window->AddComponent<ui::VerticalLayoutGroup>();
+    auto* final = window->AddComponent<Vantor::Addon::GameResumePro::kx_GMScoreboard>();
+    auto* board = window->AddComponent<Vantor::kx_PlayerScoreboard>();
+    board->playerscoreboardUIBinding = kScoreboardRow;
+    board->autoUpdate = false;
+    final->scoreboardManager = board;
+    final->tableTemplate = kEndScreenTable;
+    GameObject* table = Templates::Instantiate(kEndScreenTable, window->transform(), false);
+    final->scoreboardTemplate = table ? table->GetComponent<Vantor::kx_PlayerScoreboardTableBase>() : nullptr;
+    return window;
+}
+
 void BuildEndScreen(GameObject* hud) {
     namespace End = Vantor::Addon::GameResumePro;
     GameObject* root = Child(hud, "End Screen");
@@ -254,7 +275,7 @@ void BuildEndScreen(GameObject* hud) {
     view->resumeFetcher = screen;
     GameObject* results = Stretch(Child(viewObject, "Results"));
     view->windows.emplace_back(results);
-    view->windows.emplace_back(Hidden(Child(viewObject, "Scoreboard")));
+    view->windows.emplace_back(BuildFinalScoreboard(viewObject));
     view->matchInfoText = Label(results, "Match Info");
     view->nextRoundCountText = Label(results, "Return Count");
     GameObject* stats = Stretch(Child(results, "Stats"));
@@ -328,6 +349,7 @@ void BuildHud(GameObject& hud) {
     content::hud::AddWeaponDisplays(&hud);
     content::hud::AddMenuDisplays(&hud);
     content::hud::BuildFeedDisplays(hud);
+    content::hud::BuildMapDisplays(hud);
     content::hud::AddRoomFlowDisplays(&hud);
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
@@ -355,6 +377,19 @@ void RegisterTemplates() {
         item->blockUI = Child(&row, "Lock");
         item->blockUI->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
     });
+    Templates::Register(kEndScreenTable, [](GameObject& root) {
+        auto* table = root.AddComponent<Vantor::kx_PlayerScoreboardTable>();
+        GameObject* header = Child(&root, "Team");
+        auto* colour = header->AddComponent<Vantor::kx_GraphicTeamColor>();
+        colour->applyTeamName = true;
+        colour->graphic = header->AddComponent<ui::Image>();
+        colour->text = Label(header, "Team Name");
+        table->panel = Child(&root, "Rows");
+        table->panel->AddComponent<ui::VerticalLayoutGroup>();
+        GameObject* join = Hidden(Child(&root, "Join"));
+        table->joinButton = join->AddComponent<ui::Button>();
+    });
+    RegisterMapDisplayTemplates();
     Templates::Register(kMatchHud, BuildHud);
 }
 

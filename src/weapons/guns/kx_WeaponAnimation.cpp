@@ -74,6 +74,7 @@ void kx_WeaponAnimation::RegisterEventReceivers() {
         return e ? e->intParameter : 0;
     };
     RegisterMethod("FireAudio", [this] { FireAudio(); });
+    RegisterMethod("ThrowProjectile", [this] { ThrowProjectile(); });
     RegisterMethod("ReloadSound", [this, intParameter] { ReloadSound(intParameter()); });
     RegisterMethod("PlayHeadAnimation", [this] {
         const engine::AnimationEvent* e = engine::AnimationEvent::current();
@@ -422,6 +423,12 @@ void kx_WeaponAnimation::FireAudio() {
     if (!m_source || !m_Fire) return;
     m_source->pitch = engine::Random::Range(1.0f, 1.5f);
     m_source->PlayOneShot(m_Fire);
+}
+
+void kx_WeaponAnimation::ThrowProjectile() {
+    kx_Gun* gun = ParentGun();
+    if (!gun || !gun->gameObject()->activeInHierarchy()) return;
+    gun->StartCoroutine(gun->ThrowGrenade(false, false), "ThrowGrenade");
 }
 
 void kx_WeaponAnimation::ReloadSound(int index) {

@@ -101,6 +101,8 @@ public:
 
     // Animation-event receivers (also reachable by name from the clips).
     void FireAudio();
+    // The hand opens on a throw by animation: the gun throws now.
+    void ThrowProjectile();
     void ReloadSound(int index);
     void PlayHeadAnimation(const std::string& motionName);
     void PlayThrow();

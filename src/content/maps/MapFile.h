@@ -80,6 +80,7 @@ struct MapFile {
     bool spawnSelection = false;
     std::vector<MapCover> covers;
     std::vector<MapWeaponPickup> weaponPickups;
+    bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

@@ -207,6 +207,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.covers = static_cast<int>(map.covers.size());
 
     BuildMatchObjects(map);
+    BuildJetpackPoints(map.jetpackPoints);
     BuildControls();
 
     NavMeshBuildSettings settings;

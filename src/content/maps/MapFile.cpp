@@ -245,6 +245,7 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         map.covers.reserve(covers.size());
         for (std::size_t i = 0; i < covers.size(); ++i)
             map.covers.push_back(ReadCover(covers[i], "covers[" + std::to_string(i) + "]", i, covers.size()));
+        if (std::string why; !ReadJetpackPoints(root, map.jetpackPoints, why)) throw Refused(why);
         return map;
     } catch (const Refused& refused) {
         error = "Map file " + fileName + ": " + refused.what();

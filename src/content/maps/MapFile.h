@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/maps/MapJetpacks.h"
 #include "foundation/types/KitEnums.h"
 #include "platform/math/Vector3.h"
 
@@ -73,6 +74,7 @@ struct MapFile {
     MapNavigation navigation;
     bool spawnSelection = false;
     std::vector<MapCover> covers;
+    std::vector<MapJetpackPoint> jetpackPoints;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

@@ -26,6 +26,8 @@
 #include "player/jetpack/JettpackAudio.h"
 #include "player/jetpack/JettpackVisual.h"
 #include "player/health/kx_PlayerHealthManager.h"
+#include "player/camera/kx_CameraIdentity.h"
+#include "player/camera/kx_CameraRay.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_Footstep.h"
 #include "player/kx_PlayerReferences.h"
@@ -33,6 +35,7 @@
 #include "player/sync/kx_PlayerNetwork.h"
 #include "match/hud/nameplates/kx_NamePlateDrawer.h"
 #include "content/weapons/WeaponContent.h"
+#include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 
 using namespace engine;
@@ -74,8 +77,9 @@ GameObject* Bone(GameObject& parent, Animator& animator, HumanBodyBones bone, co
     return go;
 }
 
-void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes, kx_PlayerSettings& settings,
-               kx_PlayerNetwork& sync, const Color& team, Transform* headTarget) {
+// Answers the body's weapon hand.
+Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes, kx_PlayerSettings& settings,
+                     kx_PlayerNetwork& sync, const Color& team, Transform* headTarget) {
     GameObject* body = Child(remote, "Body");
     auto* animator = body->AddComponent<Animator>();
     animator->SetController(AnimatorController::Load(Vantor::kx_PlayerAnimations::kControllerAsset));
@@ -140,6 +144,8 @@ void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& h
     ragdoll->playerReferences = &hub;
     ragdoll->SetUpHitBoxes();
     hub.playerRagdoll = ragdoll;
+    // The third-person weapons sit in the right hand, pointing ahead.
+    return Child(*rla, "WeaponHand", {0, -0.15f, 0.15f})->transform();
 }
 
 void BuildPlayer(GameObject& root, const Color& team) {
@@ -177,6 +183,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     wcam->fieldOfView = 50;
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
+    playerCamera->AddComponent<Vantor::kx_CameraIdentity>()->m_Camera = camera;
+    // The look probe sees the world, never the players' own layers.
+    auto* look = playerCamera->AddComponent<Vantor::kx_CameraRay>();
+    look->DetectLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    hub->cameraRay = look;
     // The first-person arms wear the team's textures (materials of this copy only).
     settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
     auto* arms = Child(*headRoot, "Arms")->AddComponent<SkinnedMeshRenderer>();
@@ -192,6 +203,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     content::weapons::AddWeaponModels(holder->transform());
     auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     hub->gunManager = guns;
+    for (std::size_t i = 0; i < guns->AllGuns.size(); ++i)
+        if (guns->AllGuns[i] && guns->AllGuns[i]->WeaponType() == Vantor::GunType::Aid) guns->AdrenalineShot = static_cast<int>(i);
 
     // Movement and look (they run on the owner's copy only).
     auto* movement = root.AddComponent<Vantor::kx_FirstPersonController>();
@@ -218,7 +231,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     auto* plate = plateObject->AddComponent<Vantor::kx_NamePlateDrawer>();
     plate->healthManager = health;
     plate->positionReference = Child(*remote, "NamePlatePoint", {0, 2.05f, 0})->transform();
-    BuildBody(*remote, *hub, *hitBoxes, *settings, *sync, team, head->transform());
+    Transform* hand = BuildBody(*remote, *hub, *hitBoxes, *settings, *sync, team, head->transform());
+    content::weapons::AddNetworkWeaponModels(hand, holder->transform(), sync);
 
     settings->LocalObjects = local;
     settings->RemoteObjects = remote;

@@ -109,10 +109,10 @@ void kx_PlayerAnimations::AnimationStep() {
     engine::Animator* animator = Animator.get();
     if (!animator) return;
     if (BodyState != lastBodyState) {
-        if (OnExitPlayerState(PlayerState::Sliding)) animator->CrossFade("Move", 0.2f, 0);
+        if (OnExitPlayerState(PlayerState::Sliding)) animator->CrossFadeInFixedTime("Move", 0.2f, 0);
         if (OnEnterPlayerState(PlayerState::Gliding)) {
             animator->Play("EmptyUpper", 1);
-            animator->CrossFade("gliding-1", 0.33f);
+            animator->CrossFadeInFixedTime("gliding-1", 0.33f, 0);
         }
         if (OnEnterPlayerState(PlayerState::Dropping)) animator->Play("EmptyUpper", 1);
         if (OnEnterPlayerState(PlayerState::Sliding)) animator->Play("Slide", 0);
@@ -167,7 +167,7 @@ void kx_PlayerAnimations::SetNetworkGun(GunType type, kx_NetworkGun* gun) {
     BuildHashes();
     engine::Animator* animator = Animator.get();
     if (gun && animator) {
-        animator->SetInteger(Hash("GunType"), static_cast<int>(gun->Info().Type));
+        animator->SetInteger(Hash("GunType"), gun->GetUpperStateID());
         animator->Play("Equip", 1, 0.0f);
     }
     if (!gun || !gun->LocalGun) reloadSpeed = 1;
@@ -185,6 +185,11 @@ void kx_PlayerAnimations::ResetHandsIK() {
 void kx_PlayerAnimations::PlayFireAnimation(GunType type) {
     engine::Animator* animator = Animator.get();
     if (!animator) return;
+    if (kx_NetworkGun* gun = CurrentNetworkGun.get())
+        if (gun->useCustomPlayerAnimations && !gun->customFireAnimationName.empty()) {
+            animator->Play(gun->customFireAnimationName, 1, 0.0f);
+            return;
+        }
     const char* state = nullptr;
     switch (type) {
         case GunType::Machinegun: state = "RifleFire"; break;

@@ -20,9 +20,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-// Where the left hand grips the weapon.
-engine::Transform* GripOf(kx_NetworkGun&) { return nullptr; }
-
 float Approach(float from, float to, float b) { return from + (to - from) * b; }
 float Rate(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
 }  // namespace
@@ -81,7 +78,7 @@ engine::Transform* kx_PlayerIK::LeftHandTarget() {
     kx_PlayerNetwork* sync = PlayerSync();
     kx_NetworkGun* gun = sync ? sync->CurrenGun.get() : nullptr;
     if (!gun) return nullptr;
-    engine::Transform* grip = GripOf(*gun);
+    engine::Transform* grip = gun->LeftHandPosition.get();
     CompareLeftArmTarget(grip);
     return grip;
 }

@@ -164,10 +164,10 @@ void kx_PlayerLegs::AnimationStep() {
     if (BodyState != lastBodyState) {
         for (engine::Animator* a : {legs, shadow}) {
             if (!a) continue;
-            if (OnExitPlayerState(PlayerState::Sliding)) a->CrossFade("Move", 0.2f);
+            if (OnExitPlayerState(PlayerState::Sliding)) a->CrossFadeInFixedTime("Move", 0.2f, 0);
             if (OnEnterPlayerState(PlayerState::Gliding)) {
                 a->Play("EmptyUpper", 1);
-                a->CrossFade("gliding-1", 0.33f);
+                a->CrossFadeInFixedTime("gliding-1", 0.33f, 0);
             }
             if (OnEnterPlayerState(PlayerState::Dropping)) a->Play("EmptyUpper", 1);
             if (OnEnterPlayerState(PlayerState::Sliding)) a->Play("Slide", 0);
@@ -239,24 +239,10 @@ void kx_PlayerLegs::OnChangeWeapon(int gunID) {
     if (!shadow) return;
     if (!shadowWeaponHolder) {
         std::vector<kx_NetworkGun*> found = shadow->GetComponentsInChildren<kx_NetworkGun>(true);
-        if (!found.empty()) {
+        if (!found.empty())
             shadowWeaponHolder = found.front()->transform()->parent();
-        } else if (kx_PlayerReferences* hub = playerReferences()) {
-            kx_PlayerNetwork* sync = hub->playerNetwork.get();
-            engine::Transform* root = sync ? sync->NetGunsRoot() : nullptr;
-            engine::Animator* a = shadowAnimator.get();
-            engine::Transform* hand = a ? a->GetBoneTransform(engine::HumanBodyBones::RightHand) : nullptr;
-            if (root && hand) {
-                // The network-gun root's template, placed in the shadow's hand as the root sits in the body's.
-                std::string name = root->gameObject()->name();
-                if (auto at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
-                if (engine::GameObject* holder = engine::Templates::Instantiate(name, hand, false)) {
-                    holder->transform()->SetLocalPosition(root->localPosition());
-                    holder->transform()->SetLocalRotation(root->localRotation());
-                    shadowWeaponHolder = holder->transform();
-                }
-            }
-        }
+        else
+            shadowWeaponHolder = BuildShadowWeapons();
         shadowWeapons.clear();
         if (engine::Transform* holder = shadowWeaponHolder.get())
             for (kx_NetworkGun* gun : holder->gameObject()->GetComponentsInChildren<kx_NetworkGun>(true))
@@ -266,6 +252,7 @@ void kx_PlayerLegs::OnChangeWeapon(int gunID) {
     for (auto& entry : shadowWeapons) {
         kx_NetworkGun* gun = entry.get();
         if (!gun) continue;
+        gun->SetAutoSetup(false);
         gun->gameObject()->SetActive(false);
         if (gun->GetWeaponID() == gunID) CurrentGun = gun;
     }
@@ -273,6 +260,45 @@ void kx_PlayerLegs::OnChangeWeapon(int gunID) {
         gun->gameObject()->SetActive(true);
         if (engine::Animator* a = shadowAnimator.get()) a->SetInteger(Hash("GunType"), static_cast<int>(gun->Info().Type));
     }
+}
+
+engine::Transform* kx_PlayerLegs::BuildShadowWeapons() {
+    // The engine copies templates, not live objects: the holder is built anew
+    // in the shadow's right hand, placed as the body's network-gun root sits
+    // in the body's hand, with one copy of each of the body's network guns
+    // (same first-person gun, same grip point), never set up on the body.
+    kx_PlayerReferences* hub = playerReferences();
+    kx_PlayerNetwork* sync = hub ? hub->playerNetwork.get() : nullptr;
+    engine::Transform* root = sync ? sync->NetGunsRoot() : nullptr;
+    engine::Animator* a = shadowAnimator.get();
+    engine::Transform* hand = a ? a->GetBoneTransform(engine::HumanBodyBones::RightHand) : nullptr;
+    if (!root || !hand) return nullptr;
+    engine::GameObject* holder = engine::GameObject::Create(root->gameObject()->name());
+    holder->transform()->SetParent(hand, false);
+    holder->transform()->SetLocalPosition(root->localPosition());
+    holder->transform()->SetLocalRotation(root->localRotation());
+    for (auto& entry : sync->NetworkGuns) {
+        kx_NetworkGun* source = entry.get();
+        if (!source) continue;
+        engine::GameObject* object = engine::GameObject::Create(source->gameObject()->name());
+        object->SetActive(false);
+        object->transform()->SetParent(holder->transform(), false);
+        object->transform()->SetLocalPosition(source->transform()->localPosition());
+        object->transform()->SetLocalRotation(source->transform()->localRotation());
+        auto* gun = object->AddComponent<kx_NetworkGun>();
+        gun->LocalGun = source->LocalGun.get();
+        gun->useCustomPlayerAnimations = source->useCustomPlayerAnimations;
+        gun->customUpperAnimationID = source->customUpperAnimationID;
+        gun->customFireAnimationName = source->customFireAnimationName;
+        if (engine::Transform* grip = source->LeftHandPosition.get()) {
+            engine::GameObject* leftHand = engine::GameObject::Create(grip->gameObject()->name());
+            leftHand->transform()->SetParent(object->transform(), false);
+            leftHand->transform()->SetLocalPosition(grip->localPosition());
+            leftHand->transform()->SetLocalRotation(grip->localRotation());
+            gun->LeftHandPosition = leftHand->transform();
+        }
+    }
+    return holder->transform();
 }
 
 void kx_PlayerLegs::OnFire(int) {

@@ -84,6 +84,7 @@ private:
     void UpperBodyStep();
     void OnChangeWeapon(int gunID);
     void OnFire(int gunID);
+    engine::Transform* BuildShadowWeapons();
     int Hash(const char* name);
 
     engine::Ref<kx_PlayerReferences> m_playerReferences;

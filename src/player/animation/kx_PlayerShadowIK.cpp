@@ -20,9 +20,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
-// Where the left hand grips the weapon.
-engine::Transform* GripOf(kx_NetworkGun&) { return nullptr; }
-
 float Approach(float from, float to, float b) { return from + (to - from) * b; }
 float Rate(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
 }  // namespace
@@ -72,7 +69,7 @@ void kx_PlayerShadowIK::Start() {
 engine::Transform* kx_PlayerShadowIK::LeftHandTarget() {
     kx_PlayerLegs* legs = playerLegs.get();
     kx_NetworkGun* gun = legs ? legs->CurrentGun.get() : nullptr;
-    return gun ? GripOf(*gun) : nullptr;
+    return gun ? gun->LeftHandPosition.get() : nullptr;
 }
 
 void kx_PlayerShadowIK::OnUpdate() {

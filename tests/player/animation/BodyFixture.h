@@ -35,6 +35,7 @@ protected:
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<engine::BoxCollider>()->SetSize({100, 1, 100});
         Frame();
+        BeforePlayer();
         root = engine::net::Network().Instantiate(content::player::kPlayerTeam1, {0, 0, 0},
                                                    engine::Quaternion::identity());
         ASSERT_NE(root, nullptr);
@@ -50,6 +51,9 @@ protected:
         ASSERT_NE(animator, nullptr);
         Steps(2);
     }
+
+    // Runs before the player is made (asset overrides).
+    virtual void BeforePlayer() {}
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(kDt);

@@ -250,6 +250,9 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         }
         map.navigation = ReadNavigation(root);
         map.spawnSelection = Flag(root, "spawnSelection", "spawnSelection", false);
+        const std::string endScreen = Text(root, "endScreen", "endScreen", "Full");
+        if (endScreen == "Simple") map.simpleEndScreen = true;
+        else if (endScreen != "Full") Refuse("endScreen", "unknown end screen '" + endScreen + "'");
         const Json& covers = List(root, "covers", "covers");
         map.covers.reserve(covers.size());
         for (std::size_t i = 0; i < covers.size(); ++i)

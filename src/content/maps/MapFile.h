@@ -82,6 +82,7 @@ struct MapFile {
     std::vector<MapCover> covers;
     std::vector<MapJetpackPoint> jetpackPoints;
     std::vector<MapWeaponPickup> weaponPickups;
+    bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

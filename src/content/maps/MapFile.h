@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/maps/MapJetpacks.h"
+#include "content/maps/MapLevel.h"
 #include "foundation/types/KitEnums.h"
 #include "platform/math/Vector3.h"
 
@@ -83,6 +84,7 @@ struct MapFile {
     std::vector<MapJetpackPoint> jetpackPoints;
     std::vector<MapWeaponPickup> weaponPickups;
     bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
+    MapLevel level;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

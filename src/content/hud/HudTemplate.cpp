@@ -1,6 +1,7 @@
 #include "content/hud/HudTemplate.h"
 
 #include "content/hud/FeedDisplays.h"
+#include "content/hud/MapDisplays.h"
 #include "content/hud/WeaponHudContent.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
@@ -108,7 +109,8 @@ void BuildPlayerBank(GameObject* hud) {
     bank->TimeUIRoot = time;
     bank->TimeText = Label(time, "Time Text");
     bank->MaxKillsUI = Place(Child(root, "Max Kills"), Vector2(0.5f, 1), Vector2(0, -40), Vector2(160, 24));
-    bank->KillZoneUI = Hidden(Child(root, "Kill Zone"));
+    bank->KillZoneUI = Hidden(Place(Child(root, "Kill Zone"), Vector2(0.5f, 0.5f), Vector2(0, 80), Vector2(420, 80)));
+    Stretch(Label(bank->KillZoneUI.get(), "Kill Zone Text")->gameObject());
     bank->SpeakerIcon = Hidden(Child(root, "Speaker"));
     bank->SpeakerIcon->AddComponent<ui::Image>();
     GameObject* damage = Stretch(Child(root, "Damage"));
@@ -323,6 +325,7 @@ void BuildHud(GameObject& hud) {
     content::hud::AddWeaponDisplays(&hud);
     content::hud::AddMenuDisplays(&hud);
     content::hud::BuildFeedDisplays(hud);
+    content::hud::BuildMapDisplays(hud);
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
 }
@@ -349,6 +352,7 @@ void RegisterTemplates() {
         item->blockUI = Child(&row, "Lock");
         item->blockUI->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
     });
+    RegisterMapDisplayTemplates();
     Templates::Register(kMatchHud, BuildHud);
 }
 

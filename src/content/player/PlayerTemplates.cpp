@@ -136,6 +136,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     auto* wcam = weaponCamera->AddComponent<Camera>();
     wcam->depth = 1;
     wcam->fieldOfView = 50;
+    // The weapon camera draws only the first-person view models, over the world the
+    // player camera drew (it clears depth, never the picture); the player camera leaves them out.
+    wcam->clearFlags = CameraClearFlags::Depth;
+    wcam->cullingMask = 1 << kViewModelLayer;
+    camera->cullingMask &= ~(1 << kViewModelLayer);
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
     playerCamera->AddComponent<Vantor::kx_CameraIdentity>()->m_Camera = camera;
@@ -145,7 +150,9 @@ void BuildPlayer(GameObject& root, const Color& team) {
     hub->cameraRay = look;
     // The first-person arms wear the team's textures (materials of this copy only).
     settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
-    auto* arms = Child(*headRoot, "Arms")->AddComponent<SkinnedMeshRenderer>();
+    GameObject* armsObject = Child(*headRoot, "Arms");
+    armsObject->SetLayer(kViewModelLayer);
+    auto* arms = armsObject->AddComponent<SkinnedMeshRenderer>();
     if (settings->armsMaterial) {
         std::vector<std::shared_ptr<Material>> materials;
         for (const auto& entry : settings->armsMaterial->ArmsMaterials)
@@ -155,6 +162,7 @@ void BuildPlayer(GameObject& root, const Color& team) {
     // Every catalogue gun under the weapon holder; the gun manager comes after
     // them, so that it finds them when it wakes.
     GameObject* holder = Child(*playerCamera, "WeaponHolder", {0.2f, -0.2f, 0.3f});
+    holder->SetLayer(kViewModelLayer);  // the models below take it
     content::weapons::AddWeaponModels(holder->transform());
     auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     hub->gunManager = guns;
@@ -210,6 +218,7 @@ void RegisterTemplates() {
     LayerMask::SetLayerName(kLocalPlayerLayer, "LocalPlayer");
     LayerMask::SetLayerName(kRemotePlayerLayer, "RemotePlayer");
     LayerMask::SetLayerName(kHitBoxLayer, "Player");
+    LayerMask::SetLayerName(kViewModelLayer, "ViewModel");
     Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, kTeam1Colour); });
     Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, kTeam2Colour); });
 }

@@ -12,6 +12,7 @@
 #include "match/hud/minimap/kx_MiniMapUtils.h"
 #include "match/hud/minimap/kx_SimplePing.h"
 #include "platform/core/GameObject.h"
+#include "platform/gui/GUIService.h"
 #include "platform/input/InputSystem.h"
 #include "platform/net/NetworkView.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -66,6 +67,21 @@ TEST_F(MiniMapPings, TeamPingsReachTheTeamOnlyAndAPlayerKeepsThree) {
     EXPECT_EQ(*mate, 1);
     EXPECT_EQ(PingCount(1), 0);
     EXPECT_EQ(*enemy, 0) << "an enemy's client never receives the point";
+    // Drawn in the GUI pass, tinted, while it lasts.
+    auto drawn = [&](int i) {
+        return Get<int>(i, [] {
+            int n = 0;
+            const auto& list = engine::Engine::Current().GetService<engine::GUIService>().drawList();
+            for (const auto* command : list.OfKind(engine::GUIDrawCommand::Kind::Texture))
+                n += command->texture == Pings()->pingIcon && command->color == (engine::Color{1, 1, 1, 0.7f});
+            return n;
+        });
+    };
+    EXPECT_EQ(drawn(2), 1);
+    EXPECT_EQ(drawn(1), 0);
+    Seconds(10.2f);
+    EXPECT_EQ(PingCount(2), 0) << "gone after iconTime";
+    EXPECT_EQ(drawn(2), 0);
 
     // A fourth ping of one player removes only that player's oldest.
     Do(2, [] {

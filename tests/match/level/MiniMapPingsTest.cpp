@@ -17,6 +17,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace Vantor;
@@ -73,7 +74,8 @@ TEST_F(MiniMapPings, TeamPingsReachTheTeamOnlyAndAPlayerKeepsThree) {
             int n = 0;
             const auto& list = engine::Engine::Current().GetService<engine::GUIService>().drawList();
             for (const auto* command : list.OfKind(engine::GUIDrawCommand::Kind::Texture))
-                n += command->texture == Pings()->pingIcon && command->color == (engine::Color{1, 1, 1, 0.7f});
+                n += command->texture.get() == static_cast<engine::Texture*>(Pings()->pingIcon.get()) &&
+                     command->color == (engine::Color{1, 1, 1, 0.7f});
             return n;
         });
     };

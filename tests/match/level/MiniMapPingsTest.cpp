@@ -157,6 +157,27 @@ TEST_F(MiniMapPings, ZoomStaysWithinItsLimitsAndFullScreenTakesTheFarthest) {
     // The map camera follows the zoom.
     Seconds(2);
     EXPECT_NEAR(Get<float>(0, [] { return kx_MiniMap::MiniMapCamera()->orthographicSize; }), 5, 0.1f);
+
+    // Dragging only in full screen, within its limits; picking a point hands it over and leaves full screen.
+    Do(0, [] {
+        Map()->SetDragPosition({100, 100});
+        EXPECT_EQ(Map()->DragOffset, Vector3::zero()) << "not in full screen";
+        std::vector<Vector3> picked;
+        Map()->OpenFullScreenAndWaitForIndication([&picked](const Vector3& at) { picked.push_back(at); });
+        EXPECT_TRUE(Map()->isFullScreen());
+        EXPECT_TRUE(Map()->message.get()->activeSelf());
+        Map()->SetDragPosition({10000, -4});
+        EXPECT_FLOAT_EQ(Map()->DragOffset.x, -1000);
+        EXPECT_FLOAT_EQ(Map()->DragOffset.z, 1.4f);
+        Map()->SetPointMark({7, 0, 9});
+        EXPECT_EQ(picked, std::vector<Vector3>{Vector3(7, 0, 9)});
+        EXPECT_FALSE(Map()->isFullScreen());
+        EXPECT_FALSE(Map()->onPositionSelectect);
+    });
+    Seconds(2);
+    EXPECT_EQ(Get<Vector3>(0, [] { return Map()->DragOffset; }), Vector3::zero()) << "back over the player";
+    Do(0, [] { Map()->SetMapTexture(nullptr); });
+    EXPECT_EQ(Count(0, "You only can set texture in Picture Mode"), 1) << "a live map takes no picture";
 }
 
 TEST_F(MiniMapPings, IconsArePlacedPinnedAndShownByTeam) {

@@ -108,22 +108,25 @@ TEST_F(BodyTest, TheReloadAnimationIsStretchedToTheWeaponsReloadTime) {
     body->SetNetworkGun(local->WeaponType(), gun);
     EXPECT_EQ(animator->GetInteger("GunType"), static_cast<int>(local->WeaponType()));
 
-    animator->Play("Reload", 1, 0.0f);
-    Steps(1);
+    // The body's reload state raises the reload event itself.
+    Steps(30);  // the equip animation is over
+    body->FPState = PlayerFPState::Reloading;
+    Steps(10);
     const engine::AnimatorStateInfo reload = animator->GetCurrentAnimatorStateInfo(1);
     ASSERT_TRUE(reload.IsName("Reload"));
     ASSERT_FLOAT_EQ(reload.length, 2.0f);
+    EXPECT_FLOAT_EQ(body->reloadSpeed, 0.8f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 0.8f);
 
     // Another animator's reload state changes nothing here.
     engine::Animator* other = engine::GameObject::Create("Other")->AddComponent<engine::Animator>();
-    body->OnTPReload(true, other, reload);
-    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 1.0f);
-
-    body->OnTPReload(true, animator, reload);
-    EXPECT_FLOAT_EQ(body->reloadSpeed, 0.8f);
+    body->OnTPReload(false, other, reload);
     EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 0.8f);
-    body->OnTPReload(false, animator, reload);
-    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 1.0f);
+
+    body->FPState = PlayerFPState::Idle;
+    Steps(20);
+    EXPECT_FALSE(InState(*animator, 1, "Reload"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 1.0f) << "leaving the state restores the speed";
 
     // A weapon without a first-person counterpart reloads at the normal speed.
     body->OnTPReload(true, animator, reload);

@@ -1,6 +1,6 @@
 #include "match/hud/kx_CameraViewUISetting.h"
 
-namespace Vantor::ThirdPerson {
+namespace Vantor {
 
 thread_local MPlayerViewMode kx_CameraViewUISetting::SelectedViewMode = MPlayerViewMode::None;
 
@@ -11,4 +11,4 @@ void kx_CameraViewUISetting::OnChange(int value) {
     SelectedViewMode = static_cast<MPlayerViewMode>(value);
 }
 
-}  // namespace Vantor::ThirdPerson
+}  // namespace Vantor

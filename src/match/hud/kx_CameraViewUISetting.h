@@ -3,10 +3,10 @@
 // or third person inside a match. The camera switcher reads the choice when the
 // settings are applied.
 
-#include "foundation/types/PlayerViewMode.h"
 #include "foundation/update/kx_Behaviour.h"
+#include "player/thirdperson/ViewModes.h"
 
-namespace Vantor::ThirdPerson {
+namespace Vantor {
 
 class kx_CameraViewUISetting : public kx_Behaviour {
     KX_BEHAVIOUR(kx_CameraViewUISetting)
@@ -18,4 +18,4 @@ public:
     void OnChange(int value);
 };
 
-}  // namespace Vantor::ThirdPerson
+}  // namespace Vantor

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/types/PlayerViewMode.h"
+#include "player/thirdperson/ViewModes.h"
 #include "match/hud/kx_CameraViewUISetting.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -13,8 +13,6 @@ using namespace Vantor;
 namespace {
 
 TEST(CameraViewOption, TheChoiceIsKeptForTheRun) {
-    using ThirdPerson::kx_CameraViewUISetting;
-    using ThirdPerson::MPlayerViewMode;
     EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::None);
     engine::Engine client{engine::EngineOptions{1, "", false}};
     auto* option = engine::GameObject::Create("View Option")->AddComponent<kx_CameraViewUISetting>();

@@ -24,6 +24,8 @@ public:
 
     GameMode CurrentGameMode() const { return CurrentRoomInfo.gameMode; }
     bool AutoTeamSelection() const { return CurrentRoomInfo.autoTeamSelection; }
+    // The room's camera-view option text ("cVm").
+    const std::string& CurrentViewMode() const { return CurrentRoomInfo.cameraViewType; }
 
     void Awake() override;
     void Start() override;

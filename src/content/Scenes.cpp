@@ -7,6 +7,7 @@
 #include "content/player/PlayerTemplates.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
+#include "player/aim/kx_AimAssistSettings.h"
 
 namespace content {
 
@@ -20,6 +21,8 @@ void RegisterScenes() {
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();
     start::RegisterMissingScenes();
+    // Every match scene gets its aim assist once it has loaded.
+    engine::SceneManager::AddSceneLoaded([](engine::Scene&, engine::LoadSceneMode) { Vantor::kx_AimAssistSettings::OnInit(); });
 }
 
 }  // namespace content

@@ -331,9 +331,12 @@ TEST_F(EndScreenTest, CountdownReturnsToTheLobbyOnce) {
     Collect({1, 1, 10, 5, false});
     Do(0, [] { Screen().Show(); });
     EXPECT_EQ(Get<std::string>(0, [] { return TextOf(View().nextRoundCountText); }), "RETURN TO LOBBY IN 59");
-    EXPECT_TRUE(Get<bool>(0, [] { return View().statsUI->activeSelf(); }));
+    EXPECT_FALSE(Get<bool>(0, [] { return View().statsUI->activeSelf(); })) << "the level progress plays first";
     Seconds(3);
     EXPECT_EQ(Get<std::string>(0, [] { return TextOf(View().nextRoundCountText); }), "RETURN TO LOBBY IN 56");
+    // The progress takes at most 2 s of wait, 2 s of fill and 0.5 s of flash; then the statistics show.
+    Seconds(1.6f);
+    EXPECT_TRUE(Get<bool>(0, [] { return View().statsUI->activeSelf(); }));
     // Continue: the buttons stop answering and the room is left once, the countdown stops.
     Do(0, [] {
         View().continueButton->onClick.Invoke();

@@ -1,7 +1,10 @@
 #include "accounts/lobby/kx_LobbyUI.h"
 
 #include "accounts/lobby/kx_ConfirmationWindow.h"
+#include "foundation/localization/kx_Localization.h"
+#include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/types/SceneSingleton.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/core/Log.h"
 
 namespace Vantor {
@@ -42,6 +45,31 @@ void kx_LobbyUI::ShowMessage(const std::string& text) {
     if (!lobby) return;
     if (engine::ui::Text* label = lobby->messageText.get()) label->SetText(text);
     if (engine::GameObject* window = lobby->messageWindow.get()) window->SetActive(true);
+}
+
+void kx_LobbyUI::Start() { LoadSettings(); }
+
+void kx_LobbyUI::LoadSettings() {
+    std::vector<std::string> notices;
+    if (engine::PlayerPrefs::GetInt("Kick", 0) == 1) notices.push_back(kx_Localization::GetLocalizedText("kicked"));
+    kx_RoomNetwork* facade = kx_RoomNetwork::Instance();
+    if (facade && facade->hasPingKick) {
+        notices.push_back(kx_Localization::GetLocalizedText("ping kick"));
+        facade->hasPingKick = false;
+    }
+    engine::PlayerPrefs::DeleteKey("Kick");
+    if (facade && facade->hasAFKKick) {
+        notices.push_back(kx_Localization::GetLocalizedText("afk kick"));
+        facade->hasAFKKick = false;
+    }
+    if (engine::PlayerPrefs::GetInt("MaxSuicide", 0) == 1) {
+        engine::PlayerPrefs::DeleteKey("MaxSuicide");
+        notices.push_back(kx_Localization::GetLocalizedText("max suicide"));
+    }
+    // One window: the notices one under the other.
+    std::string text;
+    for (const std::string& notice : notices) text += (text.empty() ? "" : "\n") + notice;
+    if (!text.empty()) ShowMessage(text);
 }
 
 void kx_LobbyUI::CloseMessage() {

@@ -45,6 +45,10 @@ public:
     static void ShowMessage(const std::string& text);
     // The message window's OK button.
     void CloseMessage();
+    // What happened in the last match: a kick, a ping or idle removal, too many suicides, told once each.
+    void LoadSettings();
+
+    void Start() override;
 
 private:
     Runtime::UI::kx_ConfirmationWindow* Dialog();

@@ -7,13 +7,17 @@
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "foundation/localization/kx_GameTexts.h"
+#include "match/endscreen/kx_GMScoreboard.h"
 #include "match/endscreen/kx_GameFinish.h"
 #include "match/endscreen/kx_GameResumePro.h"
 #include "match/endscreen/kx_GameResumeProUnlocks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/AnimationCurve.h"
 #include "match/flow/kx_CountDown.h"
+#include "match/hud/kx_GraphicTeamColor.h"
 #include "match/hud/kx_ManipulableUIShell.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboard.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboardTable.h"
 #include "match/hud/kx_PlayerUIBank.h"
 #include "match/hud/kx_RoomNotificationsUI.h"
 #include "match/hud/kx_RoundFinishScreen.h"
@@ -239,6 +243,21 @@ void BuildUnlocksPanel(GameObject* results, Vantor::Addon::GameResumePro::kx_Gam
     unlocks->unlocksPanel = panel;
 }
 
+// The end screen's scoreboard window: a board of its own whose team tables are made when first shown.
+GameObject* BuildFinalScoreboard(GameObject* viewObject) {
+    GameObject* window = Hidden(Stretch(Child(viewObject, "Scoreboard")));
+    window->AddComponent<ui::VerticalLayoutGroup>();
+    auto* final = window->AddComponent<Vantor::Addon::GameResumePro::kx_GMScoreboard>();
+    auto* board = window->AddComponent<Vantor::kx_PlayerScoreboard>();
+    board->playerscoreboardUIBinding = kScoreboardRow;
+    board->autoUpdate = false;
+    final->scoreboardManager = board;
+    final->tableTemplate = kEndScreenTable;
+    GameObject* table = Templates::Instantiate(kEndScreenTable, window->transform(), false);
+    final->scoreboardTemplate = table ? table->GetComponent<Vantor::kx_PlayerScoreboardTableBase>() : nullptr;
+    return window;
+}
+
 void BuildEndScreen(GameObject* hud) {
     namespace End = Vantor::Addon::GameResumePro;
     GameObject* root = Child(hud, "End Screen");
@@ -251,7 +270,7 @@ void BuildEndScreen(GameObject* hud) {
     view->resumeFetcher = screen;
     GameObject* results = Stretch(Child(viewObject, "Results"));
     view->windows.emplace_back(results);
-    view->windows.emplace_back(Hidden(Child(viewObject, "Scoreboard")));
+    view->windows.emplace_back(BuildFinalScoreboard(viewObject));
     view->matchInfoText = Label(results, "Match Info");
     view->nextRoundCountText = Label(results, "Return Count");
     GameObject* stats = Stretch(Child(results, "Stats"));
@@ -351,6 +370,18 @@ void RegisterTemplates() {
         item->unlockLevelText = Label(&row, "Level");
         item->blockUI = Child(&row, "Lock");
         item->blockUI->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
+    });
+    Templates::Register(kEndScreenTable, [](GameObject& root) {
+        auto* table = root.AddComponent<Vantor::kx_PlayerScoreboardTable>();
+        GameObject* header = Child(&root, "Team");
+        auto* colour = header->AddComponent<Vantor::kx_GraphicTeamColor>();
+        colour->applyTeamName = true;
+        colour->graphic = header->AddComponent<ui::Image>();
+        colour->text = Label(header, "Team Name");
+        table->panel = Child(&root, "Rows");
+        table->panel->AddComponent<ui::VerticalLayoutGroup>();
+        GameObject* join = Hidden(Child(&root, "Join"));
+        table->joinButton = join->AddComponent<ui::Button>();
     });
     RegisterMapDisplayTemplates();
     Templates::Register(kMatchHud, BuildHud);

@@ -16,6 +16,7 @@ inline constexpr const char* kMatchHud = "Match HUD";
 inline constexpr const char* kNotificationRow = "HUD Notification Row";
 inline constexpr const char* kEndScreenStatRow = "End Screen Stat Row";
 inline constexpr const char* kEndScreenUnlockRow = "End Screen Unlock Row";
+inline constexpr const char* kEndScreenTable = "End Screen Scoreboard Table";
 
 // Which end-of-match screen a map's HUD carries.
 enum class EndScreenKind { Full, Simple };

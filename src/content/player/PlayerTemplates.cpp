@@ -41,6 +41,9 @@
 #include "content/weapons/WeaponContent.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
+#include "weapons/guns/kx_Recoil.h"
+#include "weapons/guns/kx_WeaponBob.h"
+#include "weapons/guns/kx_WeaponSway.h"
 
 using namespace engine;
 using Vantor::kx_HitBoxManager;
@@ -178,8 +181,14 @@ void BuildPlayer(GameObject& root, const Color& team) {
     }
     // Every catalogue gun under the weapon holder; the gun manager comes after
     // them, so that it finds them when it wakes.
+    // The holder bobs with the steps, the sway below it lags behind the look;
+    // the recoil pivot goes between the head and the camera.
     GameObject* holder = Child(*playerCamera, "WeaponHolder", {0.2f, -0.2f, 0.3f});
-    content::weapons::AddWeaponModels(holder->transform());
+    hub->weaponBob = holder->AddComponent<Vantor::kx_WeaponBob>();
+    GameObject* sway = Child(*holder, "WeaponSway");
+    hub->weaponSway = sway->AddComponent<Vantor::kx_WeaponSway>();
+    hub->recoil = playerCamera->AddComponent<Vantor::kx_Recoil>();
+    content::weapons::AddWeaponModels(sway->transform());
     auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     hub->gunManager = guns;
     for (std::size_t i = 0; i < guns->AllGuns.size(); ++i)

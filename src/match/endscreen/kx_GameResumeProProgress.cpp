@@ -166,14 +166,23 @@ engine::Routine kx_GameResumeProProgress::PlayProgressSequence() {
     Finish();
 }
 
+void kx_GameResumeProProgress::SetFlash(float t) {
+    if (engine::ui::CanvasGroup* group = barAlpha.get())
+        group->alpha = barCompleteAlpha ? barCompleteAlpha->Evaluate(std::min(t, 1.0f)) : 1.0f;
+}
+
+float kx_GameResumeProProgress::FlashStep(float t) const {
+    return newLevelFadeDuration > 0 ? t + engine::Time::deltaTime() / newLevelFadeDuration : 1.0f;
+}
+
 engine::Routine kx_GameResumeProProgress::NewLevelSequence() {
-    float t = 0;
-    while (true) {
-        t = newLevelFadeDuration > 0 ? t + engine::Time::deltaTime() / newLevelFadeDuration : 1;
-        if (engine::ui::CanvasGroup* group = barAlpha.get())
-            group->alpha = barCompleteAlpha ? barCompleteAlpha->Evaluate(std::min(t, 1.0f)) : 1.0f;
-        if (t >= 1) break;
+    // The first step at once, then one a frame until the flash has run.
+    float t = FlashStep(0);
+    SetFlash(t);
+    while (t < 1) {
         co_await engine::NextFrame();
+        t = FlashStep(t);
+        SetFlash(t);
     }
     co_await engine::WaitForSeconds(0.2f);
 }

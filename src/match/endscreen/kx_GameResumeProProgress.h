@@ -58,6 +58,8 @@ private:
     void SetupInit();
     engine::Routine PlayProgressSequence();
     engine::Routine NewLevelSequence();
+    void SetFlash(float t);
+    float FlashStep(float t) const;
     void SetBoxes(int levelIndex);
     int Stat(const char* key) const;
     void Finish();

@@ -92,6 +92,24 @@ TEST_F(LobbySceneTest, ConfirmationRunsOnlyTheChosenAnswer) {
     EXPECT_FALSE(dialog->gameObject()->activeSelf());
 }
 
+TEST_F(LobbySceneTest, NoticesOfTheLastMatchShowOnceInTheMessageWindow) {
+    PlayerPrefs::SetInt("Kick", 1);
+    PlayerPrefs::SetInt("MaxSuicide", 1);
+    ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
+    Seconds(0.1);
+    kx_LobbyUI* lobby = kx_LobbyUI::Instance();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_TRUE(lobby->messageWindow.get()->activeSelf());
+    EXPECT_EQ(lobby->messageText.get()->text(),
+              "You were kicked from the room.\nYou were removed from the match for too many suicides.");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Kick"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("MaxSuicide"));
+    lobby->CloseMessage();
+    ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
+    Seconds(0.1);
+    EXPECT_FALSE(kx_LobbyUI::Instance()->messageWindow.get()->activeSelf()) << "told once";
+}
+
 TEST_F(LobbySceneTest, LobbyOffersTheEnabledModesAndMaps) {
     const Vantor::kx_GameData* data = Vantor::kx_GameData::Instance();
     ASSERT_NE(data, nullptr);

@@ -204,6 +204,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     wcam->depth = 1;
     wcam->fieldOfView = 50;
     weaponCamera->AddComponent<PostProcessLayer>()->volumeTrigger = weaponCamera->transform();
+    // The weapon camera draws only the first-person view models, over the world the
+    // player camera drew (it clears depth, never the picture); the player camera leaves them out.
+    wcam->clearFlags = CameraClearFlags::Depth;
+    wcam->cullingMask = 1 << kViewModelLayer;
+    camera->cullingMask &= ~(1 << kViewModelLayer);
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
     hub->cameraShaker = playerCamera->AddComponent<Vantor::kx_CameraShaker>();
@@ -221,7 +226,9 @@ void BuildPlayer(GameObject& root, const Color& team) {
     Child(*flashlight, "AudioSource")->AddComponent<AudioSource>();
     // The first-person arms wear the team's textures (materials of this copy only).
     settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
-    auto* arms = Child(*headRoot, "Arms")->AddComponent<SkinnedMeshRenderer>();
+    GameObject* armsObject = Child(*headRoot, "Arms");
+    armsObject->SetLayer(kViewModelLayer);
+    auto* arms = armsObject->AddComponent<SkinnedMeshRenderer>();
     if (settings->armsMaterial) {
         std::vector<std::shared_ptr<Material>> materials;
         for (const auto& entry : settings->armsMaterial->ArmsMaterials)
@@ -233,8 +240,10 @@ void BuildPlayer(GameObject& root, const Color& team) {
     // The holder bobs with the steps, the sway below it lags behind the look;
     // the recoil pivot goes between the head and the camera.
     GameObject* holder = Child(*playerCamera, "WeaponHolder", {0.2f, -0.2f, 0.3f});
+    holder->SetLayer(kViewModelLayer);
     hub->weaponBob = holder->AddComponent<Vantor::kx_WeaponBob>();
     GameObject* sway = Child(*holder, "WeaponSway");
+    sway->SetLayer(kViewModelLayer);  // the models below take it
     hub->weaponSway = sway->AddComponent<Vantor::kx_WeaponSway>();
     hub->recoil = playerCamera->AddComponent<Vantor::kx_Recoil>();
     content::weapons::AddWeaponModels(sway->transform());
@@ -307,6 +316,7 @@ void RegisterTemplates() {
     LayerMask::SetLayerName(kLocalPlayerLayer, "LocalPlayer");
     LayerMask::SetLayerName(kRemotePlayerLayer, "RemotePlayer");
     LayerMask::SetLayerName(kHitBoxLayer, "Player");
+    LayerMask::SetLayerName(kViewModelLayer, "ViewModel");
     RegisterLegsTemplate();
     Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, kTeam1Colour); });
     Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, kTeam2Colour); });

@@ -8,6 +8,7 @@
 #include "content/player/PlayerTemplates.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
+#include "player/aim/kx_AimAssistSettings.h"
 
 namespace content {
 
@@ -22,6 +23,8 @@ void RegisterScenes() {
     maps::RegisterMapScenes();
     lobby::RegisterScenes();
     start::RegisterMissingScenes();
+    // Every match scene gets its aim assist once it has loaded.
+    engine::SceneManager::AddSceneLoaded([](engine::Scene&, engine::LoadSceneMode) { Vantor::kx_AimAssistSettings::OnInit(); });
 }
 
 }  // namespace content

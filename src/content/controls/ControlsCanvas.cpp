@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -14,6 +15,7 @@
 #include "player/input/kx_MobileButtonLayers.h"
 #include "player/input/kx_TouchBloquer.h"
 #include "player/input/kx_TouchHelper.h"
+#include "player/thirdperson/zt_CameraViewSwitch.h"
 #include "player/input/kx_TouchPad.h"
 
 namespace content::controls {
@@ -154,6 +156,17 @@ void Build(GameObject& root) {
     HoldButton(&root, "Scoreboard", {720, 480}, [](kx_TouchHelper& h, bool down) { h.OnScoreboard = down; }, hub);
     GameObject* ping = TapButton(onFoot, "Ping", {300, 300}, [](kx_TouchHelper& h) { h.OnMapPointClicked(); }, hub);
     GameObject* inspect = TapButton(onFoot, "Inspect", {460, 300}, [](kx_TouchHelper& h) { h.OnInspectionClick(); }, hub);
+    // The camera view button, labelled with the view its press gives.
+    GameObject* view = Control(&root, "View", {560, 480}, {140, 100});
+    auto* viewSwitch = view->AddComponent<Vantor::zt_CameraViewSwitch>();
+    GameObject* viewLabel = engine::ui::CreateUIObject("Text", view);
+    RectTransform::Of(viewLabel)->SetAnchors({0, 0}, {1, 1});
+    RectTransform::Of(viewLabel)->SetSizeDelta({0, 0});
+    viewSwitch->label = viewLabel->AddComponent<engine::ui::Text>();
+    engine::Ref<Vantor::zt_CameraViewSwitch> viewRef(viewSwitch);
+    view->AddComponent<engine::ui::Button>()->onClick.AddListener([viewRef] {
+        if (Vantor::zt_CameraViewSwitch* v = viewRef.get()) v->OnClick();
+    });
 
     layers->movementJoystick = move;
     layers->weaponButtons = {fire, fireLeft, aim, reload, grenade, melee};

@@ -26,8 +26,18 @@
 #include "player/jetpack/JettpackAudio.h"
 #include "player/jetpack/JettpackVisual.h"
 #include "player/health/kx_PlayerHealthManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Light.h"
+#include "platform/render/PostProcessVolume.h"
+#include "player/aim/kx_AimAssist.h"
 #include "player/camera/kx_CameraIdentity.h"
+#include "player/camera/kx_CameraMotion.h"
 #include "player/camera/kx_CameraRay.h"
+#include "player/camera/kx_CameraShaker.h"
+#include "player/lean/FlashlightController.h"
+#include "player/lean/kx_Leaning.h"
+#include "player/thirdperson/Smoother.h"
+#include "player/thirdperson/kx_PlayerCameraSwitcher.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_Footstep.h"
 #include "player/kx_PlayerReferences.h"
@@ -182,13 +192,19 @@ void BuildPlayer(GameObject& root, const Color& team) {
     GameObject* local = Child(root, "LocalObjects");
     GameObject* cameraRoot = Child(*local, "CameraRoot", {0, 1.6f, 0});
     GameObject* headRoot = Child(*cameraRoot, "headRoot");
-    GameObject* playerCamera = Child(*headRoot, "PlayerCamera");
+    // The camera's life (breathing, roll, landing dip) turns this pivot; the
+    // shakes turn the camera itself, and third person moves it behind.
+    GameObject* motionPivot = Child(*headRoot, "CameraMotion");
+    hub->cameraMotion = motionPivot->AddComponent<Vantor::kx_CameraMotion>();
+    GameObject* playerCamera = Child(*motionPivot, "PlayerCamera");
     auto* camera = playerCamera->AddComponent<Camera>();
     camera->fieldOfView = 60;
-    GameObject* weaponCamera = Child(*playerCamera, "WeaponCamera");
+    // The weapon camera beside it, kept on its pose by the smoother.
+    GameObject* weaponCamera = Child(*motionPivot, "WeaponCamera");
     auto* wcam = weaponCamera->AddComponent<Camera>();
     wcam->depth = 1;
     wcam->fieldOfView = 50;
+    weaponCamera->AddComponent<PostProcessLayer>()->volumeTrigger = weaponCamera->transform();
     // The weapon camera draws only the first-person view models, over the world the
     // player camera drew (it clears depth, never the picture); the player camera leaves them out.
     wcam->clearFlags = CameraClearFlags::Depth;
@@ -196,11 +212,19 @@ void BuildPlayer(GameObject& root, const Color& team) {
     camera->cullingMask &= ~(1 << kViewModelLayer);
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
+    hub->cameraShaker = playerCamera->AddComponent<Vantor::kx_CameraShaker>();
+    playerCamera->AddComponent<Vantor::Smoother>()->weaponCamera = wcam;
     playerCamera->AddComponent<Vantor::kx_CameraIdentity>()->m_Camera = camera;
     // The look probe sees the world, never the players' own layers.
     auto* look = playerCamera->AddComponent<Vantor::kx_CameraRay>();
     look->DetectLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
     hub->cameraRay = look;
+    // The flashlight, switched by the F key.
+    GameObject* flashlight = Child(*playerCamera, "Flashlight", {0.1f, -0.1f, 0.2f});
+    auto* spot = flashlight->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    flashlight->AddComponent<Vantor::FlashlightController>();
+    Child(*flashlight, "AudioSource")->AddComponent<AudioSource>();
     // The first-person arms wear the team's textures (materials of this copy only).
     settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
     GameObject* armsObject = Child(*headRoot, "Arms");
@@ -272,6 +296,19 @@ void BuildPlayer(GameObject& root, const Color& team) {
     settings->carrierPoint = carrier->transform();
     settings->FlagPosition = flag->transform();
     settings->AimPositionReference = carrier;
+
+    // Leaning and the camera views (owner's copy only); they find the rig above.
+    root.AddComponent<Vantor::kx_Leaning>();
+    auto* views = root.AddComponent<Vantor::kx_PlayerCameraSwitcher>();
+    views->proneViewState.ViewPosition = {0.3f, -0.6f};
+    views->proneViewState.DistanceFromPlayer = 3;
+    views->viewState.ViewPosition = {0.5f, 0.3f};
+    views->viewState.DistanceFromPlayer = 3.5f;
+    views->viewAimState.ViewPosition = {0.6f, 0.2f};
+    views->viewAimState.DistanceFromPlayer = 1.5f;
+    views->viewAimState.TransitionDuration = 0.25f;
+    views->proneAimState.ViewPosition = {0.4f, -0.6f};
+    views->proneAimState.DistanceFromPlayer = 1.5f;
 }
 
 }  // namespace
@@ -286,6 +323,8 @@ void RegisterTemplates() {
     Vantor::Internal::kx_AnimatorReloadEvent::Register();
     Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, kTeam1Colour); });
     Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, kTeam2Colour); });
+    // One per match scene, made when the scene has loaded.
+    Templates::Register(kAimAssist, [](GameObject& root) { root.AddComponent<Vantor::kx_AimAssist>(); });
 }
 
 }  // namespace content::player

@@ -7,6 +7,8 @@ namespace content::player {
 
 inline constexpr const char* kPlayerTeam1 = "Player Team1";
 inline constexpr const char* kPlayerTeam2 = "Player Team2";
+// The match scene's aim assist.
+inline constexpr const char* kAimAssist = "Aim Assist";
 
 // Physics layers of the player objects (named here, with their masks in
 // the game data's tagsAndLayersSettings).
@@ -16,7 +18,8 @@ inline constexpr int kRemotePlayerLayer = 10;
 inline constexpr int kHitBoxLayer = 11;  // "Player": the body's hit boxes
 inline constexpr int kViewModelLayer = 12;  // "ViewModel": first-person arms and weapons, drawn by the weapon camera
 
-// Names the player layers and registers both templates with the current client.
+// Names the player layers and registers the player templates and the aim
+// assist's with the current client.
 void RegisterTemplates();
 
 }  // namespace content::player

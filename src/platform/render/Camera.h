@@ -22,6 +22,14 @@ class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
+// Extra textures a camera renders for effects (flags).
+namespace DepthTextureMode {
+inline constexpr int None = 0;
+inline constexpr int Depth = 1;
+inline constexpr int DepthNormals = 2;
+inline constexpr int MotionVectors = 4;
+}  // namespace DepthTextureMode
+
 class Camera : public Behaviour {
 public:
     // The first enabled camera tagged "MainCamera", or none.
@@ -47,6 +55,7 @@ public:
     bool allowMSAA = true;
     bool useOcclusionCulling = true;
     int targetDisplay = 0;
+    int depthTextureMode = DepthTextureMode::None;
 
     // Normalised viewport rectangle on the target.
     const Rect& rect() const { return rect_; }

@@ -14,6 +14,7 @@
 #include "match/chat/kx_RoomChatBase.h"
 #include "match/flow/kx_GameManager.h"
 #include "player/kx_PlayerReferences.h"
+#include "player/thirdperson/kx_PlayerCameraSwitcher.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "platform/core/GameObject.h"
@@ -221,7 +222,11 @@ void kx_TouchHelper::OnChat() {
     if (kx_RoomChatBase* chat = kx_RoomChatBase::Instance()) chat->OnSubmit();
     onMobileButton.Raise(FPSMobileButton::Chat);
 }
-void kx_TouchHelper::OnViewSwitch() { OnChat(); }
+void kx_TouchHelper::OnViewSwitch() {
+    kx_PlayerReferences* hub = kx_Vantor::LocalPlayerReferences();
+    kx_PlayerCameraSwitcher* switcher = hub ? hub->GetComponent<kx_PlayerCameraSwitcher>() : nullptr;
+    if (switcher && switcher->CanSwitchManually()) switcher->SwitchView();
+}
 
 void kx_TouchHelper::OnGlobalChat() {
     if (kx_RoomChatBase* chat = kx_RoomChatBase::Instance()) chat->OnGlobalSubmit();

@@ -91,6 +91,7 @@ public:
     void OnVehicleHorizontal(float value);
     void OnVehicleVertical(float value);
     void OnChat();
+    // The local player's camera switcher changes view (when it may).
     void OnViewSwitch();
     void OnGlobalChat();
     void OnTeamChat();

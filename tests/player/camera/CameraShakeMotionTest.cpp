@@ -170,3 +170,18 @@ TEST_F(CameraMotionTest, BreathingShowsOnlyWithTheWiggleAndTheBobRotationIsAdded
     Frames(1);
     EXPECT_NEAR(Yaw(), 10, 0.1f);
 }
+
+#include "player/camera/FirstPersonMotionData.h"
+
+TEST(FirstPersonMotionDataTest, AFrameAtAKeyedTimeReplacesItsValuesAndANewTimeAddsKeys) {
+    FirstPersonMotionData motion;
+    EXPECT_EQ(motion.HeadAnimation.X.length(), 2);  // the ease-in-out from (0, 0) to (1, 0)
+    motion.ApplyFrame(0.5f, {1, 2, 3}, {4, 5, 6});
+    motion.ApplyFrame(0.5f, {7, 8, 9}, {4, 5, 6});
+    motion.ApplyFrame(1, {-1, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(motion.HeadAnimation.X.length(), 3);
+    EXPECT_FLOAT_EQ(motion.HeadAnimation.X.Evaluate(0.5f), 7);
+    EXPECT_FLOAT_EQ(motion.HeadAnimation.Z.Evaluate(0.5f), 9);
+    EXPECT_FLOAT_EQ(motion.ArmsAnimation.Y.Evaluate(0.5f), 5);
+    EXPECT_FLOAT_EQ(motion.HeadAnimation.X.Evaluate(1), -1);
+}

@@ -424,7 +424,7 @@ void kx_PlayerCameraSwitcher::OnLocalFire(int) {
 }
 
 void kx_PlayerCameraSwitcher::OnSettingsChanged() {
-    const MPlayerViewMode selected = ThirdPerson::kx_CameraViewUISetting::SelectedViewMode;
+    const MPlayerViewMode selected = kx_CameraViewUISetting::SelectedViewMode;
     if (selected != MPlayerViewMode::None && selected != kx_CameraViewSettings::CurrentViewMode()) SetViewMode(selected);
 }
 

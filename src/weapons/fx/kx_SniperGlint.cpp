@@ -63,7 +63,10 @@ void kx_SniperGlint::OnUpdate() {
     engine::Camera* camera = local->playerCamera.get();
     const engine::Vector3 at = transform()->position();
     engine::Vector3 forward = owner->transform()->forward();
-    if (sync && sync->HeadTarget) forward = sync->HeadTarget->forward();
+    // The head's look; a look point on the head itself gives no direction, then the body's.
+    if (sync && sync->HeadTarget &&
+        (sync->networkHeadLookAt - sync->HeadTarget->position()).magnitude() > 0.1f)
+        forward = sync->HeadTarget->forward();
     const auto* tags = kx_GameData::TagsAndLayerSettings();
     const int localRoot = tags ? tags->LocalPlayerRootLayer : 0;
     engine::RaycastHit hit;

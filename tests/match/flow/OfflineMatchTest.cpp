@@ -26,6 +26,7 @@
 #include "player/kx_PlayerReferences.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
+#include "weapons/loadouts/kx_ClassManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Display.h"
 #include "platform/core/Engine.h"
@@ -99,6 +100,19 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
     EXPECT_NEAR(at.z, -25.0f, 3.5f) << "a Team1 point of the southern base";
     EXPECT_NEAR(at.x, 0.0f, 7.5f);
     EXPECT_EQ(Count("Spawned with the player prefab: Player Team1"), 1);
+    // Nobody is signed in: the class's loadout comes from this device's data (the defaults here).
+    EXPECT_GE(Count("Use local data since player is not logged yet."), 1);
+    {
+        const kx_ClassManager* classes = kx_ClassManager::Instance();
+        const kx_PlayerClassLoadout* loadout = classes->GetLoadout(classes->CurrentPlayerClass());
+        ASSERT_TRUE(loadout);
+        const auto& equip = manager->LocalPlayerReferences->gunManager->PlayerEquip;
+        ASSERT_GE(equip.size(), 4u);
+        EXPECT_EQ(equip[0]->GunID, loadout->Primary);
+        EXPECT_EQ(equip[1]->GunID, loadout->Secondary);
+        EXPECT_EQ(equip[2]->GunID, loadout->Letal);
+        EXPECT_EQ(equip[3]->GunID, loadout->Perks);
+    }
 
     Run(3);
     EXPECT_EQ(counts, (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));

@@ -5,6 +5,7 @@
 #include "content/demo/DemoScenes.h"
 #include "content/maps/MapBuilder.h"
 #include "content/player/PlayerTemplates.h"
+#include "content/settings/SettingsScreen.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
 
@@ -14,6 +15,7 @@ void RegisterScenes() {
     start::RegisterScenes();
     demo::RegisterTemplates();
     controls::RegisterTemplates();
+    settings::RegisterTemplates();
     player::RegisterTemplates();
     bots::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);

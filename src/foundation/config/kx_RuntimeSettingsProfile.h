@@ -58,9 +58,15 @@ public:
     bool GetBool(std::string_view settingName, bool fallback = false) const;
     std::string GetString(std::string_view settingName, const std::string& fallback = {}) const;
 
-    // Applies the global settings (audio, post-processing toggles) and, with
-    // fireCallback, announces the change so each feature re-reads its own.
+    // Applies the global settings (quality, filtering, anti-aliasing, audio,
+    // post-processing toggles; resolution off the phone) and, with fireCallback,
+    // announces the change so each feature re-reads its own.
     void ApplySettings(ResolutionApplication resolutionApplication, bool fireCallback);
+    // Screen resolution and display mode; nothing on the phone.
+    void ApplyResolutionSettings(ResolutionApplication resolutionApplication);
+    // The refresh rate at an index of RefreshRates; none (logged with `what`,
+    // the setting or key the index came from) when the index is outside.
+    std::optional<int> RefreshRateAt(int index, std::string_view what) const;
 
     const SettingValue* Find(std::string_view settingName) const;
     SettingValue* Find(std::string_view settingName);

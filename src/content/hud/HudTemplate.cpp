@@ -274,6 +274,8 @@ void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
 void BuildHud(GameObject& hud) {
     hud.AddComponent<ui::Canvas>();
     auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
+    // The first add-on reference holds the HUD's canvas (the layout customizer hides it while open).
+    hub->addonReferences.insert(hub->addonReferences.begin(), Ref<GameObject>(&hud));
     BuildPlayerBank(&hud);
     BuildRoomHeader(&hud, hub);
     BuildHubButtons(&hud, hub);

@@ -11,6 +11,8 @@
 #include "match/settings/kx_RuntimeSettings.h"
 #include "match/settings/kx_SingleSettingsSlider.h"
 #include "match/settings/zt_CustomSensitivity.h"
+#include "player/input/layout/kx_LayoutCustomizerVantor.h"
+#include "player/input/zt_ControlGuide.h"
 #include "platform/app/Display.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Button.h"
@@ -198,6 +200,21 @@ void BuildDisplay(GameObject* window) {
     Selector(window, "Show Ping", 4);
 }
 
+// The touch layout: a button that opens the customizer, and the key guide.
+void BuildLayoutPage(GameObject* window) {
+    auto* button = Button(window, "Customize Controls", "Customize Controls", {0, 300}, {400, 70});
+    auto* opener = button->gameObject()->AddComponent<Vantor::Addon::LayoutCustomizer::kx_CustomizeLayoutButton>();
+    Ref<Vantor::Addon::LayoutCustomizer::kx_CustomizeLayoutButton> ref(opener);
+    button->onClick.AddListener([ref] {
+        if (ref) ref->OnClick();
+    });
+    GameObject* guideObject = Place(engine::ui::CreateUIObject("Control Guide", window), {0, -60}, {700, 500});
+    auto* guide = guideObject->AddComponent<Vantor::zt_ControlGuide>();
+    guide->guideText = guideObject->AddComponent<engine::ui::Text>();
+    guide->guideText->fontSize = 22;
+    guide->guideText->raycastTarget = false;
+}
+
 void Build(GameObject& root) {
     auto* rootRect = RectTransform::Of(&root);
     rootRect->SetAnchors({0, 0}, {1, 1});
@@ -209,6 +226,7 @@ void Build(GameObject& root) {
     BuildGameplay(Window(&root, screen, "Gameplay", 2));
     BuildDisplay(Window(&root, screen, "Display", 3));
     BuildControlsPage(Window(&root, screen, "Controls", 4), true);
+    BuildLayoutPage(Window(&root, screen, "Layout", 5));
     Ref<S::kx_RuntimeSettings> ref(screen);
     Button(&root, "Apply", "Apply", {300, -470}, {220, 60})->onClick.AddListener([ref] {
         if (ref) ref->ApplySettings();

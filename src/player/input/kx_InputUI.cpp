@@ -69,6 +69,7 @@ void kx_InputUI::InstanceKeys() {
             if (go) engine::Destroy(go);
             break;
         }
+        go->SetName(binding.KeyName + " Binding");
         go->SetActive(true);
         row->Set(binding, this);
         cachedBindings.emplace_back(row);

@@ -65,7 +65,7 @@ void BuildRow(GameObject& root) {
         overlay->AddComponent<engine::ui::Image>()->SetColor({1, 0.8f, 0, 0.6f});
         overlay->GetComponent<engine::ui::Image>()->raycastTarget = false;
         overlay->SetActive(false);
-        (primary ? row->PrimaryKeyText : row->AltKeyText) = slot->GetComponentInChildren<engine::ui::Text>();
+        (primary ? row->PrimaryKeyText : row->AltKeyText) = slot->GetComponentInChildren<engine::ui::Text>(true);
         (primary ? row->PrimaryOverlay : row->AltOverlay) = overlay;
         slot->onClick.AddListener([ref, primary] {
             if (ref) ref->OnEdit(primary);

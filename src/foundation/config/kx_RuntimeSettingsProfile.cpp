@@ -66,6 +66,7 @@ kx_RuntimeSettingsProfile::Boxed kx_RuntimeSettingsProfile::SettingValue::GetVal
 }
 
 void kx_RuntimeSettingsProfile::SettingValue::SetSettingValue(const Boxed& value, bool autoSave) {
+    if (!hasBeenModified) unsavedFrom_ = Value;
     if (const bool* b = std::get_if<bool>(&value))
         Value = *b ? "1" : "0";
     else if (const float* f = std::get_if<float>(&value))
@@ -81,6 +82,12 @@ void kx_RuntimeSettingsProfile::SettingValue::SetSettingValue(const Boxed& value
 void kx_RuntimeSettingsProfile::SettingValue::SaveValue() {
     if (!hasBeenModified) return;
     engine::PlayerPrefs::SetString(SettingKey(), Value);
+    hasBeenModified = false;
+}
+
+void kx_RuntimeSettingsProfile::SettingValue::DiscardUnsavedValue() {
+    if (!hasBeenModified) return;
+    Value = unsavedFrom_;
     hasBeenModified = false;
 }
 
@@ -123,6 +130,10 @@ bool kx_RuntimeSettingsProfile::HasSettingDefinedFor(std::string_view settingNam
 
 void kx_RuntimeSettingsProfile::SaveSettings() {
     for (auto& s : settingValues) s.SaveValue();
+}
+
+void kx_RuntimeSettingsProfile::DiscardUnsavedChanges() {
+    for (auto& s : settingValues) s.DiscardUnsavedValue();
 }
 
 void kx_RuntimeSettingsProfile::DeleteSavedSettings() {

@@ -36,8 +36,13 @@ public:
         // Stores the value when modified.
         void SaveValue();
         void DeleteSavedValue();
+        // Drops an edit that was not stored: back to the value before it.
+        void DiscardUnsavedValue();
 
         VANTOR_FIELDS(SettingValue, Name, valueType, Value)
+
+    private:
+        std::string unsavedFrom_;  // Value before the first unsaved edit
     };
 
     enum class ResolutionApplication : int { NoApply = 0, ApplyCurrent = 1, ApplyUserSelected = 2 };
@@ -51,6 +56,8 @@ public:
     bool HasSettingDefinedFor(std::string_view settingName) const;
     void SaveSettings();
     void DeleteSavedSettings();
+    // Every edit not yet stored is dropped (the settings screen's revert).
+    void DiscardUnsavedChanges();
 
     // Typed reads: the fallback when the setting is missing or of another type.
     float GetFloat(std::string_view settingName, float fallback = 0) const;

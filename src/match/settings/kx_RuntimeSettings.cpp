@@ -51,14 +51,19 @@ void kx_RuntimeSettings::ApplySettings() {
         profile->SaveSettings();
         profile->ApplySettings(kx_RuntimeSettingsProfile::ResolutionApplication::NoApply, true);
     }
-    if (auto* controls = GetComponentInChildren<InputManager::kx_InputUI>(true)) controls->ApplyChanges();
+    if (auto* controls = GetComponentInChildren<InputManager::kx_InputUI>(true); controls && controls->initialized)
+        controls->ApplyChanges();
     if (kx_UIReferences* hub = kx_UIReferences::Instance()) hub->Resume();
 }
 
 void kx_RuntimeSettings::RevertAll() {
+    // The selectors reload from the profile: first drop what was not stored, or
+    // a setting never stored would reload its own edit.
+    if (kx_RuntimeSettingsProfile* profile = kx_Vantor::Settings()) profile->DiscardUnsavedChanges();
     for (kx_SingleSettingsBinding* selector : GetComponentsInChildren<kx_SingleSettingsBinding>(true)) selector->Revert();
     for (kx_SingleSettingsSlider* slider : GetComponentsInChildren<kx_SingleSettingsSlider>(true)) slider->Revert();
-    if (auto* controls = GetComponentInChildren<InputManager::kx_InputUI>(true)) controls->RevertChanges();
+    if (auto* controls = GetComponentInChildren<InputManager::kx_InputUI>(true); controls && controls->initialized)
+        controls->RevertChanges();
 }
 
 }  // namespace Vantor::Runtime::Settings

@@ -112,6 +112,8 @@ TEST_F(SettingsScreen, SelectorsWrapBothWaysAndApplyStoresBoolsAsOneAndZero) {
     Profile().SetSettingOf("Quality", 0, true);
     ASSERT_TRUE(driver.Click("Graphics Tab"));
     driver.Step(2);
+    ASSERT_TRUE(driver.Click("Revert"));
+    EXPECT_EQ(driver.ReadText("Quality/Value"), "VERY LOW");
     ASSERT_TRUE(driver.Click("Quality/Previous"));
     EXPECT_EQ(driver.ReadText("Quality/Value"), "ULTRA");
     ASSERT_TRUE(driver.Click("Quality/Next"));

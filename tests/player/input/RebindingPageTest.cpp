@@ -12,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/StandaloneInputModule.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UITestDriver.h"
 #include "player/input/kx_GamePadPointer.h"
 #include "player/input/kx_GamePadPointerModule.h"
@@ -81,7 +82,9 @@ TEST_F(RebindingPage, RowsShowTheBindingsAndEscapeOrBackBindNothing) {
         EXPECT_NE(driver.Find("Reload Binding/Primary/Waiting"), nullptr);
         EXPECT_TRUE(page->isFetchingKey());
         EXPECT_EQ(menu->CurrentControlFocus, kx_RoomMenu::ControlFocus::InputBinding);
-        EXPECT_FALSE(Edit("Jump")) << "one slot waits at a time";
+        driver.Get<kx_InputBindingUI>("Jump Binding")->OnEdit(true);  // a mouse click would be detected
+        EXPECT_EQ(Slot("Jump"), "Space") << "one slot waits at a time";
+        EXPECT_EQ(driver.Find("Jump Binding/Primary/Waiting"), nullptr);
         Press(cancel);
         EXPECT_FALSE(page->isFetchingKey());
         EXPECT_EQ(menu->CurrentControlFocus, kx_RoomMenu::ControlFocus::None);
@@ -98,7 +101,7 @@ TEST_F(RebindingPage, AUsedKeyAsksAndYesTakesItFromTheOtherAction) {
     ASSERT_TRUE(Edit("Reload"));
     Press(KeyCode::LeftShift);
     ASSERT_NE(Question(), nullptr);
-    EXPECT_EQ(driver.ReadText("Confirmation/Message"),
+    EXPECT_EQ(driver.Get<engine::ui::Text>("Confirmation/Message")->text(),
               "The key <b>Left Shift</b> is already used for <b>" + runDescription +
                   "</b>, you want to change it anyway?");
     EXPECT_FALSE(page->isFetchingKey()) << "the question ends the wait";

@@ -23,6 +23,8 @@ void GiveThirdPersonGuns(const std::string& nick) {
     auto* player = PlayerScenario::PlayerOf(nick);
     auto* sync = player->GetComponent<kx_PlayerNetwork>();
     auto* guns = player->GetComponent<kx_GunManager>();
+    // Only these two: the template's own third-person weapons leave the list.
+    sync->NetworkGuns.clear();
     engine::GameObject* holder = engine::GameObject::Create("TPWeapons");
     holder->transform()->SetParent(player->RemoteObjects.get()->transform(), false);
     for (int id = 0; id < 2; ++id) {
@@ -125,7 +127,9 @@ TEST_F(PlayerScenario, NoWeaponTravelsAs255AndHidesEveryThirdPersonGun) {
     Steps(5);
     Do(0, [] {
         auto* sync = PlayerOf("p1")->GetComponent<kx_PlayerNetwork>();
-        EXPECT_EQ(sync->CurrenGun.get()->FiredCount(), 1);
+        // The machinegun shot was replayed on the current weapon (a visual copy of the record).
+        EXPECT_TRUE(sync->CurrenGun.get()->m_BulletData.isNetwork);
+        EXPECT_EQ(sync->CurrenGun.get()->m_BulletData.Inaccuracity, engine::Vector3(0, 0, 1));
         EXPECT_EQ(t_log->Count("Not defined weapon type to sync bullets.", static_cast<int>(engine::LogType::Warning)), 1);
         t_log.reset();
     });

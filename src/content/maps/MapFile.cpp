@@ -163,6 +163,15 @@ MapCover ReadCover(const Json& entry, const std::string& where, std::size_t inde
     return cover;
 }
 
+MapWeaponPickup ReadWeaponPickup(const Json& entry, const std::string& where) {
+    if (!entry.is_object()) Refuse(where, "not an object");
+    MapWeaponPickup pickup;
+    pickup.gun = Text(entry, "gun", where, "");
+    if (pickup.gun.empty()) Refuse(where, "'gun' is missing");
+    pickup.position = Vector(entry, "position", where, Vector3::zero(), true);
+    return pickup;
+}
+
 MapNavigation ReadNavigation(const Json& root) {
     MapNavigation nav;
     const Json* section = Field(root, "navigation");
@@ -245,6 +254,9 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         map.covers.reserve(covers.size());
         for (std::size_t i = 0; i < covers.size(); ++i)
             map.covers.push_back(ReadCover(covers[i], "covers[" + std::to_string(i) + "]", i, covers.size()));
+        const Json& pickups = List(root, "weaponPickups", "weaponPickups");
+        for (std::size_t i = 0; i < pickups.size(); ++i)
+            map.weaponPickups.push_back(ReadWeaponPickup(pickups[i], "weaponPickups[" + std::to_string(i) + "]"));
         return map;
     } catch (const Refused& refused) {
         error = "Map file " + fileName + ": " + refused.what();

@@ -52,6 +52,12 @@ struct MapCover {
 };
 inline constexpr std::size_t kMaxCoverNeighbours = 16;
 
+// A weapon lying in the level from the start: the catalogue name of the gun.
+struct MapWeaponPickup {
+    std::string gun;
+    engine::Vector3 position;
+};
+
 struct MapNavigation {
     std::vector<int> layers;  // the layers whose colliders make the navigation mesh
     float agentRadius = 0.5f;
@@ -73,6 +79,7 @@ struct MapFile {
     MapNavigation navigation;
     bool spawnSelection = false;
     std::vector<MapCover> covers;
+    std::vector<MapWeaponPickup> weaponPickups;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

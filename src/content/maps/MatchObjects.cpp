@@ -18,6 +18,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "foundation/config/kx_GameData.h"
+#include "platform/core/Log.h"
+#include "platform/core/Templates.h"
+#include "weapons/pickups/kx_GunPickUp.h"
 
 using namespace engine;
 
@@ -82,12 +86,34 @@ void RegisterMatchTemplates() {
     });
 }
 
+// The weapons lying in the level from the start, under the pickup manager,
+// named alike on every machine; collected by standing at them.
+static void BuildWeaponPickups(const MapFile& map, GameObject* manager) {
+    const Vantor::kx_GameData* data = Vantor::kx_GameData::Instance();
+    if (!data) return;
+    for (std::size_t i = 0; i < map.weaponPickups.size(); ++i) {
+        const MapWeaponPickup& entry = map.weaponPickups[i];
+        const int id = data->GetWeaponID(entry.gun);
+        const std::string prefab = id >= 0 ? data->AllWeapons[static_cast<std::size_t>(id)].PickUpPrefab : "";
+        if (prefab.empty() || !Templates::Has(prefab)) {
+            Debug::LogWarningFormat("Map pickup {0}: the weapon '{1}' has no pick up prefab.", i, entry.gun);
+            continue;
+        }
+        GameObject* go = Templates::Instantiate(prefab, entry.position, Quaternion::identity(), manager->transform());
+        go->SetName(prefab + " Level " + std::to_string(i + 1));
+        auto* pickup = go->GetComponent<Vantor::kx_GunPickUp>();
+        pickup->AutoDestroy = false;
+        pickup->m_DetectMode = Vantor::kx_GunPickUp::DetectMode::Trigger;
+    }
+}
+
 void BuildMatchObjects(const MapFile& map) {
     GameObject* camera = GameObject::Create("Room Camera");
     camera->transform()->SetPositionAndRotation(map.overviewPosition, Quaternion::Euler(map.overviewRotation));
     camera->AddComponent<Camera>();
     camera->AddComponent<Vantor::kx_RoomCamera>();
     content::weapons::AddWeaponPools();
+    BuildWeaponPickups(map, content::weapons::AddPickUpManager());
 
     content::hud::BuildMatchHud();
     GameObject* room = GameObject::Create("Room");

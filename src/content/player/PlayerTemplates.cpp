@@ -16,6 +16,8 @@
 #include "platform/render/Texture2D.h"
 #include "player/health/kx_HitBoxManager.h"
 #include "player/health/kx_PlayerHealthManager.h"
+#include "player/camera/kx_CameraIdentity.h"
+#include "player/camera/kx_CameraRay.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_Footstep.h"
 #include "player/kx_PlayerReferences.h"
@@ -23,6 +25,7 @@
 #include "player/sync/kx_PlayerNetwork.h"
 #include "match/hud/nameplates/kx_NamePlateDrawer.h"
 #include "content/weapons/WeaponContent.h"
+#include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 
 using namespace engine;
@@ -61,8 +64,9 @@ GameObject* Bone(GameObject& parent, Animator& animator, HumanBodyBones bone, co
     return go;
 }
 
-void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes, kx_PlayerSettings& settings,
-               const Color& team) {
+// Answers the body's weapon hand.
+Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes, kx_PlayerSettings& settings,
+                     const Color& team) {
     GameObject* body = Child(remote, "Body");
     auto* animator = body->AddComponent<Animator>();
     GameObject* hips = Child(*body, "Hips", {0, 0.95f, 0});
@@ -88,9 +92,11 @@ void BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& h
     GameObject* lua = bone(*spine, B::LeftUpperArm, "LeftUpperArm", {-0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
     bone(*lua, B::LeftLowerArm, "LeftLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
     GameObject* rua = bone(*spine, B::RightUpperArm, "RightUpperArm", {0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
-    bone(*rua, B::RightLowerArm, "RightLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
+    GameObject* rla = bone(*rua, B::RightLowerArm, "RightLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
     hub.SetPlayerAnimator(animator);
     hitBoxes.SetupHitboxes(animator);
+    // The third-person weapons sit in the right hand, pointing ahead.
+    return Child(*rla, "WeaponHand", {0, -0.15f, 0.15f})->transform();
 }
 
 void BuildPlayer(GameObject& root, const Color& team) {
@@ -128,6 +134,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     wcam->fieldOfView = 50;
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
+    playerCamera->AddComponent<Vantor::kx_CameraIdentity>()->m_Camera = camera;
+    // The look probe sees the world, never the players' own layers.
+    auto* look = playerCamera->AddComponent<Vantor::kx_CameraRay>();
+    look->DetectLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    hub->cameraRay = look;
     // The first-person arms wear the team's textures (materials of this copy only).
     settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
     auto* arms = Child(*headRoot, "Arms")->AddComponent<SkinnedMeshRenderer>();
@@ -143,6 +154,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     content::weapons::AddWeaponModels(holder->transform());
     auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     hub->gunManager = guns;
+    for (std::size_t i = 0; i < guns->AllGuns.size(); ++i)
+        if (guns->AllGuns[i] && guns->AllGuns[i]->WeaponType() == Vantor::GunType::Aid) guns->AdrenalineShot = static_cast<int>(i);
 
     // Movement and look (they run on the owner's copy only).
     auto* movement = root.AddComponent<Vantor::kx_FirstPersonController>();
@@ -167,7 +180,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     auto* plate = plateObject->AddComponent<Vantor::kx_NamePlateDrawer>();
     plate->healthManager = health;
     plate->positionReference = Child(*remote, "NamePlatePoint", {0, 2.05f, 0})->transform();
-    BuildBody(*remote, *hub, *hitBoxes, *settings, team);
+    Transform* hand = BuildBody(*remote, *hub, *hitBoxes, *settings, team);
+    content::weapons::AddNetworkWeaponModels(hand, holder->transform(), sync);
 
     settings->LocalObjects = local;
     settings->RemoteObjects = remote;

@@ -2,7 +2,10 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "foundation/pool/kx_ObjectPooling.h"
+#include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/kx_GrenadeLauncher.h"
 #include "weapons/guns/kx_Gun.h"
+#include "weapons/guns/kx_NetworkGun.h"
 #include "weapons/guns/kx_WeaponModels.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -10,6 +13,10 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Renderer.h"
+#include "weapons/pickups/kx_GunPickUp.h"
+#include "weapons/pickups/kx_GunPickUpManager.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "weapons/projectiles/kx_Bullet.h"
@@ -55,6 +62,31 @@ void Explosion(GameObject& root, float damage, float radius) {
     // Players are reached by the player pass; their hit boxes (layer "Player") stay out of the collider search.
     e->detectLayers = Layers::DefaultRaycastLayers & ~Layers::Bit(LayerMask::NameToLayer("Player"));
     e->shakerKey = "explosion";
+}
+
+// A weapon lying in the level: a small body that rests on the floor and a
+// volume the local player walks into, carrying a full magazine and the
+// weapon's starting spare.
+void WeaponPickUp(GameObject& root, int gunID) {
+    auto* body = root.AddComponent<Rigidbody>();
+    body->SetMass(2);
+    root.AddComponent<BoxCollider>()->SetSize({0.8f, 0.2f, 0.3f});
+    root.AddComponent<MeshRenderer>();
+    GameObject* volume = GameObject::Create("Volume");
+    volume->transform()->SetParent(root.transform(), false);
+    auto* sphere = volume->AddComponent<SphereCollider>();
+    sphere->SetRadius(1.2f);
+    sphere->SetIsTrigger(true);
+    auto* pickup = root.AddComponent<kx_GunPickUp>();
+    pickup->GunID = gunID;
+    const kx_GameData* data = kx_GameData::Instance();
+    const auto models = kx_WeaponModels::Instance();
+    const WeaponModelRecord* model =
+        data && gunID < static_cast<int>(data->AllWeapons.size()) ? models->Find(data->AllWeapons[gunID].Name) : nullptr;
+    if (!model) return;
+    pickup->Ammunition.Bullets = model->bulletsPerClip;
+    pickup->Ammunition.Clips = data->AmmoType == AmmunitionType::Bullets ? model->numberOfClips * model->bulletsPerClip
+                                                                          : model->numberOfClips;
 }
 
 }  // namespace
@@ -107,6 +139,11 @@ void RegisterTemplates() {
         root.AddComponent<ParticleSystem>();
         Destroy(&root, 12);
     });
+    // One pickup template per catalogue entry that names one.
+    if (const kx_GameData* data = kx_GameData::Instance())
+        for (std::size_t id = 0; id < data->AllWeapons.size(); ++id)
+            if (const std::string& name = data->AllWeapons[id].PickUpPrefab; !name.empty())
+                Templates::Register(name, [id](GameObject& root) { WeaponPickUp(root, static_cast<int>(id)); });
     for (const char* name : {"Impact Effect", "Water Impact", "Wood Impact", "Concrete Impact", "Metal Impact",
                              "Dirt Impact", "Blood Effect"})
         Templates::Register(name, Effect);
@@ -140,9 +177,19 @@ void AddWeaponModels(Transform* holder) {
         auto* delay = pump->AddComponent<AudioSource>();
         delay->playOnAwake = false;
 
+        const GunType type = data->AllWeapons[id].Type;
+        kx_GrenadeLauncher* launcher = type == GunType::Launcher ? object->AddComponent<kx_GrenadeLauncher>() : nullptr;
         auto* gun = object->AddComponent<kx_Gun>();
         gun->GunID = static_cast<int>(id);
         gun->ApplyModel(*model);
+        if (launcher) {
+            gun->customWeapon = launcher;
+            launcher->Initialitate(gun);
+        }
+        // The knife's strike never meets its own player.
+        if (type == GunType::Knife)
+            if (const auto* tags = kx_GameData::TagsAndLayerSettings())
+                gun->layerToIgnore = Layers::Bit(tags->GetLocalPlayerLayerIndex());
         gun->muzzlePoint = muzzle->transform();
         gun->muzzleFlash = flash;
         gun->shell = shells;
@@ -153,6 +200,48 @@ void AddWeaponModels(Transform* holder) {
             scope->scopeTexture = HudIcons::Named(name + " Scope");
         }
     }
+}
+
+void AddNetworkWeaponModels(Transform* hand, Transform* fpHolder, kx_PlayerNetwork* sync) {
+    if (!hand || !fpHolder) return;
+    const auto models = kx_WeaponModels::Instance();
+    for (kx_Gun* gun : fpHolder->gameObject()->GetComponentsInChildren<kx_Gun>(true)) {
+        const std::string& name = gun->gameObject()->name();
+        GameObject* object = GameObject::Create(name);
+        object->SetActive(false);
+        object->SetLayer(hand->gameObject()->layer());
+        object->transform()->SetParent(hand, false);
+        auto* audio = object->AddComponent<AudioSource>();
+        audio->playOnAwake = false;
+        const WeaponModelRecord* model = models->Find(name);
+        GameObject* muzzle = GameObject::Create("Muzzle Flash");
+        muzzle->transform()->SetParent(object->transform(), false);
+        muzzle->transform()->SetLocalPosition(model ? model->muzzlePosition.ToVector3() : Vector3(0, 0, 0.6f));
+        auto* flash = muzzle->AddComponent<ParticleSystem>();
+        GameObject* leftHand = GameObject::Create("Left Hand");
+        leftHand->transform()->SetParent(object->transform(), false);
+        leftHand->transform()->SetLocalPosition({0, 0, 0.3f});
+
+        auto* tp = object->AddComponent<kx_NetworkGun>();
+        tp->LocalGun = gun;
+        tp->Source = audio;
+        tp->Root = hand->root();
+        tp->MuzzleFlash = flash;
+        tp->LeftHandPosition = leftHand->transform();
+        if (gun->Info().Type == GunType::Grenade) {
+            GameObject* inHand = GameObject::Create("Grenade In Hand");
+            inHand->transform()->SetParent(object->transform(), false);
+            tp->DesactiveOnOffAmmo = inHand;
+            tp->Bullet = gun->grenade;
+        }
+        if (sync) sync->NetworkGuns.emplace_back(tp);
+    }
+}
+
+GameObject* AddPickUpManager() {
+    GameObject* object = GameObject::Create("Pick Up Manager");
+    object->AddComponent<kx_GunPickUpManager>();
+    return object;
 }
 
 GameObject* AddWeaponPools() {

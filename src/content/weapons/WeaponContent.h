@@ -7,6 +7,10 @@ class GameObject;
 class Transform;
 }
 
+namespace Vantor {
+class kx_PlayerNetwork;
+}
+
 namespace content::weapons {
 
 // Pool sizes a map scene gets.
@@ -18,6 +22,14 @@ void RegisterTemplates();
 // the weapon holder: an inactive object named like the weapon with its gun,
 // muzzle, audio sources, muzzle flash and shell particles.
 void AddWeaponModels(engine::Transform* holder);
+// One third-person weapon per first-person gun under `fpHolder`, under the
+// body's weapon hand: an inactive object named like the weapon with its
+// remote gun paired to that gun, audio source, muzzle flash, left-hand target
+// and, for grenades, the grenade in the hand and its thrown template. Each is
+// added to the body's player network component.
+void AddNetworkWeaponModels(engine::Transform* hand, engine::Transform* fpHolder, Vantor::kx_PlayerNetwork* sync);
+// The scene's weapon pickup manager on an object "Pick Up Manager".
+engine::GameObject* AddPickUpManager();
 // An object "Object Pooling" with the pools "bullet", "rocket", the impact
 // effects "decal", "decalwt", "decalw", "decalc", "decalm", "decals" and
 // "blood"; registers the templates first when they are missing.

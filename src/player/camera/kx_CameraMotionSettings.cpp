@@ -11,9 +11,9 @@ std::shared_ptr<const kx_CameraMotionSettings> kx_CameraMotionSettings::Instance
 
 engine::AnimationCurve kx_CameraMotionSettings::DefaultDownPitch() {
     engine::AnimationCurve curve;
-    curve.AddKey(0, 1);
-    curve.AddKey(0.5f, 0);
-    curve.AddKey(1, 1);
+    curve.AddKey(0, 0);
+    curve.AddKey(0.5f, 1);
+    curve.AddKey(1, 0);
     return curve;
 }
 

@@ -22,7 +22,8 @@ public:
     float breathePeriod = 1;
     float downMotionDuration = 1;
     float DownAmount = 8;
-    // The pitch of a landing dip over its duration: through (0, 1), (0.5, 0), (1, 1).
+    // The pitch of a landing dip over its duration: through (0, 0), (0.5, 1), (1, 0),
+    // so the camera dips fully at mid-way and returns.
     engine::AnimationCurve downPitchMovement = DefaultDownPitch();
 
     static engine::AnimationCurve DefaultDownPitch();

@@ -1,5 +1,7 @@
 #include "player/sync/kx_PlayerNetwork.h"
 
+#include <cmath>
+
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
@@ -40,6 +42,11 @@ bool ValidFPState(std::uint8_t v) { return v <= 4 || v == 9; }
 
 void Dropped(const char* call, const std::string& why) {
     engine::Debug::LogWarning(std::string("Dropped \"") + call + "\": " + why + ".");
+}
+
+bool Finite(const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const engine::Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 }  // namespace
 
@@ -86,6 +93,8 @@ void kx_PlayerNetwork::RegisterCalls() {
         if (a.size() != 3 || !a[0].GetEnum(kGunTypeNetTypeId, type) || !a[1].Is<engine::Vector3>() ||
             !a[2].Is<engine::Vector3>())
             return Dropped("FireSync", "missing or wrongly typed arguments");
+        if (!Finite(*a[1].Get<engine::Vector3>()) || !Finite(*a[2].Get<engine::Vector3>()))
+            return Dropped("FireSync", "a vector that is not finite");
         FireSync(type, *a[1].Get<engine::Vector3>(), *a[2].Get<engine::Vector3>());
     });
     view->RegisterRpc(this, "FireGrenadeRpc", [this](const NetArray& a, const MessageInfo& info) {
@@ -93,6 +102,9 @@ void kx_PlayerNetwork::RegisterCalls() {
         if (a.size() != 4 || !a[0].Is<float>() || !a[1].Is<engine::Vector3>() || !a[2].Is<engine::Quaternion>() ||
             !a[3].Is<engine::Vector3>())
             return Dropped("FireGrenadeRpc", "missing or wrongly typed arguments");
+        if (!std::isfinite(*a[0].Get<float>()) || !Finite(*a[1].Get<engine::Vector3>()) ||
+            !Finite(*a[2].Get<engine::Quaternion>()) || !Finite(*a[3].Get<engine::Vector3>()))
+            return Dropped("FireGrenadeRpc", "a value that is not finite");
         kx_NetworkGun* gun = CurrenGun.get();
         if (!gun) {
             engine::Debug::LogError("CurrentGun GrenadeFire is null");

@@ -20,6 +20,7 @@
 #include "platform/physics/RaycastHit.h"
 #include "player/camera/ShakerPresent.h"
 #include "weapons/guns/kx_GunBase.h"
+#include "weapons/guns/kx_WeaponAnimationBase.h"
 #include "weapons/projectiles/BulletData.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class Renderer;
 
 namespace Vantor {
 
+class kx_AutoWeaponFire;
 class kx_CustomGunBase;
 class kx_WeaponFXBase;
 class kx_WeaponAnimationBase;
@@ -227,6 +229,22 @@ public:
     void OnFireCommons();
     void PlayFireAudio();
     void PlayFX();
+    // Rebuilds BulletSettings for the shot about to leave.
+    void RebuildBulletSettings();
+
+    // Grenades, melee and the quick actions.
+    void GrenadeFire(bool fastFire);
+    // The throw; the weapon animation starts it (useDelay false) when the
+    // hand opens on a throw by animation.
+    engine::Routine ThrowGrenade(bool fastFire, bool useDelay);
+    engine::Routine FastGrenadeFire(std::function<void()> callBack);
+    void FireOneProjectile(const engine::Vector3& angularVelocity);
+    // Answers the strike animation's length (0 when no strike was due).
+    float KnifeFire(bool quickFire);
+    engine::Routine KnifeSendFire();
+    void QuickMelee(std::function<void()> callBack);
+    void QuickAdrenaline(std::function<void()> callBack);
+    float AdrenalineShot();
 
     // Aim, upper-body state and spread, once a frame each.
     void AimUpdate();
@@ -269,6 +287,9 @@ private:
     engine::Routine AutoReloadAfter(float seconds);
     engine::Routine DoReload(float waitTime);
     engine::Routine ReloadSoundRoutine();
+    engine::Routine QuickRoutine(float duration, std::function<void()> callBack);
+    float AnimationDuration(WeaponAnimationType type);
+    void AutoFireUpdate(kx_AutoWeaponFire* autoFire);
     void Subscribe();
     void Unsubscribe();
 
@@ -281,6 +302,7 @@ private:
     std::uint64_t roundEndListener_ = 0;
     std::vector<std::uint64_t> touchListeners_;
     bool renderersCollected_ = false;
+    bool throwRunning_ = false;
 };
 
 }  // namespace Vantor

@@ -21,6 +21,7 @@
 #include "player/input/kx_TouchHelper.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/kx_AutoWeaponFire.h"
 #include "weapons/guns/kx_CustomGunBase.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
@@ -55,13 +56,16 @@ void kx_Gun::InputUpdate() {
     const bool firePressed = kx_GameInput::Fire(GameInputType::Down);
     const GunType type = WeaponType();
     kx_TouchHelper* touch = kx_TouchHelper::Instance();
-    // The auto-fire aid has no component on the player yet, so the controls always fire.
+    kx_AutoWeaponFire* autoFire = game && game->AutoWeaponFire ? kx_AutoWeaponFire::Instance() : nullptr;
     if (kx_UtilityHelper::isMobile) {
-        if (type == GunType::Machinegun && touch && touch->FireDown && bulletsLeft() > 0 && m_canFire &&
+        if (autoFire) {
+            AutoFireUpdate(autoFire);
+        } else if (type == GunType::Machinegun && touch && touch->FireDown && bulletsLeft() > 0 && m_canFire &&
                    !isReloading && FireWhileRun()) {
             LoopFire();
         }
     } else {
+        if (autoFire) AutoFireUpdate(autoFire);
         if (bulletsLeft() > 0 && m_canFire && !isReloading && FireWhileRun()) {
             if (firePressed) SingleFire();
             if (kx_GameInput::Fire(GameInputType::Hold)) LoopFire();
@@ -85,7 +89,7 @@ void kx_Gun::InputUpdate() {
 
     if (type == GunType::Grenade || type == GunType::Knife) return;
     if (kx_UtilityHelper::isMobile) {
-        if (touch) isFiring = touch->FireDown && CanFire();
+        if (touch && !autoFire) isFiring = touch->FireDown && CanFire();
     } else if (WeaponType() == GunType::Machinegun) {
         isFiring = kx_GameInput::Fire(GameInputType::Hold) && CanFire();
     } else if (firePressed && CanFire()) {
@@ -93,6 +97,16 @@ void kx_Gun::InputUpdate() {
         CancelInvoke("CancelFiring");
         Invoke("CancelFiring", 0.12f);
     }
+}
+
+// Auto fire pulls the trigger while the crosshair rests on an enemy.
+void kx_Gun::AutoFireUpdate(kx_AutoWeaponFire* autoFire) {
+    const bool fire = autoFire->Fire();
+    if (fire && bulletsLeft() > 0 && m_canFire && !isReloading && FireWhileRun()) {
+        if (WeaponType() == GunType::Machinegun) LoopFire();
+        else SingleFire();
+    }
+    isFiring = fire;
 }
 
 void kx_Gun::OnFire() {
@@ -180,8 +194,12 @@ void kx_Gun::GunTypeFire(bool isAuto) {
         case GunType::Burst:
             if (!isBursting) StartCoroutine(BurstRoutine(), "Burst");
             break;
-        case GunType::Grenade:  // thrown and swung weapons fire through their own paths
+        case GunType::Grenade:
+            if (!grenadeFired) GrenadeFire(false);
+            break;
         case GunType::Knife:
+            if (!alreadyKnife) KnifeFire(false);
+            break;
         case GunType::Launcher:
         case GunType::Aid: break;
     }
@@ -263,7 +281,7 @@ engine::Routine kx_Gun::BurstRoutine() {
 
 // One bullet --------------------------------------------------------------------------------------
 
-void kx_Gun::FireOneShot() {
+void kx_Gun::RebuildBulletSettings() {
     const kx_GunInfo& info = Info();
     const GunType type = info.Type;
     BulletSettings = BulletData();
@@ -281,6 +299,11 @@ void kx_Gun::FireOneShot() {
     BulletSettings.Range = static_cast<float>(Range());
     BulletSettings.ActorViewID = kx_GameManager::LocalPlayerViewID;
     if (kx_GameManager* gm = kx_GameManager::Instance()) BulletSettings.VantorActor = gm->LocalActor;
+}
+
+void kx_Gun::FireOneShot() {
+    const GunType type = Info().Type;
+    RebuildBulletSettings();
 
     const BulletInstanceData spawn = GetBulletPosition();
     if (auto* pool = kx_ObjectPoolingBase::Instance()) {

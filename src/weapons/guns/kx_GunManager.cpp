@@ -24,6 +24,11 @@
 #include "player/sync/kx_PlayerNetwork.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/loadouts/kx_ClassManager.h"
+#include "weapons/loadouts/kx_WeaponSlotRuler.h"
+#include "weapons/pickups/GunPickUpData.h"
+#include "weapons/pickups/kx_GunPickUpManagerBase.h"
+#include "modes/killstreaks/kx_KillStreakHandler.h"
+#include "player/health/kx_PlayerHealthManagerBase.h"
 
 namespace Vantor {
 
@@ -95,14 +100,20 @@ void kx_GunManager::Start() {
 
 void kx_GunManager::OnEnable() {
     kx_Behaviour::OnEnable();
+    listeners_.push_back(kx_EventHandler::onPickUpGun.Add(this, [this](const GunPickUpData& e) { PickUpGun(e); }));
     listeners_.push_back(kx_EventHandler::onMatchStart.Add(this, [this] { OnMatchStart(); }));
     listeners_.push_back(kx_EventHandler::onGameSettingsChange.Add(this, [this] { OnGameSettingsChanged(); }));
+    listeners_.push_back(kx_TouchHelper::OnGrenade.Add(this, [this] { DoQuickThrow(); }));
+    listeners_.push_back(kx_TouchHelper::OnMelee.Add(this, [this] { DoQuickMelee(); }));
 }
 
 void kx_GunManager::OnDisable() {
     kx_Behaviour::OnDisable();
+    kx_EventHandler::onPickUpGun.RemoveAll(this);
     kx_EventHandler::onMatchStart.RemoveAll(this);
     kx_EventHandler::onGameSettingsChange.RemoveAll(this);
+    kx_TouchHelper::OnGrenade.RemoveAll(this);
+    kx_TouchHelper::OnMelee.RemoveAll(this);
     listeners_.clear();
 }
 
@@ -123,6 +134,16 @@ void kx_GunManager::InputUpdate() {
             ChangeCurrentWeaponTo(slot - 1);
             break;
         }
+    if (kx_GameInput::QuickMelee(GameInputType::Down) && CanQuickMelee()) DoFastKnifeShot();
+    if (kx_GameInput::AdrenalineShot(GameInputType::Down)) {
+        const kx_KillStreakHandler* streaks = kx_KillStreakHandler::Instance();
+        kx_PlayerReferences* hub = PlayerReferences();
+        kx_PlayerHealthManagerBase* health = hub ? hub->playerHealthManager.get() : nullptr;
+        const int used = streaks ? streaks->totalAdrenalineShot : 0;
+        if (game && used < game->totalAdrenalineShot && health && health->GetHealth() != health->GetMaxHealth())
+            DoAdrenalineShot();
+    }
+    if (kx_GameInput::QuickNade(GameInputType::Down) && CanQuickThrow()) DoSingleGrenadeThrow();
     if (PlayerEquip.empty()) return;
     if (kx_Input::isButtonDown("NextWeapon")) SwitchNext();
     else if (kx_Input::isButtonDown("PreviousWeapon")) SwitchPrevious();
@@ -323,9 +344,230 @@ std::vector<std::string> kx_GunManager::AllWeaponStringList() const {
     return names;
 }
 
-void kx_GunManager::ThrowCurrent(bool, const engine::Vector3&) {
-    // Dropping the weapon in hand needs the scene's pickup manager, which
-    // comes with the gun pickups; with an empty hand there is nothing to drop.
+// Dropping and picking up -------------------------------------------------------------------------
+
+// The player carries no third-person view switcher yet: the view is first person.
+bool kx_GunManager::ThirdPersonView() const { return false; }
+
+engine::Vector3 kx_GunManager::GetThrowPosition() {
+    kx_PlayerReferences* hub = PlayerReferences();
+    engine::Camera* camera = hub ? hub->playerCamera.get() : nullptr;
+    if (ThirdPersonView() || !camera) return transform()->root()->TransformPoint(engine::Vector3(0, 0.55f, 0.55f));
+    engine::Transform* eye = camera->transform();
+    return eye->position() + eye->forward() * 0.55f;
+}
+
+engine::Vector3 kx_GunManager::GetThrowDirection() {
+    kx_PlayerReferences* hub = PlayerReferences();
+    engine::Camera* camera = hub ? hub->playerCamera.get() : nullptr;
+    if (ThirdPersonView() || !camera) return transform()->root()->forward();
+    return camera->transform()->forward();
+}
+
+void kx_GunManager::ThrowCurrent(bool AutoDestroy, const engine::Vector3& throwPosition) {
+    kx_Gun* gun = SlotGun(currentWeaponIndex);
+    kx_GunPickUpManagerBase* manager = kx_GunPickUpManagerBase::Instance();
+    if (!gun || !manager) return;
+    // The spare travels in the game's own ammunition unit, so the pickup restores it as it was.
+    kx_GunPickUpManagerBase::ThrowData data;
+    data.GunID = gun->GunID;
+    data.Origin = throwPosition;
+    data.Direction = transform()->forward();
+    data.Data = {gun->RemainingClips(), gun->bulletsLeft()};
+    data.AutoDestroy = AutoDestroy;
+    manager->ThrowGun(data);
+}
+
+void kx_GunManager::DropGun(kx_Gun* gun) {
+    kx_GunPickUpManagerBase* manager = kx_GunPickUpManagerBase::Instance();
+    if (!gun || !manager) return;
+    kx_GunPickUpManagerBase::ThrowData data;
+    data.GunID = gun->GunID;
+    data.Origin = GetThrowPosition();
+    data.Direction = GetThrowDirection();
+    data.Data = {gun->RemainingClips(), gun->bulletsLeft()};
+    data.AutoDestroy = false;
+    manager->ThrowGun(data);
+}
+
+void kx_GunManager::PickUpGun(const GunPickUpData& e) {
+    if (!kx_GunPickUpManagerBase::Instance()) {
+        engine::Debug::LogWarning("Need a 'Pick Up Manager' in the scene!");
+        return;
+    }
+    kx_Gun* gun = nullptr;
+    for (const auto& ref : AllGuns)
+        if (kx_Gun* g = ref.get(); g && g->GunID == e.ID) gun = g;
+    if (!gun) {
+        engine::Debug::LogWarningFormat("The weapon {0} is not integrated in this player prefab.", e.ID);
+        return;
+    }
+    bool carried = false;
+    for (const auto& ref : PlayerEquip)
+        if (kx_Gun* g = ref.get(); g && g->GunID == e.ID) {
+            carried = true;
+            // Spare plus magazine, in bullets.
+            const int spare = g->AmmoType == AmmunitionType::Clips ? e.Clips * g->BulletsPerMagazine() : e.Clips;
+            g->OnPickUpAmmo(spare + e.Bullets, 1, g->GunID);
+        }
+    if (carried) return;
+
+    const kx_GameData* game = kx_GameData::Instance();
+    const GunType type = game ? game->GetWeapon(e.ID).Type : gun->WeaponType();
+    const auto rules = kx_WeaponSlotRuler::Instance();
+    const auto accepts = [&](int slot) { return rules && rules->CanBeOnSlot(type, slot); };
+    const bool switchOnEmpty =
+        EquipPickUpMode == AutoChangeOnPickup::Always || EquipPickUpMode == AutoChangeOnPickup::OnlyOnEmptySlots;
+    const bool switchOnReplace =
+        EquipPickUpMode == AutoChangeOnPickup::Always || EquipPickUpMode == AutoChangeOnPickup::OnlyOnReplacements;
+
+    for (int i = 0; i < 4; ++i) {
+        if (SlotGun(i) || !accepts(i)) continue;
+        SetUpPickUpWeapon(e, gun, i);
+        if (switchOnEmpty) {
+            StartPickUp(nullptr, gun, i);
+            currentWeaponIndex = i;
+        }
+        return;
+    }
+    int slot = -1;
+    if (!accepts(currentWeaponIndex))
+        for (int j = 0; j < 4 && slot < 0; ++j)
+            if (accepts(j)) slot = j;
+    if (slot < 0 || slot == currentWeaponIndex) {
+        kx_Gun* replaced = SlotGun(currentWeaponIndex);
+        SetUpPickUpWeapon(e, gun, currentWeaponIndex);
+        StartPickUp(replaced, gun, currentWeaponIndex);
+        return;
+    }
+    kx_Gun* replaced = SlotGun(slot);
+    SetUpPickUpWeapon(e, gun, slot);
+    if (switchOnReplace) {
+        StartPickUp(replaced, gun, slot);
+        currentWeaponIndex = slot;
+    } else {
+        DropGun(replaced);
+    }
+}
+
+void kx_GunManager::SetUpPickUpWeapon(const GunPickUpData& e, kx_Gun* gun, int slot) {
+    if (!gun) return;
+    AddWeaponToSlot(slot, gun, true);
+    gun->Setup(true);
+    if (gun->WeaponType() == GunType::Grenade) {
+        if (gun->bulletsLeft() > 0) gun->SetRemainingClips(gun->RemainingClips() + 1);
+        else gun->SetBulletsLeft(1);
+    } else {
+        gun->SetBulletsLeft(e.Bullets);
+        gun->SetRemainingClips(e.Clips);
+    }
+    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->ReplaceSlot(slot, gun);
+}
+
+void kx_GunManager::StartPickUp(kx_Gun* replaced, kx_Gun* next, int slot) {
+    kx_Gun* current = SlotGun(currentWeaponIndex);
+    if (current == next) current = replaced;
+    if (current && !current->gameObject()->activeSelf()) current = nullptr;
+    if (slot != currentWeaponIndex)
+        if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->SetEquippedSlot(slot);
+    StartCoroutine(PickUpRoutine(engine::Ref<kx_Gun>(current), engine::Ref<kx_Gun>(next),
+                                 engine::Ref<kx_Gun>(replaced), slot),
+                   "PickUpWeapon");
+}
+
+engine::Routine kx_GunManager::PickUpRoutine(engine::Ref<kx_Gun> current, engine::Ref<kx_Gun> next,
+                                             engine::Ref<kx_Gun> replaced, int) {
+    pickingUp_ = true;
+    CanSwich = false;
+    if (HeadAnimator) HeadAnimator->Play("TakeGun", 0, 0);
+    if (kx_Gun* gun = current.get()) gun->DisableWeapon(false);
+    co_await engine::WaitForSeconds(PickUpTime);
+    for (const auto& ref : AllGuns)
+        if (kx_Gun* gun = ref.get(); gun && gun->gameObject()->activeSelf()) gun->gameObject()->SetActive(false);
+    pickingUp_ = false;
+    if (kx_Gun* gun = next.get()) {
+        TakeWeapon(gun, true);
+        DropGun(replaced.get());
+        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+    }
+    CanSwich = true;
+}
+
+// Quick actions --------------------------------------------------------------------------------------
+
+bool kx_GunManager::CanQuickMelee() const {
+    const kx_Gun* knife = SlotGun(3);
+    return knife && knife->AllowQuickFire() && currentWeaponIndex != 3 && !isFastFire;
+}
+
+bool kx_GunManager::CanQuickThrow() const {
+    const kx_Gun* grenade = SlotGun(2);
+    return grenade && grenade->AllowQuickFire() && grenade->bulletsLeft() > 0 && grenade->FireRatePassed() &&
+           currentWeaponIndex != 2 && !isFastFire;
+}
+
+void kx_GunManager::DoQuickMelee() {
+    if (CanQuickMelee()) DoFastKnifeShot();
+}
+
+void kx_GunManager::DoQuickThrow() {
+    if (CanQuickThrow()) DoSingleGrenadeThrow();
+}
+
+void kx_GunManager::DoFastKnifeShot() {
+    kx_Gun* knife = SlotGun(3);
+    if (!knife || knife->WeaponType() != GunType::Knife) return;
+    isFastFire = true;
+    PreviousGun = currentWeaponIndex;
+    if (kx_Gun* inHand = SlotGun(currentWeaponIndex)) inHand->gameObject()->SetActive(false);
+    currentWeaponIndex = 3;
+    knife->gameObject()->SetActive(true);
+    knife->QuickMelee([this] { OnReturnWeapon(); });
+    CanSwich = false;
+}
+
+void kx_GunManager::DoSingleGrenadeThrow() {
+    kx_Gun* grenade = SlotGun(2);
+    if (!grenade || grenade->WeaponType() != GunType::Grenade) return;
+    isFastFire = true;
+    PreviousGun = currentWeaponIndex;
+    if (kx_Gun* inHand = SlotGun(currentWeaponIndex)) inHand->gameObject()->SetActive(false);
+    currentWeaponIndex = 2;
+    grenade->gameObject()->SetActive(true);
+    grenade->StartCoroutine(grenade->FastGrenadeFire([this] { OnReturnWeapon(); }), "FastGrenadeFire");
+    CanSwich = false;
+}
+
+void kx_GunManager::DoAdrenalineShot() {
+    if (AdrenalineShot < 0 || AdrenalineShot >= static_cast<int>(AllGuns.size())) return;
+    kx_Gun* aid = AllGuns[static_cast<std::size_t>(AdrenalineShot)].get();
+    if (!aid) return;
+    isFastFire = true;
+    PreviousGun = currentWeaponIndex;
+    if (kx_Gun* inHand = SlotGun(currentWeaponIndex)) inHand->gameObject()->SetActive(false);
+    aid->gameObject()->SetActive(true);
+    aid->QuickAdrenaline([this] { OnReturnWeapon(); });
+    if (kx_PlayerReferences* hub = PlayerReferences())
+        if (kx_PlayerHealthManagerBase* health = hub->playerHealthManager.get()) health->DoAdrenalineShot(6);
+    CanSwich = false;
+}
+
+void kx_GunManager::OnReturnWeapon() {
+    if (kx_Gun* gun = SlotGun(currentWeaponIndex)) gun->gameObject()->SetActive(false);
+    currentWeaponIndex = PreviousGun;
+    OnReturnCurrentWeapon();
+}
+
+void kx_GunManager::OnReturnCurrentWeapon() {
+    kx_Gun* gun = SlotGun(currentWeaponIndex);
+    if (gun) {
+        gun->gameObject()->SetActive(false);
+        gun->gameObject()->SetActive(true);
+    }
+    CurrentGun = gun;
+    CanSwich = true;
+    isFastFire = false;
+    kx_EventHandler::ChangeWeaponEvent(gun ? gun->GunID : -1);
 }
 
 engine::AudioSource* kx_GunManager::GetFireAudioSource() {

@@ -23,6 +23,7 @@ class kx_Gun;
 class kx_GunRace;
 class kx_PlayerReferences;
 class kx_PlayerClassLoadout;
+class GunPickUpData;
 
 class kx_GunManager : public kx_Behaviour {
     KX_BEHAVIOUR(kx_GunManager)
@@ -77,6 +78,22 @@ public:
     std::vector<std::string> AllWeaponStringList() const;
     // Drops the gun in hand at the position; nothing with an empty hand.
     void ThrowCurrent(bool AutoDestroy, const engine::Vector3& throwPosition);
+    engine::Vector3 GetThrowPosition();
+    engine::Vector3 GetThrowDirection();
+    // Equips a weapon collected in the level (raised for this player only).
+    void PickUpGun(const GunPickUpData& e);
+    void SetUpPickUpWeapon(const GunPickUpData& e, kx_Gun* gun, int slot);
+
+    // Quick actions: each borrows another gun and returns with OnReturnWeapon.
+    void DoQuickMelee();
+    void DoQuickThrow();
+    void DoFastKnifeShot();
+    void DoSingleGrenadeThrow();
+    void DoAdrenalineShot();
+    void OnReturnWeapon();
+    void OnReturnCurrentWeapon();
+    // Whether a pickup routine runs (tests, HUD).
+    bool isPickingUp() const { return pickingUp_; }
 
     engine::AudioSource* GetFireAudioSource();
     void PlaySound(int id);
@@ -95,11 +112,19 @@ private:
     engine::Routine ChangeRoutine(int fromSlot, int toSlot, engine::Ref<kx_Gun> next);
     void StartChange(int fromSlot, int toSlot, kx_Gun* next);
     int NextUsableSlot(int start, int step) const;
+    bool CanQuickMelee() const;
+    bool CanQuickThrow() const;
+    bool ThirdPersonView() const;
+    void DropGun(kx_Gun* gun);
+    engine::Routine PickUpRoutine(engine::Ref<kx_Gun> current, engine::Ref<kx_Gun> next, engine::Ref<kx_Gun> replaced,
+                                  int slot);
+    void StartPickUp(kx_Gun* replaced, kx_Gun* next, int slot);
 
     engine::Ref<engine::AudioSource> fireAudioSource;
     engine::Ref<kx_PlayerReferences> _playerReferences;
     std::vector<std::uint64_t> listeners_;
     bool changing_ = false;
+    bool pickingUp_ = false;
 };
 
 }  // namespace Vantor

@@ -266,7 +266,9 @@ void BuildEndScreen(GameObject* hud) {
 // Last, so it covers every other display.
 void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
     GameObject* black = Stretch(Child(hud, "Black Screen"));
-    black->AddComponent<ui::Image>()->SetColor(Color::black());
+    auto* image = black->AddComponent<ui::Image>();
+    image->SetColor(Color::black());
+    image->raycastTarget = false;  // even transparent it would take every click of the HUD below it
     black->AddComponent<ui::CanvasGroup>()->alpha = 0;
     hub->blackScreen = black->AddComponent<Vantor::kx_CanvasGroupFader>();
 }

@@ -116,8 +116,9 @@ void AddLayoutCustomizer(GameObject* root) {
     });
     const std::pair<const char*, int> arrows[] = {{"Left", -1}, {"Right", 1}, {"Up", 2}, {"Down", -2}};
     float x = 80;
-    for (auto [name, direction] : arrows) {
-        Button(props, name, name, {x, 30}, {60, 60}, [windowRef, direction] {
+    for (const auto& arrow : arrows) {
+        const int direction = arrow.second;
+        Button(props, arrow.first, arrow.first, {x, 30}, {60, 60}, [windowRef, direction] {
             if (windowRef) windowRef->Move(direction);
         });
         x += 70;

@@ -66,7 +66,7 @@ kx_RuntimeSettingsProfile::Boxed kx_RuntimeSettingsProfile::SettingValue::GetVal
 }
 
 void kx_RuntimeSettingsProfile::SettingValue::SetSettingValue(const Boxed& value, bool autoSave) {
-    if (!hasBeenModified) unsavedFrom_ = Value;
+    if (!hasBeenModified) unsavedFrom = Value;
     if (const bool* b = std::get_if<bool>(&value))
         Value = *b ? "1" : "0";
     else if (const float* f = std::get_if<float>(&value))
@@ -87,7 +87,7 @@ void kx_RuntimeSettingsProfile::SettingValue::SaveValue() {
 
 void kx_RuntimeSettingsProfile::SettingValue::DiscardUnsavedValue() {
     if (!hasBeenModified) return;
-    Value = unsavedFrom_;
+    Value = unsavedFrom;
     hasBeenModified = false;
 }
 

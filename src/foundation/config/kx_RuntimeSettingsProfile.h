@@ -27,6 +27,7 @@ public:
         ValueType valueType = ValueType::Integer;
         std::string Value;  // the default from the asset, later the current value
         bool hasBeenModified = false;
+        std::string unsavedFrom;  // Value before the first edit that is not stored yet
 
         std::string SettingKey() const;
         // The stored text (or Value when nothing is stored) read as the setting's type.
@@ -40,9 +41,6 @@ public:
         void DiscardUnsavedValue();
 
         VANTOR_FIELDS(SettingValue, Name, valueType, Value)
-
-    private:
-        std::string unsavedFrom_;  // Value before the first unsaved edit
     };
 
     enum class ResolutionApplication : int { NoApply = 0, ApplyCurrent = 1, ApplyUserSelected = 2 };

@@ -3,6 +3,7 @@
 #include "content/bots/BotTemplates.h"
 #include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
+#include "content/lobby/LobbyScene.h"
 #include "content/maps/MapBuilder.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/settings/SettingsScreen.h"
@@ -21,6 +22,7 @@ void RegisterScenes() {
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();
+    lobby::RegisterScenes();
     start::RegisterMissingScenes();
 }
 

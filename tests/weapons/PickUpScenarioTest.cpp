@@ -10,6 +10,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "player/camera/kx_CameraRayBase.h"
 #include "weapons/pickups/kx_GunPickUp.h"
 
 using namespace Vantor;
@@ -224,4 +225,37 @@ TEST_F(PickUpScenarioTest, AForgedOrMalformedPickupMessageChangesNothing) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Get<int>(i, [] { return t_log->Count("Weapon pickup message ignored"); }), 6) << i;
     EXPECT_EQ(Get<int>(1, [] { return SlotID(0); }), 0);
+}
+
+TEST_F(PickUpScenarioTest, RaycastPickupsAnswerTheCameraRayAndLeavingOneKeepsTheRayForTheOther) {
+    SetUpClients();
+    PlaceEverywhere(kSniper, "Sniper Ahead", {6, 1.0f, 1.0f});
+    PlaceEverywhere(kShotgun, "Shotgun Behind", {6, 1.0f, -1.0f});
+    Steps(3);
+    auto ray = [] { return kx_GameManager::Instance()->LocalPlayerReferences->cameraRay.get(); };
+    Do(1, [&] {
+        EXPECT_TRUE(Pickup("Sniper Ahead")->localInsideTrigger);
+        EXPECT_TRUE(Pickup("Shotgun Behind")->localInsideTrigger);
+        EXPECT_TRUE(ray()->IsCurrentlyDetecting());
+        engine::Transform* eye = kx_GameManager::Instance()->LocalPlayerReferences->playerCamera->transform();
+        eye->SetRotation(engine::Quaternion::LookRotation(engine::Vector3(6, 1.0f, 1.0f) - eye->position()));
+    });
+    Steps(12);
+    Do(1, [&] {
+        EXPECT_TRUE(Pickup("Sniper Ahead")->isFocus);
+        EXPECT_FALSE(Pickup("Shotgun Behind")->isFocus);
+        MovePickup("Shotgun Behind", {6, 1.0f, -20});
+    });
+    Steps(3);
+    Do(1, [&] {
+        EXPECT_FALSE(Pickup("Shotgun Behind")->localInsideTrigger);
+        EXPECT_TRUE(ray()->IsCurrentlyDetecting()) << "the other pickup still needs the ray";
+        EXPECT_TRUE(Pickup("Sniper Ahead")->isFocus);
+        engine::Input::system().TapKey(engine::KeyCode::F);  // "Interact"
+    });
+    Steps(10);
+    EXPECT_TRUE(Everywhere([] { return Pickup("Sniper Ahead") == nullptr; }));
+    EXPECT_FALSE(Get<bool>(1, [&] { return ray()->IsCurrentlyDetecting(); })) << "no pickup needs it any more";
+    Seconds(2.6f);
+    EXPECT_EQ(Get<int>(1, [] { return SlotID(0); }), kSniper);
 }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/render/ParticleSystem.h"
+#include "weapons/guns/kx_AutoWeaponFire.h"
 #include "weapons/projectiles/kx_Bullet.h"
 
 using namespace Vantor;
@@ -73,7 +74,7 @@ TEST_F(RemoteGunsScenarioTest, ThreeRifleShotsReplayAsThreeHarmlessBulletsFromTh
         });
         Steps(2);
         for (int i = 1; i < 3; ++i)
-            Do(i, [&, i, n] {
+            Do(i, [&, n] {
                 kx_NetworkGun* tp = RemoteGun(0, 0);
                 ASSERT_TRUE(tp->gameObject()->activeInHierarchy());
                 EXPECT_EQ(engine::GameObject::Find("p0")->GetComponent<kx_PlayerNetwork>()->CurrenGun.get(), tp);
@@ -160,7 +161,7 @@ TEST_F(RemoteGunsScenarioTest, ARemoteGrenadeWithoutSpreadFliesStraightAndHarmle
         sync->SetActiveGrenade(false);
         const float inf = std::numeric_limits<float>::infinity();
         sync->ReplicateFire(GunType::Machinegun, {inf, 0, 0}, {0, 0, 1});
-        sync->IsFireGrenade(0, {0, 1, 0}, engine::Quaternion(0, 0, 0, std::numeric_limits<float>::quiet_NaN()), {});
+        sync->IsFireGrenade(0, {0, 1, 0}, engine::Quaternion{0, 0, 0, std::numeric_limits<float>::quiet_NaN()}, {});
     });
     Steps(5);
     for (int i = 1; i < 3; ++i)
@@ -172,4 +173,57 @@ TEST_F(RemoteGunsScenarioTest, ARemoteGrenadeWithoutSpreadFliesStraightAndHarmle
             EXPECT_EQ(engine::FindObjectsOfType<kx_Projectile>().size(), 1u) << "only the first grenade";
         });
     for (int i = 0; i < 3; ++i) Do(i, [] { t_log.reset(); });
+}
+
+TEST_F(RemoteGunsScenarioTest, InATeamModeAutoFireNeverStartsOnATeamMateButDoesOnAnEnemy) {
+    Spawn({{0, 0, 0}, {0, 0, 6}, {4, 0, 6}});
+    Do(0, [] {
+        kx_GameData::Instance()->AutoWeaponFire = true;
+        auto* aid = engine::GameObject::Create("Auto Fire")->AddComponent<kx_AutoWeaponFire>();
+        ASSERT_TRUE(aid->enabled());
+        aid->PlayerCamera = kx_GameManager::Instance()->LocalPlayerReferences->playerCamera;
+        LocalGuns()->BlockAllWeapons();  // only the test asks
+    });
+    // Client 0 looks at the chest of client 1's copy (a team mate), then of client 2's (an enemy).
+    auto lookAt = [&](int owner) {
+        Do(0, [owner] {
+            engine::GameObject* body = engine::GameObject::Find("p" + std::to_string(owner));
+            engine::Transform* spine = nullptr;
+            for (engine::Transform* t : body->GetComponentsInChildren<engine::Transform>(true))
+                if (t->gameObject()->name() == "Spine") spine = t;
+            engine::Transform* eye = kx_GameManager::Instance()->LocalPlayerReferences->playerCamera->transform();
+            eye->SetRotation(engine::Quaternion::LookRotation(spine->position() - eye->position()));
+            engine::Physics::SyncTransforms();
+        });
+    };
+    auto restFor = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            harness->Step(1.0f / 60.0f);
+            Do(0, [] { kx_AutoWeaponFire::Instance()->Fire(); });
+        }
+        return Get<float>(0, [] { return kx_AutoWeaponFire::Instance()->waitTime; });
+    };
+    lookAt(1);
+    EXPECT_EQ(restFor(30), 0) << "a team mate never starts the bar";
+    EXPECT_FALSE(Get<bool>(0, [] { return kx_AutoWeaponFire::Instance()->HitSome; }));
+    lookAt(2);
+    EXPECT_NEAR(restFor(30), 0.5f, 0.02f);
+}
+
+TEST_F(RemoteGunsScenarioTest, AQuickKnifeReachesAnEnemysHitBoxThroughItsCapsuleAndHurtsItEverywhere) {
+    Spawn({{0, 0, 0}, {-6, 0, 0}, {0, 0, 1.2f}});
+    const int full = Life(2, 2);
+    int damage = 0;
+    Do(0, [&] {
+        kx_GunManager* guns = LocalGuns();
+        damage = guns->PlayerEquip[3]->Info().Damage;
+        engine::Transform* eye = kx_GameManager::Instance()->LocalPlayerReferences->playerCamera->transform();
+        eye->SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, 1.3f, 1.2f) - eye->position()));
+        engine::Physics::SyncTransforms();
+        guns->DoQuickMelee();
+        EXPECT_TRUE(guns->isFastFire);
+    });
+    Seconds(1);
+    EXPECT_EQ(LifeEverywhere(2), std::vector<int>(3, full - damage));
+    EXPECT_EQ(Get<int>(0, [] { return LocalGuns()->currentWeaponIndex; }), 0);
 }

@@ -1,14 +1,23 @@
 #include "content/hud/HudTemplate.h"
 
 #include "content/hud/FeedDisplays.h"
+#include "content/hud/MapDisplays.h"
 #include "content/hud/WeaponHudContent.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "foundation/localization/kx_GameTexts.h"
+#include "match/endscreen/kx_GMScoreboard.h"
+#include "match/endscreen/kx_GameFinish.h"
 #include "match/endscreen/kx_GameResumePro.h"
+#include "match/endscreen/kx_GameResumeProUnlocks.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/AnimationCurve.h"
 #include "match/flow/kx_CountDown.h"
+#include "match/hud/kx_GraphicTeamColor.h"
 #include "match/hud/kx_ManipulableUIShell.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboard.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboardTable.h"
 #include "match/hud/kx_PlayerUIBank.h"
 #include "match/hud/kx_RoomNotificationsUI.h"
 #include "match/hud/kx_RoundFinishScreen.h"
@@ -104,7 +113,8 @@ void BuildPlayerBank(GameObject* hud) {
     bank->TimeUIRoot = time;
     bank->TimeText = Label(time, "Time Text");
     bank->MaxKillsUI = Place(Child(root, "Max Kills"), Vector2(0.5f, 1), Vector2(0, -40), Vector2(160, 24));
-    bank->KillZoneUI = Hidden(Child(root, "Kill Zone"));
+    bank->KillZoneUI = Hidden(Place(Child(root, "Kill Zone"), Vector2(0.5f, 0.5f), Vector2(0, 80), Vector2(420, 80)));
+    Stretch(Label(bank->KillZoneUI.get(), "Kill Zone Text")->gameObject());
     bank->SpeakerIcon = Hidden(Child(root, "Speaker"));
     bank->SpeakerIcon->AddComponent<ui::Image>();
     GameObject* damage = Stretch(Child(root, "Damage"));
@@ -199,6 +209,55 @@ void BuildStartDisplays(GameObject* hud) {
     Hidden(introContent);
 }
 
+// The level boxes, the bar's flash, its sounds and their source.
+void AddProgressExtras(GameObject* progressObject, Vantor::Addon::GameResumePro::kx_GameResumeProProgress* progress) {
+    namespace End = Vantor::Addon::GameResumePro;
+    progress->barAlpha = progressObject->AddComponent<ui::CanvasGroup>();
+    progress->audioSource = progressObject->AddComponent<AudioSource>();
+    progress->barCompleteAlpha = std::make_shared<AnimationCurve>(std::vector<Keyframe>{
+        Keyframe{0, 1, 0, 0}, Keyframe{0.5f, 0.2f, 0, 0}, Keyframe{1, 1, 0, 0}});
+    progress->audioBank.AudioBank = {
+        Vantor::Audio::AudioInfo{"bar", Vantor::ClipRef("end_bar_fill", 1.0f), 0.8f, false, true},
+        Vantor::Audio::AudioInfo{"new-level", Vantor::ClipRef("end_new_level", 1.2f), 1.0f, false, false}};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* boxObject = Place(Child(progressObject, i == 0 ? "Level Box" : "Next Level Box"),
+                                      Vector2(i == 0 ? 0.0f : 1.0f, 1), Vector2(0, 40), Vector2(80, 80));
+        auto* box = boxObject->AddComponent<End::kx_GRLevelBox>();
+        box->levelIcon = Child(boxObject, "Icon")->AddComponent<ui::Image>();
+        box->levelNameText = Label(boxObject, "Name");
+        box->levelNumberText = Label(boxObject, "Number");
+        box->effectUI = Hidden(Child(boxObject, "Effect"));
+        progress->levelBoxes[static_cast<std::size_t>(i)] = box;
+    }
+}
+
+// The next items that unlock by level.
+void BuildUnlocksPanel(GameObject* results, Vantor::Addon::GameResumePro::kx_GameResumePro* screen) {
+    namespace End = Vantor::Addon::GameResumePro;
+    GameObject* unlocksObject = Place(Child(results, "Unlocks"), Vector2(1, 0.5f), Vector2(-20, 0), Vector2(220, 300));
+    auto* unlocks = unlocksObject->AddComponent<End::kx_GameResumeProUnlocks>();
+    unlocks->gameResumePro = screen;
+    unlocks->unlockUITemplate = kEndScreenUnlockRow;
+    GameObject* panel = Stretch(Child(unlocksObject, "Items"));
+    panel->AddComponent<ui::VerticalLayoutGroup>();
+    unlocks->unlocksPanel = panel;
+}
+
+// The end screen's scoreboard window: a board of its own whose team tables are made when first shown.
+GameObject* BuildFinalScoreboard(GameObject* viewObject) {
+    GameObject* window = Hidden(Stretch(Child(viewObject, "Scoreboard")));
+    window->AddComponent<ui::VerticalLayoutGroup>();
+    auto* final = window->AddComponent<Vantor::Addon::GameResumePro::kx_GMScoreboard>();
+    auto* board = window->AddComponent<Vantor::kx_PlayerScoreboard>();
+    board->playerscoreboardUIBinding = kScoreboardRow;
+    board->autoUpdate = false;
+    final->scoreboardManager = board;
+    final->tableTemplate = kEndScreenTable;
+    GameObject* table = Templates::Instantiate(kEndScreenTable, window->transform(), false);
+    final->scoreboardTemplate = table ? table->GetComponent<Vantor::kx_PlayerScoreboardTableBase>() : nullptr;
+    return window;
+}
+
 void BuildEndScreen(GameObject* hud) {
     namespace End = Vantor::Addon::GameResumePro;
     GameObject* root = Child(hud, "End Screen");
@@ -211,7 +270,7 @@ void BuildEndScreen(GameObject* hud) {
     view->resumeFetcher = screen;
     GameObject* results = Stretch(Child(viewObject, "Results"));
     view->windows.emplace_back(results);
-    view->windows.emplace_back(Hidden(Child(viewObject, "Scoreboard")));
+    view->windows.emplace_back(BuildFinalScoreboard(viewObject));
     view->matchInfoText = Label(results, "Match Info");
     view->nextRoundCountText = Label(results, "Return Count");
     GameObject* stats = Stretch(Child(results, "Stats"));
@@ -248,7 +307,9 @@ void BuildEndScreen(GameObject* hud) {
     progress->gainedXpText = Label(progressObject, "Gained XP");
     progress->relativeXpText = Label(progressObject, "Relative XP");
     progress->levelNameText = Label(progressObject, "Level Name");
+    AddProgressExtras(progressObject, progress);
     view->resumeProProgress = progress;
+    BuildUnlocksPanel(results, screen);
     Ref<End::kx_GameResumeProUI> viewRef(view);
     GameObject* next = Place(Child(results, "Continue"), Vector2(1, 0), Vector2(-40, 20), Vector2(160, 40));
     next->AddComponent<ui::Image>()->SetColor(Color(0.2f, 0.5f, 0.9f, 1));
@@ -287,6 +348,7 @@ void BuildHud(GameObject& hud) {
     content::hud::AddWeaponDisplays(&hud);
     content::hud::AddMenuDisplays(&hud);
     content::hud::BuildFeedDisplays(hud);
+    content::hud::BuildMapDisplays(hud);
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
 }
@@ -306,12 +368,60 @@ void RegisterTemplates() {
         stat->tagUI = tag;
         stat->tagText = tag->AddComponent<ui::Text>();
     });
+    Templates::Register(kEndScreenUnlockRow, [](GameObject& row) {
+        auto* item = row.AddComponent<Vantor::Addon::GameResumePro::kx_GMUnlockItem>();
+        item->iconImg = Child(&row, "Icon")->AddComponent<ui::Image>();
+        item->unlockLevelText = Label(&row, "Level");
+        item->blockUI = Child(&row, "Lock");
+        item->blockUI->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
+    });
+    Templates::Register(kEndScreenTable, [](GameObject& root) {
+        auto* table = root.AddComponent<Vantor::kx_PlayerScoreboardTable>();
+        GameObject* header = Child(&root, "Team");
+        auto* colour = header->AddComponent<Vantor::kx_GraphicTeamColor>();
+        colour->applyTeamName = true;
+        colour->graphic = header->AddComponent<ui::Image>();
+        colour->text = Label(header, "Team Name");
+        table->panel = Child(&root, "Rows");
+        table->panel->AddComponent<ui::VerticalLayoutGroup>();
+        GameObject* join = Hidden(Child(&root, "Join"));
+        table->joinButton = join->AddComponent<ui::Button>();
+    });
+    RegisterMapDisplayTemplates();
     Templates::Register(kMatchHud, BuildHud);
 }
 
-GameObject* BuildMatchHud() {
+GameObject* BuildMatchHud(EndScreenKind endScreen) {
     if (!Templates::Has(kMatchHud)) RegisterTemplates();
-    return Templates::Instantiate(kMatchHud);
+    GameObject* hud = Templates::Instantiate(kMatchHud);
+    if (hud && endScreen == EndScreenKind::Simple) UseSimpleEndScreen(hud);
+    return hud;
+}
+
+void UseSimpleEndScreen(GameObject* hud) {
+    // The full screen goes; the simple one registers itself with the hub when it is enabled.
+    for (int i = 0; i < hud->transform()->childCount(); ++i)
+        if (GameObject* child = hud->transform()->GetChild(i)->gameObject(); child->name() == "End Screen")
+            Destroy(child);
+    GameObject* root = Stretch(Child(hud, "Game Finish"));
+    auto* finish = root->AddComponent<Vantor::kx_GameFinish>();
+    GameObject* content = Stretch(Child(root, "Content"));
+    content->AddComponent<ui::Image>()->SetColor(Color(0.04f, 0.05f, 0.08f, 0.92f));
+    content->AddComponent<ui::VerticalLayoutGroup>();
+    finish->Content = content;
+    finish->PlayerNameText = Label(content, "Player Name");
+    finish->KillsText = Label(content, "Kills");
+    finish->DeathsText = Label(content, "Deaths");
+    finish->ScoreText = Label(content, "Score");
+    finish->KDRText = Label(content, "KDR");
+    finish->TimePlayedText = Label(content, "Time Played");
+    finish->WinScoreText = Label(content, "Win Score");
+    finish->HeadshotsText = Label(content, "Headshots");
+    finish->TotalScoreText = Label(content, "Total Score");
+    finish->CoinsText = Label(content, "Coins");
+    Hidden(content);
+    // Last but the black screen, so it covers the HUD under it.
+    if (Transform* black = hud->transform()->Find("Black Screen")) black->SetAsLastSibling();
 }
 
 }  // namespace content::hud

@@ -15,10 +15,17 @@ namespace content::hud {
 inline constexpr const char* kMatchHud = "Match HUD";
 inline constexpr const char* kNotificationRow = "HUD Notification Row";
 inline constexpr const char* kEndScreenStatRow = "End Screen Stat Row";
+inline constexpr const char* kEndScreenUnlockRow = "End Screen Unlock Row";
+inline constexpr const char* kEndScreenTable = "End Screen Scoreboard Table";
+
+// Which end-of-match screen a map's HUD carries.
+enum class EndScreenKind { Full, Simple };
 
 void RegisterTemplates();
 // A copy of the HUD template in the scene being built.
-engine::GameObject* BuildMatchHud();
+engine::GameObject* BuildMatchHud(EndScreenKind endScreen = EndScreenKind::Full);
+// Puts the simple end-of-match screen in place of the full one.
+void UseSimpleEndScreen(engine::GameObject* hud);
 
 // Small builders shared by the HUD's displays.
 engine::GameObject* Child(engine::GameObject* parent, const std::string& name);

@@ -8,6 +8,8 @@
 
 #include "accounts/lobby/kx_OfflineRoom.h"
 #include "content/controls/ControlsCanvas.h"
+#include "content/level/LevelTemplates.h"
+#include "content/maps/LevelObjects.h"
 #include "content/maps/MatchObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/update/kx_UpdateManager.h"
@@ -207,6 +209,11 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.covers = static_cast<int>(map.covers.size());
 
     BuildMatchObjects(map);
+    const LevelBuildResult level = BuildLevel(map.level);
+    result.items = level.items;
+    result.doors = level.doors;
+    result.ladders = level.ladders;
+    result.zones = level.zones;
     BuildControls();
 
     NavMeshBuildSettings settings;
@@ -230,9 +237,10 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
         NavMesh::SetNavMeshData(result.navmesh);
     }
     Debug::LogFormat("Map {0}: {1} colliders, spawn points Team1 {2}, Team2 {3}, All {4}, navmesh {5} tiles ({6}), "
-                     "{7} cover points",
+                     "{7} cover points, {8} items, {9} doors, {10} ladders, {11} zones",
                      sceneName, result.colliders, result.spawnsTeam1, result.spawnsTeam2, result.spawnsAll,
-                     result.tiles, result.navmesh ? (result.navmeshCached ? "cached" : "built") : "none", result.covers);
+                     result.tiles, result.navmesh ? (result.navmeshCached ? "cached" : "built") : "none", result.covers,
+                     result.items, result.doors, result.ladders, result.zones);
     return result;
 }
 
@@ -250,6 +258,7 @@ void BuildMapScene(SceneBuildContext& context) {
 
 void RegisterMapScenes() {
     RegisterMatchTemplates();
+    content::level::RegisterLevelTemplates();
     content::controls::RegisterTemplates();
     SceneManager::SetBundleSceneBuilder(BuildMapScene);
     const std::filesystem::path dir = std::filesystem::path(Assets::dataDirectory()) / "maps";

@@ -21,6 +21,7 @@ struct MapBuildResult {
     int spawnsTeam1 = 0, spawnsTeam2 = 0, spawnsAll = 0;
     int tiles = 0;
     int covers = 0;
+    int items = 0, doors = 0, ladders = 0, zones = 0;
     bool navmeshCached = false;
     std::shared_ptr<engine::NavMeshData> navmesh;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "content/maps/MapReaders.h"
 #include "platform/data/Json.h"
 #include "platform/physics/PhysicsTypes.h"
 
@@ -11,6 +12,8 @@ namespace content::maps {
 
 using engine::Json;
 using engine::Vector3;
+
+using namespace readers;
 
 namespace {
 
@@ -23,77 +26,6 @@ constexpr LayerName kLayers[] = {
     {"Ignore Raycast", engine::Layers::IgnoreRaycast}, {"Water", engine::Layers::Water},
     {"UI", engine::Layers::UI},                   {"Environment", kEnvironmentLayer},
 };
-
-// A refusal of one entry, carried out of the nested readers to the one place that names the file.
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Refuse(const std::string& where, const std::string& why) { throw Refused(where + ": " + why); }
-
-const Json* Field(const Json& object, const char* key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-float Number(const Json& object, const char* key, const std::string& where, float fallback, bool required = false) {
-    const Json* value = Field(object, key);
-    if (!value) {
-        if (required) Refuse(where, std::string("'") + key + "' is missing");
-        return fallback;
-    }
-    if (!value->is_number()) Refuse(where, std::string("'") + key + "' is not a number");
-    const double d = value->get<double>();
-    if (!std::isfinite(d)) Refuse(where, std::string("'") + key + "' is not finite");
-    if (std::fabs(d) > kMaxMapSize) Refuse(where, std::string("'") + key + "' is out of bounds");
-    return static_cast<float>(d);
-}
-
-Vector3 Vector(const Json& object, const char* key, const std::string& where, Vector3 fallback, bool required) {
-    const Json* value = Field(object, key);
-    if (!value) {
-        if (required) Refuse(where, std::string("'") + key + "' is missing");
-        return fallback;
-    }
-    if (!value->is_array() || value->size() != 3) Refuse(where, std::string("'") + key + "' is not three numbers");
-    float v[3];
-    for (int i = 0; i < 3; ++i) {
-        const Json& n = (*value)[static_cast<std::size_t>(i)];
-        if (!n.is_number()) Refuse(where, std::string("'") + key + "' is not three numbers");
-        const double d = n.get<double>();
-        if (!std::isfinite(d)) Refuse(where, std::string("'") + key + "' is not finite");
-        if (std::fabs(d) > kMaxMapSize) Refuse(where, std::string("'") + key + "' is out of bounds");
-        v[i] = static_cast<float>(d);
-    }
-    return Vector3{v[0], v[1], v[2]};
-}
-
-std::string Text(const Json& object, const char* key, const std::string& where, std::string fallback) {
-    const Json* value = Field(object, key);
-    if (!value) return fallback;
-    if (!value->is_string()) Refuse(where, std::string("'") + key + "' is not a text");
-    std::string s = value->get<std::string>();
-    if (s.size() > 256) Refuse(where, std::string("'") + key + "' is too long");
-    return s;
-}
-
-bool Flag(const Json& object, const char* key, const std::string& where, bool fallback) {
-    const Json* value = Field(object, key);
-    if (!value) return fallback;
-    if (!value->is_boolean()) Refuse(where, std::string("'") + key + "' is not true or false");
-    return value->get<bool>();
-}
-
-const Json& List(const Json& object, const char* key, const std::string& where) {
-    static const Json kEmpty = Json::array();
-    const Json* value = Field(object, key);
-    if (!value) return kEmpty;
-    if (!value->is_array()) Refuse(where, std::string("'") + key + "' is not a list");
-    if (value->size() > kMaxMapEntries)
-        Refuse(where, std::string("'") + key + "' has " + std::to_string(value->size()) + " entries (at most " +
-                          std::to_string(kMaxMapEntries) + ")");
-    return *value;
-}
 
 int Layer(const Json& object, const std::string& where) {
     const std::string name = Text(object, "layer", where, "Environment");
@@ -250,6 +182,9 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         }
         map.navigation = ReadNavigation(root);
         map.spawnSelection = Flag(root, "spawnSelection", "spawnSelection", false);
+        const std::string endScreen = Text(root, "endScreen", "endScreen", "Full");
+        if (endScreen == "Simple") map.simpleEndScreen = true;
+        else if (endScreen != "Full") Refuse("endScreen", "unknown end screen '" + endScreen + "'");
         const Json& covers = List(root, "covers", "covers");
         map.covers.reserve(covers.size());
         for (std::size_t i = 0; i < covers.size(); ++i)
@@ -257,6 +192,7 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         const Json& pickups = List(root, "weaponPickups", "weaponPickups");
         for (std::size_t i = 0; i < pickups.size(); ++i)
             map.weaponPickups.push_back(ReadWeaponPickup(pickups[i], "weaponPickups[" + std::to_string(i) + "]"));
+        map.level = ReadLevelSections(root);
         return map;
     } catch (const Refused& refused) {
         error = "Map file " + fileName + ": " + refused.what();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/maps/MapLevel.h"
 #include "foundation/types/KitEnums.h"
 #include "platform/math/Vector3.h"
 
@@ -80,6 +81,8 @@ struct MapFile {
     bool spawnSelection = false;
     std::vector<MapCover> covers;
     std::vector<MapWeaponPickup> weaponPickups;
+    bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
+    MapLevel level;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

@@ -115,7 +115,8 @@ void BuildMatchObjects(const MapFile& map) {
     content::weapons::AddWeaponPools();
     BuildWeaponPickups(map, content::weapons::AddPickUpManager());
 
-    content::hud::BuildMatchHud();
+    content::hud::BuildMatchHud(map.simpleEndScreen ? content::hud::EndScreenKind::Simple
+                                                    : content::hud::EndScreenKind::Full);
     GameObject* room = GameObject::Create("Room");
     room->AddComponent<Vantor::kx_RoomMenu>();
     room->AddComponent<Vantor::kx_RoomSettings>();

@@ -24,6 +24,10 @@
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
 #include "match/hud/nameplates/kx_NamePlateDrawer.h"
+#include "content/level/LevelTemplates.h"
+#include "match/hud/compass/kx_CompassMark.h"
+#include "match/hud/kx_MiniMapItem.h"
+#include "match/level/kx_ThrowKits.h"
 #include "content/weapons/WeaponContent.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
@@ -182,6 +186,16 @@ void BuildPlayer(GameObject& root, const Color& team) {
     plate->positionReference = Child(*remote, "NamePlatePoint", {0, 2.05f, 0})->transform();
     Transform* hand = BuildBody(*remote, *hub, *hitBoxes, *settings, team);
     content::weapons::AddNetworkWeaponModels(hand, holder->transform(), sync);
+
+    // The map aids: the icon on the other players' minimaps, the compass bar's
+    // view holder, and the supply kits the local player throws.
+    auto* mapItem = Child(root, "MiniMap Item")->AddComponent<Vantor::kx_MiniMapItem>();
+    mapItem->Target = root.transform();
+    mapItem->m_IconType = Vantor::kx_MiniMapItem::IconType::Player;
+    Child(*cameraRoot, "Compass Magnet")->AddComponent<Vantor::Addon::Compass::kx_CompassMagnet>();
+    auto* kits = root.AddComponent<Vantor::kx_ThrowKits>();
+    kits->DropCallerPrefab = content::level::kDropCaller;
+    settings->LocalOnlyScripts.emplace_back(kits);
 
     settings->LocalObjects = local;
     settings->RemoteObjects = remote;

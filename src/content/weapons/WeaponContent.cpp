@@ -186,10 +186,10 @@ void AddWeaponModels(Transform* holder) {
             gun->customWeapon = launcher;
             launcher->Initialitate(gun);
         }
-        // The knife's strike never meets its own player.
+        // The knife's strike never meets its own player, and meets other players at their hit boxes.
         if (type == GunType::Knife)
             if (const auto* tags = kx_GameData::TagsAndLayerSettings())
-                gun->layerToIgnore = Layers::Bit(tags->GetLocalPlayerLayerIndex());
+                gun->layerToIgnore = Layers::Bit(tags->GetLocalPlayerLayerIndex()) | tags->RemotePlayerRootLayer;
         gun->muzzlePoint = muzzle->transform();
         gun->muzzleFlash = flash;
         gun->shell = shells;

@@ -68,7 +68,8 @@ std::string kx_Extensions::NickNameAndRole(const PlayerPtr& player) {
     const std::string nick = EscapeRichText(player->nickName());
     const NetValue* role = player->customProperties().Find(PK::UserRole);
     const std::string* roleText = role ? role->Get<std::string>() : nullptr;
-    if (!roleText) return nick;
+    // An empty role (a player without a staff role) shows the name alone.
+    if (!roleText || roleText->empty()) return nick;
     return engine::Format("<b>{1}</b> {0}", nick, *roleText);
 }
 

@@ -1,5 +1,7 @@
 #include "match/endscreen/kx_GameResumeProUI.h"
 
+#include "match/endscreen/EndScreenStats.h"
+
 #include <cmath>
 
 #include "accounts/backend/kx_DataBase.h"
@@ -35,17 +37,6 @@ int LocalKills() { return Local() ? kx_Extensions::GetKills(Local()) : 0; }
 bool LocalIsWinner() {
     const kx_GameManager* manager = kx_GameManager::Instance();
     return manager && manager->isLocalPlayerWinner();
-}
-
-// The kills the statistics count: without bot kills unless bots count like players.
-int StatisticsKills() {
-    int kills = LocalKills();
-    const kx_GameData* data = kx_GameData::Instance();
-    if (!data || data->howConsiderBotsEliminations == BotKillConsideration::SameAsRealPlayers) return kills;
-    std::any botKills;
-    if (!kx_RoomSettings::TryGetMatchPersistData("bot-kills", botKills)) return kills;
-    if (const float* total = std::any_cast<float>(&botKills)) kills -= static_cast<int>(std::floor(*total));
-    return std::max(kills, 0);
 }
 
 // The first "prefix" entry with the greatest count (a later one must be strictly greater); its key
@@ -230,15 +221,7 @@ void kx_GameResumeProUI::CalculateStats(kx_GameResumePro& fetcher) {
         progress.Wins = winner ? 1 : 0;
         progress.Headshots = hs;
         progress.PlayTime = playTime;
-        progress.Map = -1;
-        if (const engine::net::RoomPtr room = kx_RoomNetwork::CurrentRoom(); room && data)
-            if (const engine::net::NetValue* scene = room->customProperties().Find("rLn"))
-                if (const std::string* name = scene->Get<std::string>())
-                    for (std::size_t i = 0; i < data->AllScenes.size(); ++i)
-                        if (data->AllScenes[i].RealSceneName == *name) {
-                            progress.Map = static_cast<int>(i);
-                            break;
-                        }
+        progress.Map = RoomMapIndex();
         progress.WeaponKills = 0;
         MissionsData::UpdateMissionProgress(progress);
     }

@@ -275,6 +275,8 @@ bool kx_GameManager::InstancePlayer(const std::string& templateName, const engin
         if (kx_PlayerSettings* settings = refs->playerSettings.get(); settings && settings->AimPositionReference)
             LocalActor->AimPosition = settings->AimPositionReference->transform();
     kx_Vantor::LocalPlayer::VantorActor = LocalActor;
+    // Whose hits are the local player's (the damage record's actor view id).
+    if (auto* view = player->GetComponent<engine::net::NetworkView>()) kx_Vantor::LocalPlayer::ViewID = view->viewId();
     if (!Joined) engine::Debug::Log("Spawned with the player prefab: " + templateName);
     kx_EventHandler::DispatchPlayerLocalSpawnEvent();
     return true;

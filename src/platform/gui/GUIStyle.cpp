@@ -1,42 +1,42 @@
 #include "platform/gui/GUIStyle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace engine {
 namespace {
 
-struct Measure {
-    int longest = 0;
-    int lines = 1;
-};
-
-Measure MeasureText(const std::string& text, bool rich) {
+// The widths of the shown text's lines (split at line breaks), by the font's glyph advances.
+std::vector<float> LineWidths(const std::string& text, bool rich, int size, bool bold) {
     const std::string plain = rich ? ui::RichText::Plain(text) : text;
-    Measure m;
-    int current = 0;
-    for (unsigned char c : plain) {
-        if (c == '\n') {
-            m.longest = std::max(m.longest, current);
-            current = 0;
-            ++m.lines;
-        } else if ((c & 0xC0) != 0x80) {
-            ++current;
-        }
+    std::vector<float> widths;
+    std::size_t start = 0;
+    while (true) {
+        const auto nl = plain.find('\n', start);
+        const std::string_view line(plain.data() + start, (nl == std::string::npos ? plain.size() : nl) - start);
+        widths.push_back(ui::TextMetrics::Width(line, size, bold));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
     }
-    m.longest = std::max(m.longest, current);
-    return m;
+    return widths;
 }
+
+bool IsBold(ui::FontStyle style) { return style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic; }
 
 }  // namespace
 
 Vector2 GUIStyle::CalcSize(const GUIContent& content) const {
-    const Measure m = MeasureText(content.text, richText);
-    const float size = static_cast<float>(effectiveFontSize());
-    float w = m.longest * size * ui::Text::kAdvancePerSize + padding.horizontal();
-    float h = m.lines * size * ui::Text::kLineHeightPerSize + padding.vertical();
+    const int size = effectiveFontSize();
+    const std::vector<float> widths = LineWidths(content.text, richText, size, IsBold(fontStyle));
+    float w = *std::max_element(widths.begin(), widths.end()) + padding.horizontal();
+    float h = static_cast<float>(widths.size()) * static_cast<float>(size) * ui::Text::kLineHeightPerSize +
+              padding.vertical();
     if (fixedWidth > 0) w = fixedWidth;
     if (fixedHeight > 0) h = fixedHeight;
     return {w, h};
@@ -44,15 +44,16 @@ Vector2 GUIStyle::CalcSize(const GUIContent& content) const {
 
 float GUIStyle::CalcHeight(const GUIContent& content, float width) const {
     if (fixedHeight > 0) return fixedHeight;
-    const float size = static_cast<float>(effectiveFontSize());
-    const Measure m = MeasureText(content.text, richText);
-    int lines = m.lines;
+    const int size = effectiveFontSize();
+    const std::vector<float> widths = LineWidths(content.text, richText, size, IsBold(fontStyle));
+    int lines = 0;
     if (wordWrap) {
         const float inner = std::max(1.0f, width - padding.horizontal());
-        const int perLine = std::max(1, static_cast<int>(inner / (size * ui::Text::kAdvancePerSize)));
-        lines = std::max(lines, (m.longest + perLine - 1) / perLine);
+        for (float w : widths) lines += std::max(1, static_cast<int>(std::ceil(w / inner - 1e-4f)));
+    } else {
+        lines = static_cast<int>(widths.size());
     }
-    return lines * size * ui::Text::kLineHeightPerSize + padding.vertical();
+    return static_cast<float>(lines) * static_cast<float>(size) * ui::Text::kLineHeightPerSize + padding.vertical();
 }
 
 GUIStyle GUIStyle::none() {

@@ -4,23 +4,18 @@
 #include <climits>
 #include <functional>
 
+#include "platform/text/Utf8.h"
+#include "platform/ui/TextMetrics.h"
+
 namespace engine::ui {
 namespace {
 
-// Counts code points (UTF-8 continuation bytes do not start a character).
-int Characters(std::string_view s) {
-    int n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+// The bytes of the character that starts at text[i]: its first byte and the
+// continuation bytes after it (so a stray continuation byte never starts one).
+std::size_t CharacterLength(std::string_view text, std::size_t i) {
+    std::size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
     return n;
-}
-
-std::vector<std::string> SplitLines(const std::string& s) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == '\n') out.emplace_back();
-        else out.back().push_back(c);
-    }
-    return out;
 }
 
 // One character (code point) of a label's text as laid out.
@@ -28,53 +23,84 @@ struct Glyph {
     bool markup = false;
     bool lineBreak = false;
     bool space = false;
+    float advance = 0;  // zero for markup and line breaks
 };
 
-std::vector<Glyph> Glyphs(const std::string& text, bool richText) {
+// The characters of `text` with their advances: each shown character takes the
+// size and weight of its styled run.
+std::vector<Glyph> Glyphs(const std::string& text, bool richText, int fontSize, bool boldAll) {
     std::vector<bool> markup;
-    if (richText) RichText::Parse(text, &markup);
+    std::vector<TextRun> runs;
+    if (richText) runs = RichText::Parse(text, &markup);
     std::vector<Glyph> out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) == 0x80) continue;
+    std::size_t run = 0, inRun = 0;  // the styled run of the next shown byte, and the bytes of it used
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Decoded d = DecodeUtf8(text, i);
+        const std::size_t length = CharacterLength(text, i);
         Glyph g;
         g.markup = richText && markup[i];
+        const auto c = static_cast<unsigned char>(text[i]);
         g.lineBreak = !g.markup && c == '\n';
         g.space = !g.markup && c == ' ';
+        if (!g.markup) {
+            int size = fontSize;
+            bool bold = boldAll;
+            if (richText) {
+                while (run < runs.size() && inRun >= runs[run].text.size()) {
+                    ++run;
+                    inRun = 0;
+                }
+                if (run < runs.size()) {
+                    size = runs[run].size.value_or(fontSize);
+                    bold = bold || runs[run].bold;
+                }
+                inRun += length;
+            }
+            if (!g.lineBreak)
+                g.advance = TextMetrics::Advance(d.length == length ? d.codePoint : kReplacementCharacter, size, bold);
+        }
         out.push_back(g);
+        i += length;
     }
     return out;
 }
 
 }  // namespace
 
+bool Text::BoldAll() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
+
 std::vector<int> Text::lineStarts() const {
-    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText);
+    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText, fontSize, BoldAll());
     const float width = rectTransform()->rect().width;
     const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
-    const int perLine = wrap ? std::max(1, static_cast<int>(width / (fontSize * kAdvancePerSize))) : INT_MAX;
     std::vector<int> starts{0};
-    int visible = 0, lastSpace = -1, visibleAtSpace = 0;
+    // The pen on this line, the last space of it and the pen just after that space.
+    float pen = 0, afterSpace = 0;
+    int lastSpace = -1;
+    bool shown = false;  // whether this line holds a shown character yet
     for (int k = 0; k < static_cast<int>(glyphs.size()); ++k) {
         const Glyph& g = glyphs[static_cast<std::size_t>(k)];
         if (g.lineBreak) {
             starts.push_back(k + 1);
-            visible = 0;
+            pen = 0;
             lastSpace = -1;
+            shown = false;
             continue;
         }
         if (g.markup) continue;
         // A word that does not fit moves to the next line; the space before it ends this one.
-        if (!g.space && visible + 1 > perLine && lastSpace >= 0) {
+        // (A little slack keeps a text measured to fit its own width on one line.)
+        if (wrap && !g.space && shown && pen + g.advance > width + 1e-3f && lastSpace >= 0) {
             starts.push_back(lastSpace + 1);
-            visible -= visibleAtSpace + 1;
+            pen -= afterSpace;
             lastSpace = -1;
         }
+        pen += g.advance;
         if (g.space) {
             lastSpace = k;
-            visibleAtSpace = visible;
+            afterSpace = pen;
         }
-        ++visible;
+        shown = true;
     }
     return starts;
 }
@@ -86,7 +112,7 @@ std::vector<float> Text::characterShifts() {
     std::vector<UIVertex> own;
     OnPopulateMesh(own);
     if (modified.size() != own.size()) return shifts;
-    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText);
+    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText, fontSize, BoldAll());
     std::size_t byte = 0;
     for (std::size_t k = 0; k < glyphs.size() && byte < plain.size(); ++k) {
         if (glyphs[k].markup) continue;
@@ -108,10 +134,10 @@ std::size_t Text::MeshInputs() const {
 }
 
 void Text::OnPopulateMesh(std::vector<UIVertex>& stream) {
-    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText);
+    const std::vector<Glyph> glyphs = Glyphs(text_, supportRichText, fontSize, BoldAll());
     const std::vector<int> starts = lineStarts();
     const Rect r = rectTransform()->rect();
-    const float advance = fontSize * kAdvancePerSize, line = LineHeight();
+    const float line = LineHeight();
     const Color c = color();
     float x = r.x, top = r.y + r.height;
     std::size_t nextStart = 1;
@@ -123,7 +149,7 @@ void Text::OnPopulateMesh(std::vector<UIVertex>& stream) {
             top -= line;
         }
         const Glyph& g = glyphs[static_cast<std::size_t>(k)];
-        const float w = g.markup || g.lineBreak ? 0.0f : advance;
+        const float w = g.advance;
         const UIVertex bl{{x, top - line, 0}, c, {0, 0}}, tl{{x, top, 0}, c, {0, 1}}, tr{{x + w, top, 0}, c, {1, 1}},
             br{{x + w, top - line, 0}, c, {1, 0}};
         stream.insert(stream.end(), {bl, tl, tr, tr, br, bl});
@@ -141,54 +167,40 @@ std::vector<TextRun> Text::runs() const {
 
 std::string Text::plainText() const { return supportRichText ? RichText::Plain(text_) : text_; }
 
-float Text::Advance(const TextRun& run) const {
-    const int size = run.size.value_or(fontSize);
-    const bool bold = run.bold || fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
-    return size * kAdvancePerSize * (bold ? 1.1f : 1.0f);
-}
-
 float Text::preferredWidth() const {
     float widest = 0, line = 0;
-    for (const TextRun& r : runs()) {
-        const float adv = Advance(r);
-        std::size_t start = 0;
-        while (true) {
-            const auto nl = r.text.find('\n', start);
-            const std::string_view piece(r.text.data() + start, (nl == std::string::npos ? r.text.size() : nl) - start);
-            line += Characters(piece) * adv;
-            if (nl == std::string::npos) break;
+    for (const Glyph& g : Glyphs(text_, supportRichText, fontSize, BoldAll())) {
+        if (g.lineBreak) {
             widest = std::max(widest, line);
             line = 0;
-            start = nl + 1;
         }
+        line += g.advance;
     }
     return std::max(widest, line);
 }
 
 std::vector<std::string> Text::lines() const {
-    const std::vector<std::string> hard = SplitLines(plainText());
-    const float width = rectTransform()->rect().width;
-    if (horizontalOverflow == HorizontalWrapMode::Overflow || width <= 0) return hard;
-    const float adv = fontSize * kAdvancePerSize;
-    const int perLine = std::max(1, static_cast<int>(width / adv));
-    std::vector<std::string> out;
-    for (const std::string& l : hard) {
-        std::string current;
-        std::size_t i = 0;
-        while (i <= l.size()) {
-            const auto sp = l.find(' ', i);
-            const std::string word = l.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-            const std::string candidate = current.empty() ? word : current + " " + word;
-            if (!current.empty() && Characters(candidate) > perLine) {
-                out.push_back(current);
-                current = word;
-            } else {
-                current = candidate;
-            }
-            if (sp == std::string::npos) break;
-            i = sp + 1;
+    const std::vector<int> starts = lineStarts();
+    std::vector<bool> markup;
+    if (supportRichText) RichText::Parse(text_, &markup);
+    std::vector<std::string> out(1);
+    std::size_t next = 1;  // the next line start
+    int k = 0;             // the character index of text_ at byte i
+    for (std::size_t i = 0; i < text_.size(); ++k) {
+        const std::size_t length = CharacterLength(text_, i);
+        const bool isMarkup = supportRichText && markup[i];
+        // A line break or the wrapped space before a line start belongs to neither line.
+        const bool ends = next < starts.size() && starts[next] == k + 1;
+        if (ends && !isMarkup && (text_[i] == '\n' || text_[i] == ' ')) {
+            // left out
+        } else if (!isMarkup) {
+            out.back().append(text_, i, length);
         }
-        out.push_back(current);
+        if (ends) {
+            out.emplace_back();
+            ++next;
+        }
+        i += length;
     }
     return out;
 }

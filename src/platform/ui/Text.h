@@ -1,8 +1,8 @@
 #pragma once
 // A text label. With rich text on, markup tags style parts of the text and
-// are not shown; plainText() is what a reader sees. Sizes for layout use a
-// fixed-advance approximation of the font (half the size per character,
-// 1.15 x size per line) since nothing is rasterised here.
+// are not shown; plainText() is what a reader sees. Layout (wrapping, the
+// preferred width, the mesh) advances each character by the default font's
+// glyph metrics, the font the window draws with; lines are 1.15 x size apart.
 
 #include <string>
 #include <vector>
@@ -19,7 +19,6 @@ enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 class Text : public Graphic, public ILayoutElement {
 public:
-    static constexpr float kAdvancePerSize = 0.5f;
     static constexpr float kLineHeightPerSize = 1.15f;
 
     const std::string& text() const { return text_; }
@@ -66,7 +65,7 @@ protected:
 
 private:
     float LineHeight() const { return fontSize * kLineHeightPerSize * lineSpacing; }
-    float Advance(const TextRun& run) const;
+    bool BoldAll() const;
 
     std::string text_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/backend/kx_DataBase.h"
+#include "foundation/config/kx_GameData.h"
 #include "platform/assets/AssetService.h"
 #include "platform/net/NetworkService.h"
 
@@ -80,6 +81,21 @@ const LevelInfo* kx_LevelManager::GetPlayerLevelInfo(const engine::net::PlayerPt
     int score = player->customProperties().ValueOr<std::int32_t>("TotalScore", 0);
     if (UpdateLevelsInMatch) score += player->customProperties().ValueOr<std::int32_t>("Score", 0);
     return GetLevel(score);
+}
+
+std::vector<LevelUnlockItem> kx_LevelManager::GetUnlocksList(int fromScore, int count) const {
+    std::vector<LevelUnlockItem> items;
+    const kx_GameData* data = kx_GameData::Instance();
+    if (!data) return items;
+    const int from = GetLevelID(fromScore);
+    for (const kx_GunInfo& gun : data->AllWeapons) {
+        const int level = gun.Unlockability.UnlockAtLevel;
+        if (level > 0 && level >= from) items.push_back(LevelUnlockItem{gun.Name, gun.GunIcon, level});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const LevelUnlockItem& a, const LevelUnlockItem& b) { return a.UnlockLevel < b.UnlockLevel; });
+    if (count > 0 && static_cast<std::size_t>(count) < items.size()) items.resize(static_cast<std::size_t>(count));
+    return items;
 }
 
 }  // namespace Vantor

@@ -24,6 +24,13 @@ public:
     VANTOR_FIELDS(LevelInfo, Name, ScoreNeeded, Icon, LevelID)
 };
 
+// An item that a level unlocks.
+struct LevelUnlockItem {
+    std::string Name;
+    std::string Preview;  // sprite name
+    int UnlockLevel = 0;  // level number (LevelID)
+};
+
 class kx_LevelManager {
 public:
     std::vector<LevelInfo> Levels;
@@ -44,6 +51,9 @@ public:
     int GetRuntimeLevelID() const { return GetLevelID(GetRuntimeLocalScore()); }
     float GetRelaviteScorePercentage(int score) const;
     const LevelInfo* GetPlayerLevelInfo(const engine::net::PlayerPtr& player) const;
+    // The items that unlock by level (the catalogue's weapons with an unlock level), by unlock level
+    // ascending, from GetLevelID(fromScore) on; only the first `count` when 0 < count < the number found.
+    std::vector<LevelUnlockItem> GetUnlocksList(int fromScore, int count) const;
 
     VANTOR_FIELDS(kx_LevelManager, Levels, UpdateLevelsInMatch)
 };

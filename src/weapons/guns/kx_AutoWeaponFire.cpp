@@ -94,7 +94,10 @@ bool kx_AutoWeaponFire::Fire() {
     engine::Vector3 forward = eye->forward();
     forward = forward.magnitude() < 1e-5f ? engine::Vector3() : forward.normalized();
     engine::GameObject* target = nullptr;
-    if (engine::Physics::Raycast(eye->position(), forward, Ray, range)) {
+    // Other players are seen through their hit boxes, never their movement capsule (as bullets do).
+    const auto* tags = kx_GameData::TagsAndLayerSettings();
+    const int mask = engine::Physics::DefaultRaycastLayers & ~(tags ? tags->RemotePlayerRootLayer : 0);
+    if (engine::Physics::Raycast(eye->position(), forward, Ray, range, mask)) {
         engine::Transform* t = Ray.transform();
         target = t ? t->gameObject() : nullptr;
     }

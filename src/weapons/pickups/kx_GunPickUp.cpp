@@ -75,7 +75,15 @@ engine::Routine kx_GunPickUp::StartRoutine() {
 
 void kx_GunPickUp::SetRayActiver(bool add) {
     kx_PlayerReferences* hub = localPlayerIn.get();
-    if (kx_CameraRayBase* ray = hub ? hub->cameraRay.get() : nullptr) ray->SetActiver(add, uniqueLocal);
+    kx_CameraRayBase* ray = hub ? hub->cameraRay.get() : nullptr;
+    if (!ray) return;
+    // The ray may hand out another id when this one is taken by another activer: keep what it gave.
+    if (add) {
+        rayId_ = ray->SetActiver(true, uniqueLocal);
+    } else if (rayId_ != 0) {
+        ray->SetActiver(false, rayId_);
+        rayId_ = 0;
+    }
 }
 
 void kx_GunPickUp::OnTriggerEnter(engine::Collider& other) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "player/camera/IRayDetectable.h"
 #include "weapons/pickups/kx_GunPickUpBase.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ namespace Vantor {
 
 class kx_PlayerReferences;
 
-class kx_GunPickUp : public kx_GunPickUpBase {
+class kx_GunPickUp : public kx_GunPickUpBase, public IRayDetectable {
     KX_BEHAVIOUR(kx_GunPickUp)
 public:
     enum class DetectMode : int { Raycast = 0, Trigger = 1 };
@@ -40,8 +41,8 @@ public:
 
     void PickUp() override;
     // The local player's camera ray starts and stops pointing at it.
-    void OnRayDetectedByPlayer();
-    void OnUnDetectedByPlayer();
+    void OnRayDetectedByPlayer() override;
+    void OnUnDetectedByPlayer() override;
 
     // Whether the current mode lets players collect weapons.
     bool ModeAllowsPickups() const;
@@ -50,6 +51,7 @@ private:
     engine::Routine StartRoutine();
     void SetRayActiver(bool add);
     bool started_ = false;
+    std::uint8_t rayId_ = 0;  // the id the camera ray gave this pickup's registration
 };
 
 }  // namespace Vantor

@@ -218,4 +218,46 @@ TEST_F(HealthTest, AnAliveRespawnHealsClearsTheTargetAndRestartsAtATeamSpawn) {
     EXPECT_TRUE(Get<bool>(0, [] { return Bot("Ann")->isGameStarted; }));
 }
 
+TEST_F(HealthTest, AKillByACustomSourceShowsTheKillFeedsCustomIcon) {
+    StartRoom(2);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team2));
+    Do(0, [] { Bot("Ann")->isGameStarted = false; });
+    for (int i = 0; i < 2; ++i)
+        Do(i, [] {
+            Feed()->AddCustomIcon("Helicopter", nullptr);
+            Feed()->AddCustomIcon("Missile", nullptr);
+        });
+    // Gun id -2 names custom icon 1.
+    Shoot(1, "Ann", 150, -2, Team::Team2);
+    Seconds(0.5f);
+    for (int i = 0; i < 2; ++i)
+        Do(i, [&] {
+            const auto& lines = Feed()->received;
+            ASSERT_EQ(lines.size(), 1u) << i;
+            EXPECT_EQ(lines[0].ValueOr<std::string>("killer", ""), "p1");
+            EXPECT_EQ(lines[0].ValueOr<std::int32_t>("gunid", 0), -2) << i;
+        });
+}
+
+TEST_F(HealthTest, ADeathCallOlderThanTheRespawnTimeIsReportedWhereItArrivedLate) {
+    StartRoom(2, "TDM", [](int, kx_GameData& data) { data.PlayerRespawnTime = 1; });
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team2));
+    Do(0, [] { Bot("Ann")->isGameStarted = false; });
+    // Client 1's link now takes 3 s each way: the master's death call reaches it 3 s after it
+    // was sent, more than the respawn time and a second.
+    Do(1, [] { Net().SetLatency(6000); });
+    Shoot(1, "Ann", 150, 0, Team::Team2);
+    ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(1, [] { return !AnimationOf("Ann")->ragdolls.empty(); }); },
+                                   20 * 60));
+    EXPECT_EQ(Count(1, "The death call get with too much delay."), 1);
+    EXPECT_EQ(Count(0, "The death call get with too much delay."), 0);
+    // The master removes the dead body; once it is gone everywhere nothing reports it as left over.
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return Get<bool>(0, [] { return !Bot("Ann"); }) && Get<bool>(1, [] { return !Bot("Ann"); }); }, 10 * 60));
+    Seconds(4);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Count(i, "For some reason this bot has not been destroyed yet."), 0) << i;
+}
+
 }  // namespace

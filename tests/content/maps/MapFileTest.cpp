@@ -100,6 +100,11 @@ TEST(MapFileTest, HostileFilesAreRefusedNamingFileAndEntry) {
          "navigation.layers[0]"},
         {"slope 90", Map(kFloor, spawnsOk, R"(, "navigation": {"agentSlope": 90})"), "navigation"},
         {"covers not a list", Map(kFloor, spawnsOk, R"(, "covers": {"position": [0, 0, 0]})"), "covers"},
+        {"a weapon pickup without gun", Map(kFloor, spawnsOk, R"(, "weaponPickups": [{"position": [0, 0, 0]}])"),
+         "weaponPickups[0]: 'gun' is missing"},
+        {"a weapon pickup far away",
+         Map(kFloor, spawnsOk, R"(, "weaponPickups": [{"gun": "Pistol", "position": [0, 0, 5000]}])"),
+         "weaponPickups[0]"},
         {"cover without position", Map(kFloor, spawnsOk, R"(, "covers": [{"crouch": true}])"), "covers[0]"},
         {"cover link out of the list", Map(kFloor, spawnsOk, R"(, "covers": [{"position": [0, 0, 0]},
              {"position": [2, 0, 0], "neighbours": [2]}])"), "covers[1].neighbours[0]: cover 2 does not exist"},
@@ -123,6 +128,83 @@ TEST(MapFileTest, HostileFilesAreRefusedNamingFileAndEntry) {
         std::string error;
         EXPECT_FALSE(ParseMapFile(c.text, "hostile.json", error)) << c.what;
         EXPECT_NE(error.find("hostile.json"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.entry), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(MapFileTest, LevelSectionsAreReadInOrder) {
+    std::string error;
+    const auto map = ParseMapFile(Map(kFloor, "[]", R"(,
+        "items": [{"template": "Medical Kit", "name": "Kit A", "position": [1, 0, 2], "authority": "MasterClientOnly",
+                   "autoRespawn": false, "respawnAfter": 4}],
+        "doors": [{"name": "D1", "pivot": [0, 0, 5]}, {"name": "D2", "pivot": [1, 0, 5], "rotation": [0, 180, 0]}],
+        "ladders": [{"points": [[0, 0, 0], [0, 1, 0], [0, 2, 0]], "bottomTrigger": {"position": [0, 1, 0], "size": [1, 2, 1]},
+                     "topTrigger": {"position": [0, 2, 0], "size": [1, 1, 1]}}],
+        "jumpPads": [{"position": [3, 0, 3], "size": [2, 0.3, 2], "force": 16}],
+        "destructibles": [{"name": "B1", "position": [2, 0.5, 2], "size": [1, 1, 1], "health": 50}],
+        "forceFields": [{"team": "Team2", "colliders": [{"position": [0, 1, 9], "size": [4, 2, 0.2]}]}],
+        "deathZones": [{"position": [0, 5, 0], "size": [10, 2, 10], "instaKill": true, "message": "Out! {0}"}],
+        "compassMarks": [{"position": [0, 1, 4], "color": [1, 0, 0, 1], "activation": "OnEnter"}],
+        "dropDispatcher": {"position": [0, 60, 0], "deliveryTime": 8},
+        "minimap": {"levelName": "Fixture", "worldBounds": {"minX": -5, "minZ": -5, "maxX": 5, "maxZ": 5}})"),
+                                  "level.json", error);
+    ASSERT_TRUE(map) << error;
+    const auto& level = map->level;
+    ASSERT_EQ(level.items.size(), 1u);
+    EXPECT_EQ(level.items[0].authority, content::maps::ItemAuthority::MasterClientOnly);
+    EXPECT_FALSE(level.items[0].autoRespawn);
+    ASSERT_EQ(level.doors.size(), 2u);
+    EXPECT_EQ(level.doors[1].name, "D2") << "the order of the file is the doors' network order";
+    EXPECT_EQ(level.doors[0].settings, "DoorStateSettings");
+    EXPECT_FLOAT_EQ(level.ladders.at(0).points[2].y, 2);
+    EXPECT_FLOAT_EQ(level.jumpPads.at(0).force, 16);
+    EXPECT_EQ(level.destructibles.at(0).health, 50);
+    EXPECT_EQ(level.destructibles.at(0).respawnAfter, 30);
+    EXPECT_EQ(level.forceFields.at(0).team, Vantor::Team::Team2);
+    EXPECT_TRUE(level.deathZones.at(0).instaKill);
+    EXPECT_EQ(level.deathZones.at(0).message.value_or(""), "Out! {0}");
+    EXPECT_TRUE(level.compassMarks.at(0).onEnter);
+    ASSERT_TRUE(level.dropDispatcher && level.miniMap);
+    EXPECT_FLOAT_EQ(level.dropDispatcher->deliveryTime, 8);
+    EXPECT_EQ(level.miniMap->levelName, "Fixture");
+}
+
+TEST(MapFileTest, BadLevelValuesAreRefusedNamingTheEntry) {
+    const std::string item = R"({"template": "Armor Kit", "name": "A", "position": [0, 0, 0]})";
+    struct Case {
+        const char* what;
+        std::string extra;
+        const char* entry;
+    } cases[] = {
+        {"unknown item template", R"(, "items": [{"template": "Rocket", "name": "R", "position": [0, 0, 0]}])", "items[0]"},
+        {"item without name", R"(, "items": [{"template": "Ammo Box", "position": [0, 0, 0]}])", "items[0]"},
+        {"two items of one name", ", \"items\": [" + item + ", " + item + "]", "items[1]"},
+        {"unknown authority", R"(, "items": [{"template": "Ammo Box", "name": "B", "position": [0, 0, 0], "authority": "Me"}])",
+         "items[0]"},
+        {"negative respawn", R"(, "items": [{"template": "Ammo Box", "name": "B", "position": [0, 0, 0], "respawnAfter": -1}])",
+         "items[0]"},
+        {"door settings as a path", R"(, "doors": [{"name": "D", "pivot": [0, 0, 0], "settings": "../secret"}])", "doors[0]"},
+        {"door without pivot", R"(, "doors": [{"name": "D"}])", "doors[0]"},
+        {"ladder of two points", R"(, "ladders": [{"points": [[0, 0, 0], [0, 1, 0]]}])", "ladders[0]"},
+        {"ladder without triggers", R"(, "ladders": [{"points": [[0, 0, 0], [0, 1, 0], [0, 2, 0]]}])", "ladders[0]"},
+        {"jump pad of size 0", R"(, "jumpPads": [{"position": [0, 0, 0], "size": [0, 1, 1]}])", "jumpPads[0]"},
+        {"destructible health 0", R"(, "destructibles": [{"name": "B", "position": [0, 0, 0], "size": [1, 1, 1], "health": 0}])",
+         "destructibles[0]"},
+        {"force field of team All", R"(, "forceFields": [{"team": "All", "colliders": [{"position": [0, 0, 0], "size": [1, 1, 1]}]}])",
+         "forceFields[0]"},
+        {"force field without colliders", R"(, "forceFields": [{"team": "Team1", "colliders": []}])", "forceFields[0]"},
+        {"death zone countdown 0", R"(, "deathZones": [{"position": [0, 0, 0], "size": [1, 1, 1], "countDown": 0}])",
+         "deathZones[0]"},
+        {"compass colour above 1", R"(, "compassMarks": [{"position": [0, 0, 0], "color": [2, 0, 0, 1]}])", "compassMarks[0]"},
+        {"unknown ambience", R"(, "ambience": [{"kind": "music", "position": [0, 0, 0]}])", "ambience[0]"},
+        {"empty minimap bounds", R"(, "minimap": {"worldBounds": {"minX": 5, "minZ": 0, "maxX": 5, "maxZ": 1}})", "minimap"},
+        {"minimap picture outside the folder", R"(, "minimap": {"picture": "../x.png", "worldBounds": {"minX": 0, "minZ": 0, "maxX": 5, "maxZ": 1}})",
+         "minimap"},
+        {"dispatcher far away", R"(, "dropDispatcher": {"position": [0, 5000, 0]})", "dropDispatcher"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseMapFile(Map(kFloor, "[]", c.extra), "level.json", error)) << c.what;
         EXPECT_NE(error.find(c.entry), std::string::npos) << c.what << ": " << error;
     }
 }

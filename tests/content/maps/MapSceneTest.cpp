@@ -18,6 +18,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/MapBundles.h"
 #include "platform/scene/SceneManager.h"
+#include "weapons/pickups/kx_GunPickUp.h"
+#include "weapons/pickups/kx_GunPickUpManagerBase.h"
 
 using namespace engine;
 
@@ -155,3 +157,20 @@ TEST_F(MapSceneTest, ARefusedMapLeavesAnEmptySceneAndTheError) {
 }
 
 }  // namespace
+
+TEST_F(MapSceneTest, DepotCarriesWeaponsForTheTakingByStandingAtThem) {
+    LogCapture log;
+    Load("Depot");
+    ASSERT_NE(Vantor::kx_GunPickUpManagerBase::Instance(), nullptr);
+    const auto pickups = FindObjectsOfType<Vantor::kx_GunPickUp>();
+    ASSERT_EQ(pickups.size(), 4u);
+    for (Vantor::kx_GunPickUp* pickup : pickups) {
+        const std::string& name = pickup->gameObject()->name();
+        EXPECT_NE(name.find(" Pickup Level "), std::string::npos) << name;
+        EXPECT_EQ(pickup->m_DetectMode, Vantor::kx_GunPickUp::DetectMode::Trigger) << name;
+        EXPECT_FALSE(pickup->AutoDestroy) << name;
+        EXPECT_GT(pickup->Ammunition.Bullets, 0) << name;
+        EXPECT_EQ(pickup->transform()->parent(), Vantor::kx_GunPickUpManagerBase::Instance()->transform()) << name;
+    }
+    EXPECT_EQ(log.Count("pick up prefab"), 0);
+}

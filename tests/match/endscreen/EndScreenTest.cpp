@@ -8,7 +8,10 @@
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "foundation/services/SdkServices.h"
+#include "match/endscreen/kx_GMScoreboard.h"
 #include "match/endscreen/kx_GameResumePro.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboard.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboardTable.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/hud/kx_UIReferences.h"
 #include "match/room/kx_RoomSettings.h"
@@ -326,14 +329,70 @@ TEST_F(EndScreenTest, WinMatchUnlocksFromTheSecondWinWhileNotUnlocked) {
     EXPECT_EQ(Get<int>(0, [] { return zt_GooglePlayAchievement::GetGame(); }), 4);
 }
 
+TEST_F(EndScreenTest, FinalScoreboardMakesBothTeamTablesOnceWhenFirstShown) {
+    Play();
+    Collect({2, 1, 120, 60, false});
+    Do(0, [] { kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), Team::Team2); });
+    harness->StepFrames(3);
+    Do(0, [] { Screen().Show(); });
+    Do(0, [] { View().ChangeWindow(1); });
+    harness->StepFrames(3);
+    struct Tables {
+        int count = 0;
+        Team first = Team::None, second = Team::None;
+        int rows = 0;
+        bool init = false;
+    };
+    auto tables = [] {
+        Tables t;
+        auto* final = engine::FindObjectOfType<kx_GMScoreboard>(true);
+        auto* board = final->scoreboardManager.get();
+        t.init = final->isInit;
+        for (const auto& table : board->TwoTeamScoreboards)
+            if (auto* kit = dynamic_cast<kx_PlayerScoreboardTable*>(table.get())) {
+                ++t.count;
+                (t.count == 1 ? t.first : t.second) = kit->team;
+                t.rows += static_cast<int>(kit->Rows().size());
+            }
+        return t;
+    };
+    const Tables shown = Get<Tables>(0, tables);
+    EXPECT_TRUE(shown.init);
+    EXPECT_EQ(shown.count, 2);
+    EXPECT_EQ(shown.first, Team::Team1);
+    EXPECT_EQ(shown.second, Team::Team2);
+    EXPECT_EQ(shown.rows, 1) << "the one player of the room";
+    EXPECT_EQ(Get<int>(0, [] {
+                  auto* final = engine::FindObjectOfType<kx_GMScoreboard>(true);
+                  auto* second = dynamic_cast<kx_PlayerScoreboardTable*>(final->scoreboardManager->TwoTeamScoreboards[1].get());
+                  return static_cast<int>(second->Rows().size());
+              }),
+              1)
+        << "in the Team2 copy";
+    // Shown again: no third table.
+    Do(0, [] {
+        View().ChangeWindow(0);
+        View().ChangeWindow(1);
+    });
+    harness->StepFrames(2);
+    EXPECT_EQ(Get<int>(0, [] {
+                  auto* final = engine::FindObjectOfType<kx_GMScoreboard>(true);
+                  return static_cast<int>(final->scoreboardTemplate.get()->transform()->parent()->childCount());
+              }),
+              2);
+}
+
 TEST_F(EndScreenTest, CountdownReturnsToTheLobbyOnce) {
     Play();
     Collect({1, 1, 10, 5, false});
     Do(0, [] { Screen().Show(); });
     EXPECT_EQ(Get<std::string>(0, [] { return TextOf(View().nextRoundCountText); }), "RETURN TO LOBBY IN 59");
-    EXPECT_TRUE(Get<bool>(0, [] { return View().statsUI->activeSelf(); }));
+    EXPECT_FALSE(Get<bool>(0, [] { return View().statsUI->activeSelf(); })) << "the level progress plays first";
     Seconds(3);
     EXPECT_EQ(Get<std::string>(0, [] { return TextOf(View().nextRoundCountText); }), "RETURN TO LOBBY IN 56");
+    // The progress takes at most 2 s of wait, 2 s of fill and 0.5 s of flash; then the statistics show.
+    Seconds(1.6f);
+    EXPECT_TRUE(Get<bool>(0, [] { return View().statsUI->activeSelf(); }));
     // Continue: the buttons stop answering and the room is left once, the countdown stops.
     Do(0, [] {
         View().continueButton->onClick.Invoke();

@@ -8,6 +8,7 @@
 #include "platform/gui/GUIService.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace engine {
 namespace {
@@ -164,14 +165,16 @@ TEST_F(GUIPassTest, GroupsOffsetRectanglesAndBadCallsAreRefused) {
     EXPECT_EQ(engine.GetService<GUIService>().drawList().size(), 3u);
 }
 
-TEST(GUIStyleSizes, CalcSizeCountsCharactersLinesAndPadding) {
+TEST(GUIStyleSizes, CalcSizeMeasuresTheLongestLineLinesAndPadding) {
     GUIStyle s;
     s.fontSize = 10;
     s.padding = {2, 2, 1, 1};
-    EXPECT_EQ(s.CalcSize("<b>abcd</b>"), (Vector2{4 * 5 + 4, 11.5f + 2}));
-    EXPECT_EQ(s.CalcSize("ab\nabcdef"), (Vector2{6 * 5 + 4, 2 * 11.5f + 2}));
+    auto W = [](const char* line) { return ui::TextMetrics::Width(line, 10, false); };
+    EXPECT_EQ(s.CalcSize("<b>abcd</b>"), (Vector2{W("abcd") + 4, 11.5f + 2}));
+    EXPECT_EQ(s.CalcSize("ab\nabcdef"), (Vector2{W("abcdef") + 4, 2 * 11.5f + 2}));
     s.wordWrap = true;
-    EXPECT_FLOAT_EQ(s.CalcHeight("abcdefghij", 29), 2 * 11.5f + 2);  // 5 characters a line
+    // Wrapped in a width that holds about half of it: two lines.
+    EXPECT_FLOAT_EQ(s.CalcHeight("abcdefghij", W("abcdef") + 4), 2 * 11.5f + 2);
     s.fixedHeight = 40;
     EXPECT_EQ(s.CalcHeight("x", 100), 40.0f);
 }

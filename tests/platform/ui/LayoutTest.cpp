@@ -8,6 +8,7 @@
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace engine::ui::testing {
 namespace {
@@ -221,16 +222,17 @@ TEST_F(UITest, LabelShowsPlainTextAndSizesForLayout) {
     GameObject* go = CreateUIObject("Label", canvasObject);
     auto* t = go->AddComponent<Text>();
     t->fontSize = 20;
+    RectTransform::Of(go)->SetSizeDelta({400, 60});
     t->SetText("<b>KILLS</b> 12\nDEATHS 3");
     EXPECT_EQ(t->plainText(), "KILLS 12\nDEATHS 3");
     EXPECT_EQ(t->lines().size(), 2u);
     EXPECT_NEAR(t->preferredHeight(), 2 * 20 * Text::kLineHeightPerSize, 1e-3f);
     t->supportRichText = false;
     EXPECT_EQ(t->plainText(), "<b>KILLS</b> 12\nDEATHS 3");
-    // Wrapping at the rectangle's width: 10 pixels a character fits 10 in 100.
+    // Wrapping at the rectangle's width, measured with the font's advances.
     t->supportRichText = true;
     t->SetText("one two three four");
-    RectTransform::Of(go)->SetSizeDelta({100, 30});
+    RectTransform::Of(go)->SetSizeDelta({TextMetrics::Width("three four", 20, false) + 1, 30});
     EXPECT_EQ(t->lines(), (std::vector<std::string>{"one two", "three four"}));
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
     EXPECT_EQ(t->lines().size(), 1u);

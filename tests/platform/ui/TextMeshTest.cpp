@@ -7,6 +7,7 @@
 #include "platform/ui/MeshModifier.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 
 using namespace engine;
 
@@ -40,26 +41,37 @@ ui::Text* Label(const std::string& text, float width, int fontSize = 10) {
     return label;
 }
 
+// The laid-out width of a line at font size 10.
+float W(const char* line, bool bold = false) { return ui::TextMetrics::Width(line, 10, bold); }
+
 }  // namespace
 
 TEST(TextMeshTest, LineStartsCountCharactersOfTheTextMarkupIncluded) {
     Engine client{EngineOptions{1, "", false}};
     struct Case {
         const char* text;
-        float width;  // font size 10: 5 units per character
+        float width;  // font size 10
         std::vector<int> starts;
     };
     const Case cases[] = {
         {"one line", 1000, {0}},
         {"a\nbc\n", 1000, {0, 2, 5}},
-        {"ab cd ef", 25, {0, 6}},             // "ab cd" fills five places, "ef" wraps
-        {"<b>ab</b> cd ef", 25, {0, 13}},     // markup takes no place
-        {"abcdefgh ij", 25, {0, 9}},          // a long word overflows its line
-        {"∞ é", 10, {0, 2}},                  // code points, not bytes
+        {"ab cd ef", W("ab cd"), {0, 6}},                 // "ab cd" fills the line, "ef" wraps
+        {"<b>ab</b> cd ef", W("ab", true) + W(" cd"), {0, 13}},  // markup takes no place
+        {"abcdefgh ij", W("abc"), {0, 9}},                // a long word overflows its line
+        {"∞ é", W("∞ "), {0, 2}},                         // code points, not bytes
     };
     for (const Case& c : cases) {
         ui::Text* label = Label(c.text, c.width);
         EXPECT_EQ(label->lineStarts(), c.starts) << c.text;
+    }
+    // Advances are the font's: where narrow letters fit on one line, as many wide ones wrap.
+    if (ui::TextMetrics::FromFont()) {
+        const float width = W("iiii iiii");
+        EXPECT_EQ(Label("iiii iiii", width)->lineStarts(), (std::vector<int>{0}));
+        EXPECT_EQ(Label("WWWW WWWW", width)->lineStarts(), (std::vector<int>{0, 5}));
+        EXPECT_LT(Label("iiii", 1000)->preferredWidth(), Label("WWWW", 1000)->preferredWidth());
+        EXPECT_FLOAT_EQ(Label("ab\nWWW", 1000)->preferredWidth(), W("WWW"));
     }
 }
 
@@ -70,7 +82,7 @@ TEST(TextMeshTest, SixVerticesPerCharacterAndModifiersRunOnRebuild) {
     ASSERT_EQ(label->mesh().size(), characters * 6);
     // The visible characters are quads of the advance, the rest zero wide.
     const auto& mesh = label->mesh();
-    EXPECT_FLOAT_EQ(mesh[3 * 6 + 2].position.x - mesh[3 * 6 + 0].position.x, 5) << "∞";
+    EXPECT_FLOAT_EQ(mesh[3 * 6 + 2].position.x - mesh[3 * 6 + 0].position.x, W("∞", true)) << "∞ in bold";
     EXPECT_FLOAT_EQ(mesh[0 * 6 + 2].position.x - mesh[0 * 6 + 0].position.x, 0) << "<";
     EXPECT_LT(mesh[9 * 6].position.y, mesh[3 * 6].position.y) << "x is on the second line";
 

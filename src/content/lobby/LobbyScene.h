@@ -1,0 +1,19 @@
+#pragma once
+// The lobby scene "MainMenu": the lobby's screen manager with its windows,
+// the room password window, the confirmation dialog and the black screen,
+// the waiting room with its screen, rows and chat, the friend list, the
+// lobby controller and the room creator.
+
+namespace engine {
+struct SceneBuildContext;
+}
+
+namespace content::lobby {
+
+inline constexpr const char* kLobbyScene = "MainMenu";
+inline constexpr const char* kWaitingPlayerRow = "Waiting Player Row";
+
+void BuildLobby(engine::SceneBuildContext& context);
+void RegisterScenes();
+
+}  // namespace content::lobby

@@ -1,0 +1,56 @@
+#include "content/ui/Widgets.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace content::widgets {
+
+GameObject* Child(GameObject* parent, const std::string& name) {
+    GameObject* object = GameObject::Create(name);
+    if (parent) object->transform()->SetParent(parent->transform());
+    return object;
+}
+
+ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text) {
+    auto* label = Child(parent, name)->AddComponent<ui::Text>();
+    if (!text.empty()) label->SetText(text);
+    return label;
+}
+
+GameObject* Place(GameObject* object, Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto* rect = ui::RectTransform::Of(object);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(pos);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
+GameObject* Stretch(GameObject* object) {
+    auto* rect = ui::RectTransform::Of(object);
+    rect->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+    rect->SetOffsetMin(Vector2(0, 0));
+    rect->SetOffsetMax(Vector2(0, 0));
+    return object;
+}
+
+GameObject* Hidden(GameObject* object) {
+    object->SetActive(false);
+    return object;
+}
+
+ui::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label,
+                       std::function<void()> action) {
+    GameObject* object = Child(parent, name);
+    object->AddComponent<ui::Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 0.7f));
+    Stretch(Label(object, "Text", label)->gameObject());
+    auto* button = object->AddComponent<ui::Button>();
+    if (action) button->onClick.AddListener(std::move(action));
+    return button;
+}
+
+}  // namespace content::widgets

@@ -1,0 +1,100 @@
+#include "match/level/kx_DeathZone.h"
+
+#include "foundation/config/kx_Vantor.h"
+#include "foundation/localization/kx_GameTexts.h"
+#include "foundation/net/kx_Extensions.h"
+#include "match/flow/kx_GameManager.h"
+#include "match/hud/kx_PlayerUIBank.h"
+#include "match/hud/kx_UIReferences.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/Collider.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Text.h"
+#include "player/health/kx_PlayerHealthManagerBase.h"
+
+namespace Vantor {
+
+void kx_DeathZone::Awake() {
+    kx_NetworkHelper::Awake();
+    CountDown = countDown;
+    m_Collider = GetComponent<engine::Collider>();
+    if (!m_Collider) engine::Debug::LogWarning("Kill Zone object doesn't have a collider attached!");
+    Panel();
+}
+
+engine::GameObject* kx_DeathZone::Panel() {
+    if (!m_killZoneUI)
+        if (kx_UIReferences* hub = kx_UIReferences::Instance())
+            if (kx_PlayerUIBank* bank = hub->PlayerUI()) m_killZoneUI = bank->KillZoneUI;
+    return m_killZoneUI.get();
+}
+
+void kx_DeathZone::OnTriggerEnter(engine::Collider& other) {
+    // A vehicle's body carrying the local player counts once vehicles exist; the player's own collider for now.
+    if (!kx_Extensions::isLocalPlayerCollider(&other)) return;
+    ActOn(other.transform()->root());
+}
+
+void kx_DeathZone::ActOn(engine::Transform* root) {
+    if (!root || mOn) return;
+    auto* health = root->GetComponentInChildren<kx_PlayerHealthManagerBase>(true);
+    if (!health || health->GetHealth() < 1) return;
+    auto* view = root->GetComponent<engine::net::NetworkView>();
+    if (!view || !view->isMine()) return;
+    if (instaKill) {
+        kx_Vantor::LocalPlayer::Suicide(true);
+        return;
+    }
+    mOn = true;
+    UpdatePanel();
+    StartCoroutine(Count(), "Count");
+}
+
+engine::Routine kx_DeathZone::Count() {
+    co_await engine::WaitForSeconds(1);
+    while (mOn) {
+        Tick();
+        if (!mOn) break;
+        co_await engine::WaitForSeconds(1);
+    }
+}
+
+void kx_DeathZone::UpdatePanel() {
+    engine::GameObject* panel = Panel();
+    if (!panel) return;
+    panel->SetActive(true);
+    const std::string text = CustomMessage.empty() ? engine::Format(kx_GameTexts::KillZoneMessage, CountDown)
+                                                   : engine::Format(CustomMessage, CountDown);
+    if (auto* label = panel->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(text);
+}
+
+void kx_DeathZone::Tick() {
+    CountDown -= 1;
+    UpdatePanel();
+    if (CountDown > 0) return;
+    if (auto* view = kx_NetworkHelper::FindPlayerView(kx_GameManager::LocalPlayerViewID))
+        if (auto* health = view->transform()->root()->GetComponentInChildren<kx_PlayerHealthManagerBase>(true))
+            health->Suicide();
+    // The routine ends by itself on mOn false.
+    Reset();
+}
+
+void kx_DeathZone::Stop() {
+    StopCoroutine("Count");
+    Reset();
+}
+
+void kx_DeathZone::Reset() {
+    CountDown = countDown;
+    if (engine::GameObject* panel = Panel()) panel->SetActive(false);
+    mOn = false;
+}
+
+void kx_DeathZone::OnTriggerExit(engine::Collider& other) {
+    if (!kx_Extensions::isLocalPlayerCollider(&other)) return;
+    Stop();
+}
+
+}  // namespace Vantor

@@ -18,6 +18,8 @@
 #include "match/settings/kx_FrameRate.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -144,6 +146,11 @@ void AddMenuDisplays(GameObject* hud) {
     if (!Templates::Has(kScoreboardRow)) RegisterScoreboardTemplates();
     GameObject* menuObject = Child(hud, "Pause Menu");
     auto* menu = menuObject->AddComponent<Vantor::kx_PauseMenu>();
+    // The menu takes clicks (the HUD's other displays do not): a canvas of its own with a raycaster.
+    auto* menuCanvas = menuObject->AddComponent<ui::Canvas>();
+    menuCanvas->overrideSorting = true;
+    menuCanvas->sortingOrder = 10;
+    menuObject->AddComponent<ui::GraphicRaycaster>();
     GameObject* menuContent = Child(menuObject, "Content");
     menu->content = menuContent;
     const char* parts[] = {"Header", "Body", "Footer"};
@@ -175,7 +182,7 @@ void AddMenuDisplays(GameObject* hud) {
     settingsObject->SetActive(false);
     GameObject* settingsButton = Child(menu->layoutRoots[0].get(), "Settings Button");
     ui::RectTransform::Of(settingsButton)->SetSizeDelta({220, 60});
-    ui::RectTransform::Of(settingsButton)->SetAnchoredPosition({700, 480});
+    ui::RectTransform::Of(settingsButton)->SetAnchoredPosition({0, -480});
     settingsButton->AddComponent<ui::Image>();
     Label(settingsButton, "Label")->SetText("Settings");
     Vantor::kx_PauseMenu::MenuWindow settings;

@@ -13,7 +13,6 @@
 #include "foundation/config/kx_Vantor.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/hud/kx_PauseMenuBase.h"
-#include "match/settings/kx_RuntimeSettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/Display.h"
 #include "platform/audio/AudioListener.h"
@@ -96,11 +95,6 @@ TEST_F(OfflineSettings, TheStoredProfileIsAppliedAndThePauseMenuOpensTheSettings
     Run(0.2f);
     ASSERT_TRUE(kx_PauseMenuBase::IsMenuOpen());
     ASSERT_TRUE(driver.Click("Settings Button"));
-    {
-        GameObject* tab = driver.Find("Graphics Tab");
-        std::printf("DEBUG tab %p parent %s\n", (void*)tab, tab ? tab->transform()->parent()->gameObject()->name().c_str() : "-");
-        for (auto* s : FindObjectsOfType<Vantor::Runtime::Settings::kx_RuntimeSettings>(true)) std::printf("DEBUG screen %s active %d\n", s->gameObject()->name().c_str(), (int)s->gameObject()->activeInHierarchy());
-    }
     ASSERT_NE(driver.Find("Settings Screen(Clone)/Graphics"), nullptr);
     ASSERT_TRUE(driver.Click("Gameplay Tab"));
     Run(0.1f);

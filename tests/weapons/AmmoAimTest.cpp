@@ -299,6 +299,8 @@ TEST_F(AmmoAimTest, ReloadLengthComesFromTheAnimationOnlyForOneBulletReloads) {
     kx_Gun* rifle = Rifle(AmmunitionType::Bullets, 3, 90);
     gm->AllGuns[0]->gameObject()->AddComponent<RecordingAnimation>();
     EXPECT_FLOAT_EQ(rifle->GetReloadTime(), rifle->ReloadTime()) << "a magazine reload takes the catalogue's time";
+    // A one-bullet gun without an animation model.
+    engine::Destroy(gm->AllGuns[5]->GetComponentInChildren<kx_WeaponAnimationBase>(true));
     kx_Gun* sniper = Hold(5);
     ASSERT_EQ(sniper->reloadPer, kx_Gun::ReloadPer::Bullet);
     sniper->SetBulletsLeft(0);

@@ -89,7 +89,12 @@ TEST(PlayerClassLoadoutTest, TextFormReadsWhatIsThereAndKeepsTheRest) {
     EXPECT_EQ(loadout.ToString(), "0&1&2&3");
     loadout.FromString("4&9");
     EXPECT_EQ(loadout.ToString(), "4&9&2&3");
-    loadout.FromString("x&5&&6");  // parts that are not whole numbers keep their values
+    // A part that is not a decimal integer spoils the whole text: nothing changes.
+    for (const char* bad : {"x&5&&6", "5&&6", "7&+1", "7& 1", "99999999999"}) {
+        EXPECT_FALSE(loadout.FromString(bad)) << bad;
+        EXPECT_EQ(loadout.ToString(), "4&9&2&3") << bad;
+    }
+    EXPECT_TRUE(loadout.FromString("4&5&2&6"));
     EXPECT_EQ(loadout.ToString(), "4&5&2&6");
     loadout.FromString("3&7&12&5,1&1&1&1", 0);
     EXPECT_EQ(loadout.ToString(), "3&7&12&5");

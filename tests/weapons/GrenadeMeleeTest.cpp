@@ -26,6 +26,10 @@ class GrenadeMeleeTest : public WeaponsWorld {
 protected:
     void SetUp() override {
         WeaponsWorld::SetUp();
+        // These cases time the guns by their own delays: the weapon models are
+        // not animated here (the animated timings are the weapon animation's tests).
+        for (kx_WeaponAnimationBase* anim : player->GetComponentsInChildren<kx_WeaponAnimationBase>(true))
+            engine::Destroy(anim);
         gm->changeWeaponStyle = kx_GunManager::ChangeWeaponStyle::CounterStrike;
         Seconds(1.1f);  // every fire rate has passed since the clock started
         kx_EventHandler::onChangeWeapon.Add(player, [this](int id) { changes.push_back(id); });

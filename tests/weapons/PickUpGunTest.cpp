@@ -5,6 +5,11 @@
 #include "WeaponsWorld.h"
 
 #include "foundation/events/kx_EventHandler.h"
+#include "platform/core/Templates.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/pickups/kx_GunPickUp.h"
 #include "weapons/pickups/GunPickUpData.h"
 #include "weapons/pickups/kx_GunPickUpManagerBase.h"
 
@@ -18,8 +23,9 @@ namespace {
 class DropRecorder : public kx_GunPickUpManagerBase {
 public:
     void ThrowGun(const ThrowData& data) override { throws.push_back(data); }
-    void SendPickUp(const PickUpData&) override {}
+    void SendPickUp(const PickUpData& data) override { sent.push_back(data.Identifier); }
     std::vector<ThrowData> throws;
+    std::vector<std::string> sent;
 };
 
 constexpr int kRifle = 0, kPistol = 1, kSniper = 5;
@@ -162,4 +168,29 @@ TEST_F(PickUpGunTest, AWeaponThePlayerDoesNotCarryOrAMissingManagerIsLogged) {
     gm->PickUpGun(Pickup(kPistol, 1, 1));
     EXPECT_TRUE(log.Contains("Need a 'Pick Up Manager' in the scene!"));
     EXPECT_EQ(SlotID(1), kPistol) << "nothing changed";
+}
+
+TEST_F(PickUpGunTest, OfTwoOverlappingTriggerPickupsInteractCollectsTheLastEntered) {
+    auto place = [](const char* name, const engine::Vector3& at) {
+        engine::GameObject* go = engine::Templates::Instantiate("Shotgun Pickup", at, engine::Quaternion::identity());
+        go->SetName(name);
+        go->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        auto* pickup = go->GetComponent<kx_GunPickUp>();
+        pickup->m_DetectMode = kx_GunPickUp::DetectMode::Trigger;
+        return pickup;
+    };
+    kx_GunPickUp* first = place("First", {0, 0.5f, 20});
+    kx_GunPickUp* second = place("Second", {0, 0.5f, -20});
+    Seconds(2.1f);
+    first->transform()->SetPosition({0, 0.5f, 0.5f});
+    engine::Physics::SyncTransforms();
+    Frames(2);
+    second->transform()->SetPosition({0, 0.5f, -0.5f});
+    engine::Physics::SyncTransforms();
+    Frames(2);
+    ASSERT_TRUE(first->localInsideTrigger);
+    ASSERT_TRUE(second->localInsideTrigger);
+    engine::Input::system().TapKey(engine::KeyCode::F);  // "Interact"
+    Frames(3);
+    EXPECT_EQ(drops->sent, std::vector<std::string>{"Second"});
 }

@@ -33,32 +33,39 @@
 
 namespace weaponstest {
 
-// A movement controller whose state the test sets (the rig does not walk).
+// A movement controller whose state and speed the test sets (the rig does not walk).
 class StateController : public Vantor::kx_FirstPersonControllerBase {
 public:
     engine::Vector3 Velocity() const override { return {}; }
     void SetVelocity(const engine::Vector3&) override {}
-    float VelocityMagnitude() const override { return 0; }
+    float VelocityMagnitude() const override { return velocity; }
     void SetVelocityMagnitude(float) override {}
     bool isControlable() const override { return true; }
     void SetIsControlable(bool) override {}
-    bool isGrounded() const override { return true; }
+    bool isGrounded() const override { return grounded; }
     void DoJump() override {}
     void DoSlide() override {}
     void DoDrop() override {}
     void DoGliding() override {}
     void PlatformJump(float) override {}
     void UpdateMouseLook() override {}
-    void PlayFootStepSound() override {}
-    Vantor::PlayerController::MouseLook* GetMouseLook() override { return nullptr; }
+    void PlayFootStepSound() override { ++footsteps; }
+    Vantor::PlayerController::MouseLook* GetMouseLook() override { return look; }
     Vantor::kx_Footstep* GetFootStep() override { return nullptr; }
-    float GetSpeedOnState(Vantor::PlayerState, bool) override { return 0; }
-    float GetCurrentSpeed() override { return 0; }
+    float GetSpeedOnState(Vantor::PlayerState, bool) override { return runSpeed; }
+    float GetCurrentSpeed() override { return velocity; }
     Vantor::PlayerRunToAimBehave GetRunToAimBehave() override { return runToAim; }
-    float GetHeadBobMagnitudes(bool) override { return 0; }
+    float GetHeadBobMagnitudes(bool) override { return headBob; }
     float GetSprintFov() override { return sprintFov; }
     Vantor::PlayerRunToAimBehave runToAim = Vantor::PlayerRunToAimBehave::AimWhileRunning;
     float sprintFov = 0;
+    // Movement as the weapon's feel reads it (standing still by default).
+    float velocity = 0;
+    float runSpeed = 0;
+    float headBob = 0;
+    bool grounded = true;
+    int footsteps = 0;
+    Vantor::PlayerController::MouseLook* look = nullptr;
 };
 
 // A weapon animation that records what the gun asks of it.

@@ -9,6 +9,7 @@
 #include "foundation/types/SceneSingleton.h"
 #include "match/settings/RuntimeSettingsStart.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "weapons/loadouts/kx_ClassManager.h"
 
 namespace Vantor {
 
@@ -45,6 +46,8 @@ void kx_OfflineRoom::Awake() {
         else kx_GameData::RuntimeInitialize();
     }
     offlineSetUp_ = true;
+    // The player's loadouts for this match.
+    if (kx_ClassManager* classes = kx_ClassManager::Instance()) classes->Init();
     if (net.OfflineMode()) {
         // Offline already (a match before this one): the connection is not reported again.
         if (!net.InRoom()) CreateOfflineRoom();

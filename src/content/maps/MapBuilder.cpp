@@ -209,6 +209,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.covers = static_cast<int>(map.covers.size());
 
     BuildMatchObjects(map);
+    BuildJetpackPoints(map.jetpackPoints);
     const LevelBuildResult level = BuildLevel(map.level);
     result.items = level.items;
     result.doors = level.doors;

@@ -189,6 +189,7 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         map.covers.reserve(covers.size());
         for (std::size_t i = 0; i < covers.size(); ++i)
             map.covers.push_back(ReadCover(covers[i], "covers[" + std::to_string(i) + "]", i, covers.size()));
+        if (std::string why; !ReadJetpackPoints(root, map.jetpackPoints, why)) throw Refused(why);
         const Json& pickups = List(root, "weaponPickups", "weaponPickups");
         for (std::size_t i = 0; i < pickups.size(); ++i)
             map.weaponPickups.push_back(ReadWeaponPickup(pickups[i], "weaponPickups[" + std::to_string(i) + "]"));

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/maps/MapJetpacks.h"
 #include "content/maps/MapLevel.h"
 #include "foundation/types/KitEnums.h"
 #include "platform/math/Vector3.h"
@@ -80,6 +81,7 @@ struct MapFile {
     MapNavigation navigation;
     bool spawnSelection = false;
     std::vector<MapCover> covers;
+    std::vector<MapJetpackPoint> jetpackPoints;
     std::vector<MapWeaponPickup> weaponPickups;
     bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
     MapLevel level;

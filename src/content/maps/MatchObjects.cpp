@@ -1,4 +1,5 @@
 #include "content/maps/MatchObjects.h"
+#include "content/maps/MapJetpacks.h"
 
 #include "content/hud/HudTemplate.h"
 #include "content/hud/WeaponHudContent.h"
@@ -68,6 +69,7 @@ void BuildSpawnSelection() {
 void RegisterMatchTemplates() {
     content::modes::RegisterModeTemplates();
     content::hud::RegisterScoreboardTemplates();
+    RegisterJetpackTemplates();
     Templates::Register(kSpawnPointIcon, [](GameObject& root) {
         root.AddComponent<ui::Image>();
         auto* icon = root.AddComponent<Vantor::Addons::SpawmSelection::kx_SelectablePointUI>();

@@ -1,20 +1,30 @@
 #include "content/player/PlayerTemplates.h"
+#include "content/player/LegsTemplate.h"
 
 #include <utility>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/ParentConstraint.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Templates.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
+#include "player/animation/kx_PlayerAnimations.h"
+#include "player/animation/kx_PlayerIK.h"
+#include "player/animation/kx_PlayerRagdoll.h"
 #include "player/health/kx_HitBoxManager.h"
+#include "player/jetpack/JettpackAudio.h"
+#include "player/jetpack/JettpackVisual.h"
 #include "player/health/kx_PlayerHealthManager.h"
 #include "player/camera/kx_CameraIdentity.h"
 #include "player/camera/kx_CameraRay.h"
@@ -31,6 +41,9 @@
 #include "content/weapons/WeaponContent.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
+#include "weapons/guns/kx_Recoil.h"
+#include "weapons/guns/kx_WeaponBob.h"
+#include "weapons/guns/kx_WeaponSway.h"
 
 using namespace engine;
 using Vantor::kx_HitBoxManager;
@@ -54,13 +67,16 @@ GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosi
     return go;
 }
 
-// A bone of the body with the collider its hit box uses, drawn as that box
-// in the body's material.
+// A bone of the body with the collider its hit box uses and its ragdoll
+// body, drawn as that box in the body's material.
 GameObject* Bone(GameObject& parent, Animator& animator, HumanBodyBones bone, const char* name,
                  const Vector3& localPosition, const Vector3& size, const std::shared_ptr<Material>& skin,
                  kx_PlayerSettings& settings) {
     GameObject* go = Child(parent, name, localPosition);
     go->AddComponent<BoxCollider>()->SetSize(size);
+    auto* body = go->AddComponent<Rigidbody>();
+    body->SetMass(size.x * size.y * size.z * 400.0f + 1.0f);
+    body->SetIsKinematic(true);
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(skin);
     settings.renderers.emplace_back(renderer);
@@ -70,9 +86,10 @@ GameObject* Bone(GameObject& parent, Animator& animator, HumanBodyBones bone, co
 
 // Answers the body's weapon hand.
 Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes, kx_PlayerSettings& settings,
-                     const Color& team) {
+                     kx_PlayerNetwork& sync, const Color& team, Transform* headTarget) {
     GameObject* body = Child(remote, "Body");
     auto* animator = body->AddComponent<Animator>();
+    animator->SetController(AnimatorController::Load(Vantor::kx_PlayerAnimations::kControllerAsset));
     GameObject* hips = Child(*body, "Hips", {0, 0.95f, 0});
     animator->SetBoneTransform(HumanBodyBones::Hips, hips->transform());
     // One material for the copy's whole body. The team shows in its texture:
@@ -88,17 +105,52 @@ Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxMana
     };
     using B = HumanBodyBones;
     GameObject* lul = bone(*hips, B::LeftUpperLeg, "LeftUpperLeg", {-0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
-    bone(*lul, B::LeftLowerLeg, "LeftLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
+    GameObject* lll = bone(*lul, B::LeftLowerLeg, "LeftLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
     GameObject* rul = bone(*hips, B::RightUpperLeg, "RightUpperLeg", {0.1f, -0.2f, 0}, {0.14f, 0.4f, 0.14f});
-    bone(*rul, B::RightLowerLeg, "RightLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
+    GameObject* rll = bone(*rul, B::RightLowerLeg, "RightLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
     GameObject* spine = bone(*hips, B::Spine, "Spine", {0, 0.3f, 0}, {0.36f, 0.5f, 0.2f});
+    // The jetpack on the back, shown while the player wears one.
+    GameObject* jetpack = Child(*spine, "Jetpack", {0, 0.05f, -0.2f});
+    auto* jetpackBox = jetpack->AddComponent<MeshRenderer>();
+    jetpackBox->SetSharedMaterial(skin);
+    jetpack->SetActive(false);
+    auto* visual = body->AddComponent<Vantor::JettpackVisual>();
+    visual->content = jetpack;
+    body->AddComponent<AudioSource>();
+    auto* jetAudio = body->AddComponent<Vantor::JettpackAudio>();
+    sync.jetpackVisual = visual;
+    sync.jetpackAudio = jetAudio;
     bone(*spine, B::Head, "Head", {0, 0.45f, 0}, {0.22f, 0.24f, 0.22f});
     GameObject* lua = bone(*spine, B::LeftUpperArm, "LeftUpperArm", {-0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
-    bone(*lua, B::LeftLowerArm, "LeftLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
+    GameObject* lla = bone(*lua, B::LeftLowerArm, "LeftLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
     GameObject* rua = bone(*spine, B::RightUpperArm, "RightUpperArm", {0.25f, 0.2f, 0}, {0.1f, 0.3f, 0.1f});
     GameObject* rla = bone(*rua, B::RightLowerArm, "RightLowerArm", {0, -0.3f, 0}, {0.09f, 0.28f, 0.09f});
+    // Hands and feet: plain bones (the IK's goals), no hit boxes.
+    auto plain = [&](GameObject& parent, HumanBodyBones b, const char* name, const Vector3& at) {
+        animator->SetBoneTransform(b, Child(parent, name, at)->transform());
+    };
+    plain(*lll, B::LeftFoot, "LeftFoot", {0, -0.3f, 0.05f});
+    plain(*rll, B::RightFoot, "RightFoot", {0, -0.3f, 0.05f});
+    plain(*lla, B::LeftHand, "LeftHand", {0, -0.2f, 0});
+    plain(*rla, B::RightHand, "RightHand", {0, -0.2f, 0});
     hub.SetPlayerAnimator(animator);
     hitBoxes.SetupHitboxes(animator);
+
+    // The left hand's target follows the current weapon's grip point.
+    GameObject* leftArm = Child(*body, "LeftArmTarget", {-0.1f, 1.3f, 0.4f});
+    leftArm->AddComponent<ParentConstraint>();
+    hub.leftArmTarget = leftArm->transform();
+
+    auto* animations = body->AddComponent<Vantor::kx_PlayerAnimations>();
+    animations->Animator = animator;
+    hub.playerAnimations = animations;
+    auto* ik = body->AddComponent<Vantor::kx_PlayerIK>();
+    ik->Target = headTarget;
+    ik->FootLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    auto* ragdoll = body->AddComponent<Vantor::kx_PlayerRagdoll>();
+    ragdoll->playerReferences = &hub;
+    ragdoll->SetUpHitBoxes();
+    hub.playerRagdoll = ragdoll;
     // The third-person weapons sit in the right hand, pointing ahead.
     return Child(*rla, "WeaponHand", {0, -0.15f, 0.15f})->transform();
 }
@@ -136,6 +188,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     auto* wcam = weaponCamera->AddComponent<Camera>();
     wcam->depth = 1;
     wcam->fieldOfView = 50;
+    // The weapon camera draws only the first-person view models, over the world the
+    // player camera drew (it clears depth, never the picture); the player camera leaves them out.
+    wcam->clearFlags = CameraClearFlags::Depth;
+    wcam->cullingMask = 1 << kViewModelLayer;
+    camera->cullingMask &= ~(1 << kViewModelLayer);
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
     playerCamera->AddComponent<Vantor::kx_CameraIdentity>()->m_Camera = camera;
@@ -145,7 +202,9 @@ void BuildPlayer(GameObject& root, const Color& team) {
     hub->cameraRay = look;
     // The first-person arms wear the team's textures (materials of this copy only).
     settings->armsMaterial = Vantor::kx_FPArmsMaterial::Load();
-    auto* arms = Child(*headRoot, "Arms")->AddComponent<SkinnedMeshRenderer>();
+    GameObject* armsObject = Child(*headRoot, "Arms");
+    armsObject->SetLayer(kViewModelLayer);
+    auto* arms = armsObject->AddComponent<SkinnedMeshRenderer>();
     if (settings->armsMaterial) {
         std::vector<std::shared_ptr<Material>> materials;
         for (const auto& entry : settings->armsMaterial->ArmsMaterials)
@@ -154,8 +213,16 @@ void BuildPlayer(GameObject& root, const Color& team) {
     }
     // Every catalogue gun under the weapon holder; the gun manager comes after
     // them, so that it finds them when it wakes.
+    // The holder bobs with the steps, the sway below it lags behind the look;
+    // the recoil pivot goes between the head and the camera.
     GameObject* holder = Child(*playerCamera, "WeaponHolder", {0.2f, -0.2f, 0.3f});
-    content::weapons::AddWeaponModels(holder->transform());
+    holder->SetLayer(kViewModelLayer);
+    hub->weaponBob = holder->AddComponent<Vantor::kx_WeaponBob>();
+    GameObject* sway = Child(*holder, "WeaponSway");
+    sway->SetLayer(kViewModelLayer);  // the models below take it
+    hub->weaponSway = sway->AddComponent<Vantor::kx_WeaponSway>();
+    hub->recoil = playerCamera->AddComponent<Vantor::kx_Recoil>();
+    content::weapons::AddWeaponModels(sway->transform());
     auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     hub->gunManager = guns;
     for (std::size_t i = 0; i < guns->AllGuns.size(); ++i)
@@ -172,6 +239,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     auto* steps = feet->AddComponent<Vantor::kx_Footstep>();
     steps->surfaceLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
     movement->footstep = steps;
+    // The first-person legs (the owner's copy keeps them; a copy hides its local objects).
+    Templates::Instantiate(kPlayerLegs, local->transform(), false);
 
     // Third-person side: the body and its hit boxes.
     GameObject* remote = Child(root, "RemoteObjects");
@@ -184,7 +253,7 @@ void BuildPlayer(GameObject& root, const Color& team) {
     auto* plate = plateObject->AddComponent<Vantor::kx_NamePlateDrawer>();
     plate->healthManager = health;
     plate->positionReference = Child(*remote, "NamePlatePoint", {0, 2.05f, 0})->transform();
-    Transform* hand = BuildBody(*remote, *hub, *hitBoxes, *settings, team);
+    Transform* hand = BuildBody(*remote, *hub, *hitBoxes, *settings, *sync, team, head->transform());
     content::weapons::AddNetworkWeaponModels(hand, holder->transform(), sync);
 
     // The map aids: the icon on the other players' minimaps, the compass bar's
@@ -210,6 +279,8 @@ void RegisterTemplates() {
     LayerMask::SetLayerName(kLocalPlayerLayer, "LocalPlayer");
     LayerMask::SetLayerName(kRemotePlayerLayer, "RemotePlayer");
     LayerMask::SetLayerName(kHitBoxLayer, "Player");
+    LayerMask::SetLayerName(kViewModelLayer, "ViewModel");
+    RegisterLegsTemplate();
     Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, kTeam1Colour); });
     Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, kTeam2Colour); });
 }

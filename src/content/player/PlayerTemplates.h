@@ -14,6 +14,7 @@ inline constexpr const char* kPlayerTeam2 = "Player Team2";
 inline constexpr int kLocalPlayerLayer = 9;
 inline constexpr int kRemotePlayerLayer = 10;
 inline constexpr int kHitBoxLayer = 11;  // "Player": the body's hit boxes
+inline constexpr int kViewModelLayer = 12;  // "ViewModel": first-person arms and weapons, drawn by the weapon camera
 
 // Names the player layers and registers both templates with the current client.
 void RegisterTemplates();

@@ -1,5 +1,7 @@
 #include "content/weapons/WeaponContent.h"
 
+#include "content/weapons/WeaponAnimationData.h"
+
 #include "foundation/config/kx_GameData.h"
 #include "foundation/pool/kx_ObjectPooling.h"
 #include "player/sync/kx_PlayerNetwork.h"
@@ -14,11 +16,18 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "weapons/pickups/kx_GunPickUp.h"
 #include "weapons/pickups/kx_GunPickUpManager.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "weapons/fx/kx_BulletDecal.h"
+#include "weapons/fx/kx_BulletDecalManager.h"
+#include "weapons/fx/kx_ProjectileProjection.h"
+#include "weapons/fx/kx_SniperGlint.h"
 #include "weapons/projectiles/kx_Bullet.h"
 #include "weapons/projectiles/kx_DamageArea.h"
 #include "weapons/projectiles/kx_ExplosionDamage.h"
@@ -62,6 +71,26 @@ void Explosion(GameObject& root, float damage, float radius) {
     // Players are reached by the player pass; their hit boxes (layer "Player") stay out of the collider search.
     e->detectLayers = Layers::DefaultRaycastLayers & ~Layers::Bit(LayerMask::NameToLayer("Player"));
     e->shakerKey = "explosion";
+}
+
+// The flight preview of a grenade in hand: a line and a touch-point marker.
+void AddThrowPreview(kx_Gun& gun) {
+    GameObject* go = GameObject::Create("Trajectory");
+    go->SetLayer(gun.gameObject()->layer());
+    go->transform()->SetParent(gun.transform(), false);
+    auto* line = go->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    GameObject* marker = GameObject::Create("Touch Point");
+    marker->SetLayer(go->layer());
+    marker->transform()->SetParent(go->transform(), false);
+    marker->transform()->SetLocalScale({0.3f, 0.3f, 0.3f});
+    marker->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+    marker->AddComponent<MeshRenderer>();
+    marker->SetActive(false);
+    auto* preview = go->AddComponent<kx_ProjectileProjection>();
+    preview->weapon = &gun;
+    preview->lineRenderer = line;
+    preview->collisionIndicator = marker->transform();
 }
 
 // A weapon lying in the level: a small body that rests on the floor and a
@@ -139,6 +168,13 @@ void RegisterTemplates() {
         root.AddComponent<ParticleSystem>();
         Destroy(&root, 12);
     });
+    // A bullet hole: a small quad, laid on surfaces by the scene's decal ring.
+    Templates::Register("Bullet Decal", [](GameObject& root) {
+        root.transform()->SetLocalScale({0.08f, 0.08f, 0.08f});
+        root.AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+        auto* decal = root.AddComponent<Runtime::Level::kx_BulletDecal>();
+        decal->meshRender = root.AddComponent<MeshRenderer>();
+    });
     // One pickup template per catalogue entry that names one.
     if (const kx_GameData* data = kx_GameData::Instance())
         for (std::size_t id = 0; id < data->AllWeapons.size(); ++id)
@@ -153,6 +189,7 @@ void AddWeaponModels(Transform* holder) {
     const kx_GameData* data = kx_GameData::Instance();
     if (!holder || !data) return;
     const auto models = kx_WeaponModels::Instance();
+    const auto animations = WeaponAnimationData::Instance();
     for (std::size_t id = 0; id < data->AllWeapons.size(); ++id) {
         const std::string& name = data->AllWeapons[id].Name;
         const WeaponModelRecord* model = models->Find(name);
@@ -194,6 +231,8 @@ void AddWeaponModels(Transform* holder) {
         gun->muzzleFlash = flash;
         gun->shell = shells;
         gun->DelaySource = delay;
+        AddAnimatedModel(*gun, animations ? animations->Find(name) : nullptr);
+        if (data->AllWeapons[id].Type == GunType::Grenade) AddThrowPreview(*gun);
         if (data->AllWeapons[id].Type == GunType::Sniper) {
             auto* scope = object->AddComponent<kx_SniperScope>();
             scope->m_gun = gun;
@@ -234,6 +273,20 @@ void AddNetworkWeaponModels(Transform* hand, Transform* fpHolder, kx_PlayerNetwo
             tp->DesactiveOnOffAmmo = inHand;
             tp->Bullet = gun->grenade;
         }
+        if (gun->Info().Type == GunType::Sniper) {
+            // The scope glint others see while this player aims at them.
+            GameObject* glintObject = GameObject::Create("Scope Glint");
+            glintObject->SetLayer(object->layer());
+            glintObject->transform()->SetParent(object->transform(), false);
+            glintObject->transform()->SetLocalPosition({0, 0.08f, 0.25f});
+            GameObject* mesh = GameObject::Create("Glint Mesh");
+            mesh->SetLayer(object->layer());
+            mesh->transform()->SetParent(glintObject->transform(), false);
+            mesh->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Quad));
+            auto* glint = glintObject->AddComponent<kx_SniperGlint>();
+            glint->glintMesh = mesh->AddComponent<MeshRenderer>();
+            glint->glintMesh->SetEnabled(false);
+        }
         if (sync) sync->NetworkGuns.emplace_back(tp);
     }
 }
@@ -259,6 +312,10 @@ GameObject* AddWeaponPools() {
     };
     GameObject* object = GameObject::Create("Object Pooling");
     object->AddComponent<kx_ObjectPooling>(std::move(pools));
+    // The scene's bullet holes.
+    GameObject* decals = GameObject::Create("Bullet Decals");
+    decals->transform()->SetParent(object->transform(), false);
+    decals->AddComponent<Runtime::Level::kx_BulletDecalManager>();
     return object;
 }
 

@@ -20,7 +20,8 @@ constexpr int kEffectPoolSize = 12;
 void RegisterTemplates();
 // One first-person gun per weapon model record, in catalogue order, under
 // the weapon holder: an inactive object named like the weapon with its gun,
-// muzzle, audio sources, muzzle flash and shell particles.
+// muzzle, audio sources, muzzle flash and shell particles, and its animated
+// model (see WeaponAnimationData.h).
 void AddWeaponModels(engine::Transform* holder);
 // One third-person weapon per first-person gun under `fpHolder`, under the
 // body's weapon hand: an inactive object named like the weapon with its
@@ -32,7 +33,8 @@ void AddNetworkWeaponModels(engine::Transform* hand, engine::Transform* fpHolder
 engine::GameObject* AddPickUpManager();
 // An object "Object Pooling" with the pools "bullet", "rocket", the impact
 // effects "decal", "decalwt", "decalw", "decalc", "decalm", "decals" and
-// "blood"; registers the templates first when they are missing.
+// "blood", and below it the scene's bullet decal ring ("Bullet Decals");
+// registers the templates first when they are missing.
 engine::GameObject* AddWeaponPools();
 
 }  // namespace content::weapons

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/audio/kx_AudioController.h"
+#include "foundation/types/GunTypeName.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_RoomCallbacks.h"
@@ -28,23 +29,6 @@ namespace Vantor {
 
 using engine::net::MessageInfo;
 using engine::net::NetArray;
-
-namespace {
-const char* GunTypeText(GunType type) {
-    switch (type) {
-        case GunType::Shotgun: return "Shotgun";
-        case GunType::Machinegun: return "Machinegun";
-        case GunType::Sniper: return "Sniper";
-        case GunType::Pistol: return "Pistol";
-        case GunType::Burst: return "Burst";
-        case GunType::Grenade: return "Grenade";
-        case GunType::Knife: return "Knife";
-        case GunType::Launcher: return "Launcher";
-        case GunType::Aid: return "Aid";
-    }
-    return "";
-}
-}  // namespace
 
 // ---- creation ----------------------------------------------------------------------------------
 
@@ -205,7 +189,7 @@ void kx_AIShooterAttack::Fire(FireReason reason) {
         return;
     }
     const kx_GunInfo& info = weapon->Info();
-    if (engine::Animator* animator = Anim.get()) animator->Play(std::string("Fire") + GunTypeText(info.Type), 1, 0);
+    if (engine::Animator* animator = Anim.get()) animator->Play("Fire" + std::string(GunTypeName(info.Type)), 1, 0);
     attackTime = now + (reason == FireReason::OnMove ? engine::Random::Range(info.FireRate * 2, info.FireRate * 5)
                                                       : info.FireRate);
     const engine::Vector3 origin = GetFirePosition();

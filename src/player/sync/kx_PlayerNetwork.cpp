@@ -16,6 +16,8 @@
 #include "player/animation/kx_PlayerAnimationsBase.h"
 #include "player/animation/kx_PlayerIKBase.h"
 #include "player/animation/kx_PlayerRagdollBase.h"
+#include "player/jetpack/JettpackAudio.h"
+#include "player/jetpack/JettpackVisual.h"
 #include "player/controller/kx_FirstPersonControllerBase.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 #include "player/kx_PlayerReferences.h"
@@ -253,6 +255,7 @@ void kx_PlayerNetwork::OnUpdate() {
     kx_FirstPersonControllerBase* controller = hub ? hub->firstPersonController.get() : nullptr;
     engine::net::NetworkView* view = networkView();
     if (!view || view->isMine()) {
+        JetpackEffects(controller && controller->State == PlayerState::JettPack);
         if (animations && controller) {
             animations->BodyState = controller->State;
             animations->IsGrounded = controller->isGrounded();
@@ -272,6 +275,7 @@ void kx_PlayerNetwork::OnUpdate() {
             if (auto r = m_RotationControl.Evaluate(now)) transform()->SetLocalRotation(*r);
     }
     if (engine::Transform* head = HeadTarget.get()) head->LookAt(networkHeadLookAt);
+    JetpackEffects(NetworkBodyState == PlayerState::JettPack);
     if (animations) {
         animations->BodyState = NetworkBodyState;
         animations->IsGrounded = networkIsGrounded;
@@ -287,6 +291,11 @@ void kx_PlayerNetwork::OnUpdate() {
         CurrentTPVGun(false);
         currentGunID = networkGunID;
     }
+}
+
+void kx_PlayerNetwork::JetpackEffects(bool flying) {
+    if (JettpackAudio* audio = jetpackAudio.get()) audio->OnUse = flying;
+    if (JettpackVisual* visual = jetpackVisual.get()) visual->OnUse = flying;
 }
 
 void kx_PlayerNetwork::TeamMateHandling() {

@@ -26,6 +26,8 @@ class CharacterController;
 namespace Vantor {
 
 class kx_NetworkGun;
+class JettpackAudio;
+class JettpackVisual;
 class kx_NamePlateBase;
 class kx_MiniMapItem;
 class kx_PlayerReferences;
@@ -61,6 +63,9 @@ public:
     bool isFriend = false;
     int networkGunID = -1;
     engine::Ref<kx_NetworkGun> CurrenGun;
+    // The jetpack's sound and look on the body, told each frame whether it flies.
+    engine::Ref<JettpackAudio> jetpackAudio;
+    engine::Ref<JettpackVisual> jetpackVisual;
     PlayerState NetworkBodyState = PlayerState::Idle;
     float Leaning = 0;
 
@@ -108,6 +113,7 @@ private:
     kx_PlayerReferences* References();
     void RegisterCalls();
     bool FromOwner(const engine::net::MessageInfo& info, const char* call) const;
+    void JetpackEffects(bool flying);
     void TeamMateHandling();
     void EnemyHandling();
 

@@ -14,7 +14,8 @@ public:
     // Asks the scene's decal manager for a decal at the hit.
     static void InstantiateDecal(const engine::RaycastHit& hit);
 
-    virtual void PlaceDecal(const engine::RaycastHit& hit) = 0;
+    // Lays a decal at the hit (nothing for a hit without an object).
+    virtual void InstanceDecal(const engine::RaycastHit& hit) = 0;
 };
 
 }  // namespace Vantor

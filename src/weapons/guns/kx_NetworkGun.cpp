@@ -3,6 +3,7 @@
 #include "foundation/audio/kx_AudioController.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
+#include "foundation/types/GunTypeName.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
@@ -15,23 +16,6 @@
 #include "weapons/projectiles/kx_ProjectileBase.h"
 
 namespace Vantor {
-
-namespace {
-const char* GunTypeName(GunType type) {
-    switch (type) {
-        case GunType::Shotgun: return "Shotgun";
-        case GunType::Machinegun: return "Machinegun";
-        case GunType::Sniper: return "Sniper";
-        case GunType::Pistol: return "Pistol";
-        case GunType::Burst: return "Burst";
-        case GunType::Grenade: return "Grenade";
-        case GunType::Knife: return "Knife";
-        case GunType::Launcher: return "Launcher";
-        case GunType::Aid: return "Aid";
-    }
-    return "Unknown";
-}
-}  // namespace
 
 void kx_NetworkGun::Awake() {
     SetupAudio();
@@ -172,7 +156,7 @@ bool kx_NetworkGun::FireCustomLogic(const engine::net::NetHashtable& data) {
 void kx_NetworkGun::DesactiveGrenade(bool active, engine::Material*) {
     const GunType type = Info().Type;
     if (type != GunType::Grenade) {
-        engine::Debug::LogError(std::string("Gun type is not grenade, can't desactive it: ") + GunTypeName(type));
+        engine::Debug::LogError("Gun type is not grenade, can't desactive it: " + std::string(GunTypeName(type)));
         return;
     }
     if (engine::GameObject* model = DesactiveOnOffAmmo.get()) model->SetActive(active);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/config/kx_GameData.h"
+#include "platform/core/Log.h"
 
 namespace Vantor {
 
@@ -19,12 +20,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-void ReadInt(const std::string& text, int& into) {
+bool ReadInt(const std::string& text, int& into) {
     int value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec == std::errc() && ptr == last) into = value;
+    if (text.empty() || ec != std::errc() || ptr != last) return false;
+    into = value;
+    return true;
 }
 
 const kx_GunInfo& Weapon(int id) {
@@ -34,16 +37,26 @@ const kx_GunInfo& Weapon(int id) {
 }
 }  // namespace
 
-void kx_PlayerClassLoadout::FromString(const std::string& text) {
+bool kx_PlayerClassLoadout::FromString(const std::string& text) {
     const std::vector<std::string> parts = Split(text, '&');
-    int* fields[] = {&Primary, &Secondary, &Perks, &Letal};
-    for (std::size_t i = 0; i < parts.size() && i < 4; ++i) ReadInt(parts[i], *fields[i]);
+    int values[] = {Primary, Secondary, Perks, Letal};
+    for (std::size_t i = 0; i < parts.size() && i < 4; ++i) {
+        if (!ReadInt(parts[i], values[i])) {
+            engine::Debug::LogWarning("The loadout \"" + text + "\" is not four ids joined by '&'; it is ignored.");
+            return false;
+        }
+    }
+    Primary = values[0];
+    Secondary = values[1];
+    Perks = values[2];
+    Letal = values[3];
+    return true;
 }
 
-void kx_PlayerClassLoadout::FromString(const std::string& all, int slot) {
+bool kx_PlayerClassLoadout::FromString(const std::string& all, int slot) {
     const std::vector<std::string> parts = Split(all, ',');
-    if (slot < 0 || slot >= static_cast<int>(parts.size())) return;
-    FromString(parts[static_cast<std::size_t>(slot)]);
+    if (slot < 0 || slot >= static_cast<int>(parts.size())) return false;
+    return FromString(parts[static_cast<std::size_t>(slot)]);
 }
 
 std::string kx_PlayerClassLoadout::ToString() const {

@@ -17,11 +17,12 @@ public:
     int Letal = 3;
 
     // Reads the ids in order; a shorter text leaves the remaining ones
-    // unchanged, and a part that is not a whole number keeps its value.
-    void FromString(const std::string& text);
+    // unchanged. A part that is not a decimal integer changes nothing at all
+    // (logged) and answers false.
+    bool FromString(const std::string& text);
     // The part at index slot of the ","-joined texts of all classes; nothing
-    // changes when there is no such part.
-    void FromString(const std::string& all, int slot);
+    // changes (false) when there is no such part or it is malformed.
+    bool FromString(const std::string& all, int slot);
     std::string ToString() const;
 
     const kx_GunInfo& GetPrimaryGunInfo() const;

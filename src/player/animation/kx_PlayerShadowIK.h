@@ -1,0 +1,68 @@
+#pragma once
+// The first-person shadow's look and arms: the same head target, look-at
+// weights and hand placement as the player's body IK, on the shadow's own
+// animator, with the left hand on the shadow's weapon.
+
+#include <memory>
+
+#include "foundation/update/kx_Behaviour.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace Vantor {
+
+class kx_BodyIKHandler;
+class kx_PlayerIK;
+class kx_PlayerLegs;
+class kx_PlayerReferences;
+
+class kx_PlayerShadowIK : public kx_Behaviour {
+    KX_BEHAVIOUR(kx_PlayerShadowIK)
+public:
+    engine::Ref<engine::Transform> Target;
+    float Weight = 1;
+    float Body = 0.3f;
+    float Head = 1;
+    float Eyes = 0;
+    float Clamp = 0.5f;
+    float Lerp = 8;
+    engine::Vector3 HandOffset;
+    engine::Vector3 AimSightPosition{0.02f, 0.19f, 0.02f};
+    bool IsCustomHeadTarget = false;
+    std::shared_ptr<kx_BodyIKHandler> CustomArmsIKHandler;
+    bool ControlArmsWithIK = true;
+    engine::Ref<kx_PlayerLegs> playerLegs;
+    engine::Ref<engine::Animator> animator;
+    engine::Vector3 targetPosition;
+    float rightArmIKRotationWeight = 1;
+    float leftArmIkWight = 1;
+    float rightArmIKPositionWeight = 0;
+    engine::Ref<engine::Transform> m_headTransform;
+    engine::Ref<engine::Transform> rightUpperArm;
+    float deltaTime = 0.02f;
+    engine::Ref<engine::Transform> m_headTarget;
+    engine::Ref<kx_PlayerIK> playerIKSource;
+    engine::Vector3 leftHandPos;
+    engine::Quaternion leftHandRot = engine::Quaternion::identity();
+
+    engine::Transform* HeadLookTarget();
+    void SetHeadLookTarget(engine::Transform* target);
+
+    void Start() override;
+    void OnUpdate() override;
+    void OnAnimatorIK(int layerIndex) override;
+
+private:
+    kx_PlayerReferences* References();
+    engine::Transform* LeftHandTarget();
+    void ArmsIK();
+
+    engine::Ref<kx_PlayerReferences> m_playerReferences;
+    bool hasLeftHand_ = false;
+};
+
+}  // namespace Vantor

@@ -33,6 +33,7 @@
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/fx/kx_AnimatorReloadEvent.h"
 #include "match/hud/nameplates/kx_NamePlateDrawer.h"
 #include "content/level/LevelTemplates.h"
 #include "match/hud/compass/kx_CompassMark.h"
@@ -281,6 +282,8 @@ void RegisterTemplates() {
     LayerMask::SetLayerName(kHitBoxLayer, "Player");
     LayerMask::SetLayerName(kViewModelLayer, "ViewModel");
     RegisterLegsTemplate();
+    // The body's reload states stretch the reload animation (before its controller loads).
+    Vantor::Internal::kx_AnimatorReloadEvent::Register();
     Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, kTeam1Colour); });
     Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, kTeam2Colour); });
 }

@@ -11,6 +11,7 @@
 #include "player/controller/kx_FirstPersonControllerBase.h"
 #include "player/kx_Footstep.h"
 #include "player/kx_PlayerReferences.h"
+#include "weapons/fx/kx_AnimatorReloadEvent.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_NetworkGun.h"
 
@@ -56,10 +57,17 @@ void kx_PlayerAnimations::Awake() {
 
 void kx_PlayerAnimations::OnEnable() {
     kx_Behaviour::OnEnable();
-    // The reload-state listener joins here once the weapons' reload event exists.
+    Internal::kx_AnimatorReloadEvent::OnTPReload.RemoveAll(this);
+    Internal::kx_AnimatorReloadEvent::OnTPReload.Add(
+        this, [this](bool entering, engine::Animator& animator, const engine::AnimatorStateInfo& state) {
+            OnTPReload(entering, &animator, state);
+        });
 }
 
-void kx_PlayerAnimations::OnDisable() { kx_Behaviour::OnDisable(); }
+void kx_PlayerAnimations::OnDisable() {
+    Internal::kx_AnimatorReloadEvent::OnTPReload.RemoveAll(this);
+    kx_Behaviour::OnDisable();
+}
 
 void kx_PlayerAnimations::BuildHashes() {
     if (!animatorHashes.empty()) return;

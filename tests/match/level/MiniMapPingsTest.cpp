@@ -12,10 +12,12 @@
 #include "match/hud/minimap/kx_MiniMapUtils.h"
 #include "match/hud/minimap/kx_SimplePing.h"
 #include "platform/core/GameObject.h"
+#include "platform/gui/GUIService.h"
 #include "platform/input/InputSystem.h"
 #include "platform/net/NetworkView.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace Vantor;
@@ -66,6 +68,22 @@ TEST_F(MiniMapPings, TeamPingsReachTheTeamOnlyAndAPlayerKeepsThree) {
     EXPECT_EQ(*mate, 1);
     EXPECT_EQ(PingCount(1), 0);
     EXPECT_EQ(*enemy, 0) << "an enemy's client never receives the point";
+    // Drawn in the GUI pass, tinted, while it lasts.
+    auto drawn = [&](int i) {
+        return Get<int>(i, [] {
+            int n = 0;
+            const auto& list = engine::Engine::Current().GetService<engine::GUIService>().drawList();
+            for (const auto* command : list.OfKind(engine::GUIDrawCommand::Kind::Texture))
+                n += command->texture.get() == static_cast<engine::Texture*>(Pings()->pingIcon.get()) &&
+                     command->color == (engine::Color{1, 1, 1, 0.7f});
+            return n;
+        });
+    };
+    EXPECT_EQ(drawn(2), 1);
+    EXPECT_EQ(drawn(1), 0);
+    Seconds(10.2f);
+    EXPECT_EQ(PingCount(2), 0) << "gone after iconTime";
+    EXPECT_EQ(drawn(2), 0);
 
     // A fourth ping of one player removes only that player's oldest.
     Do(2, [] {
@@ -139,6 +157,27 @@ TEST_F(MiniMapPings, ZoomStaysWithinItsLimitsAndFullScreenTakesTheFarthest) {
     // The map camera follows the zoom.
     Seconds(2);
     EXPECT_NEAR(Get<float>(0, [] { return kx_MiniMap::MiniMapCamera()->orthographicSize; }), 5, 0.1f);
+
+    // Dragging only in full screen, within its limits; picking a point hands it over and leaves full screen.
+    Do(0, [] {
+        Map()->SetDragPosition({100, 100});
+        EXPECT_EQ(Map()->DragOffset, Vector3::zero()) << "not in full screen";
+        std::vector<Vector3> picked;
+        Map()->OpenFullScreenAndWaitForIndication([&picked](const Vector3& at) { picked.push_back(at); });
+        EXPECT_TRUE(Map()->isFullScreen());
+        EXPECT_TRUE(Map()->message.get()->activeSelf());
+        Map()->SetDragPosition({10000, -4});
+        EXPECT_FLOAT_EQ(Map()->DragOffset.x, -1000);
+        EXPECT_FLOAT_EQ(Map()->DragOffset.z, 1.4f);
+        Map()->SetPointMark({7, 0, 9});
+        EXPECT_EQ(picked, std::vector<Vector3>{Vector3(7, 0, 9)});
+        EXPECT_FALSE(Map()->isFullScreen());
+        EXPECT_FALSE(Map()->onPositionSelectect);
+    });
+    Seconds(2);
+    EXPECT_EQ(Get<Vector3>(0, [] { return Map()->DragOffset; }), Vector3::zero()) << "back over the player";
+    Do(0, [] { Map()->SetMapTexture(nullptr); });
+    EXPECT_EQ(Count(0, "You only can set texture in Picture Mode"), 1) << "a live map takes no picture";
 }
 
 TEST_F(MiniMapPings, IconsArePlacedPinnedAndShownByTeam) {

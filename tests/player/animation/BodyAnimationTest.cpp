@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "BodyFixture.h"
+#include "foundation/config/kx_GameData.h"
 #include "player/controller/kx_FirstPersonController.h"
+#include "player/kx_Footstep.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_NetworkGun.h"
@@ -108,22 +110,25 @@ TEST_F(BodyTest, TheReloadAnimationIsStretchedToTheWeaponsReloadTime) {
     body->SetNetworkGun(local->WeaponType(), gun);
     EXPECT_EQ(animator->GetInteger("GunType"), static_cast<int>(local->WeaponType()));
 
-    animator->Play("Reload", 1, 0.0f);
-    Steps(1);
+    // The body's reload state raises the reload event itself.
+    Steps(30);  // the equip animation is over
+    body->FPState = PlayerFPState::Reloading;
+    Steps(10);
     const engine::AnimatorStateInfo reload = animator->GetCurrentAnimatorStateInfo(1);
     ASSERT_TRUE(reload.IsName("Reload"));
     ASSERT_FLOAT_EQ(reload.length, 2.0f);
+    EXPECT_FLOAT_EQ(body->reloadSpeed, 0.8f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 0.8f);
 
     // Another animator's reload state changes nothing here.
     engine::Animator* other = engine::GameObject::Create("Other")->AddComponent<engine::Animator>();
-    body->OnTPReload(true, other, reload);
-    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 1.0f);
-
-    body->OnTPReload(true, animator, reload);
-    EXPECT_FLOAT_EQ(body->reloadSpeed, 0.8f);
+    body->OnTPReload(false, other, reload);
     EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 0.8f);
-    body->OnTPReload(false, animator, reload);
-    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 1.0f);
+
+    body->FPState = PlayerFPState::Idle;
+    Steps(20);
+    EXPECT_FALSE(InState(*animator, 1, "Reload"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("ReloadSpeed"), 1.0f) << "leaving the state restores the speed";
 
     // A weapon without a first-person counterpart reloads at the normal speed.
     body->OnTPReload(true, animator, reload);
@@ -174,4 +179,44 @@ TEST_F(BodyTest, FeetArePlantedWhileStillAndReleasedWhenMoving) {
     EXPECT_NEAR(ik->lFootIKWeight, before * (1 - 4 * kDt), 1e-4f);
     EXPECT_NEAR(animator->GetIKFrame(0).goals[static_cast<int>(AvatarIKGoal::LeftFoot)].positionWeight,
                 ik->lFootIKWeight, 1e-5f);
+}
+
+namespace {
+class NetworkFootstepsTest : public BodyTest {
+protected:
+    void BeforePlayer() override { kx_GameData::Instance()->CalculateNetworkFootSteps = true; }
+};
+}  // namespace
+
+TEST_F(NetworkFootstepsTest, TheBodyStepsWhenMovingOnTheGroundOrClimbing) {
+    ASSERT_TRUE(body->useFootSteps);
+    kx_Footstep* steps = body->footstep.get();
+    ASSERT_NE(steps, nullptr);
+    hub->firstPersonController.get()->SetEnabled(false);  // only the body steps here
+    struct Case {
+        PlayerState state;
+        bool grounded;
+        float speed;
+        bool stepped;
+        float volume;
+    };
+    const Case cases[] = {
+        {PlayerState::Walking, true, 3, true, 1},
+        {PlayerState::Stealth, true, 3, true, steps->stealthModeVolumeMultiplier},
+        {PlayerState::Climbing, false, 2, true, 1},
+        {PlayerState::Sliding, true, 6, false, -1},
+        {PlayerState::Jumping, false, 5, false, -1},
+        {PlayerState::Walking, true, 0.2f, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        body->BodyState = c.state;
+        body->IsGrounded = c.grounded;
+        body->Velocity = {0, 0, c.speed};
+        steps->volumeMultiplier = -1;
+        const float before = steps->lastStepTime;
+        Steps(90);
+        EXPECT_EQ(steps->lastStepTime != before, c.stepped);
+        EXPECT_FLOAT_EQ(steps->volumeMultiplier, c.volume);
+    }
 }

@@ -157,7 +157,9 @@ TEST_F(WeaponFeelTest, LandingDipsByTheImpactUpToTheFullAmount) {
     go->transform()->SetParent(camera->transform(), false);
     auto* sway = go->AddComponent<kx_WeaponSway>();
     sway->SliderAmount = 0;  // no random yaw
-    menu->isCursorLocked = false;  // no per-frame return: the dip alone
+    // No per-frame return: the dip alone. The room menu refreshes the cursor state every frame, so it rests.
+    menu->SetEnabled(false);
+    menu->isCursorLocked = false;
     struct Case {
         float impact, pitch;
     };
@@ -168,6 +170,7 @@ TEST_F(WeaponFeelTest, LandingDipsByTheImpactUpToTheFullAmount) {
         EXPECT_NEAR(Signed(go->transform()->localEulerAngles().x), c.pitch, 0.05f) << c.impact;
     }
     menu->isCursorLocked = true;
+    menu->SetEnabled(true);
     Seconds(3);
     EXPECT_LT(engine::Quaternion::Angle(go->transform()->localRotation(), engine::Quaternion::identity()), 0.5f)
         << "the sway pulls back to rest";

@@ -2,6 +2,7 @@
 
 #include "content/hud/FeedDisplays.h"
 #include "content/hud/MapDisplays.h"
+#include "content/hud/RoomFlowDisplays.h"
 #include "content/hud/WeaponHudContent.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
@@ -23,6 +24,7 @@
 #include "match/hud/kx_RoundFinishScreen.h"
 #include "match/hud/kx_UIReferences.h"
 #include "match/spawn/zt_MapIntro.h"
+#include "match/spectator/kx_SpectatorModeBase.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -136,7 +138,10 @@ void BuildRoomHeader(GameObject* hud, Vantor::kx_UIReferences* hub) {
 void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
     GameObject* buttons = Place(Child(hud, "Match Buttons"), Vector2(1, 1), Vector2(-20, -20), Vector2(140, 180));
     hub->SuicideButton = Hidden(HubButton(buttons, "Suicide", hub, [](auto& h) { h.Suicide(); }));
-    hub->SpectatorButton = Hidden(HubButton(buttons, "Spectator", hub, [](auto&) {}));
+    hub->SpectatorButton = Hidden(HubButton(buttons, "Spectator", hub, [](auto&) {
+        if (Vantor::kx_SpectatorModeBase* spectator = Vantor::kx_SpectatorModeBase::Instance())
+            spectator->SetActiveSpectatorMode(true);
+    }));
     hub->ChangeTeamButton = Hidden(HubButton(buttons, "Change Team", hub, [](auto& h) { h.ActiveChangeTeam(); }));
     HubButton(buttons, "Leave", hub, [](auto& h) { h.LeftRoom(false); });
     GameObject* autoTeam = Hidden(Stretch(Child(hud, "Auto Team")));
@@ -349,6 +354,7 @@ void BuildHud(GameObject& hud) {
     content::hud::AddMenuDisplays(&hud);
     content::hud::BuildFeedDisplays(hud);
     content::hud::BuildMapDisplays(hud);
+    content::hud::AddRoomFlowDisplays(&hud);
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
 }

@@ -337,6 +337,12 @@ void kx_GameResumeProUI::LoadLobby() {
         engine::Debug::LogError("FAILED TO SEND " + event + " EVENT");
     }
     if (zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode) {
+        // In its room, the offline match leaves it: the room menu's left-room handling fades back to the
+        // offline screen.
+        if (kx_RoomNetwork::InRoom()) {
+            kx_RoomNetwork::LeaveRoom();
+            return;
+        }
         zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode = false;
         engine::SceneManager::LoadScene("OfflineMode");
         return;

@@ -414,6 +414,12 @@ engine::Routine kx_UIReferences::Fade(engine::Ref<kx_UIReferences> self, bool fa
         engine::Debug::LogWarning(engine::Format(
             "Account requests still running after {0} s; loading the lobby without waiting for them.",
             kMaxAccountWait));
+    // An offline match goes back to the offline screen, directly.
+    if (zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode) {
+        zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode = false;
+        engine::SceneManager::LoadScene("OfflineMode");
+        co_return;
+    }
     const kx_GameData* data = kx_GameData::Instance();
     kx_UtilityHelper::LoadLevel(data ? data->MainMenuScene : std::string("MainMenu"));
 }

@@ -2,7 +2,10 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_Vantor.h"
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/net/kx_KillFeedBase.h"
+#include "foundation/net/kx_NetworkHelper.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
@@ -10,6 +13,9 @@
 #include "foundation/types/SceneSingleton.h"
 #include "match/camera/kx_RoomCameraBase.h"
 #include "match/flow/kx_GameManager.h"
+#include "match/hud/kx_UIReferences.h"
+#include "platform/core/Routine.h"
+#include "platform/text/Format.h"
 #include "match/room/kx_RoomMenu.h"
 #include "match/spectator/kx_SpectatorModeBase.h"
 
@@ -32,6 +38,14 @@ void kx_RoomSettings::Start() {
         ResetRoom();
         GetRoomInfo();
     }
+    StartCoroutine(ApplySettingsOnceCached());
+}
+
+engine::Routine kx_RoomSettings::ApplySettingsOnceCached() {
+    engine::WaitUntil cached = engine::WaitUntil([] { return kx_GameData::isDataCached(); });
+    co_await cached;
+    if (kx_RuntimeSettingsProfile* settings = kx_Vantor::Settings())
+        settings->ApplySettings(kx_RuntimeSettingsProfile::ResolutionApplication::NoApply, true);
 }
 
 void kx_RoomSettings::ResetRoom() {
@@ -64,31 +78,55 @@ void kx_RoomSettings::GetRoomInfo() {
 
 void kx_RoomSettings::CheckAutoSpawn() {
     const bool waitingRoom = kx_Vantor::GameData::UsingWaitingRoom();
-    bool automatic = false;
+    kx_UIReferences* hud = kx_UIReferences::Instance();
     if (CurrentRoomInfo.autoTeamSelection && !waitingRoom) {
-        automatic = true;
+        StartAutoTeam();
     } else if (waitingRoom && kx_Vantor::LocalPlayer::Team == Team::None) {
-        if (kx_RoomNetwork::OfflineMode() && !CurrentRoomInfo.autoTeamSelection) return;  // the join buttons choose
+        if (kx_RoomNetwork::OfflineMode() && !CurrentRoomInfo.autoTeamSelection) {
+            // The player picks a side with the join buttons.
+            if (hud) {
+                hud->SetUpUI();
+                hud->SetUpJoinButtons(true);
+            }
+            return;
+        }
         const kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance();
         kx_RoomCameraBase* camera = kx_RoomCameraBase::Instance();
-        automatic = !(spectator && spectator->isActive()) &&
-                    !(camera && camera->GetCameraMode() == kx_RoomCameraBase::CameraMode::Spectator);
+        if (!(spectator && spectator->isActive()) &&
+            !(camera && camera->GetCameraMode() == kx_RoomCameraBase::CameraMode::Spectator))
+            StartAutoTeam();
     }
-    if (!automatic) return;
+}
+
+void kx_RoomSettings::StartAutoTeam() {
+    if (kx_UIReferences* hud = kx_UIReferences::Instance()) {
+        hud->AutoTeam(true);
+        hud->ShowMenu(false);
+    }
     RegisterMethod("SelectTeamAutomatically", [this] { SelectTeamAutomatically(); });
     Invoke("SelectTeamAutomatically", 3);
 }
 
 void kx_RoomSettings::SelectTeamAutomatically() {
+    const bool oneTeam = IsOneTeam(CurrentRoomInfo.gameMode);
+    const std::string text = oneTeam ? kx_Extensions::Localized(kx_GameTexts::JoinedInMatch, 17)
+                                     : kx_Extensions::Localized(kx_GameTexts::JoinIn, 23);
+    const std::string nickname = kx_NetworkHelper::LocalName();
+    kx_KillFeedBase* feed = kx_KillFeedBase::Instance();
     Team team = Team::Team1;
-    if (IsOneTeam(CurrentRoomInfo.gameMode)) {
+    if (oneTeam) {
         team = Team::All;
+        if (feed) feed->SendMessageEvent(engine::Format("{0} {1}", nickname, text), false);
     } else {
         const auto team1 = kx_Extensions::GetPlayersInTeam(Team::Team1).size();
         const auto team2 = kx_Extensions::GetPlayersInTeam(Team::Team2).size();
         team = team1 > team2 ? Team::Team2 : Team::Team1;
+        if (feed)
+            feed->SendTeamHighlightMessage(nickname, engine::Format("{0} {1}", text, kx_Extensions::GetTeamName(team)),
+                                           team);
     }
     if (kx_RoomMenu* menu = kx_RoomMenu::Instance()) menu->OnAutoTeam();
+    if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->AutoTeam(false);
     kx_RoomMenu::JoinOrSpawn(team);
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/net/VantorRoomInfo.h"
 #include "foundation/update/kx_Behaviour.h"
+#include "platform/core/Routine.h"
 
 namespace Vantor {
 
@@ -24,6 +25,10 @@ public:
 
     GameMode CurrentGameMode() const { return CurrentRoomInfo.gameMode; }
     bool AutoTeamSelection() const { return CurrentRoomInfo.autoTeamSelection; }
+    // The room's camera view ("cVm"): the built-in first- or third-person text.
+    const std::string& CurrentViewMode() const { return CurrentRoomInfo.cameraViewType; }
+    // The room's goal ("rG").
+    int GameGoal() const { return CurrentRoomInfo.goal; }
 
     void Awake() override;
     void Start() override;
@@ -38,6 +43,12 @@ public:
     static void AddMatchPersistData(const std::string& key, std::any value);
     static float IncreaseMatchPersistData(const std::string& key, float amount);
     static bool TryGetMatchPersistData(const std::string& key, std::any& value);
+
+private:
+    // The HUD's automatic-team overlay, the menu closed, and the choice after 3 s.
+    void StartAutoTeam();
+    // Applies the player's runtime settings once the game data is cached.
+    engine::Routine ApplySettingsOnceCached();
 };
 
 }  // namespace Vantor

@@ -14,9 +14,9 @@ public:
 
     virtual bool isActive() const { return m_isActive; }
     virtual void SetIsActive(bool value) { m_isActive = value; }
-    // The spectator flight comes with the room flow; until then entering only marks the mode active.
+    // Enters or leaves the spectator mode; this base only marks the mode (the scene's mode does the rest).
     virtual void SetActiveSpectatorMode(bool active) { SetIsActive(active); }
-    // Shows or hides the spectator overlay (none yet).
+    // Shows or hides the spectator overlay (this base has none).
     virtual void SetActiveUI(bool /*active*/) {}
     // Not spectating, or leaving the spectator mode lets the player choose a team.
     virtual bool CanSelectTeam();

@@ -399,11 +399,14 @@ TEST_F(EndScreenTest, CountdownReturnsToTheLobbyOnce) {
         View().continueButton->onClick.Invoke();
     });
     EXPECT_FALSE(Get<bool>(0, [] { return View().continueButton->interactable(); }));
-    Seconds(5);
+    Seconds(0.5f);
     EXPECT_EQ(Get<int>(0, [] { return View().LobbyRequests(); }), 1);
+    EXPECT_FALSE(Get<bool>(0, [] { return Net().InRoom(); }));
+    // The room menu's left-room handling fades to the menu scene.
+    Seconds(4.5f);
+    EXPECT_EQ(Get<std::string>(0, [] { return engine::SceneManager::GetActiveScene().name(); }), "MainMenu");
     EXPECT_EQ(Count(0, "Avatar Data Cleared..."), 1);
     EXPECT_EQ(Count(0, "match_completed EVENT IS TRIGGER"), 1);
-    EXPECT_FALSE(Get<bool>(0, [] { return Net().InRoom(); }));
 }
 
 }  // namespace

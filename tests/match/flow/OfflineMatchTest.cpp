@@ -176,6 +176,11 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
     EXPECT_EQ(Count("Avatar Data Cleared..."), 0);
     Run(1);
     EXPECT_EQ(Count("Avatar Data Cleared..."), 1);
+    // The match leaves its room; the room menu's left-room handling fades back to the offline screen.
+    EXPECT_EQ(Count("Local client left the room"), 1);
+    EXPECT_FALSE(net.InRoom());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Depot");
+    Run(2.5f);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "OfflineMode");
     EXPECT_FALSE(zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode);
 }

@@ -1,0 +1,133 @@
+#include "content/hud/RoomFlowDisplays.h"
+
+#include <cmath>
+#include <string>
+
+#include "match/chat/kx_RoomChat.h"
+#include "match/hud/radio/RadioCommandsManager.h"
+#include "match/hud/radio/RadioMobile.h"
+#include "match/hud/scoreboard/kx_ScoreboardPopUpMenu.h"
+#include "match/room/kx_AFK.h"
+#include "match/room/kx_KickVotation.h"
+#include "match/room/kx_KickVotationUI.h"
+#include "match/spectator/kx_SpectatorMode.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace content::hud {
+
+namespace {
+
+GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
+ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
+GameObject* Hidden(GameObject* object) {
+    object->SetActive(false);
+    return object;
+}
+GameObject* Place(GameObject* object, Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto* rect = ui::RectTransform::Of(object);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(pos);
+    rect->SetSizeDelta(size);
+    return object;
+}
+
+void BuildChat(GameObject* hud) {
+    GameObject* root = Place(Child(hud, "Room Chat"), Vector2(0, 0.5f), Vector2(20, 0), Vector2(420, 200));
+    auto* chat = root->AddComponent<Vantor::kx_RoomChat>();
+    chat->chatUIRoot = root;
+    chat->chatText = Label(root, "Chat Text");
+    GameObject* input = Hidden(Place(Child(root, "Chat Input"), Vector2(0, 0), Vector2(0, -36), Vector2(420, 32)));
+    input->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.5f));
+    auto* field = input->AddComponent<ui::InputField>();
+    field->SetTextComponent(Label(input, "Text"));
+    chat->chatInputField = field;
+    Ref<Vantor::kx_RoomChat> self(chat);
+    field->onSubmit.AddListener([self](const std::string&) {
+        if (self) self->SubmitInputField();
+    });
+}
+
+void BuildRadio(GameObject* hud) {
+    GameObject* root = Child(hud, "Radio Commands");
+    auto* radio = root->AddComponent<Vantor::RadioCommandsManager>();
+    radio->audioSource = root->AddComponent<AudioSource>();
+    radio->Delay = 3;
+    radio->blur = Hidden(Child(root, "Blur"));
+    radio->blur->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.4f));
+    GameObject* wheel = Hidden(Place(Child(root, "Wheel"), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(320, 320)));
+    radio->wheelParent = wheel;
+    // The centre, then eight rim points a sector's width apart.
+    GameObject* centre = Child(wheel, "Dot 0");
+    radio->dots[0] = centre->transform();
+    for (int i = 0; i < Vantor::RadioCommandsManager::kSectors; ++i) {
+        const float angle = static_cast<float>(i) * 0.785398f;  // 45 degrees
+        GameObject* dot = Place(Child(wheel, "Dot " + std::to_string(i + 1)), Vector2(0.5f, 0.5f),
+                                Vector2(160 * std::cos(angle), 160 * std::sin(angle)), Vector2(4, 4));
+        radio->dots[static_cast<std::size_t>(i + 1)] = dot->transform();
+        Vantor::Wheel& sector = radio->wheels[static_cast<std::size_t>(i)];
+        sector.Command = kRadioCommands[i].command;
+        sector.CommandAudio = AudioClip::Create(kRadioCommands[i].clip, 1.2f);
+        GameObject* image = Child(wheel, "Sector " + std::to_string(i));
+        sector.wheel = image->AddComponent<ui::Image>();
+        sector.CommandText = Label(image, "Command");
+    }
+    GameObject* button = Place(Child(hud, "Radio Button"), Vector2(1, 0.5f), Vector2(-20, 80), Vector2(64, 64));
+    button->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.3f));
+    button->AddComponent<Vantor::RadioMobile>();
+}
+
+void BuildKickVote(GameObject* hud) {
+    GameObject* root = Child(hud, "Kick Vote");
+    root->AddComponent<Vantor::kx_KickVotation>();
+    auto* ui = root->AddComponent<Vantor::kx_KickVotationUI>();
+    GameObject* window = Hidden(Place(Child(root, "Window"), Vector2(0, 1), Vector2(20, -120), Vector2(300, 130)));
+    window->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
+    ui->Window = window;
+    ui->TitleText = Label(window, "Title");
+    ui->VotingText = Label(window, "Voting");
+    ui->YesText = Label(window, "Yes Count");
+    ui->NoText = Label(window, "No Count");
+    ui->VoteConfirmation = Label(window, "Confirmation");
+    ui->KeyInfoUI = Child(window, "Key Hint");
+    Label(ui->KeyInfoUI.get(), "Text")->SetText("F1 YES    F2 NO");
+    // The scoreboard pop-up's first option asks for the vote (not on the own row, not on bots).
+    if (auto* popUp = hud->GetComponentInChildren<Vantor::kx_ScoreboardPopUpMenu>(true))
+        if (popUp->options.empty()) popUp->AddButton("VOTE KICK", false, false);
+}
+
+void BuildIdleWarning(GameObject* hud) {
+    GameObject* root = Child(hud, "Idle Watch");
+    auto* afk = root->AddComponent<Vantor::kx_AFK>();
+    afk->afkText = Label(Place(Child(root, "Idle Warning"), Vector2(0.5f, 0.7f), Vector2(0, 0), Vector2(500, 40)), "Text");
+    afk->afkText->gameObject()->SetActive(false);
+}
+
+void BuildSpectatorOverlay(GameObject* hud) {
+    GameObject* root = Child(hud, "Spectator");
+    auto* spectator = root->AddComponent<Vantor::kx_SpectatorMode>();
+    spectator->leaveSpectatorWithEscape = true;
+    GameObject* content = Hidden(Child(root, "Overlay"));
+    Label(Place(Child(content, "Title"), Vector2(0.5f, 1), Vector2(0, -60), Vector2(300, 30)), "Text")->SetText("SPECTATING");
+    spectator->content = content;
+}
+
+}  // namespace
+
+void AddRoomFlowDisplays(GameObject* hud) {
+    BuildChat(hud);
+    BuildRadio(hud);
+    BuildKickVote(hud);
+    BuildIdleWarning(hud);
+    BuildSpectatorOverlay(hud);
+}
+
+}  // namespace content::hud

@@ -6,6 +6,7 @@
 #include "content/lobby/LobbyScene.h"
 #include "content/maps/MapBuilder.h"
 #include "content/player/PlayerTemplates.h"
+#include "content/settings/SettingsScreen.h"
 #include "content/start/StartScenes.h"
 #include "platform/scene/SceneManager.h"
 #include "player/aim/kx_AimAssistSettings.h"
@@ -16,6 +17,7 @@ void RegisterScenes() {
     start::RegisterScenes();
     demo::RegisterTemplates();
     controls::RegisterTemplates();
+    settings::RegisterTemplates();
     player::RegisterTemplates();
     bots::RegisterTemplates();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);

@@ -68,7 +68,8 @@ TEST_F(Settings, StoredTextReadsByTypeAndUnparsableTextWarnsAndReadsZero) {
 
 TEST_F(Settings, WritesStoreBoolsAsOneAndZeroAndOnlyModifiedValuesAreSaved) {
     kx_RuntimeSettingsProfile profile;
-    profile.settingValues = {{"Gyroscope", Type::Bool, "0"}, {"FOV", Type::Float, "65"}, {"Quality", Type::Integer, "2"}};
+    profile.settingValues = {{"Gyroscope", Type::Bool, "0", false, {}}, {"FOV", Type::Float, "65", false, {}},
+                             {"Quality", Type::Integer, "2", false, {}}};
     profile.SetSettingOf("gyroscope", true, true);
     EXPECT_EQ(engine::PlayerPrefs::GetString(Key("Gyroscope")), "1");
     profile.SetSettingOf("GYROSCOPE", false, false);

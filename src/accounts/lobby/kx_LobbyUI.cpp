@@ -4,6 +4,7 @@
 #include "foundation/localization/kx_Localization.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/types/SceneSingleton.h"
+#include "match/settings/RuntimeSettingsStart.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/core/Log.h"
 
@@ -47,7 +48,12 @@ void kx_LobbyUI::ShowMessage(const std::string& text) {
     if (engine::GameObject* window = lobby->messageWindow.get()) window->SetActive(true);
 }
 
-void kx_LobbyUI::Start() { LoadSettings(); }
+void kx_LobbyUI::Start() {
+    ApplyRuntimeSettings();
+    LoadSettings();
+}
+
+void kx_LobbyUI::ApplyRuntimeSettings() { Runtime::Settings::ApplyStoredRuntimeSettings(); }
 
 void kx_LobbyUI::LoadSettings() {
     std::vector<std::string> notices;

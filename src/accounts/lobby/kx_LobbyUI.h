@@ -47,6 +47,9 @@ public:
     void CloseMessage();
     // What happened in the last match: a kick, a ping or idle removal, too many suicides, told once each.
     void LoadSettings();
+    // Applies the stored settings profile, the target frame rate of "Frame Rate" and the music volume of
+    // "Music Volume" (when the lobby starts).
+    void ApplyRuntimeSettings();
 
     void Start() override;
 

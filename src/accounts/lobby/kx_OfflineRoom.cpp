@@ -7,6 +7,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "foundation/types/SceneSingleton.h"
+#include "match/settings/RuntimeSettingsStart.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "weapons/loadouts/kx_ClassManager.h"
 
@@ -53,6 +54,10 @@ void kx_OfflineRoom::Awake() {
     } else {
         net.SetOfflineMode(true);  // reports the connection to the master at once
     }
+}
+
+void kx_OfflineRoom::Start() {
+    if (offlineSetUp_) Runtime::Settings::ApplyStoredRuntimeSettings();
 }
 
 void kx_OfflineRoom::OnConnectedToMaster() {

@@ -33,6 +33,8 @@ public:
     std::string NetworkObject;  // template of the network facade; empty: the game data's start-up makes it
 
     void Awake() override;
+    // An offline match starts with the stored settings applied (the lobby does it for online ones).
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/settings/LayoutCustomizerContent.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -17,6 +18,7 @@
 #include "player/input/kx_TouchHelper.h"
 #include "player/thirdperson/zt_CameraViewSwitch.h"
 #include "player/input/kx_TouchPad.h"
+#include "player/input/layout/kx_ModifiableLayout.h"
 
 namespace content::controls {
 
@@ -38,6 +40,8 @@ GameObject* Control(GameObject* parent, const std::string& name, Vector2 pos, Ve
     auto* image = go->AddComponent<engine::ui::Image>();
     image->SetColor({1, 1, 1, alpha});
     go->AddComponent<Vantor::kx_TouchBloquer>();
+    // The player may move, resize and fade it; its name is its key in the stored layout.
+    go->AddComponent<Vantor::Addon::LayoutCustomizer::kx_ModifiableLayout>(name);
     return go;
 }
 
@@ -87,6 +91,9 @@ void Build(GameObject& root) {
     root.AddComponent<Vantor::kx_TouchPad>();
     auto* hub = engine::ui::CreateUIObject("Touch Helper", &root)->AddComponent<kx_TouchHelper>();
     auto* layers = root.AddComponent<Vantor::Mobile::kx_MobileButtonLayers>();
+    // First, so the controls find it when they are enabled; drawn last (over them).
+    content::settings::AddLayoutCustomizer(&root);
+    GameObject* customizer = root.transform()->GetChild(root.transform()->childCount() - 1)->gameObject();
 
     GameObject* onFoot = engine::ui::CreateUIObject("On Foot", &root);
     GameObject* vehicle = engine::ui::CreateUIObject("In Vehicle", &root);
@@ -182,6 +189,7 @@ void Build(GameObject& root) {
     layers->weaponInspectionIcon = inspect;
     layers->proneIcon = prone;
     layers->pingIcon = ping;
+    customizer->transform()->SetAsLastSibling();
 }
 
 }  // namespace

@@ -332,7 +332,9 @@ void BuildEndScreen(GameObject* hud) {
 // Last, so it covers every other display.
 void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
     GameObject* black = Stretch(Child(hud, "Black Screen"));
-    black->AddComponent<ui::Image>()->SetColor(Color::black());
+    auto* image = black->AddComponent<ui::Image>();
+    image->SetColor(Color::black());
+    image->raycastTarget = false;  // even transparent it would take every click of the HUD below it
     black->AddComponent<ui::CanvasGroup>()->alpha = 0;
     hub->blackScreen = black->AddComponent<Vantor::kx_CanvasGroupFader>();
 }
@@ -340,6 +342,8 @@ void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
 void BuildHud(GameObject& hud) {
     hud.AddComponent<ui::Canvas>();
     auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
+    // The first add-on reference holds the HUD's canvas (the layout customizer hides it while open).
+    hub->addonReferences.insert(hub->addonReferences.begin(), Ref<GameObject>(&hud));
     BuildPlayerBank(&hud);
     BuildRoomHeader(&hud, hub);
     BuildHubButtons(&hud, hub);

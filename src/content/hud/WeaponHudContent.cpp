@@ -3,6 +3,7 @@
 #include <string>
 
 #include "match/hud/kx_InputInteractionIndicator.h"
+#include "content/settings/SettingsScreen.h"
 #include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
 #include "match/hud/scoreboard/kx_PauseMenu.h"
 #include "match/hud/scoreboard/kx_PlayerScoreboard.h"
@@ -14,8 +15,11 @@
 #include "match/hud/weapon/kx_PickUpUI.h"
 #include "match/hud/weapon/kx_ScopeUI.h"
 #include "match/hud/weapon/kx_WeaponLoadoutUI.h"
+#include "match/settings/kx_FrameRate.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -142,6 +146,11 @@ void AddMenuDisplays(GameObject* hud) {
     if (!Templates::Has(kScoreboardRow)) RegisterScoreboardTemplates();
     GameObject* menuObject = Child(hud, "Pause Menu");
     auto* menu = menuObject->AddComponent<Vantor::kx_PauseMenu>();
+    // The menu takes clicks (the HUD's other displays do not): a canvas of its own with a raycaster.
+    auto* menuCanvas = menuObject->AddComponent<ui::Canvas>();
+    menuCanvas->overrideSorting = true;
+    menuCanvas->sortingOrder = 10;
+    menuObject->AddComponent<ui::GraphicRaycaster>();
     GameObject* menuContent = Child(menuObject, "Content");
     menu->content = menuContent;
     const char* parts[] = {"Header", "Body", "Footer"};
@@ -166,7 +175,35 @@ void AddMenuDisplays(GameObject* hud) {
     scoreboard.Name = "scoreboard";
     scoreboard.Window = boardObject;
     menu->windows.push_back(scoreboard);
+
+    // The runtime settings, opened from the menu's header.
+    if (!Templates::Has(content::settings::kSettingsScreen)) content::settings::RegisterTemplates();
+    GameObject* settingsObject = Templates::Instantiate(content::settings::kSettingsScreen, body->transform(), false);
+    settingsObject->SetActive(false);
+    GameObject* settingsButton = Child(menu->layoutRoots[0].get(), "Settings Button");
+    ui::RectTransform::Of(settingsButton)->SetSizeDelta({220, 60});
+    ui::RectTransform::Of(settingsButton)->SetAnchoredPosition({0, -480});
+    settingsButton->AddComponent<ui::Image>();
+    Label(settingsButton, "Label")->SetText("Settings");
+    Vantor::kx_PauseMenu::MenuWindow settings;
+    settings.Name = "settings";
+    settings.Window = settingsObject;
+    settings.OpenButton = settingsButton->AddComponent<ui::Button>();
+    Ref<Vantor::kx_PauseMenu> menuRef(menu);
+    settings.OpenButton->onClick.AddListener([menuRef] {
+        if (menuRef) menuRef->OpenWindow("settings");
+    });
+    menu->windows.push_back(settings);
     menuContent->SetActive(false);
+
+    // The frame-rate counter, shown while "Show Frame Rate" is on.
+    GameObject* counterObject = Child(hud, "Frame Rate Counter");
+    ui::RectTransform::Of(counterObject)->SetSizeDelta({200, 40});
+    ui::RectTransform::Of(counterObject)->SetAnchoredPosition({-860, 500});
+    auto* counter = counterObject->AddComponent<Vantor::Runtime::Settings::kx_FrameRate>();
+    GameObject* counterLabel = Child(counterObject, "Label");
+    counter->TextUI = counterLabel->AddComponent<ui::Text>();
+    counter->TextUI->raycastTarget = false;
 
     GameObject* infoObject = Child(hud, "Match Information");
     auto* info = infoObject->AddComponent<Vantor::kx_MatchInformationDisplay>();

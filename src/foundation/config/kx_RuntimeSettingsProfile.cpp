@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "foundation/events/kx_EventHandler.h"
+#include "match/settings/kx_ResolutionSettings.h"
 #include "platform/app/Application.h"
+#include "platform/app/Display.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Format.h"
@@ -63,6 +66,7 @@ kx_RuntimeSettingsProfile::Boxed kx_RuntimeSettingsProfile::SettingValue::GetVal
 }
 
 void kx_RuntimeSettingsProfile::SettingValue::SetSettingValue(const Boxed& value, bool autoSave) {
+    if (!hasBeenModified) unsavedFrom = Value;
     if (const bool* b = std::get_if<bool>(&value))
         Value = *b ? "1" : "0";
     else if (const float* f = std::get_if<float>(&value))
@@ -78,6 +82,12 @@ void kx_RuntimeSettingsProfile::SettingValue::SetSettingValue(const Boxed& value
 void kx_RuntimeSettingsProfile::SettingValue::SaveValue() {
     if (!hasBeenModified) return;
     engine::PlayerPrefs::SetString(SettingKey(), Value);
+    hasBeenModified = false;
+}
+
+void kx_RuntimeSettingsProfile::SettingValue::DiscardUnsavedValue() {
+    if (!hasBeenModified) return;
+    Value = unsavedFrom;
     hasBeenModified = false;
 }
 
@@ -122,6 +132,10 @@ void kx_RuntimeSettingsProfile::SaveSettings() {
     for (auto& s : settingValues) s.SaveValue();
 }
 
+void kx_RuntimeSettingsProfile::DiscardUnsavedChanges() {
+    for (auto& s : settingValues) s.DiscardUnsavedValue();
+}
+
 void kx_RuntimeSettingsProfile::DeleteSavedSettings() {
     for (auto& s : settingValues) s.DeleteSavedValue();
 }
@@ -143,11 +157,48 @@ std::string kx_RuntimeSettingsProfile::GetString(std::string_view n, const std::
     return Typed(*this, n, fallback);
 }
 
-void kx_RuntimeSettingsProfile::ApplySettings(ResolutionApplication /*resolutionApplication*/, bool fireCallback) {
-    // Screen resolution and display mode are never applied on the phone.
-    kx_EventHandler::SetEffectChange(GetBool("CrAberration"), GetInt("Antialiasing") != 0, GetBool("Bloom"),
-                                     GetBool("SSAO"), GetBool("MotionBlur"));
+void kx_RuntimeSettingsProfile::ApplySettings(ResolutionApplication resolutionApplication, bool fireCallback) {
+    engine::QualitySettings::SetQualityLevel(GetInt("Quality", engine::QualitySettings::GetQualityLevel()), true);
+    engine::QualitySettings::SetAnisotropicFiltering(static_cast<engine::AnisotropicFiltering>(
+        GetInt("Anisotropic", static_cast<int>(engine::QualitySettings::anisotropicFiltering()))));
+    const int antiAliasing = GetInt("Antialiasing", 0);
+    engine::QualitySettings::SetAntiAliasing(antiAliasing);
+    engine::AudioListener::SetPause(!GetBool("Audio", true));
+    engine::AudioListener::SetVolume(GetFloat("Volume", engine::AudioListener::volume()));
+    kx_EventHandler::SetEffectChange(GetBool("CrAberration"), antiAliasing != 0, GetBool("Bloom"), GetBool("SSAO"),
+                                     GetBool("MotionBlur"));
+    ApplyResolutionSettings(resolutionApplication);
     if (fireCallback) kx_EventHandler::DispatchGameSettingsChange();
+}
+
+void kx_RuntimeSettingsProfile::ApplyResolutionSettings(ResolutionApplication resolutionApplication) {
+    // Screen resolution and display mode are never applied on the phone.
+    if (engine::Application::isMobilePlatform() || resolutionApplication == ResolutionApplication::NoApply) return;
+    using Page = Runtime::Settings::kx_ResolutionSettings;
+    if (resolutionApplication == ResolutionApplication::ApplyCurrent) Page::FetchResolutions();
+    const int mode = GetInt("Display Mode", -1);
+    if (mode == -1) return;
+    engine::Resolution resolution = engine::Screen::currentResolution();
+    if (resolutionApplication == ResolutionApplication::ApplyUserSelected) {
+        const auto& handler = Page::ResolutionHandler();
+        const int id = handler.CurrentResolutionRelativeID;
+        if (id >= 0 && id < static_cast<int>(handler.resolutions.size()))
+            resolution = handler.resolutions[static_cast<std::size_t>(id)].resolution;
+    } else {
+        const auto& device = engine::Screen::resolutions();
+        const int stored = GetInt("Resolution", -1);
+        if (stored >= 0 && stored < static_cast<int>(device.size())) resolution = device[static_cast<std::size_t>(stored)];
+    }
+    engine::Screen::SetResolution(resolution.width, resolution.height,
+                                  static_cast<engine::FullScreenMode>(std::clamp(mode, 0, 3)), resolution.refreshRate);
+}
+
+std::optional<int> kx_RuntimeSettingsProfile::RefreshRateAt(int index, std::string_view what) const {
+    if (index >= 0 && index < static_cast<int>(RefreshRates.size())) return RefreshRates[static_cast<std::size_t>(index)];
+    engine::Debug::LogWarningFormat("The frame rate {0} of '{1}' is not one of the {2} refresh rates; the target frame "
+                                    "rate stays {3}.",
+                                    index, std::string(what), RefreshRates.size(), engine::Application::targetFrameRate());
+    return std::nullopt;
 }
 
 }  // namespace Vantor

@@ -27,6 +27,7 @@ public:
         ValueType valueType = ValueType::Integer;
         std::string Value;  // the default from the asset, later the current value
         bool hasBeenModified = false;
+        std::string unsavedFrom;  // Value before the first edit that is not stored yet
 
         std::string SettingKey() const;
         // The stored text (or Value when nothing is stored) read as the setting's type.
@@ -36,6 +37,8 @@ public:
         // Stores the value when modified.
         void SaveValue();
         void DeleteSavedValue();
+        // Drops an edit that was not stored: back to the value before it.
+        void DiscardUnsavedValue();
 
         VANTOR_FIELDS(SettingValue, Name, valueType, Value)
     };
@@ -51,6 +54,8 @@ public:
     bool HasSettingDefinedFor(std::string_view settingName) const;
     void SaveSettings();
     void DeleteSavedSettings();
+    // Every edit not yet stored is dropped (the settings screen's revert).
+    void DiscardUnsavedChanges();
 
     // Typed reads: the fallback when the setting is missing or of another type.
     float GetFloat(std::string_view settingName, float fallback = 0) const;
@@ -58,9 +63,15 @@ public:
     bool GetBool(std::string_view settingName, bool fallback = false) const;
     std::string GetString(std::string_view settingName, const std::string& fallback = {}) const;
 
-    // Applies the global settings (audio, post-processing toggles) and, with
-    // fireCallback, announces the change so each feature re-reads its own.
+    // Applies the global settings (quality, filtering, anti-aliasing, audio,
+    // post-processing toggles; resolution off the phone) and, with fireCallback,
+    // announces the change so each feature re-reads its own.
     void ApplySettings(ResolutionApplication resolutionApplication, bool fireCallback);
+    // Screen resolution and display mode; nothing on the phone.
+    void ApplyResolutionSettings(ResolutionApplication resolutionApplication);
+    // The refresh rate at an index of RefreshRates; none (logged with `what`,
+    // the setting or key the index came from) when the index is outside.
+    std::optional<int> RefreshRateAt(int index, std::string_view what) const;
 
     const SettingValue* Find(std::string_view settingName) const;
     SettingValue* Find(std::string_view settingName);

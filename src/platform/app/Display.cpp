@@ -69,6 +69,14 @@ void QualitySettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/)
 }
 int QualitySettings::vSyncCount() { return State().vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { State().vSyncCount = std::clamp(count, 0, 4); }
+AnisotropicFiltering QualitySettings::anisotropicFiltering() { return State().anisotropicFiltering; }
+void QualitySettings::SetAnisotropicFiltering(AnisotropicFiltering mode) {
+    State().anisotropicFiltering = static_cast<AnisotropicFiltering>(std::clamp(static_cast<int>(mode), 0, 2));
+}
+int QualitySettings::antiAliasing() { return State().antiAliasing; }
+void QualitySettings::SetAntiAliasing(int samples) {
+    State().antiAliasing = samples <= 0 ? 0 : samples <= 2 ? 2 : samples <= 4 ? 4 : 8;
+}
 
 CursorLockMode Cursor::lockState() { return State().cursorLock; }
 void Cursor::SetLockState(CursorLockMode mode) { State().cursorLock = mode; }

@@ -38,6 +38,12 @@ struct QualitySettings {
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static int vSyncCount();
     static void SetVSyncCount(int count);
+    static AnisotropicFiltering anisotropicFiltering();
+    // Values outside the three modes are clamped.
+    static void SetAnisotropicFiltering(AnisotropicFiltering mode);
+    // The multisample count: 0 (off), 2, 4 or 8; other values become the next higher one (at most 8).
+    static int antiAliasing();
+    static void SetAntiAliasing(int samples);
 };
 
 struct Cursor {

@@ -11,6 +11,8 @@ enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLe
 
 enum class FullScreenMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
 
+enum class AnisotropicFiltering { Disable = 0, Enable = 1, ForceEnable = 2 };
+
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
 
 struct Resolution {
@@ -33,6 +35,8 @@ struct DisplayState {
     std::vector<std::string> qualityNames = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
     int qualityLevel = 2;
     int vSyncCount = 0;
+    AnisotropicFiltering anisotropicFiltering = AnisotropicFiltering::Enable;
+    int antiAliasing = 0;  // multisample count: 0, 2, 4 or 8
 
     CursorLockMode cursorLock = CursorLockMode::None;
     bool cursorVisible = true;

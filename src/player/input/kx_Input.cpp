@@ -5,6 +5,10 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "match/hud/kx_UIReferences.h"
+#include "platform/core/Templates.h"
+#include "player/input/kx_GamePadPointer.h"
+#include "player/input/kx_GamePadPointerModule.h"
 #include "player/input/kx_InputData.h"
 
 namespace Vantor {
@@ -55,18 +59,6 @@ float AxisOf(const char* positive, const char* negative) {
     return 0;
 }
 
-bool HasCopyOf(const std::string& templateName) {
-    if (templateName.empty()) return false;
-    const std::string clone = templateName + "(Clone)";
-    bool found = false;
-    engine::Engine::Current().ForEachObject(
-        [&](engine::GameObject& go) {
-            found = go.name() == clone || go.name() == templateName;
-            return !found;
-        },
-        true);
-    return found;
-}
 }  // namespace
 
 float kx_Input::VerticalAxis() {
@@ -85,10 +77,14 @@ void kx_Input::CheckGamePadRequired() {
     const InputType type = data->mappedInstance->inputType;
     if (type != InputType::Xbox && type != InputType::Playstation) return;
 
-    if (!HasCopyOf(data->GamePadInputModule)) engine::Templates::Instantiate(data->GamePadInputModule);
-    if (!HasCopyOf(data->GamePadPointerTemplate)) {
+    if (!InputManager::kx_GamePadPointerModule::Instance())
+        if (engine::GameObject* go = engine::Templates::Instantiate(data->GamePadInputModule))
+            if (auto* module = go->GetComponent<InputManager::kx_GamePadPointerModule>()) module->CheckCanvas();
+    if (!InputManager::kx_GamePadPointer::Instance()) {
         engine::Transform* parent = nullptr;
-        if (auto* raycaster = engine::FindObjectOfType<engine::ui::GraphicRaycaster>())
+        if (kx_UIReferences* hub = kx_UIReferences::Instance(); hub && hub->transform()->childCount() > 1)
+            parent = hub->transform()->GetChild(1);
+        else if (auto* raycaster = engine::FindObjectOfType<engine::ui::GraphicRaycaster>())
             parent = raycaster->transform();
         if (engine::GameObject* pointer = engine::Templates::Instantiate(data->GamePadPointerTemplate, parent, false))
             pointer->transform()->SetAsLastSibling();

@@ -1,6 +1,10 @@
 #include "player/input/kx_MobileButtonLayers.h"
 
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
+#include "foundation/config/kx_Vantor.h"
+#include "foundation/events/kx_EventHandler.h"
 #include "foundation/types/SceneSingleton.h"
+#include "match/spectator/kx_SpectatorModeBase.h"
 #include "platform/core/Log.h"
 
 namespace Vantor::Mobile {
@@ -54,6 +58,30 @@ void kx_MobileButtonLayers::EnableInspectionIcon(bool enable) { SetActive(weapon
 
 void kx_MobileButtonLayers::ChatController() {
     if (engine::GameObject* o = chatOptions.get()) o->SetActive(!o->activeSelf());
+}
+
+void kx_MobileButtonLayers::OnEnable() {
+    kx_Behaviour::OnEnable();
+    if (settingsListener_ == 0)
+        settingsListener_ = kx_EventHandler::onGameSettingsChange.Add(this, [this] { OnSettingsChange(); });
+}
+
+void kx_MobileButtonLayers::OnDisable() {
+    kx_Behaviour::OnDisable();
+    if (settingsListener_ != 0) kx_EventHandler::onGameSettingsChange.Remove(settingsListener_);
+    settingsListener_ = 0;
+}
+
+void kx_MobileButtonLayers::OnSettingsChange() {
+    if (const kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance(); spectator && spectator->isActive())
+        return;
+    if (GetGameModeUpdated() == GameMode::Tutorial) return;
+    const kx_RuntimeSettingsProfile* profile = kx_Vantor::Settings();
+    if (!profile) return;
+    const std::pair<const ObjectRef*, const char*> icons[] = {
+        {&weaponInspectionIcon, "Enable Weapon Inspection"}, {&proneIcon, "Enable Prone"}, {&pingIcon, "Enable Ping"}};
+    for (const auto& [icon, setting] : icons)
+        if (engine::GameObject* o = icon->get()) o->SetActive(profile->GetBool(setting));
 }
 
 }  // namespace Vantor::Mobile

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/events/kx_Event.h"
 #include "foundation/update/kx_Behaviour.h"
 
 namespace Vantor::Mobile {
@@ -40,6 +41,15 @@ public:
     void EnableInspectionIcon(bool enable);
     // Toggles the chat options (the chat button).
     void ChatController();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The optional icons follow "Enable Weapon Inspection", "Enable Prone" and
+    // "Enable Ping"; nothing changes while spectating or in the tutorial.
+    void OnSettingsChange();
+
+private:
+    kx_ListenerId settingsListener_ = 0;
 };
 
 }  // namespace Vantor::Mobile

@@ -1,0 +1,111 @@
+// An offline match on Depot starts with the stored settings profile applied,
+// and the pause menu opens the settings screen whose apply reaches the player.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "accounts/lobby/zt_OfflineModeManager.h"
+#include "content/Scenes.h"
+#include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_RuntimeSettingsProfile.h"
+#include "foundation/config/kx_Vantor.h"
+#include "match/flow/kx_GameManager.h"
+#include "match/hud/kx_PauseMenuBase.h"
+#include "platform/app/Application.h"
+#include "platform/app/Display.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UITestDriver.h"
+#include "player/controller/kx_FirstPersonController.h"
+#include "player/kx_PlayerReferences.h"
+
+using namespace Vantor;
+using namespace engine;
+
+namespace {
+
+class OfflineSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        profile = std::filesystem::temp_directory_path() / ("vantor-offline-settings-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(profile);
+        Application::SetProfileDirectory(profile.string());
+        PlayerPrefs::SetDirectory(profile.string());
+        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
+        client.log().AddSink([this](const LogEntry& e) { lines.push_back(e.message); });
+        content::RegisterScenes();
+        kx_GameData::RuntimeInitialize();
+        Screen::SetResolution(1920, 1080, true);
+    }
+    void TearDown() override {
+        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
+        std::filesystem::remove_all(profile);
+    }
+    void Run(float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5f); ++f) client.Tick(1.0f / 60.0f);
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    static void Store(const std::string& name, const std::string& value) {
+        PlayerPrefs::SetString(Application::productName() + ".msetting." + name, value);
+    }
+
+    Engine client{EngineOptions{3, "", false}};
+    ui::UITestDriver driver{client, 1.0f / 60.0f};
+    std::filesystem::path profile;
+    std::vector<std::string> lines;
+};
+
+TEST_F(OfflineSettings, TheStoredProfileIsAppliedAndThePauseMenuOpensTheSettings) {
+    Store("Quality", "4");
+    Store("Frame Rate", "3");
+    Store("Audio", "0");
+    Store("FOV", "80");
+    std::string error;
+    const auto scene = zt_OfflineModeManager::PrepareOfflineMatch(GameMode::TDM, 60, error);
+    ASSERT_TRUE(scene) << error;
+    ASSERT_TRUE(SceneManager::LoadScene(*scene));
+    Run(0.5f);
+    EXPECT_EQ(Count("Runtime settings applied: quality 4 (Very High), target frame rate 144"), 1);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 4);
+    EXPECT_EQ(Application::targetFrameRate(), 144);
+    EXPECT_TRUE(AudioListener::pause());
+
+    Run(5);
+    kx_GameManager* manager = kx_GameManager::Instance();
+    ASSERT_TRUE(manager && manager->LocalPlayer);
+    kx_PlayerReferences* hub = manager->LocalPlayerReferences.get();
+    ASSERT_TRUE(hub && hub->playerCamera);
+    EXPECT_FLOAT_EQ(hub->playerCamera->fieldOfView, 80);
+    auto* body = dynamic_cast<kx_FirstPersonController*>(hub->firstPersonController.get());
+    ASSERT_TRUE(body);
+
+    // The pause button opens the menu; its header opens the settings.
+    ASSERT_TRUE(driver.Tap("Pause"));
+    Run(0.2f);
+    ASSERT_TRUE(kx_PauseMenuBase::IsMenuOpen());
+    ASSERT_TRUE(driver.Click("Settings Button"));
+    ASSERT_NE(driver.Find("Settings Screen(Clone)/Graphics"), nullptr);
+    ASSERT_TRUE(driver.Click("Gameplay Tab"));
+    Run(0.1f);
+    driver.Get<ui::Slider>("FOV/Slider")->SetValue(70);
+    driver.Get<ui::Slider>("Sensitivity/Slider")->SetValue(5.5f);
+    ASSERT_TRUE(driver.Click("Apply"));
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(hub->playerCamera->fieldOfView, 70);
+    EXPECT_FLOAT_EQ(body->GetMouseLook()->sensitivity, 5.5f);
+    EXPECT_FALSE(kx_PauseMenuBase::IsMenuOpen()) << "apply resumes the match";
+    EXPECT_EQ(PlayerPrefs::GetString(Application::productName() + ".msetting.FOV"), "70");
+}
+
+}  // namespace

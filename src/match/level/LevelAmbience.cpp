@@ -1,5 +1,7 @@
 #include "match/level/LevelAmbience.h"
 
+#include <algorithm>
+
 #include "foundation/net/kx_UtilityHelper.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -16,11 +18,11 @@ namespace Vantor {
 void PeriodicParticleTrigger::Start() { StartCoroutine(PlayEvery(), "PlayEvery"); }
 
 engine::Routine PeriodicParticleTrigger::PlayEvery() {
-    while (true) {
+    // One wait a turn (a wait of no time still resumes on the next frame, so a zero
+    // interval plays once a frame); the routine ends with its object.
+    while (gameObject()) {
         if (engine::ParticleSystem* p = particleSystem.get()) p->Play();
-        // A zero interval would play every frame: at least one frame apart.
-        if (interval > 0) co_await engine::WaitForSeconds(interval);
-        else co_await engine::NextFrame();
+        co_await engine::WaitForSeconds(std::max(interval, 0.0f));
     }
 }
 
@@ -33,14 +35,14 @@ void RandomSoundPlayer::Start() {
 }
 
 engine::Routine RandomSoundPlayer::PlayRandomly() {
-    while (true) {
+    // A wait of no time resumes on the next frame, so intervals of zero play once a frame.
+    while (gameObject()) {
         co_await engine::WaitForSeconds(engine::Random::Range(minInterval, maxInterval));
         const int pick = engine::Random::Range(0, static_cast<int>(audioClips.size()));
         if (engine::AudioSource* source = audioSource.get()) {
             source->clip = audioClips[static_cast<std::size_t>(pick)];
             source->Play();
         }
-        if (maxInterval <= 0) co_await engine::NextFrame();
     }
 }
 

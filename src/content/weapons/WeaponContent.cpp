@@ -22,6 +22,9 @@
 #include "weapons/pickups/kx_GunPickUpManager.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "weapons/fx/kx_BulletDecal.h"
@@ -44,6 +47,23 @@ namespace content::weapons {
 namespace {
 
 void Effect(GameObject& root) { root.AddComponent<ParticleSystem>(); }
+
+// Where a team mate fell: a small red marker standing in the world, one
+// white texture shared by every copy.
+void DeathIcon(GameObject& root) {
+    thread_local std::shared_ptr<Sprite> mark;
+    if (!mark) {
+        auto texture = Texture2D::Create(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) texture->SetPixel(x, y, Color::white());
+        texture->Apply();
+        mark = Sprite::Create(texture, Rect(0, 0, 16, 16), {0.5f, 0.0f}, 32.0f);
+        mark->SetName("deathicon");
+    }
+    auto* icon = root.AddComponent<SpriteRenderer>();
+    icon->sprite = mark;
+    icon->color = Color(0.9f, 0.15f, 0.1f, 0.8f);
+}
 
 void ThrownProjectile(GameObject& root, kx_Projectile::ProjectileType type, kx_Projectile::ExplosionMethod method,
                       const char* explosion) {
@@ -183,6 +203,7 @@ void RegisterTemplates() {
     for (const char* name : {"Impact Effect", "Water Impact", "Wood Impact", "Concrete Impact", "Metal Impact",
                              "Dirt Impact", "Blood Effect"})
         Templates::Register(name, Effect);
+    Templates::Register("Death Icon", DeathIcon);
 }
 
 void AddWeaponModels(Transform* holder) {
@@ -309,6 +330,7 @@ GameObject* AddWeaponPools() {
         {"decalm", "Metal Impact", kEffectPoolSize},
         {"decals", "Dirt Impact", kEffectPoolSize},
         {"blood", "Blood Effect", kEffectPoolSize},
+        {"deathicon", "Death Icon", kEffectPoolSize},
     };
     GameObject* object = GameObject::Create("Object Pooling");
     object->AddComponent<kx_ObjectPooling>(std::move(pools));

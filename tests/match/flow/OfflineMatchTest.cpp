@@ -20,6 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "player/aim/kx_AimAssist.h"
 #include "player/controller/MouseLook.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/input/kx_TouchHelper.h"
@@ -100,6 +101,9 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
     EXPECT_NEAR(at.z, -25.0f, 3.5f) << "a Team1 point of the southern base";
     EXPECT_NEAR(at.x, 0.0f, 7.5f);
     EXPECT_EQ(Count("Spawned with the player prefab: Player Team1"), 1);
+    // The map brought its aim assist and placed the jetpack pickups.
+    EXPECT_TRUE(FindObjectOfType<Vantor::kx_AimAssist>());
+    EXPECT_GE(Count("Jetpack Instantiated"), 1);
     // Nobody is signed in: the class's loadout comes from this device's data (the defaults here).
     EXPECT_GE(Count("Use local data since player is not logged yet."), 1);
     {

@@ -184,9 +184,9 @@ TEST_F(LayoutCustomizer, TheSizeStaysWithinItsRangeAndScalesAboutTheCentre) {
 
 TEST_F(LayoutCustomizer, ADuplicateKeyIsLoggedAndALateControlGetsItsPlacement) {
     Enter();
-    engine::GameObject* parent = driver.Find("On Foot");
+    // The parent is looked up each time: entering again builds a new one.
     auto make = [&](const char* name, Vector2 at) {
-        engine::GameObject* go = engine::ui::CreateUIObject(name, parent);
+        engine::GameObject* go = engine::ui::CreateUIObject(name, driver.Find("On Foot"));
         RectTransform::Of(go)->SetSizeDelta({100, 100});
         RectTransform::Of(go)->SetAnchoredPosition(at);
         return go->AddComponent<kx_ModifiableLayout>("Extra");

@@ -36,6 +36,8 @@
 #include "platform/ui/TypewriterEffect.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
+#include "content/ui/Widgets.h"
+
 using namespace engine;
 
 namespace content::hud {
@@ -48,31 +50,14 @@ GameObject* Child(GameObject* parent, const std::string& name) {
 
 namespace {
 
+using widgets::Hidden;
+using widgets::Place;
+using widgets::Stretch;
+
 ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
 
-// Anchored at `anchor` of the parent (0..1 each way), `pos` pixels from it, `size` pixels.
-GameObject* Place(GameObject* object, Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto* rect = ui::RectTransform::Of(object);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(pos);
-    rect->SetSizeDelta(size);
-    return object;
-}
 
-// Covers the whole parent.
-GameObject* Stretch(GameObject* object) {
-    auto* rect = ui::RectTransform::Of(object);
-    rect->SetAnchors(Vector2(0, 0), Vector2(1, 1));
-    rect->SetOffsetMin(Vector2(0, 0));
-    rect->SetOffsetMax(Vector2(0, 0));
-    return object;
-}
 
-GameObject* Hidden(GameObject* object) {
-    object->SetActive(false);
-    return object;
-}
 
 // A button object that calls `action` on the HUD hub when clicked.
 GameObject* HubButton(GameObject* parent, const std::string& name, Vantor::kx_UIReferences* hub,

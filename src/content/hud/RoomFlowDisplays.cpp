@@ -19,26 +19,19 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "content/ui/Widgets.h"
+
 using namespace engine;
 
 namespace content::hud {
 
 namespace {
 
+using widgets::Hidden;
+using widgets::Place;
+
 GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
 ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
-GameObject* Hidden(GameObject* object) {
-    object->SetActive(false);
-    return object;
-}
-GameObject* Place(GameObject* object, Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto* rect = ui::RectTransform::Of(object);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(pos);
-    rect->SetSizeDelta(size);
-    return object;
-}
 
 void BuildChat(GameObject* hud) {
     GameObject* root = Place(Child(hud, "Room Chat"), Vector2(0, 0.5f), Vector2(20, 0), Vector2(420, 200));

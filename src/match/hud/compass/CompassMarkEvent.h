@@ -1,5 +1,5 @@
 #pragma once
-// The compass bar's four static callbacks: the local player's view to read,
+// The compass bar's four callbacks (one set per client): the local player's view to read,
 // and level objects' marks to create, remove, show and hide.
 
 #include <functional>

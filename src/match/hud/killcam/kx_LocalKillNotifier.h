@@ -1,5 +1,5 @@
 #pragma once
-// A card per local kill: one at a time from a queue on the static card, or a
+// A card per local kill: one at a time from a queue on the fixed card, or a
 // growing list of short-lived copies, by the game data's display mode.
 
 #include <deque>
@@ -24,7 +24,7 @@ public:
 
     // A list card: the victim (or the headshot bonus) and its points; fades after 7 s and destroys itself.
     void InitMultiple(const KillInfo& kill, bool headshot);
-    // The static card: shows the kill for the notifier's show time, then tells the notifier it is done.
+    // The fixed card: shows the kill for the notifier's show time, then tells the notifier it is done.
     void InitIndividual(const KillInfo& kill, kx_LocalKillNotifier* owner, float showTime);
 
 private:
@@ -46,7 +46,7 @@ public:
     void OnDisable() override;
 
     void OnLocalKill(const KillInfo& kill);
-    // The static card finished its kill.
+    // The fixed card finished its kill.
     void OnIndividualDone();
 };
 

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -34,10 +35,14 @@ GameObject* Child(GameObject* parent, const std::string& name) { return ui::Crea
 ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
 
 void BuildChat(GameObject* hud) {
-    GameObject* root = Place(Child(hud, "Room Chat"), Vector2(0, 0.5f), Vector2(20, 0), Vector2(420, 200));
+    // Right of the left-hand fire and sprint buttons, under the chat buttons.
+    GameObject* root = Place(Child(hud, "Room Chat"), Vector2(0, 0.5f), Vector2(150, 20), Vector2(420, 180));
     auto* chat = root->AddComponent<Vantor::kx_RoomChat>();
     chat->chatUIRoot = root;
     chat->chatText = Label(root, "Chat Text");
+    widgets::Stretch(chat->chatText->gameObject());
+    chat->chatText->alignment = ui::TextAnchor::LowerLeft;
+    chat->chatText->raycastTarget = false;
     GameObject* input = Hidden(Place(Child(root, "Chat Input"), Vector2(0, 0), Vector2(0, -36), Vector2(420, 32)));
     input->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.5f));
     auto* field = input->AddComponent<ui::InputField>();
@@ -54,7 +59,7 @@ void BuildRadio(GameObject* hud) {
     auto* radio = root->AddComponent<Vantor::RadioCommandsManager>();
     radio->audioSource = root->AddComponent<AudioSource>();
     radio->Delay = 3;
-    radio->blur = Hidden(Child(root, "Blur"));
+    radio->blur = Hidden(widgets::Stretch(Child(root, "Blur")));
     radio->blur->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.4f));
     GameObject* wheel = Hidden(Place(Child(root, "Wheel"), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(320, 320)));
     radio->wheelParent = wheel;
@@ -69,12 +74,32 @@ void BuildRadio(GameObject* hud) {
         Vantor::Wheel& sector = radio->wheels[static_cast<std::size_t>(i)];
         sector.Command = kRadioCommands[i].command;
         sector.CommandAudio = AudioClip::Create(kRadioCommands[i].clip, 1.2f);
-        GameObject* image = Child(wheel, "Sector " + std::to_string(i));
+        // Each command's plate halfway out toward its rim point.
+        GameObject* image = Place(Child(wheel, "Sector " + std::to_string(i)), Vector2(0.5f, 0.5f),
+                                  Vector2(110 * std::cos(angle), 110 * std::sin(angle)), Vector2(110, 40));
+        ui::RectTransform::Of(image)->SetPivot(Vector2(0.5f, 0.5f));
         sector.wheel = image->AddComponent<ui::Image>();
+        sector.wheel->SetSprite(ui::BuiltinSprites::Get(ui::BuiltinSprites::kRoundedRect));
+        sector.wheel->type = ui::Image::Type::Sliced;
+        sector.wheel->SetColor(Color(0.05f, 0.06f, 0.08f, 0.8f));
+        sector.highlightSprite = ui::BuiltinSprites::Get(ui::BuiltinSprites::kRoundedFrame);
         sector.CommandText = Label(image, "Command");
+        widgets::Stretch(sector.CommandText->gameObject());
+        sector.CommandText->alignment = ui::TextAnchor::MiddleCenter;
+        sector.CommandText->fontSize = 12;
     }
-    GameObject* button = Place(Child(hud, "Radio Button"), Vector2(1, 0.5f), Vector2(-20, 80), Vector2(64, 64));
-    button->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.3f));
+    // A touch button among the weapon buttons, clear of them.
+    GameObject* button = Place(Child(hud, "Radio Button"), Vector2(1, 0), Vector2(-420, 165), Vector2(64, 64));
+    ui::RectTransform::Of(button)->SetPivot(Vector2(0.5f, 0.5f));
+    auto* disc = button->AddComponent<ui::Image>();
+    disc->SetSprite(ui::BuiltinSprites::Get(ui::BuiltinSprites::kCircle));
+    disc->SetColor(Color(0.08f, 0.1f, 0.12f, 0.45f));
+    ui::Text* caption = Label(button, "Label");
+    widgets::Stretch(caption->gameObject());
+    caption->SetText("RADIO");
+    caption->fontSize = 11;
+    caption->alignment = ui::TextAnchor::MiddleCenter;
+    caption->raycastTarget = false;
     button->AddComponent<Vantor::RadioMobile>();
 }
 

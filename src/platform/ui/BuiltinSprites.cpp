@@ -32,11 +32,11 @@ float RoundedBoxDistance(float px, float py, float half, float radius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-// Distance to the line through a and b, positive on the right of a→b.
+// Distance to the line through a and b, negative on the right of a→b (inside a clockwise outline).
 float EdgeDistance(float px, float py, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;
     const float length = std::hypot(dx, dy);
-    return ((px - ax) * dy - (py - ay) * dx) / length;
+    return ((py - ay) * dx - (px - ax) * dy) / length;
 }
 
 struct Shape {

@@ -25,11 +25,9 @@ TEST_F(UITest, BuiltinSpritesDrawTheirShapes) {
     const struct {
         std::string_view name;
         float centre, corner;  // alpha at the middle and at a corner
-        float edgeU;           // a point on the right half's edge band, along the middle row
     } cases[] = {
-        {Sprites::kCircle, 1, 0, 0.996f},   {Sprites::kRing, 0, 0, 0.99f},      {Sprites::kKnob, 1, 0, 0.85f},
-        {Sprites::kRoundedRect, 1, 0, -1},  {Sprites::kRoundedFrame, 0, 0, -1}, {Sprites::kArrow, 1, 0, -1},
-        {Sprites::kVignette, 0, 1, -1},
+        {Sprites::kCircle, 1, 0},       {Sprites::kRing, 0, 0},  {Sprites::kKnob, 1, 0},     {Sprites::kRoundedRect, 1, 0},
+        {Sprites::kRoundedFrame, 0, 0}, {Sprites::kArrow, 1, 0}, {Sprites::kVignette, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name));
@@ -44,11 +42,9 @@ TEST_F(UITest, BuiltinSpritesDrawTheirShapes) {
         EXPECT_EQ(middle.r, 1.0f) << "white, so an image's colour tints it";
         EXPECT_NEAR(middle.a, c.centre, 0.02f);
         EXPECT_NEAR(AlphaAt(*sprite, 0, 0), c.corner, 0.02f);
-        if (c.edgeU > 0) {
-            const float edge = AlphaAt(*sprite, c.edgeU, 0.5f);
-            EXPECT_GT(edge, 0.05f) << "soft edge, not cut";
-            EXPECT_LT(edge, 0.95f) << "soft edge, not cut";
-        }
+        int soft = 0;
+        for (const Color& pixel : sprite->texture()->GetPixels()) soft += pixel.a > 0.05f && pixel.a < 0.95f;
+        EXPECT_GT(soft, sprite->texture()->width() / 2) << "soft edges, not cut ones";
     }
 }
 

@@ -17,16 +17,6 @@ using namespace readers;
 
 namespace {
 
-struct LayerName {
-    const char* name;
-    int layer;
-};
-constexpr LayerName kLayers[] = {
-    {"Default", engine::Layers::Default},         {"TransparentFX", engine::Layers::TransparentFX},
-    {"Ignore Raycast", engine::Layers::IgnoreRaycast}, {"Water", engine::Layers::Water},
-    {"UI", engine::Layers::UI},                   {"Environment", kEnvironmentLayer},
-};
-
 int Layer(const Json& object, const std::string& where) {
     const std::string name = Text(object, "layer", where, "Environment");
     const int layer = MapLayerByName(name);
@@ -140,8 +130,9 @@ int MapNavigation::LayerMask() const {
 }
 
 int MapLayerByName(std::string_view name) {
-    for (const LayerName& l : kLayers)
-        if (name == l.name) return l.layer;
+    // A map's objects take the engine's layers or the environment's, never the players' or the HUD's.
+    for (const layers::Layer& l : layers::kAll)
+        if ((l.engines || l.number == layers::kEnvironment) && name == l.name) return l.number;
     return -1;
 }
 

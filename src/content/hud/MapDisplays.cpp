@@ -1,6 +1,7 @@
 #include "content/hud/MapDisplays.h"
 
 #include "content/hud/HudTemplate.h"
+#include "content/ui/Widgets.h"
 #include "match/hud/compass/kx_Compass.h"
 #include "match/hud/minimap/kx_IconItem.h"
 #include "match/hud/minimap/kx_MiniMap.h"
@@ -26,6 +27,8 @@ using namespace engine;
 namespace content::hud {
 
 namespace {
+
+using widgets::Child;
 
 GameObject* UI(GameObject* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
     GameObject* object = ui::CreateUIObject(name, parent);

@@ -1,4 +1,5 @@
 #include "content/hud/FeedCrosshair.h"
+#include "content/ui/Widgets.h"
 
 #include <string>
 #include <string_view>
@@ -18,14 +19,17 @@ namespace ui = engine::ui;
 
 namespace {
 
+using widgets::Child;
+using widgets::Picture;
+using widgets::Rect;
+
 namespace Sprites = engine::ui::BuiltinSprites;
 using engine::Vector2;
 
-GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
 
 ui::Image* Picture(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                    std::string_view sprite = {}) {
-    GameObject* go = Child(parent, name);
+    GameObject* go = Child(parent, name, Rect::UI);
     auto* rect = ui::RectTransform::Of(go);
     rect->SetAnchors(anchor, anchor);
     rect->SetAnchoredPosition(pos);
@@ -38,7 +42,7 @@ ui::Image* Picture(GameObject* parent, const std::string& name, Vector2 anchor, 
 
 // A shape covers the crosshair's content, so its parts spread as the content grows.
 GameObject* ShapeObject(GameObject* parent, const std::string& name) {
-    GameObject* shape = Child(parent, name);
+    GameObject* shape = Child(parent, name, Rect::UI);
     auto* rect = ui::RectTransform::Of(shape);
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetSizeDelta({0, 0});
@@ -74,12 +78,12 @@ Vantor::kx_UCrosshairInfo* Circle(GameObject* parent, const std::string& name, f
 }  // namespace
 
 void BuildCrosshair(GameObject* hud) {
-    GameObject* root = Child(hud, "Crosshair");
+    GameObject* root = Child(hud, "Crosshair", Rect::UI);
     auto* rootRect = ui::RectTransform::Of(root);
     rootRect->SetAnchors({0, 0}, {1, 1});
     rootRect->SetSizeDelta({0, 0});
     auto* crosshair = root->AddComponent<Vantor::kx_Crosshair>();
-    GameObject* content = Child(root, "Content");
+    GameObject* content = Child(root, "Content", Rect::UI);
     ui::RectTransform::Of(content)->SetSizeDelta({50, 50});
     crosshair->RootContent = ui::RectTransform::Of(content);
     crosshair->genericCrosshair = Lines(content);
@@ -101,7 +105,7 @@ void BuildCrosshair(GameObject* hud) {
         crosshair->weaponCrosshairs.push_back(weapon);
     }
     // Four short diagonal strokes around the centre, shown (faded in and grown) on a hit.
-    GameObject* hit = Child(root, "Hit Marker");
+    GameObject* hit = Child(root, "Hit Marker", Rect::UI);
     ui::RectTransform::Of(hit)->SetSizeDelta({14, 14});
     const struct {
         Vector2 corner;
@@ -114,12 +118,12 @@ void BuildCrosshair(GameObject* hud) {
     crosshair->HitMarkerRoot = ui::RectTransform::Of(hit);
 
     // The arrow toward the last attacker, on a circle around the centre.
-    GameObject* arrowRoot = Child(hud, "Damage Indicator");
+    GameObject* arrowRoot = Child(hud, "Damage Indicator", Rect::UI);
     auto* arrowRect = ui::RectTransform::Of(arrowRoot);
     arrowRect->SetAnchors({0, 0}, {1, 1});
     arrowRect->SetSizeDelta({0, 0});
     auto* indicator = arrowRoot->AddComponent<Vantor::kx_DamageIndicator>();
-    GameObject* pivot = Child(arrowRoot, "Pivot");
+    GameObject* pivot = Child(arrowRoot, "Pivot", Rect::UI);
     ui::RectTransform::Of(pivot)->SetSizeDelta({240, 240});
     Picture(pivot, "Arrow", {0.5f, 1}, {0, 10}, {34, 22}, Sprites::kArrow)->SetColor({0.95f, 0.15f, 0.1f, 0.85f});
     indicator->indicatorPivot = pivot->transform();

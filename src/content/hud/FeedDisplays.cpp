@@ -1,4 +1,5 @@
 #include "content/hud/FeedDisplays.h"
+#include "content/ui/Widgets.h"
 #include "content/hud/FeedCrosshair.h"
 
 #include <string>
@@ -30,25 +31,19 @@ namespace ui = engine::ui;
 
 namespace {
 
-GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
-ui::Image* Picture(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Image>(); }
+using widgets::Child;
+using widgets::Label;
+using widgets::Picture;
+using widgets::Place;
+using widgets::Rect;
+
 namespace Sprites = engine::ui::BuiltinSprites;
 
-// Anchored to a corner or edge of the HUD (anchor and pivot alike), `size` in pixels.
-void Place(GameObject* go, engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size) {
-    auto* rect = ui::RectTransform::Of(go);
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(offset);
-    rect->SetSizeDelta(size);
-}
 
 // A picture of `size` at `anchor` of its parent, `pos` units from it (pivot alike).
 ui::Image* Picture(GameObject* parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 pos,
                    engine::Vector2 size) {
-    ui::Image* image = Picture(parent, name);
+    ui::Image* image = Picture(parent, name, Rect::UI);
     Place(image->gameObject(), anchor, pos, size);
     image->raycastTarget = false;
     return image;
@@ -57,7 +52,7 @@ ui::Image* Picture(GameObject* parent, const std::string& name, engine::Vector2 
 // A label of `size` at `anchor` of its parent, its text aligned by `alignment`.
 ui::Text* Caption(GameObject* parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 pos,
                   engine::Vector2 size, int fontSize, ui::TextAnchor alignment) {
-    ui::Text* text = Label(parent, name);
+    ui::Text* text = Label(parent, name, Rect::UI);
     Place(text->gameObject(), anchor, pos, size);
     text->fontSize = fontSize;
     text->alignment = alignment;
@@ -67,11 +62,11 @@ ui::Text* Caption(GameObject* parent, const std::string& name, engine::Vector2 a
 
 void BuildKillFeed(GameObject* hud) {
     // Left of the minimap.
-    GameObject* feed = Child(hud, "Kill Feed");
+    GameObject* feed = Child(hud, "Kill Feed", Rect::UI);
     Place(feed, {1, 1}, {-236, -8}, {260, 6 * 18});
     feed->AddComponent<Vantor::kx_KillFeed>();
     auto* list = feed->AddComponent<Vantor::kx_KillFeedUI>();
-    GameObject* panel = Child(feed, "Panel");
+    GameObject* panel = Child(feed, "Panel", Rect::UI);
     Place(panel, {1, 1}, {0, 0}, {260, 6 * 18});
     auto* rows = panel->AddComponent<ui::VerticalLayoutGroup>();
     rows->childForceExpandHeight = false;
@@ -80,12 +75,12 @@ void BuildKillFeed(GameObject* hud) {
 }
 
 void BuildKillNotifier(GameObject* hud) {
-    GameObject* root = Child(hud, "Kill Notifier");
+    GameObject* root = Child(hud, "Kill Notifier", Rect::UI);
     root->AddComponent<Vantor::kx_KillStreakManager>();
     auto* notifier = root->AddComponent<Vantor::kx_KillNotifier>();
     // Above the crosshair: the kill's emblem, its text, the head-shot badge beside it.
     Place(root, {0.5f, 0.5f}, {0, 120}, {360, 96});
-    GameObject* content = Child(root, "Content");
+    GameObject* content = Child(root, "Content", Rect::UI);
     Place(content, {0.5f, 0.5f}, {0, 0}, {360, 96});
     notifier->Content = content;
     notifier->GlobalAlpha = content->AddComponent<ui::CanvasGroup>();
@@ -100,28 +95,28 @@ void BuildKillNotifier(GameObject* hud) {
     notifier->secundarysNotifiers.emplace_back(headshot);
     content->SetActive(false);
 
-    GameObject* local = Child(hud, "Local Kill Notifier");
+    GameObject* local = Child(hud, "Local Kill Notifier", Rect::UI);
     auto* cards = local->AddComponent<Vantor::kx_LocalKillNotifier>();
     cards->notificationTemplate = kLocalKillCard;
-    GameObject* list = Child(local, "List");
+    GameObject* list = Child(local, "List", Rect::UI);
     cards->multipleNotifierRoot = list;
     cards->panelRect = list->transform();
-    GameObject* card = Child(local, "Card");
+    GameObject* card = Child(local, "Card", Rect::UI);
     auto* ui = card->AddComponent<Vantor::kx_LocalKillUI>();
     ui->Alpha = card->AddComponent<ui::CanvasGroup>();
-    ui->NameText = Label(card, "Name");
-    ui->ValueText = Label(card, "Value");
-    ui->ExtraText = Label(card, "Extra");
+    ui->NameText = Label(card, "Name", Rect::UI);
+    ui->ValueText = Label(card, "Value", Rect::UI);
+    ui->ExtraText = Label(card, "Extra", Rect::UI);
     cards->staticNotification = ui;
     card->SetActive(false);
 }
 
 void BuildKillCamCard(GameObject* hud) {
-    GameObject* root = Child(hud, "Kill Cam");
+    GameObject* root = Child(hud, "Kill Cam", Rect::UI);
     auto* card = root->AddComponent<Vantor::kx_KillCamUIPro>();
     // The killer's card along the bottom's middle while the kill camera runs.
     Place(root, {0.5f, 0}, {0, 110}, {480, 120});
-    GameObject* content = Child(root, "Content");
+    GameObject* content = Child(root, "Content", Rect::UI);
     Place(content, {0.5f, 0.5f}, {0, 0}, {480, 120});
     ui::Image* back = content->AddComponent<ui::Image>();
     back->SetSprite(Sprites::Get(Sprites::kRoundedRect));
@@ -136,13 +131,13 @@ void BuildKillCamCard(GameObject* hud) {
     card->GunImage->preserveAspect = true;
     card->GunNameText = Caption(content, "Gun Name", {0, 0}, {236, 40}, {200, 24}, 14, ui::TextAnchor::MiddleLeft);
     card->respawnCountdown = Caption(content, "Respawn", {0.5f, 0}, {0, 6}, {400, 22}, 13, ui::TextAnchor::MiddleCenter);
-    GameObject* playerCard = Child(content, "Player Card");
+    GameObject* playerCard = Child(content, "Player Card", Rect::UI);
     Place(playerCard, {0, 0.5f}, {12, 0}, {108, 96});
     card->playerCard = playerCard;
-    card->avatarRender = Child(playerCard, "Emblem")->AddComponent<Vantor::kx_EmblemRenderBase>();
+    card->avatarRender = Child(playerCard, "Emblem", Rect::UI)->AddComponent<Vantor::kx_EmblemRenderBase>();
     Place(card->avatarRender->gameObject(), {0.5f, 0.5f}, {0, 0}, {96, 96});
     card->avatarRender->target = card->avatarRender->gameObject()->AddComponent<ui::Image>();
-    card->callingCardRender = Child(playerCard, "Calling Card")->AddComponent<Vantor::kx_CallingCardRenderBase>();
+    card->callingCardRender = Child(playerCard, "Calling Card", Rect::UI)->AddComponent<Vantor::kx_CallingCardRenderBase>();
     Place(card->callingCardRender->gameObject(), {0.5f, 0.5f}, {0, 0}, {108, 96});
     card->callingCardRender->target = card->callingCardRender->gameObject()->AddComponent<ui::Image>();
     card->callingCardRender->gameObject()->transform()->SetAsFirstSibling();
@@ -182,35 +177,35 @@ void RegisterFeedTemplates() {
             text->alignment = ui::TextAnchor::MiddleCenter;
             return text;
         };
-        row->KillerText = sized(small(Label(&root, "Killer")), 80);
-        row->WeaponIconImg = Picture(&root, "Weapon Icon");
+        row->KillerText = sized(small(Label(&root, "Killer", Rect::UI)), 80);
+        row->WeaponIconImg = Picture(&root, "Weapon Icon", Rect::UI);
         ui::RectTransform::Of(row->WeaponIconImg->gameObject())->SetSizeDelta({30, 14});
         row->WeaponIconImg->preserveAspect = true;
-        row->WeaponText = sized(small(Label(&root, "Weapon")), 40);
-        row->KillTypeImage = Picture(&root, "HeadShot");
+        row->WeaponText = sized(small(Label(&root, "Weapon", Rect::UI)), 40);
+        row->KillTypeImage = Picture(&root, "HeadShot", Rect::UI);
         ui::RectTransform::Of(row->KillTypeImage->gameObject())->SetSizeDelta({12, 12});
-        row->KilledText = sized(small(Label(&root, "Killed")), 80);
+        row->KilledText = sized(small(Label(&root, "Killed", Rect::UI)), 80);
     });
     engine::Templates::Register(kKillLine, [](GameObject& root) {
         auto* line = root.AddComponent<Vantor::kx_KillfeedV3LocalUI>();
-        GameObject* content = Child(&root, "Content");
+        GameObject* content = Child(&root, "Content", Rect::UI);
         line->content = content;
-        line->victimText = Label(content, "Victim");
-        line->tonedGraphics.emplace_back(Picture(content, "Tone"));
+        line->victimText = Label(content, "Victim", Rect::UI);
+        line->tonedGraphics.emplace_back(Picture(content, "Tone", Rect::UI));
     });
     engine::Templates::Register(kLocalKillLine, [](GameObject& root) {
         auto* line = root.AddComponent<Vantor::kx_LocalKillfeedV3ItemUI>();
-        GameObject* content = Child(&root, "Content");
+        GameObject* content = Child(&root, "Content", Rect::UI);
         line->content = content;
         line->canvasGroup = root.AddComponent<ui::CanvasGroup>();
-        line->victimText = Label(content, "Victim");
-        line->generalText = Label(content, "General");
+        line->victimText = Label(content, "Victim", Rect::UI);
+        line->generalText = Label(content, "General", Rect::UI);
     });
     engine::Templates::Register(kLocalKillCard, [](GameObject& root) {
         auto* card = root.AddComponent<Vantor::kx_LocalKillUI>();
         card->Alpha = root.AddComponent<ui::CanvasGroup>();
-        card->NameText = Label(&root, "Name");
-        card->ValueText = Label(&root, "Value");
+        card->NameText = Label(&root, "Name", Rect::UI);
+        card->ValueText = Label(&root, "Value", Rect::UI);
     });
 }
 

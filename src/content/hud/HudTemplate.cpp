@@ -45,20 +45,17 @@ using namespace engine;
 
 namespace content::hud {
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* object = GameObject::Create(name);
-    object->transform()->SetParent(parent->transform());
-    return object;
-}
 
 namespace {
+
+using widgets::Child;
+using widgets::Label;
 
 namespace Sprites = ui::BuiltinSprites;
 using widgets::Hidden;
 using widgets::Place;
 using widgets::Stretch;
 
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
 
 
 

@@ -1,4 +1,5 @@
 #include "content/hud/WeaponHudContent.h"
+#include "content/ui/Widgets.h"
 
 #include <string>
 #include <string_view>
@@ -35,28 +36,14 @@ namespace content::hud {
 
 namespace {
 
-GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
+using widgets::Child;
+using widgets::Label;
+using widgets::Place;
+using widgets::Rect;
+using widgets::Stretch;
+
 
 namespace Sprites = ui::BuiltinSprites;
-
-// Anchored at `anchor` of the parent (pivot alike), `pos` units from it, `size` units.
-GameObject* Put(GameObject* object, Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto* rect = ui::RectTransform::Of(object);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(pos);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
-GameObject* Fill(GameObject* object) {
-    auto* rect = ui::RectTransform::Of(object);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-    return object;
-}
 
 ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colour) {
     auto* image = object->AddComponent<ui::Image>();
@@ -69,8 +56,8 @@ ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colou
 // A label placed in its parent, its text aligned by `alignment`.
 ui::Text* Caption(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,
                   ui::TextAnchor alignment) {
-    ui::Text* text = Label(parent, name);
-    Put(text->gameObject(), anchor, pos, size);
+    ui::Text* text = Label(parent, name, Rect::UI);
+    Place(text->gameObject(), anchor, pos, size);
     text->fontSize = fontSize;
     text->alignment = alignment;
     text->raycastTarget = false;
@@ -81,37 +68,37 @@ const Color kPanel{0.05f, 0.06f, 0.08f, 0.85f};
 
 // A child shown later (hidden now).
 GameObject* Hidden(GameObject* parent, const std::string& name) {
-    GameObject* object = Child(parent, name);
+    GameObject* object = Child(parent, name, Rect::UI);
     object->SetActive(false);
     return object;
 }
 
 Vantor::kx_PlayerScoreboardTable* Table(GameObject* parent, const std::string& name, Vantor::Team team) {
     // Two team tables side by side across the body; the one-team and spectator tables take the whole width.
-    GameObject* object = Child(parent, name);
+    GameObject* object = Child(parent, name, Rect::UI);
     auto* rect = ui::RectTransform::Of(object);
     if (team == Vantor::Team::Team1 || team == Vantor::Team::Team2) {
         const float left = team == Vantor::Team::Team1 ? 0.0f : 0.5f;
         rect->SetAnchors({left, 0}, {left + 0.5f, 1});
         rect->SetSizeDelta({-12, -16});
     } else {
-        Fill(object);
+        Stretch(object);
         rect->SetSizeDelta({-12, -16});
     }
     auto* table = object->AddComponent<Vantor::kx_PlayerScoreboardTable>();
     table->team = team;
-    GameObject* header = Child(object, "Team Colour");
+    GameObject* header = Child(object, "Team Colour", Rect::UI);
     auto* headerRect = ui::RectTransform::Of(header);
     headerRect->SetAnchors({0, 1}, {1, 1});
     headerRect->SetPivot({0.5f, 1});
     headerRect->SetSizeDelta({0, 30});
     table->teamColorGraphics.emplace_back(Shape(header, Sprites::kRoundedRect, Color::white()));
-    ui::Text* teamName = Label(header, "Team Name");
-    Fill(teamName->gameObject());
+    ui::Text* teamName = Label(header, "Team Name", Rect::UI);
+    Stretch(teamName->gameObject());
     teamName->fontSize = 15;
     teamName->alignment = ui::TextAnchor::MiddleCenter;
     table->teamNameTexts.emplace_back(teamName);
-    GameObject* rows = Child(object, "Rows");
+    GameObject* rows = Child(object, "Rows", Rect::UI);
     auto* rowsRect = ui::RectTransform::Of(rows);
     rowsRect->SetAnchors({0, 0}, {1, 1});
     rowsRect->SetOffsetMin({0, 0});
@@ -122,7 +109,7 @@ Vantor::kx_PlayerScoreboardTable* Table(GameObject* parent, const std::string& n
     list->childControlHeight = false;  // rows keep their own height
     list->childAlignment = ui::TextAnchor::UpperCenter;
     table->panel = rows;
-    GameObject* join = Put(Child(object, "Join"), {0.5f, 0}, {0, 8}, {160, 36});
+    GameObject* join = Place(Child(object, "Join", Rect::UI), {0.5f, 0}, {0, 8}, {160, 36});
     Shape(join, Sprites::kRoundedRect, Color(0.2f, 0.5f, 0.9f, 0.9f));
     Caption(join, "Text", {0.5f, 0.5f}, {0, 0}, {160, 36}, 14, ui::TextAnchor::MiddleCenter)->SetText("JOIN");
     table->joinButton = join->AddComponent<ui::Button>();
@@ -144,17 +131,17 @@ void RegisterScoreboardTemplates() {
         row->teamSpectator = Color(0.5f, 0.5f, 0.5f, 0.35f);
         row->teamAll = Color(0.2f, 0.22f, 0.26f, 0.6f);
         GameObject* highlight = Hidden(&root, "Local Highlight");
-        Fill(highlight);
+        Stretch(highlight);
         Shape(highlight, Sprites::kRoundedFrame, Color(1, 0.92f, 0.3f, 0.9f))->raycastTarget = false;
         row->localHighlight = highlight;
-        row->LevelIcon = Shape(Put(Child(&root, "Level"), {0, 0.5f}, {4, 0}, {22, 22}), Sprites::kCircle, Color(1, 1, 1, 0.5f));
+        row->LevelIcon = Shape(Place(Child(&root, "Level", Rect::UI), {0, 0.5f}, {4, 0}, {22, 22}), Sprites::kCircle, Color(1, 1, 1, 0.5f));
         row->levelNumberText = Caption(&root, "Level Number", {0, 0.5f}, {4, 0}, {22, 22}, 11, ui::TextAnchor::MiddleCenter);
         row->NameText = Caption(&root, "Name", {0, 0.5f}, {32, 0}, {200, 24}, 13, ui::TextAnchor::MiddleLeft);
         row->KillsText = Caption(&root, "Kills", {1, 0.5f}, {-120, 0}, {36, 24}, 13, ui::TextAnchor::MiddleCenter);
         row->DeathsText = Caption(&root, "Deaths", {1, 0.5f}, {-80, 0}, {36, 24}, 13, ui::TextAnchor::MiddleCenter);
         row->ScoreText = Caption(&root, "Score", {1, 0.5f}, {-32, 0}, {48, 24}, 13, ui::TextAnchor::MiddleCenter);
         GameObject* kick = Hidden(&root, "Kick");
-        Put(kick, {1, 0.5f}, {-4, 0}, {24, 22});
+        Place(kick, {1, 0.5f}, {-4, 0}, {24, 22});
         Shape(kick, Sprites::kRoundedRect, Color(0.8f, 0.2f, 0.15f, 0.9f));
         Caption(kick, "X", {0.5f, 0.5f}, {0, 0}, {24, 22}, 12, ui::TextAnchor::MiddleCenter)->SetText("X");
         row->KickButton = kick->AddComponent<ui::Button>();
@@ -172,9 +159,9 @@ void AddWeaponDisplays(GameObject* hud) {
     // Ammunition over the fire buttons, inside the weapon stats (the HUD's mask shows and hides them together).
     auto* bank = hud->GetComponentInChildren<Vantor::kx_PlayerUIBank>(true);
     GameObject* weaponStats = bank && bank->WeaponStatsUI ? bank->WeaponStatsUI.get() : nullptr;
-    GameObject* panelObject = Child(weaponStats ? weaponStats : hud, "Equipped Weapon");
-    if (weaponStats) Fill(panelObject);
-    else Put(panelObject, {1, 0}, {-240, 385}, {180, 50});
+    GameObject* panelObject = Child(weaponStats ? weaponStats : hud, "Equipped Weapon", Rect::UI);
+    if (weaponStats) Stretch(panelObject);
+    else Place(panelObject, {1, 0}, {-240, 385}, {180, 50});
     Shape(panelObject, Sprites::kRoundedRect, Color(0, 0, 0, 0.35f))->raycastTarget = false;
     auto* panel = panelObject->AddComponent<Vantor::kx_EquippedWeaponUI>();
     panel->AmmoText = Caption(panelObject, "Ammo", {0, 0.5f}, {10, 0}, {80, 40}, 26, ui::TextAnchor::MiddleRight);
@@ -183,15 +170,15 @@ void AddWeaponDisplays(GameObject* hud) {
     panel->AmmoTextColorGradient.SetKeys({{Color{1, 0.25f, 0.2f, 1}, 0}, {Color::white(), 0.35f}}, {{1, 0}, {1, 1}});
 
     // The weapon slots along the bottom's middle; the frame marks the one in hand.
-    GameObject* loadoutObject = Put(Child(hud, "Weapon Loadout"), {0.5f, 0}, {0, 0}, {360, 90});
-    GameObject* bar = Fill(Child(loadoutObject, "Bar"));
-    GameObject* frame = Put(Child(bar, "Frame"), {0.5f, 0.5f}, {0, 0}, {84, 40});
+    GameObject* loadoutObject = Place(Child(hud, "Weapon Loadout", Rect::UI), {0.5f, 0}, {0, 0}, {360, 90});
+    GameObject* bar = Stretch(Child(loadoutObject, "Bar", Rect::UI));
+    GameObject* frame = Place(Child(bar, "Frame", Rect::UI), {0.5f, 0.5f}, {0, 0}, {84, 40});
     Shape(frame, Sprites::kRoundedFrame, Color(1, 1, 1, 0.8f))->raycastTarget = false;
     std::vector<Ref<ui::RectTransform>> slots;
     for (int i = 0; i < 4; ++i) {
-        GameObject* slot = Put(Child(bar, "Slot " + std::to_string(i)), {0.5f, 0.5f},
+        GameObject* slot = Place(Child(bar, "Slot " + std::to_string(i), Rect::UI), {0.5f, 0.5f},
                                {90.0f * static_cast<float>(i) - 135.0f, 0}, {84, 40});
-        GameObject* icon = Put(Child(slot, "Icon"), {0.5f, 0.5f}, {0, 0}, {64, 26});
+        GameObject* icon = Place(Child(slot, "Icon", Rect::UI), {0.5f, 0.5f}, {0, 0}, {64, 26});
         icon->AddComponent<ui::Image>()->preserveAspect = true;
         slots.emplace_back(slot->GetComponent<ui::RectTransform>());
     }
@@ -201,27 +188,27 @@ void AddWeaponDisplays(GameObject* hud) {
     loadout->SlotsGroups = slots;
     loadout->Setup();
 
-    GameObject* warning = Put(Child(hud, "Ammo Warning"), {0.5f, 0.5f}, {0, -70}, {300, 30});
+    GameObject* warning = Place(Child(hud, "Ammo Warning", Rect::UI), {0.5f, 0.5f}, {0, -70}, {300, 30});
     auto* indicator = warning->AddComponent<Vantor::Runtime::UI::kx_AmmoIndicatorUI>();
     indicator->indicatorText = Caption(warning, "Warning Text", {0.5f, 0.5f}, {0, 0}, {300, 30}, 16, ui::TextAnchor::MiddleCenter);
     indicator->indicatorText->gameObject()->SetActive(false);
 
     // The scope darkens the screen around a clear circle.
-    GameObject* scopeObject = Fill(Child(hud, "Scope"));
+    GameObject* scopeObject = Stretch(Child(hud, "Scope", Rect::UI));
     auto* scope = scopeObject->AddComponent<Vantor::Runtime::UI::kx_ScopeUI>();
-    scope->content = Fill(Hidden(scopeObject, "Content"));
+    scope->content = Stretch(Hidden(scopeObject, "Content"));
     scope->scopeAlpha = scope->content->AddComponent<ui::CanvasGroup>();
     scope->scopeAlpha->alpha = 0;
-    scope->scopeImage = Shape(Fill(Child(scope->content.get(), "Scope Image")), Sprites::kVignette, Color::black());
+    scope->scopeImage = Shape(Stretch(Child(scope->content.get(), "Scope Image", Rect::UI)), Sprites::kVignette, Color::black());
     scope->scopeImage->raycastTarget = false;
 
     // The weapon pick-up prompt under the crosshair: icon, text and the key (or "Touch").
-    GameObject* pickObject = Put(Child(hud, "Pick Up"), {0.5f, 0.5f}, {0, -120}, {300, 56});
+    GameObject* pickObject = Place(Child(hud, "Pick Up", Rect::UI), {0.5f, 0.5f}, {0, -120}, {300, 56});
     pickObject->SetActive(false);
     auto* prompt = pickObject->AddComponent<Vantor::kx_PickUpUI>();
-    prompt->content = Fill(Hidden(pickObject, "Content"));
+    prompt->content = Stretch(Hidden(pickObject, "Content"));
     Shape(prompt->content.get(), Sprites::kRoundedRect, kPanel);
-    prompt->iconImg = Put(Child(prompt->content.get(), "Icon"), {0, 0.5f}, {10, 0}, {64, 32})->AddComponent<ui::Image>();
+    prompt->iconImg = Place(Child(prompt->content.get(), "Icon", Rect::UI), {0, 0.5f}, {10, 0}, {64, 32})->AddComponent<ui::Image>();
     prompt->iconImg->preserveAspect = true;
     prompt->mainText = Caption(prompt->content.get(), "Text", {0, 0.5f}, {84, 8}, {200, 22}, 14, ui::TextAnchor::MiddleLeft);
     prompt->keyText = Caption(prompt->content.get(), "Key", {0, 0.5f}, {84, -12}, {200, 18}, 12, ui::TextAnchor::MiddleLeft);
@@ -232,9 +219,9 @@ void AddWeaponDisplays(GameObject* hud) {
     });
     pickObject->SetActive(true);
 
-    GameObject* promptObject = Put(Child(hud, "Interaction Prompt"), {0.5f, 0.5f}, {0, -180}, {300, 44});
+    GameObject* promptObject = Place(Child(hud, "Interaction Prompt", Rect::UI), {0.5f, 0.5f}, {0, -180}, {300, 44});
     auto* interaction = promptObject->AddComponent<Vantor::kx_InputInteractionIndicator>();
-    interaction->content = Fill(Hidden(promptObject, "Content"));
+    interaction->content = Stretch(Hidden(promptObject, "Content"));
     Shape(interaction->content.get(), Sprites::kRoundedRect, kPanel);
     interaction->inputNameText = Caption(interaction->content.get(), "Input", {0, 0.5f}, {8, 0}, {70, 32}, 14, ui::TextAnchor::MiddleCenter);
     interaction->descriptionText =
@@ -247,22 +234,22 @@ void AddWeaponDisplays(GameObject* hud) {
 
 void AddMenuDisplays(GameObject* hud) {
     if (!Templates::Has(kScoreboardRow)) RegisterScoreboardTemplates();
-    GameObject* menuObject = Child(hud, "Pause Menu");
+    GameObject* menuObject = Child(hud, "Pause Menu", Rect::UI);
     auto* menu = menuObject->AddComponent<Vantor::kx_PauseMenu>();
     // The menu takes clicks (the HUD's other displays do not): a canvas of its own with a raycaster.
     auto* menuCanvas = menuObject->AddComponent<ui::Canvas>();
     menuCanvas->overrideSorting = true;
     menuCanvas->sortingOrder = 10;
     menuObject->AddComponent<ui::GraphicRaycaster>();
-    Fill(menuObject);
+    Stretch(menuObject);
     // Over the whole screen, the match dimmed behind it: a header row, the body's panel, a footer.
-    GameObject* menuContent = Fill(Child(menuObject, "Content"));
+    GameObject* menuContent = Stretch(Child(menuObject, "Content", Rect::UI));
     auto* dim = menuContent->AddComponent<ui::Image>();
     dim->SetColor(Color(0, 0, 0, 0.45f));
     dim->raycastTarget = false;
     menu->content = menuContent;
     const char* parts[] = {"Header", "Body", "Footer"};
-    for (std::size_t i = 0; i < 3; ++i) menu->layoutRoots[i] = Fill(Child(menuContent, parts[i]));
+    for (std::size_t i = 0; i < 3; ++i) menu->layoutRoots[i] = Stretch(Child(menuContent, parts[i], Rect::UI));
     // Each part's band: anchors (bottom, top share of the screen) and margins in units.
     const struct {
         float bottom, top;
@@ -277,7 +264,7 @@ void AddMenuDisplays(GameObject* hud) {
     GameObject* body = menu->layoutRoots[1].get();
     Shape(body, Sprites::kRoundedRect, kPanel)->raycastTarget = false;
 
-    GameObject* boardObject = Fill(Child(body, "Scoreboard"));
+    GameObject* boardObject = Stretch(Child(body, "Scoreboard", Rect::UI));
     boardObject->SetActive(false);
     auto* board = boardObject->AddComponent<Vantor::kx_PlayerScoreboard>();
     board->playerscoreboardUIBinding = kScoreboardRow;
@@ -286,7 +273,7 @@ void AddMenuDisplays(GameObject* hud) {
     board->OneTeamScoreboard = Table(boardObject, "Players Table", Vantor::Team::All);
     board->SpectatorBoard = Table(boardObject, "Spectators Table", Vantor::Team::Spectator);
     board->SpectatorsCountText = Caption(boardObject, "Spectators", {0.5f, 0}, {0, -30}, {300, 22}, 13, ui::TextAnchor::MiddleCenter);
-    GameObject* popObject = Child(boardObject, "Row Menu");
+    GameObject* popObject = Child(boardObject, "Row Menu", Rect::UI);
     auto* popUp = popObject->AddComponent<Vantor::kx_ScoreboardPopUpMenu>();
     popUp->content = Hidden(popObject, "Options");
     board->popUpMenu = popUp;
@@ -300,8 +287,8 @@ void AddMenuDisplays(GameObject* hud) {
     if (!Templates::Has(content::settings::kSettingsScreen)) content::settings::RegisterTemplates();
     GameObject* settingsObject = Templates::Instantiate(content::settings::kSettingsScreen, body->transform(), false);
     settingsObject->SetActive(false);
-    GameObject* settingsButton = Child(menu->layoutRoots[0].get(), "Settings Button");
-    Put(settingsButton, {0.5f, 0.5f}, {0, 0}, {180, 44});
+    GameObject* settingsButton = Child(menu->layoutRoots[0].get(), "Settings Button", Rect::UI);
+    Place(settingsButton, {0.5f, 0.5f}, {0, 0}, {180, 44});
     Shape(settingsButton, Sprites::kRoundedRect, Color(0.2f, 0.5f, 0.9f, 0.9f));
     Caption(settingsButton, "Label", {0.5f, 0.5f}, {0, 0}, {180, 44}, 16, ui::TextAnchor::MiddleCenter)->SetText("SETTINGS");
     Vantor::kx_PauseMenu::MenuWindow settings;
@@ -316,16 +303,16 @@ void AddMenuDisplays(GameObject* hud) {
     menuContent->SetActive(false);
 
     // The frame-rate counter, shown while "Show Frame Rate" is on.
-    GameObject* counterObject = Child(hud, "Frame Rate Counter");
-    Put(counterObject, {0, 1}, {270, -8}, {100, 20});
+    GameObject* counterObject = Child(hud, "Frame Rate Counter", Rect::UI);
+    Place(counterObject, {0, 1}, {270, -8}, {100, 20});
     auto* counter = counterObject->AddComponent<Vantor::Runtime::Settings::kx_FrameRate>();
     counter->TextUI = Caption(counterObject, "Label", {0, 1}, {0, 0}, {100, 20}, 12, ui::TextAnchor::UpperLeft);
 
-    GameObject* infoObject = Child(hud, "Match Information");
+    GameObject* infoObject = Child(hud, "Match Information", Rect::UI);
     auto* info = infoObject->AddComponent<Vantor::kx_MatchInformationDisplay>();
     // Map, date, mode and team, briefly, above the crosshair.
-    Put(infoObject, {0.5f, 0.5f}, {0, 190}, {420, 110});
-    GameObject* root = Fill(Hidden(infoObject, "Root"));
+    Place(infoObject, {0.5f, 0.5f}, {0, 190}, {420, 110});
+    GameObject* root = Stretch(Hidden(infoObject, "Root"));
     info->RootAlpha = root->AddComponent<ui::CanvasGroup>();
     info->MapNameText = Caption(root, "Map", {0.5f, 1}, {0, 0}, {420, 36}, 28, ui::TextAnchor::MiddleCenter);
     info->DateText = Caption(root, "Date", {0.5f, 1}, {0, -36}, {420, 18}, 12, ui::TextAnchor::MiddleCenter);

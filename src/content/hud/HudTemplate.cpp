@@ -1,4 +1,5 @@
 #include "content/hud/HudTemplate.h"
+#include "content/hud/HudCamera.h"
 
 #include "content/hud/FeedDisplays.h"
 #include "content/hud/MapDisplays.h"
@@ -388,6 +389,7 @@ void BuildHud(GameObject& hud) {
     scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = Vector2(1280, 720);
     scaler->matchWidthOrHeight = 1;
+    content::hud::AddHudCamera(hud);
     auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
     // The first add-on reference holds the HUD's canvas (the layout customizer hides it while open).
     hub->addonReferences.insert(hub->addonReferences.begin(), Ref<GameObject>(&hud));

@@ -15,6 +15,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/BuiltinSprites.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +37,8 @@ using widgets::Rect;
 using widgets::Hidden;
 using widgets::Place;
 
+// Over the touch controls (0), under the pause menu (10).
+constexpr int kRadioSortingOrder = 5;
 
 void BuildChat(GameObject* hud) {
     // Right of the left-hand fire and sprint buttons, under the chat buttons.
@@ -59,6 +63,8 @@ void BuildChat(GameObject* hud) {
 void BuildRadio(GameObject* hud) {
     GameObject* root = Child(hud, "Radio Commands", Rect::UI);
     auto* radio = root->AddComponent<Vantor::RadioCommandsManager>();
+    // The wheel's points turn into screen positions through the HUD canvas' camera.
+    if (auto* canvas = hud->GetComponent<ui::Canvas>()) radio->playerCamera = canvas->worldCamera;
     radio->audioSource = root->AddComponent<AudioSource>();
     radio->Delay = 3;
     radio->blur = Hidden(widgets::Stretch(Child(root, "Blur", Rect::UI)));
@@ -103,6 +109,13 @@ void BuildRadio(GameObject* hud) {
     caption->alignment = ui::TextAnchor::MiddleCenter;
     caption->raycastTarget = false;
     button->AddComponent<Vantor::RadioMobile>();
+    // The HUD's own canvas takes no touches: the radio area and the wheel have a canvas over the touch controls.
+    for (GameObject* over : {wheel, button}) {
+        auto* canvas = over->AddComponent<ui::Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = kRadioSortingOrder;
+    }
+    button->AddComponent<ui::GraphicRaycaster>();
 }
 
 void BuildKickVote(GameObject* hud) {

@@ -1,9 +1,11 @@
 #include "content/player/PlayerTemplates.h"
 #include "content/player/LegsTemplate.h"
+#include "content/ObjectBuilders.h"
 
 #include <utility>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ParentConstraint.h"
@@ -69,13 +71,7 @@ namespace {
 const Color kTeam1Colour(0.25f, 0.45f, 0.85f, 1.0f);
 const Color kTeam2Colour(0.85f, 0.3f, 0.25f, 1.0f);
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition = {}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent.transform(), false);
-    go->transform()->SetLocalPosition(localPosition);
-    go->SetLayer(parent.layer());
-    return go;
-}
+using objects::Child;
 
 // A bone of the body with the collider its hit box uses and its ragdoll
 // body, drawn as that box in the body's material.
@@ -198,6 +194,9 @@ void BuildPlayer(GameObject& root, const Color& team) {
     GameObject* playerCamera = Child(*motionPivot, "PlayerCamera");
     auto* camera = playerCamera->AddComponent<Camera>();
     camera->fieldOfView = 60;
+    // The main camera and the ears of the match while the player lives (the room camera's before and after).
+    playerCamera->SetTag("MainCamera");
+    playerCamera->AddComponent<AudioListener>();
     // The weapon camera beside it, kept on its pose by the smoother.
     GameObject* weaponCamera = Child(*motionPivot, "WeaponCamera");
     auto* wcam = weaponCamera->AddComponent<Camera>();

@@ -107,8 +107,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
-    if (parsed.error.empty() && o.window && !o.screenshot.empty())
-        parsed.error = "--window and --screenshot do not go together (a screenshot renders offscreen)";
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
@@ -132,7 +130,8 @@ std::string Usage(const std::string& program) {
            "  --window         play in a window (real time; default size 1280x720)\n"
            "  --size WxH       the window's or the screenshot's size in pixels\n"
            "  --fullscreen     the window fills the screen\n"
-           "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
+           "  --screenshot FILE  save the last frame as PNG; without --window it renders offscreen\n"
+           "                   (no display needed)\n"
            "  --draw-report    log what each camera drew in the last frame (target, viewport, layers,\n"
            "                   meshes, the drawn objects around the camera)\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"

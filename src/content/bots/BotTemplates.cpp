@@ -1,5 +1,6 @@
 #include "content/bots/BotTemplates.h"
 
+#include "content/Layers.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/weapons/GunBodies.h"
 #include "foundation/config/kx_GameData.h"
@@ -14,7 +15,6 @@
 #include "modes/bots/kx_AIShooterReferences.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/LayerMask.h"
 #include "platform/core/Templates.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/net/NetworkView.h"
@@ -157,7 +157,7 @@ void BuildBot(GameObject& root, const Color& teamColour) {
     hitBoxes->healthManager = health;
     plate->healthManager = health;
     auto* brain = root.AddComponent<Vantor::kx_AIShooterAgent>();
-    brain->ObstaclesLayer = LayerMask::GetMask({"Environment"});
+    brain->ObstaclesLayer = layers::Bit(layers::kEnvironment);
     brain->SetAimTarget(aim->transform());
     hub->aiShooter = brain;
 }
@@ -165,9 +165,7 @@ void BuildBot(GameObject& root, const Color& teamColour) {
 }  // namespace
 
 void RegisterTemplates() {
-    LayerMask::SetLayerName(player::kLocalPlayerLayer, "LocalPlayer");
-    LayerMask::SetLayerName(player::kRemotePlayerLayer, "RemotePlayer");
-    LayerMask::SetLayerName(player::kHitBoxLayer, "Player");
+    layers::RegisterNames();
     Templates::Register(kBotTeam1, [](GameObject& root) { BuildBot(root, Color(0.25f, 0.45f, 0.95f, 1)); });
     Templates::Register(kBotTeam2, [](GameObject& root) { BuildBot(root, Color(0.9f, 0.3f, 0.25f, 1)); });
 }

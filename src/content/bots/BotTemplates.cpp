@@ -1,6 +1,7 @@
 #include "content/bots/BotTemplates.h"
 
 #include "content/Layers.h"
+#include "content/ObjectBuilders.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/weapons/GunBodies.h"
 #include "foundation/config/kx_GameData.h"
@@ -31,13 +32,7 @@ namespace content::bots {
 
 namespace {
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition = {}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent.transform(), false);
-    go->transform()->SetLocalPosition(localPosition);
-    go->SetLayer(parent.layer());
-    return go;
-}
+using objects::Child;
 
 // A body part: the bone, its hit box collider, its ragdoll body and a
 // renderer drawing the collider's shape in the team's colour.

@@ -2,6 +2,7 @@
 
 #include "content/player/ArmsMesh.h"
 #include "content/player/LegsTemplate.h"
+#include "content/ObjectBuilders.h"
 
 #include <utility>
 
@@ -71,13 +72,7 @@ namespace {
 const Color kTeam1Colour(0.25f, 0.45f, 0.85f, 1.0f);
 const Color kTeam2Colour(0.85f, 0.3f, 0.25f, 1.0f);
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition = {}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent.transform(), false);
-    go->transform()->SetLocalPosition(localPosition);
-    go->SetLayer(parent.layer());
-    return go;
-}
+using objects::Child;
 
 // A bone of the body with the collider its hit box uses and its ragdoll
 // body, drawn as that box in the body's material.

@@ -17,8 +17,10 @@ ServerActor* ServerRoom::FindByUser(const std::string& userId) {
     return nullptr;
 }
 
-int ServerRoom::ActiveCount() const {
-    return static_cast<int>(std::count_if(actors.begin(), actors.end(), [](auto& a) { return !a.inactive; }));
+void ServerRoom::RebuildReceivers() {
+    receivers.clear();
+    for (auto& a : actors)
+        if (!a.inactive && a.peer) receivers.push_back(ServerReceiver{a.number, a.peer});
 }
 
 std::int32_t ServerRoom::LowestActive() const {

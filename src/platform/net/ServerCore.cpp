@@ -184,17 +184,25 @@ void ServerCore::PaceReplays(double elapsed) {
             first = false;
         }
         if (p->replay.empty()) {
-            p->replaying = false;
+            SetReplaying(*p, false);
             done.push_back(id);
         }
     }
     for (ConnectionId id : done) replaying_.erase(id);
 }
 
+void ServerCore::SetReplaying(Peer& peer, bool replaying) {
+    if (peer.replaying == replaying) return;
+    peer.replaying = replaying;
+    if (peer.room)
+        for (ServerReceiver& r : peer.room->receivers)
+            if (r.peer == &peer) r.replaying = replaying;
+}
+
 void ServerCore::StopReplay(Peer& peer) {
     peer.replay.clear();
     peer.replayCredit = 0;
-    peer.replaying = false;
+    SetReplaying(peer, false);
     replaying_.erase(peer.id);
 }
 
@@ -485,7 +493,7 @@ void ServerCore::Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool crea
     for (auto& e : room.cache) replay(e.packet);
     for (auto& [view, owner] : room.owners) replay(Pack(OwnershipChangedMsg{view, owner, 0}));
     if (!peer.replay.empty()) {
-        peer.replaying = true;
+        SetReplaying(peer, true);
         replaying_.insert(peer.id);
     }
 
@@ -702,8 +710,13 @@ void ServerCore::On(Peer& peer, const FindFriendsOp& op, bool /*reliable*/) {
 }
 
 void ServerCore::ToActors(ServerRoom& room, const Packet& packet, bool reliable, std::int32_t except) {
-    for (const ServerReceiver& r : room.receivers)
-        if (r.actor != except) SendPacket(*r.peer, packet, reliable);
+    for (const ServerReceiver& r : room.receivers) {
+        if (r.actor == except) continue;
+        if (r.replaying)
+            SendPacket(*r.peer, packet, reliable);
+        else
+            SendNow(r.connection, packet, reliable);
+    }
 }
 
 void ServerCore::ToActor(ServerRoom& room, std::int32_t actor, const Packet& packet, bool reliable) {

@@ -155,6 +155,8 @@ private:
     void SendNow(ConnectionId to, const Packet& packet, bool reliable);
     void PaceReplays(double elapsed);
     void StopReplay(Peer& peer);
+    // The peer's replay flag, and its copy in its room's receivers.
+    void SetReplaying(Peer& peer, bool replaying);
     // False (with an error to the peer and a log line) when the write would
     // take the room cache or the peer's share past the budget.
     bool CacheAdmits(Peer& peer, ServerRoom& room, std::size_t bytes, const char* what);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/net/ServerCore.h"
+
 namespace engine::net {
 
 ServerActor* ServerRoom::FindActor(std::int32_t number) {
@@ -20,7 +22,7 @@ ServerActor* ServerRoom::FindByUser(const std::string& userId) {
 void ServerRoom::RebuildReceivers() {
     receivers.clear();
     for (auto& a : actors)
-        if (!a.inactive && a.peer) receivers.push_back(ServerReceiver{a.number, a.peer});
+        if (!a.inactive && a.peer) receivers.push_back(ServerReceiver{a.number, a.connection, a.peer, a.peer->replaying});
 }
 
 std::int32_t ServerRoom::LowestActive() const {

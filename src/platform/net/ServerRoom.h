@@ -52,7 +52,9 @@ struct CacheUse {
 // record, and reaches each connection without a lookup.
 struct ServerReceiver {
     std::int32_t actor = 0;
+    ConnectionId connection = 0;
     ServerPeer* peer = nullptr;
+    bool replaying = false;  // the peer's flag: what it is sent waits behind its replay
 };
 
 struct ServerRoom : RoomSettings {

@@ -1,4 +1,5 @@
 #include "content/hud/HudTemplate.h"
+#include "content/hud/HudCamera.h"
 
 #include "content/hud/FeedDisplays.h"
 #include "content/hud/MapDisplays.h"
@@ -42,22 +43,13 @@ using namespace engine;
 
 namespace content::hud {
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* object = GameObject::Create(name);
-    object->transform()->SetParent(parent->transform());
-    return object;
-}
-
 namespace {
 
+using widgets::Child;
 using widgets::Hidden;
+using widgets::Label;
 using widgets::Place;
 using widgets::Stretch;
-
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
-
-
-
 
 // A button object that calls `action` on the HUD hub when clicked.
 GameObject* HubButton(GameObject* parent, const std::string& name, Vantor::kx_UIReferences* hub,
@@ -326,6 +318,7 @@ void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
 
 void BuildHud(GameObject& hud) {
     hud.AddComponent<ui::Canvas>();
+    content::hud::AddHudCamera(hud);
     auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
     // The first add-on reference holds the HUD's canvas (the layout customizer hides it while open).
     hub->addonReferences.insert(hub->addonReferences.begin(), Ref<GameObject>(&hud));

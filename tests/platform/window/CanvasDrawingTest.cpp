@@ -80,6 +80,30 @@ TEST_F(CanvasTest, SortingOrderAndHierarchyDecideWhatIsOnTop) {
     EXPECT_TRUE(Near(Pixel(10, 10), Color(0, 0, 1, 1)));
 }
 
+// A nested canvas that overrides the sorting draws at its own order, over later siblings of its
+// root and over root canvases of a lower order; without the override it stays in hierarchy order.
+TEST_F(CanvasTest, ANestedCanvasWithItsOwnOrderDrawsInItsTurn) {
+    Open();
+    MakeCamera(kBack);
+    const Color red(1, 0, 0, 1), blue(0, 0, 1, 1);
+    GameObject* root = MakeCanvas();
+    Image* nestedImage = MakeCornerImage(root, {0, 0}, {80, 40}, red);
+    auto* nested = nestedImage->gameObject()->AddComponent<Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 5;
+    MakeCornerImage(root, {0, 0}, {80, 40}, kGreen);  // later sibling, root order 0
+    GameObject* middle = MakeCanvas();
+    middle->GetComponent<Canvas>()->sortingOrder = 3;
+    MakeCornerImage(middle, {0, 0}, {40, 40}, blue);
+    Frame();
+    EXPECT_TRUE(Near(Pixel(20, 20), red)) << "order 5 over the order-3 canvas";
+    EXPECT_TRUE(Near(Pixel(60, 20), red)) << "order 5 over its root's later sibling";
+    nested->overrideSorting = false;
+    Frame();
+    EXPECT_TRUE(Near(Pixel(20, 20), blue)) << "back in its root's order 0, under order 3";
+    EXPECT_TRUE(Near(Pixel(60, 20), kGreen)) << "and under the later sibling";
+}
+
 TEST_F(CanvasTest, AMaskClipsItsChildrenToItsGraphic) {
     Open();
     MakeCamera(kBack);

@@ -229,6 +229,10 @@ PrimitiveShape ShapeOf(const Renderer& r) {
     return s;
 }
 
+// Whether a canvas is drawn as a pass of its own: a root, or a nested canvas
+// that overrides its root's sorting order.
+bool DrawnApart(const ui::Canvas& canvas) { return canvas.overrideSorting || canvas.isRootCanvas(); }
+
 bool UsesMeshPath(const Renderer& r) {
     return dynamic_cast<const LineRenderer*>(&r) == nullptr && dynamic_cast<const TrailRenderer*>(&r) == nullptr &&
            dynamic_cast<const SpriteRenderer*>(&r) == nullptr;
@@ -334,7 +338,7 @@ void GpuRenderer::DrawFrame(Engine& engine, int screenWidth, int screenHeight) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     std::vector<ui::Canvas*> screenCanvases;
     for (ui::Canvas* c : canvases_)
-        if (c->renderMode != ui::RenderMode::WorldSpace) screenCanvases.push_back(c);
+        if (c->isScreenSpace()) screenCanvases.push_back(c);
     std::stable_sort(screenCanvases.begin(), screenCanvases.end(), [](ui::Canvas* a, ui::Canvas* b) {
         return a->effectiveSortingOrder() < b->effectiveSortingOrder();
     });
@@ -396,7 +400,8 @@ void GpuRenderer::CollectScene(Engine& engine) {
                     lightDir_ = light->transform()->forward().normalized();
                     lightColor_ = light->color * light->intensity;
                 }
-            if (ui::Canvas* canvas = go.GetComponent<ui::Canvas>(); canvas && canvas->enabled() && canvas->isRootCanvas())
+            // Root canvases and nested ones sorting on their own order draw apart, by order.
+            if (ui::Canvas* canvas = go.GetComponent<ui::Canvas>(); canvas && canvas->enabled() && DrawnApart(*canvas))
                 canvases_.push_back(canvas);
             return true;
         },
@@ -503,7 +508,7 @@ void GpuRenderer::DrawCamera(Camera& camera) {
 
     // World-space canvases on the camera's layers.
     for (ui::Canvas* c : canvases_)
-        if (c->renderMode == ui::RenderMode::WorldSpace && camera.CullsLayer(c->gameObject()->layer())) DrawCanvas(*c, viewProj);
+        if (!c->isScreenSpace() && camera.CullsLayer(c->gameObject()->layer())) DrawCanvas(*c, viewProj);
     batch_.Flush();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -695,7 +700,7 @@ bool FrameOf(const ui::RectTransform& rt, RectFrame& f) {
 void GpuRenderer::DrawCanvas(ui::Canvas& canvas, const Matrix4x4& mvp) {
     UiSpace space;
     space.mvp = mvp;
-    space.world = canvas.renderMode == ui::RenderMode::WorldSpace;
+    space.world = !canvas.isScreenSpace();
     batch_.Begin(mvp);
     int stencil = 0;
     glDisable(GL_STENCIL_TEST);
@@ -731,7 +736,13 @@ void GpuRenderer::DrawGraphicTree(GameObject& go, UiSpace& space, int& stencilLe
     }
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i)
-        if (Transform* child = t->GetChild(i)) DrawGraphicTree(*child->gameObject(), space, stencilLevel);
+        if (Transform* child = t->GetChild(i)) {
+            // A nested canvas with its own order is drawn in its turn, not here.
+            if (const ui::Canvas* nested = child->gameObject()->GetComponent<ui::Canvas>();
+                nested && nested->enabled() && DrawnApart(*nested))
+                continue;
+            DrawGraphicTree(*child->gameObject(), space, stencilLevel);
+        }
     if (mask) {
         batch_.Flush();
         glStencilFunc(GL_EQUAL, stencilLevel, 0xFF);

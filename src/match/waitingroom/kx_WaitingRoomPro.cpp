@@ -99,10 +99,14 @@ void kx_WaitingRoomPro::OnEnable() {
         });
     enteredId_ = kx_RoomCallbacks::PlayerEnteredRoom.Add(this, [](const engine::net::PlayerPtr&) {});
     masterId_ = kx_RoomCallbacks::MasterClientSwitched.Add(this, [this](const engine::net::PlayerPtr&) {
-        // Only the master keeps the settings button and window.
-        if (Network().IsMasterClient()) return;
+        // Only the master has the settings button and window: a new master gets the button.
+        engine::GameObject* panel = RoomSettingsPanel.get();
+        if (Network().IsMasterClient()) {
+            if (!panel || !panel->activeSelf()) ShowSettingsButton();
+            return;
+        }
         if (engine::GameObject* button = RoomSettingsButton.get()) button->SetActive(false);
-        if (engine::GameObject* panel = RoomSettingsPanel.get()) panel->SetActive(false);
+        if (panel) panel->SetActive(false);
     });
     joinedId_ = kx_RoomCallbacks::JoinRoom.Add(this, [this] {
         if (auto* screen = dynamic_cast<kx_WaitingRoomUI*>(waitingRoomUI.get()))

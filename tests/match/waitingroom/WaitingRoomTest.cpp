@@ -470,9 +470,14 @@ TEST_F(WaitingRoomTest, OnlyTheMasterChangesTheRoomsSettingsEvenWithForgedWrites
         EXPECT_EQ(props.ValueOr<std::int32_t>("WaitingState", -1), 0);
         EXPECT_EQ(Count(i, "who is not the master client, were ignored"), 1);
     }
-    // The master's own start still works.
-    Do(0, [] { Screen()->MasterStartTheGame(); });
-    ASSERT_TRUE(harness->StepUntil([&] { return Scene(1) == "Depot"; }, 600));
+    // Made master, client 1 gets the settings button, client 0 loses it; the new master's start counts.
+    const std::int32_t one = Actor(1);
+    Do(0, [one] { Net().SetMasterClient(Net().FindPlayer(one)); });
+    Seconds(1);
+    EXPECT_TRUE(Get<bool>(1, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));
+    EXPECT_FALSE(Get<bool>(0, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));
+    Do(1, [] { Screen()->MasterStartTheGame(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return Scene(0) == "Depot" && Scene(2) == "Depot"; }, 600));
 }
 
 }  // namespace

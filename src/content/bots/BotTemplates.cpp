@@ -1,5 +1,7 @@
 #include "content/bots/BotTemplates.h"
 
+#include "content/Layers.h"
+#include "content/ObjectBuilders.h"
 #include "content/player/PlayerTemplates.h"
 #include "foundation/config/kx_GameData.h"
 #include "match/hud/kx_MiniMapItem.h"
@@ -13,7 +15,6 @@
 #include "modes/bots/kx_AIShooterReferences.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/LayerMask.h"
 #include "platform/core/Templates.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/net/NetworkView.h"
@@ -30,13 +31,7 @@ namespace content::bots {
 
 namespace {
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition = {}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent.transform(), false);
-    go->transform()->SetLocalPosition(localPosition);
-    go->SetLayer(parent.layer());
-    return go;
-}
+using objects::Child;
 
 // A body part: the bone, its hit box collider, its ragdoll body and a
 // renderer drawing the collider's shape in the team's colour.
@@ -156,7 +151,7 @@ void BuildBot(GameObject& root, const Color& teamColour) {
     hitBoxes->healthManager = health;
     plate->healthManager = health;
     auto* brain = root.AddComponent<Vantor::kx_AIShooterAgent>();
-    brain->ObstaclesLayer = LayerMask::GetMask({"Environment"});
+    brain->ObstaclesLayer = layers::Bit(layers::kEnvironment);
     brain->SetAimTarget(aim->transform());
     hub->aiShooter = brain;
 }
@@ -164,9 +159,7 @@ void BuildBot(GameObject& root, const Color& teamColour) {
 }  // namespace
 
 void RegisterTemplates() {
-    LayerMask::SetLayerName(player::kLocalPlayerLayer, "LocalPlayer");
-    LayerMask::SetLayerName(player::kRemotePlayerLayer, "RemotePlayer");
-    LayerMask::SetLayerName(player::kHitBoxLayer, "Player");
+    layers::RegisterNames();
     Templates::Register(kBotTeam1, [](GameObject& root) { BuildBot(root, Color(0.25f, 0.45f, 0.95f, 1)); });
     Templates::Register(kBotTeam2, [](GameObject& root) { BuildBot(root, Color(0.9f, 0.3f, 0.25f, 1)); });
 }

@@ -1,4 +1,5 @@
 #include "content/hud/FeedCrosshair.h"
+#include "content/ui/Widgets.h"
 
 #include <string>
 
@@ -15,21 +16,22 @@ namespace ui = engine::ui;
 
 namespace {
 
-GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
-ui::Image* Picture(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Image>(); }
+using widgets::Child;
+using widgets::Picture;
+using widgets::Rect;
 
 Vantor::kx_UCrosshairInfo* Shape(GameObject* parent, const std::string& name, int lines) {
-    GameObject* shape = Child(parent, name);
-    for (int i = 0; i < lines; ++i) Picture(shape, "Line " + std::to_string(i));
+    GameObject* shape = Child(parent, name, Rect::UI);
+    for (int i = 0; i < lines; ++i) Picture(shape, "Line " + std::to_string(i), Rect::UI);
     return shape->AddComponent<Vantor::kx_UCrosshairInfo>();
 }
 
 }  // namespace
 
 void BuildCrosshair(GameObject* hud) {
-    GameObject* root = Child(hud, "Crosshair");
+    GameObject* root = Child(hud, "Crosshair", Rect::UI);
     auto* crosshair = root->AddComponent<Vantor::kx_Crosshair>();
-    GameObject* content = Child(root, "Content");
+    GameObject* content = Child(root, "Content", Rect::UI);
     ui::RectTransform::Of(content)->SetSizeDelta({50, 50});
     crosshair->RootContent = ui::RectTransform::Of(content);
     crosshair->genericCrosshair = Shape(content, "Generic", 4);
@@ -47,15 +49,15 @@ void BuildCrosshair(GameObject* hud) {
         weapon.crosshair->gameObject()->SetActive(false);
         crosshair->weaponCrosshairs.push_back(weapon);
     }
-    GameObject* hit = Child(root, "Hit Marker");
-    for (int i = 0; i < 4; ++i) Picture(hit, "Mark " + std::to_string(i));
+    GameObject* hit = Child(root, "Hit Marker", Rect::UI);
+    for (int i = 0; i < 4; ++i) Picture(hit, "Mark " + std::to_string(i), Rect::UI);
     ui::RectTransform::Of(hit)->SetSizeDelta({12, 12});
     crosshair->HitMarkerRoot = ui::RectTransform::Of(hit);
 
-    GameObject* arrowRoot = Child(hud, "Damage Indicator");
+    GameObject* arrowRoot = Child(hud, "Damage Indicator", Rect::UI);
     auto* indicator = arrowRoot->AddComponent<Vantor::kx_DamageIndicator>();
-    GameObject* pivot = Child(arrowRoot, "Pivot");
-    Picture(pivot, "Arrow");
+    GameObject* pivot = Child(arrowRoot, "Pivot", Rect::UI);
+    Picture(pivot, "Arrow", Rect::UI);
     indicator->indicatorPivot = pivot->transform();
     indicator->indicatorAlpha = pivot->AddComponent<ui::CanvasGroup>();
     indicator->indicatorAlpha->alpha = 0;

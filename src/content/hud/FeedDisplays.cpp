@@ -1,4 +1,5 @@
 #include "content/hud/FeedDisplays.h"
+#include "content/ui/Widgets.h"
 #include "content/hud/FeedCrosshair.h"
 
 #include <string>
@@ -29,26 +30,18 @@ namespace ui = engine::ui;
 
 namespace {
 
-GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
-ui::Image* Picture(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Image>(); }
-
-// Anchored to a corner or edge of the HUD (anchor and pivot alike), `size` in pixels.
-void Place(GameObject* go, engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size) {
-    auto* rect = ui::RectTransform::Of(go);
-    rect->SetAnchorMin(anchor);
-    rect->SetAnchorMax(anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(offset);
-    rect->SetSizeDelta(size);
-}
+using widgets::Child;
+using widgets::Label;
+using widgets::Picture;
+using widgets::Place;  // anchored to a corner or edge of the HUD (anchor and pivot alike)
+using widgets::Rect;
 
 void BuildKillFeed(GameObject* hud) {
-    GameObject* feed = Child(hud, "Kill Feed");
+    GameObject* feed = Child(hud, "Kill Feed", Rect::UI);
     Place(feed, {1, 1}, {-8, -8}, {260, 6 * 18});
     feed->AddComponent<Vantor::kx_KillFeed>();
     auto* list = feed->AddComponent<Vantor::kx_KillFeedUI>();
-    GameObject* panel = Child(feed, "Panel");
+    GameObject* panel = Child(feed, "Panel", Rect::UI);
     Place(panel, {1, 1}, {0, 0}, {260, 6 * 18});
     auto* rows = panel->AddComponent<ui::VerticalLayoutGroup>();
     rows->childForceExpandHeight = false;
@@ -57,51 +50,51 @@ void BuildKillFeed(GameObject* hud) {
 }
 
 void BuildKillNotifier(GameObject* hud) {
-    GameObject* root = Child(hud, "Kill Notifier");
+    GameObject* root = Child(hud, "Kill Notifier", Rect::UI);
     root->AddComponent<Vantor::kx_KillStreakManager>();
     auto* notifier = root->AddComponent<Vantor::kx_KillNotifier>();
-    GameObject* content = Child(root, "Content");
+    GameObject* content = Child(root, "Content", Rect::UI);
     notifier->Content = content;
     notifier->GlobalAlpha = content->AddComponent<ui::CanvasGroup>();
-    notifier->KillLogo = Picture(content, "Logo");
-    notifier->KillText = Label(content, "Text");
-    GameObject* headshot = Child(content, "HeadShot Badge");
+    notifier->KillLogo = Picture(content, "Logo", Rect::UI);
+    notifier->KillText = Label(content, "Text", Rect::UI);
+    GameObject* headshot = Child(content, "HeadShot Badge", Rect::UI);
     headshot->AddComponent<ui::Image>();
     notifier->secundarysNotifiers.emplace_back(headshot);
     content->SetActive(false);
 
-    GameObject* local = Child(hud, "Local Kill Notifier");
+    GameObject* local = Child(hud, "Local Kill Notifier", Rect::UI);
     auto* cards = local->AddComponent<Vantor::kx_LocalKillNotifier>();
     cards->notificationTemplate = kLocalKillCard;
-    GameObject* list = Child(local, "List");
+    GameObject* list = Child(local, "List", Rect::UI);
     cards->multipleNotifierRoot = list;
     cards->panelRect = list->transform();
-    GameObject* card = Child(local, "Card");
+    GameObject* card = Child(local, "Card", Rect::UI);
     auto* ui = card->AddComponent<Vantor::kx_LocalKillUI>();
     ui->Alpha = card->AddComponent<ui::CanvasGroup>();
-    ui->NameText = Label(card, "Name");
-    ui->ValueText = Label(card, "Value");
-    ui->ExtraText = Label(card, "Extra");
+    ui->NameText = Label(card, "Name", Rect::UI);
+    ui->ValueText = Label(card, "Value", Rect::UI);
+    ui->ExtraText = Label(card, "Extra", Rect::UI);
     cards->staticNotification = ui;
     card->SetActive(false);
 }
 
 void BuildKillCamCard(GameObject* hud) {
-    GameObject* root = Child(hud, "Kill Cam");
+    GameObject* root = Child(hud, "Kill Cam", Rect::UI);
     auto* card = root->AddComponent<Vantor::kx_KillCamUIPro>();
-    GameObject* content = Child(root, "Content");
+    GameObject* content = Child(root, "Content", Rect::UI);
     card->content = content;
-    card->KillerNameText = Label(content, "Killer");
-    card->GunNameText = Label(content, "Gun Name");
-    card->GunImage = Picture(content, "Gun");
-    card->respawnCountdown = Label(content, "Respawn");
-    card->levelIcon = Picture(content, "Level Icon");
-    card->levelNumberText = Label(content, "Level");
-    GameObject* playerCard = Child(content, "Player Card");
+    card->KillerNameText = Label(content, "Killer", Rect::UI);
+    card->GunNameText = Label(content, "Gun Name", Rect::UI);
+    card->GunImage = Picture(content, "Gun", Rect::UI);
+    card->respawnCountdown = Label(content, "Respawn", Rect::UI);
+    card->levelIcon = Picture(content, "Level Icon", Rect::UI);
+    card->levelNumberText = Label(content, "Level", Rect::UI);
+    GameObject* playerCard = Child(content, "Player Card", Rect::UI);
     card->playerCard = playerCard;
-    card->avatarRender = Child(playerCard, "Emblem")->AddComponent<Vantor::kx_EmblemRenderBase>();
+    card->avatarRender = Child(playerCard, "Emblem", Rect::UI)->AddComponent<Vantor::kx_EmblemRenderBase>();
     card->avatarRender->target = card->avatarRender->gameObject()->AddComponent<ui::Image>();
-    card->callingCardRender = Child(playerCard, "Calling Card")->AddComponent<Vantor::kx_CallingCardRenderBase>();
+    card->callingCardRender = Child(playerCard, "Calling Card", Rect::UI)->AddComponent<Vantor::kx_CallingCardRenderBase>();
     card->callingCardRender->target = card->callingCardRender->gameObject()->AddComponent<ui::Image>();
     content->SetActive(false);
 }
@@ -130,32 +123,32 @@ void RegisterFeedTemplates() {
             text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
             return text;
         };
-        row->KillerText = small(Label(&root, "Killer"));
-        row->WeaponIconImg = Picture(&root, "Weapon Icon");
-        row->WeaponText = small(Label(&root, "Weapon"));
-        row->KillTypeImage = Picture(&root, "HeadShot");
-        row->KilledText = small(Label(&root, "Killed"));
+        row->KillerText = small(Label(&root, "Killer", Rect::UI));
+        row->WeaponIconImg = Picture(&root, "Weapon Icon", Rect::UI);
+        row->WeaponText = small(Label(&root, "Weapon", Rect::UI));
+        row->KillTypeImage = Picture(&root, "HeadShot", Rect::UI);
+        row->KilledText = small(Label(&root, "Killed", Rect::UI));
     });
     engine::Templates::Register(kKillLine, [](GameObject& root) {
         auto* line = root.AddComponent<Vantor::kx_KillfeedV3LocalUI>();
-        GameObject* content = Child(&root, "Content");
+        GameObject* content = Child(&root, "Content", Rect::UI);
         line->content = content;
-        line->victimText = Label(content, "Victim");
-        line->tonedGraphics.emplace_back(Picture(content, "Tone"));
+        line->victimText = Label(content, "Victim", Rect::UI);
+        line->tonedGraphics.emplace_back(Picture(content, "Tone", Rect::UI));
     });
     engine::Templates::Register(kLocalKillLine, [](GameObject& root) {
         auto* line = root.AddComponent<Vantor::kx_LocalKillfeedV3ItemUI>();
-        GameObject* content = Child(&root, "Content");
+        GameObject* content = Child(&root, "Content", Rect::UI);
         line->content = content;
         line->canvasGroup = root.AddComponent<ui::CanvasGroup>();
-        line->victimText = Label(content, "Victim");
-        line->generalText = Label(content, "General");
+        line->victimText = Label(content, "Victim", Rect::UI);
+        line->generalText = Label(content, "General", Rect::UI);
     });
     engine::Templates::Register(kLocalKillCard, [](GameObject& root) {
         auto* card = root.AddComponent<Vantor::kx_LocalKillUI>();
         card->Alpha = root.AddComponent<ui::CanvasGroup>();
-        card->NameText = Label(&root, "Name");
-        card->ValueText = Label(&root, "Value");
+        card->NameText = Label(&root, "Name", Rect::UI);
+        card->ValueText = Label(&root, "Value", Rect::UI);
     });
 }
 

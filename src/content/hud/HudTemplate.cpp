@@ -42,22 +42,13 @@ using namespace engine;
 
 namespace content::hud {
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* object = GameObject::Create(name);
-    object->transform()->SetParent(parent->transform());
-    return object;
-}
-
 namespace {
 
+using widgets::Child;
 using widgets::Hidden;
+using widgets::Label;
 using widgets::Place;
 using widgets::Stretch;
-
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
-
-
-
 
 // A button object that calls `action` on the HUD hub when clicked.
 GameObject* HubButton(GameObject* parent, const std::string& name, Vantor::kx_UIReferences* hub,

@@ -27,7 +27,4 @@ engine::GameObject* BuildMatchHud(EndScreenKind endScreen = EndScreenKind::Full)
 // Puts the simple end-of-match screen in place of the full one.
 void UseSimpleEndScreen(engine::GameObject* hud);
 
-// Small builders shared by the HUD's displays.
-engine::GameObject* Child(engine::GameObject* parent, const std::string& name);
-
 }  // namespace content::hud

@@ -1,6 +1,7 @@
 #include "content/hud/MapDisplays.h"
 
 #include "content/hud/HudTemplate.h"
+#include "content/ui/Widgets.h"
 #include "match/hud/compass/kx_Compass.h"
 #include "match/hud/minimap/kx_IconItem.h"
 #include "match/hud/minimap/kx_MiniMap.h"
@@ -9,7 +10,6 @@
 #include "match/hud/minimap/kx_MiniMapPlane.h"
 #include "match/hud/minimap/kx_MiniMapVantor.h"
 #include "match/hud/minimap/kx_SimplePing.h"
-#include "platform/core/LayerMask.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -27,6 +27,8 @@ using namespace engine;
 namespace content::hud {
 
 namespace {
+
+using widgets::Child;
 
 GameObject* UI(GameObject* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
     GameObject* object = ui::CreateUIObject(name, parent);
@@ -56,6 +58,8 @@ void BuildMiniMap(GameObject& hud) {
     camera->orthographic = true;
     camera->orthographicSize = 30;
     camera->depth = -10;
+    // The map shows players as icons, never their bodies (or the first-person models).
+    camera->cullingMask = ~(layers::kPlayerMask | layers::Bit(layers::kViewModel));
     auto image = RenderTexture::Create(256, 256);
     camera->SetTargetTexture(image);
 
@@ -140,7 +144,7 @@ void BuildPings(GameObject& hud) {
 }  // namespace
 
 void RegisterMapDisplayTemplates() {
-    if (LayerMask::LayerToName(kMiniMapLayer).empty()) LayerMask::SetLayerName(kMiniMapLayer, "MiniMap");
+    layers::RegisterNames();
     Templates::Register(kMiniMapIcon, [](GameObject& root) {
         ui::RectTransform::Of(&root)->SetSizeDelta(Vector2(20, 20));
         auto* icon = root.AddComponent<Vantor::kx_IconItem>();

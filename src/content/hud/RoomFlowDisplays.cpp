@@ -27,21 +27,21 @@ namespace content::hud {
 
 namespace {
 
+using widgets::Child;
 using widgets::Hidden;
+using widgets::Label;
 using widgets::Place;
-
-GameObject* Child(GameObject* parent, const std::string& name) { return ui::CreateUIObject(name, parent); }
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
+using widgets::Rect;
 
 void BuildChat(GameObject* hud) {
-    GameObject* root = Place(Child(hud, "Room Chat"), Vector2(0, 0.5f), Vector2(20, 0), Vector2(420, 200));
+    GameObject* root = Place(Child(hud, "Room Chat", Rect::UI), Vector2(0, 0.5f), Vector2(20, 0), Vector2(420, 200));
     auto* chat = root->AddComponent<Vantor::kx_RoomChat>();
     chat->chatUIRoot = root;
-    chat->chatText = Label(root, "Chat Text");
-    GameObject* input = Hidden(Place(Child(root, "Chat Input"), Vector2(0, 0), Vector2(0, -36), Vector2(420, 32)));
+    chat->chatText = Label(root, "Chat Text", Rect::UI);
+    GameObject* input = Hidden(Place(Child(root, "Chat Input", Rect::UI), Vector2(0, 0), Vector2(0, -36), Vector2(420, 32)));
     input->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.5f));
     auto* field = input->AddComponent<ui::InputField>();
-    field->SetTextComponent(Label(input, "Text"));
+    field->SetTextComponent(Label(input, "Text", Rect::UI));
     chat->chatInputField = field;
     Ref<Vantor::kx_RoomChat> self(chat);
     field->onSubmit.AddListener([self](const std::string&) {
@@ -50,66 +50,66 @@ void BuildChat(GameObject* hud) {
 }
 
 void BuildRadio(GameObject* hud) {
-    GameObject* root = Child(hud, "Radio Commands");
+    GameObject* root = Child(hud, "Radio Commands", Rect::UI);
     auto* radio = root->AddComponent<Vantor::RadioCommandsManager>();
     radio->audioSource = root->AddComponent<AudioSource>();
     radio->Delay = 3;
-    radio->blur = Hidden(Child(root, "Blur"));
+    radio->blur = Hidden(Child(root, "Blur", Rect::UI));
     radio->blur->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.4f));
-    GameObject* wheel = Hidden(Place(Child(root, "Wheel"), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(320, 320)));
+    GameObject* wheel = Hidden(Place(Child(root, "Wheel", Rect::UI), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(320, 320)));
     radio->wheelParent = wheel;
     // The centre, then eight rim points a sector's width apart.
-    GameObject* centre = Child(wheel, "Dot 0");
+    GameObject* centre = Child(wheel, "Dot 0", Rect::UI);
     radio->dots[0] = centre->transform();
     for (int i = 0; i < Vantor::RadioCommandsManager::kSectors; ++i) {
         const float angle = static_cast<float>(i) * 0.785398f;  // 45 degrees
-        GameObject* dot = Place(Child(wheel, "Dot " + std::to_string(i + 1)), Vector2(0.5f, 0.5f),
+        GameObject* dot = Place(Child(wheel, "Dot " + std::to_string(i + 1), Rect::UI), Vector2(0.5f, 0.5f),
                                 Vector2(160 * std::cos(angle), 160 * std::sin(angle)), Vector2(4, 4));
         radio->dots[static_cast<std::size_t>(i + 1)] = dot->transform();
         Vantor::Wheel& sector = radio->wheels[static_cast<std::size_t>(i)];
         sector.Command = kRadioCommands[i].command;
         sector.CommandAudio = AudioClip::Create(kRadioCommands[i].clip, 1.2f);
-        GameObject* image = Child(wheel, "Sector " + std::to_string(i));
+        GameObject* image = Child(wheel, "Sector " + std::to_string(i), Rect::UI);
         sector.wheel = image->AddComponent<ui::Image>();
-        sector.CommandText = Label(image, "Command");
+        sector.CommandText = Label(image, "Command", Rect::UI);
     }
-    GameObject* button = Place(Child(hud, "Radio Button"), Vector2(1, 0.5f), Vector2(-20, 80), Vector2(64, 64));
+    GameObject* button = Place(Child(hud, "Radio Button", Rect::UI), Vector2(1, 0.5f), Vector2(-20, 80), Vector2(64, 64));
     button->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.3f));
     button->AddComponent<Vantor::RadioMobile>();
 }
 
 void BuildKickVote(GameObject* hud) {
-    GameObject* root = Child(hud, "Kick Vote");
+    GameObject* root = Child(hud, "Kick Vote", Rect::UI);
     root->AddComponent<Vantor::kx_KickVotation>();
     auto* ui = root->AddComponent<Vantor::kx_KickVotationUI>();
-    GameObject* window = Hidden(Place(Child(root, "Window"), Vector2(0, 1), Vector2(20, -120), Vector2(300, 130)));
+    GameObject* window = Hidden(Place(Child(root, "Window", Rect::UI), Vector2(0, 1), Vector2(20, -120), Vector2(300, 130)));
     window->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
     ui->Window = window;
-    ui->TitleText = Label(window, "Title");
-    ui->VotingText = Label(window, "Voting");
-    ui->YesText = Label(window, "Yes Count");
-    ui->NoText = Label(window, "No Count");
-    ui->VoteConfirmation = Label(window, "Confirmation");
-    ui->KeyInfoUI = Child(window, "Key Hint");
-    Label(ui->KeyInfoUI.get(), "Text")->SetText("F1 YES    F2 NO");
+    ui->TitleText = Label(window, "Title", Rect::UI);
+    ui->VotingText = Label(window, "Voting", Rect::UI);
+    ui->YesText = Label(window, "Yes Count", Rect::UI);
+    ui->NoText = Label(window, "No Count", Rect::UI);
+    ui->VoteConfirmation = Label(window, "Confirmation", Rect::UI);
+    ui->KeyInfoUI = Child(window, "Key Hint", Rect::UI);
+    Label(ui->KeyInfoUI.get(), "Text", Rect::UI)->SetText("F1 YES    F2 NO");
     // The scoreboard pop-up's first option asks for the vote (not on the own row, not on bots).
     if (auto* popUp = hud->GetComponentInChildren<Vantor::kx_ScoreboardPopUpMenu>(true))
         if (popUp->options.empty()) popUp->AddButton("VOTE KICK", false, false);
 }
 
 void BuildIdleWarning(GameObject* hud) {
-    GameObject* root = Child(hud, "Idle Watch");
+    GameObject* root = Child(hud, "Idle Watch", Rect::UI);
     auto* afk = root->AddComponent<Vantor::kx_AFK>();
-    afk->afkText = Label(Place(Child(root, "Idle Warning"), Vector2(0.5f, 0.7f), Vector2(0, 0), Vector2(500, 40)), "Text");
+    afk->afkText = Label(Place(Child(root, "Idle Warning"), Vector2(0.5f, 0.7f), Vector2(0, 0), Vector2(500, 40)), "Text", Rect::UI);
     afk->afkText->gameObject()->SetActive(false);
 }
 
 void BuildSpectatorOverlay(GameObject* hud) {
-    GameObject* root = Child(hud, "Spectator");
+    GameObject* root = Child(hud, "Spectator", Rect::UI);
     auto* spectator = root->AddComponent<Vantor::kx_SpectatorMode>();
     spectator->leaveSpectatorWithEscape = true;
-    GameObject* content = Hidden(Child(root, "Overlay"));
-    Label(Place(Child(content, "Title"), Vector2(0.5f, 1), Vector2(0, -60), Vector2(300, 30)), "Text")->SetText("SPECTATING");
+    GameObject* content = Hidden(Child(root, "Overlay", Rect::UI));
+    Label(Place(Child(content, "Title"), Vector2(0.5f, 1), Vector2(0, -60), Vector2(300, 30)), "Text", Rect::UI)->SetText("SPECTATING");
     spectator->content = content;
 }
 

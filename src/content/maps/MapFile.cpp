@@ -17,16 +17,6 @@ using namespace readers;
 
 namespace {
 
-struct LayerName {
-    const char* name;
-    int layer;
-};
-constexpr LayerName kLayers[] = {
-    {"Default", engine::Layers::Default},         {"TransparentFX", engine::Layers::TransparentFX},
-    {"Ignore Raycast", engine::Layers::IgnoreRaycast}, {"Water", engine::Layers::Water},
-    {"UI", engine::Layers::UI},                   {"Environment", kEnvironmentLayer},
-};
-
 int Layer(const Json& object, const std::string& where) {
     const std::string name = Text(object, "layer", where, "Environment");
     const int layer = MapLayerByName(name);
@@ -35,25 +25,22 @@ int Layer(const Json& object, const std::string& where) {
 }
 
 MapBox ReadBox(const Json& entry, const std::string& where) {
-    if (!entry.is_object()) Refuse(where, "not an object");
+    Object(entry, where);
     MapBox box;
     box.name = Text(entry, "name", where, "Box");
     box.position = Vector(entry, "position", where, Vector3::zero(), true);
     box.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
-    box.size = Vector(entry, "size", where, Vector3::one(), true);
-    if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) Refuse(where, "'size' must be above 0 on every axis");
+    box.size = Size(entry, where, Vector3::one(), true);
     box.surface = Text(entry, "surface", where, "Untagged");
     box.layer = Layer(entry, where);
-    const std::string nav = Text(entry, "navigation", where, "walkable");
-    if (nav == "walkable") box.navigation = NavRole::Walkable;
-    else if (nav == "obstacle") box.navigation = NavRole::Obstacle;
-    else if (nav == "none") box.navigation = NavRole::None;
-    else Refuse(where, "unknown navigation '" + nav + "'");
+    box.navigation = Choice<NavRole>(
+        entry, "navigation", where, "walkable",
+        {{"walkable", NavRole::Walkable}, {"obstacle", NavRole::Obstacle}, {"none", NavRole::None}}, "navigation");
     return box;
 }
 
 MapSpawn ReadSpawn(const Json& entry, const std::string& where) {
-    if (!entry.is_object()) Refuse(where, "not an object");
+    Object(entry, where);
     MapSpawn spawn;
     const std::string team = Text(entry, "team", where, "All");
     const auto parsed = Vantor::ParseTeam(team);
@@ -61,10 +48,8 @@ MapSpawn ReadSpawn(const Json& entry, const std::string& where) {
     spawn.team = *parsed;
     spawn.position = Vector(entry, "position", where, Vector3::zero(), true);
     spawn.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
-    const std::string shape = Text(entry, "shape", where, "Dome");
-    if (shape == "Dome") spawn.shape = SpawnShape::Dome;
-    else if (shape == "Cube") spawn.shape = SpawnShape::Cube;
-    else Refuse(where, "unknown shape '" + shape + "'");
+    spawn.shape = Choice<SpawnShape>(entry, "shape", where, "Dome", {{"Dome", SpawnShape::Dome}, {"Cube", SpawnShape::Cube}},
+                                     "shape");
     spawn.radius = Number(entry, "radius", where, 3);
     if (spawn.radius <= 0) Refuse(where, "'radius' must be above 0");
     spawn.randomRotation = Flag(entry, "randomRotation", where, false);
@@ -72,7 +57,7 @@ MapSpawn ReadSpawn(const Json& entry, const std::string& where) {
 }
 
 MapCover ReadCover(const Json& entry, const std::string& where, std::size_t index, std::size_t count) {
-    if (!entry.is_object()) Refuse(where, "not an object");
+    Object(entry, where);
     MapCover cover;
     cover.position = Vector(entry, "position", where, Vector3::zero(), true);
     cover.crouch = Flag(entry, "crouch", where, false);
@@ -96,7 +81,7 @@ MapCover ReadCover(const Json& entry, const std::string& where, std::size_t inde
 }
 
 MapWeaponPickup ReadWeaponPickup(const Json& entry, const std::string& where) {
-    if (!entry.is_object()) Refuse(where, "not an object");
+    Object(entry, where);
     MapWeaponPickup pickup;
     pickup.gun = Text(entry, "gun", where, "");
     if (pickup.gun.empty()) Refuse(where, "'gun' is missing");
@@ -112,7 +97,7 @@ MapNavigation ReadNavigation(const Json& root) {
         return nav;
     }
     const std::string where = "navigation";
-    if (!section->is_object()) Refuse(where, "not an object");
+    Object(*section, where);
     const Json& layers = List(*section, "layers", where);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const std::string at = where + ".layers[" + std::to_string(i) + "]";
@@ -140,8 +125,9 @@ int MapNavigation::LayerMask() const {
 }
 
 int MapLayerByName(std::string_view name) {
-    for (const LayerName& l : kLayers)
-        if (name == l.name) return l.layer;
+    // A map's objects take the engine's layers or the environment's, never the players' or the HUD's.
+    for (const layers::Layer& l : layers::kAll)
+        if ((l.engines || l.number == layers::kEnvironment) && name == l.name) return l.number;
     return -1;
 }
 
@@ -154,7 +140,7 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
     }
     const Json& root = parsed.value;
     try {
-        if (!root.is_object()) Refuse("the file", "not an object");
+        Object(root, "the file");
         MapFile map;
         const Json* version = Field(root, "version");
         if (!version || !version->is_number_integer() || version->get<std::int64_t>() != kMapFormatVersion)
@@ -169,30 +155,24 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
                     where += " '" + n->get<std::string>() + "'";
             map.statics.push_back(ReadBox(statics[i], where));
         }
-        const Json& spawns = List(root, "spawns", "spawns");
-        for (std::size_t i = 0; i < spawns.size(); ++i)
-            map.spawns.push_back(ReadSpawn(spawns[i], "spawns[" + std::to_string(i) + "]"));
-        const std::string mode = Text(root, "spawnMode", "spawnMode", "Random");
-        if (mode == "Sequential") map.sequentialSpawns = true;
-        else if (mode != "Random") Refuse("spawnMode", "unknown spawn mode '" + mode + "'");
+        Section(root, "spawns", map.spawns, ReadSpawn);
+        map.sequentialSpawns =
+            Choice<bool>(root, "spawnMode", "spawnMode", "Random", {{"Random", false}, {"Sequential", true}}, "spawn mode");
         if (const Json* overview = Field(root, "overview")) {
-            if (!overview->is_object()) Refuse("overview", "not an object");
+            Object(*overview, "overview");
             map.overviewPosition = Vector(*overview, "position", "overview", Vector3::zero(), false);
             map.overviewRotation = Vector(*overview, "rotation", "overview", Vector3::zero(), false);
         }
         map.navigation = ReadNavigation(root);
         map.spawnSelection = Flag(root, "spawnSelection", "spawnSelection", false);
-        const std::string endScreen = Text(root, "endScreen", "endScreen", "Full");
-        if (endScreen == "Simple") map.simpleEndScreen = true;
-        else if (endScreen != "Full") Refuse("endScreen", "unknown end screen '" + endScreen + "'");
+        map.simpleEndScreen =
+            Choice<bool>(root, "endScreen", "endScreen", "Full", {{"Full", false}, {"Simple", true}}, "end screen");
         const Json& covers = List(root, "covers", "covers");
         map.covers.reserve(covers.size());
         for (std::size_t i = 0; i < covers.size(); ++i)
             map.covers.push_back(ReadCover(covers[i], "covers[" + std::to_string(i) + "]", i, covers.size()));
         if (std::string why; !ReadJetpackPoints(root, map.jetpackPoints, why)) throw Refused(why);
-        const Json& pickups = List(root, "weaponPickups", "weaponPickups");
-        for (std::size_t i = 0; i < pickups.size(); ++i)
-            map.weaponPickups.push_back(ReadWeaponPickup(pickups[i], "weaponPickups[" + std::to_string(i) + "]"));
+        Section(root, "weaponPickups", map.weaponPickups, ReadWeaponPickup);
         map.level = ReadLevelSections(root);
         return map;
     } catch (const Refused& refused) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Layers.h"
 #include "content/maps/MapJetpacks.h"
 #include "content/maps/MapLevel.h"
 #include "foundation/types/KitEnums.h"
@@ -94,6 +95,6 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
 // The physics layer of a map layer name, or -1.
 int MapLayerByName(std::string_view name);
 // The layer the environment's colliders take ("Environment").
-inline constexpr int kEnvironmentLayer = 8;
+inline constexpr int kEnvironmentLayer = layers::kEnvironment;
 
 }  // namespace content::maps

@@ -11,13 +11,6 @@ constexpr std::size_t kMaxNameLength = 64;
 // Destructibles take scene view ids from a fixed range (see the level builder).
 constexpr std::size_t kMaxDestructibles = 800;
 
-std::string At(const char* section, std::size_t i) { return std::string(section) + "[" + std::to_string(i) + "]"; }
-
-const Json& Object(const Json& entry, const std::string& where) {
-    if (!entry.is_object()) Refuse(where, "not an object");
-    return entry;
-}
-
 std::string Name(const Json& entry, const std::string& where, std::set<std::string>* seen) {
     const std::string name = Text(entry, "name", where, "");
     if (name.empty()) Refuse(where, "'name' is missing or empty");
@@ -47,8 +40,7 @@ MapVolume Volume(const Json& entry, const std::string& where) {
     MapVolume v;
     v.position = Vector(entry, "position", where, Vector3::zero(), true);
     v.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
-    v.size = Vector(entry, "size", where, Vector3::one(), true);
-    if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0) Refuse(where, "'size' must be above 0 on every axis");
+    v.size = Size(entry, where, Vector3::one(), true);
     return v;
 }
 
@@ -63,18 +55,18 @@ Vantor::Team PlayingTeam(const Json& entry, const std::string& where) {
 MapItem ReadItem(const Json& entry, const std::string& where, std::set<std::string>& names) {
     Object(entry, where);
     MapItem item;
-    item.templateName = Text(entry, "template", where, "");
-    if (item.templateName != kArmorKitTemplate && item.templateName != kMedicalKitTemplate &&
-        item.templateName != kAmmoBoxTemplate)
-        Refuse(where, "unknown item template '" + item.templateName + "'");
+    item.templateName = Choice<const char*>(
+        entry, "template", where, "",
+        {{kArmorKitTemplate, kArmorKitTemplate}, {kMedicalKitTemplate, kMedicalKitTemplate}, {kAmmoBoxTemplate, kAmmoBoxTemplate}},
+        "item template");
     item.name = Name(entry, where, &names);
     item.position = Vector(entry, "position", where, Vector3::zero(), true);
     item.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
-    const std::string authority = Text(entry, "authority", where, "All");
-    if (authority == "All") item.authority = ItemAuthority::All;
-    else if (authority == "CreatorOnly") item.authority = ItemAuthority::CreatorOnly;
-    else if (authority == "MasterClientOnly") item.authority = ItemAuthority::MasterClientOnly;
-    else Refuse(where, "unknown authority '" + authority + "'");
+    item.authority = Choice<ItemAuthority>(entry, "authority", where, "All",
+                                           {{"All", ItemAuthority::All},
+                                            {"CreatorOnly", ItemAuthority::CreatorOnly},
+                                            {"MasterClientOnly", ItemAuthority::MasterClientOnly}},
+                                           "authority");
     item.autoRespawn = Flag(entry, "autoRespawn", where, true);
     item.respawnAfter = AtLeast(entry, "respawnAfter", where, 0, 0);
     return item;
@@ -86,8 +78,7 @@ MapDoor ReadDoor(const Json& entry, const std::string& where) {
     door.name = Name(entry, where, nullptr);
     door.pivot = Vector(entry, "pivot", where, Vector3::zero(), true);
     door.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
-    door.size = Vector(entry, "size", where, door.size, false);
-    if (door.size.x <= 0 || door.size.y <= 0 || door.size.z <= 0) Refuse(where, "'size' must be above 0 on every axis");
+    door.size = Size(entry, where, door.size, false);
     door.settings = Text(entry, "settings", where, door.settings);
     if (door.settings.empty()) Refuse(where, "'settings' is empty");
     for (char c : door.settings)
@@ -116,10 +107,9 @@ MapLadder ReadLadder(const Json& entry, const std::string& where) {
 MapAmbience ReadAmbience(const Json& entry, const std::string& where) {
     Object(entry, where);
     MapAmbience a;
-    const std::string kind = Text(entry, "kind", where, "");
-    if (kind == "particles") a.kind = AmbienceKind::Particles;
-    else if (kind == "sounds") a.kind = AmbienceKind::Sounds;
-    else Refuse(where, "unknown ambience kind '" + kind + "'");
+    a.kind = Choice<AmbienceKind>(entry, "kind", where, "",
+                                  {{"particles", AmbienceKind::Particles}, {"sounds", AmbienceKind::Sounds}},
+                                  "ambience kind");
     a.position = Vector(entry, "position", where, Vector3::zero(), true);
     a.interval = AtLeast(entry, "interval", where, a.interval, 0.1f);
     a.minInterval = AtLeast(entry, "minInterval", where, a.minInterval, 0.1f);
@@ -179,9 +169,7 @@ MapCompassMark ReadCompassMark(const Json& entry, const std::string& where) {
         }
         m.color = engine::Color(c[0], c[1], c[2], c[3]);
     }
-    const std::string activation = Text(entry, "activation", where, "AtStart");
-    if (activation == "OnEnter") m.onEnter = true;
-    else if (activation != "AtStart") Refuse(where, "unknown activation '" + activation + "'");
+    m.onEnter = Choice<bool>(entry, "activation", where, "AtStart", {{"AtStart", false}, {"OnEnter", true}}, "activation");
     return m;
 }
 
@@ -205,13 +193,6 @@ MapMiniMap ReadMiniMap(const Json& section) {
             m.picture.find("..") != std::string::npos)
             Refuse(where, "'picture' is not a plain file name");
     return m;
-}
-
-template <class T, class Read>
-void Section(const Json& root, const char* key, std::vector<T>& out, Read read) {
-    const Json& list = List(root, key, key);
-    out.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(read(list[i], At(key, i)));
 }
 
 }  // namespace

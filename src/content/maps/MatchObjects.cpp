@@ -1,4 +1,5 @@
 #include "content/maps/MatchObjects.h"
+#include "content/ui/Widgets.h"
 #include "content/maps/MapJetpacks.h"
 
 #include "content/hud/HudTemplate.h"
@@ -30,11 +31,7 @@ namespace content::maps {
 
 namespace {
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* object = GameObject::Create(name);
-    object->transform()->SetParent(parent->transform());
-    return object;
-}
+using widgets::Child;
 
 
 // A scene object with a network view of a fixed id, the same on every client.

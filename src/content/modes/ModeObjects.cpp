@@ -1,4 +1,5 @@
 #include "content/modes/ModeObjects.h"
+#include "content/ui/Widgets.h"
 
 #include <string>
 
@@ -21,13 +22,9 @@ namespace content::modes {
 
 namespace {
 
-GameObject* Child(GameObject* parent, const std::string& name) {
-    GameObject* object = GameObject::Create(name);
-    object->transform()->SetParent(parent->transform());
-    return object;
-}
+using widgets::Child;
+using widgets::Label;
 
-ui::Text* Label(GameObject* parent, const std::string& name) { return Child(parent, name)->AddComponent<ui::Text>(); }
 
 // A rectangle hanging from the top centre of its parent.
 GameObject* TopPanel(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {

@@ -1,5 +1,6 @@
 #include "content/player/PlayerTemplates.h"
 #include "content/player/LegsTemplate.h"
+#include "content/ObjectBuilders.h"
 
 #include <utility>
 
@@ -7,7 +8,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ParentConstraint.h"
-#include "platform/core/LayerMask.h"
 #include "platform/core/Templates.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
@@ -70,13 +70,7 @@ namespace {
 const Color kTeam1Colour(0.25f, 0.45f, 0.85f, 1.0f);
 const Color kTeam2Colour(0.85f, 0.3f, 0.25f, 1.0f);
 
-GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition = {}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent.transform(), false);
-    go->transform()->SetLocalPosition(localPosition);
-    go->SetLayer(parent.layer());
-    return go;
-}
+using objects::Child;
 
 // A bone of the body with the collider its hit box uses and its ragdoll
 // body, drawn as that box in the body's material.
@@ -157,7 +151,7 @@ Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxMana
     hub.playerAnimations = animations;
     auto* ik = body->AddComponent<Vantor::kx_PlayerIK>();
     ik->Target = headTarget;
-    ik->FootLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    ik->FootLayers = ~layers::kPlayerMask;
     auto* ragdoll = body->AddComponent<Vantor::kx_PlayerRagdoll>();
     ragdoll->playerReferences = &hub;
     ragdoll->SetUpHitBoxes();
@@ -206,10 +200,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     wcam->fieldOfView = 50;
     weaponCamera->AddComponent<PostProcessLayer>()->volumeTrigger = weaponCamera->transform();
     // The weapon camera draws only the first-person view models, over the world the
-    // player camera drew (it clears depth, never the picture); the player camera leaves them out.
+    // player camera drew (it clears depth, never the picture); the player camera leaves them
+    // out, and the minimap's icons too (the map camera's).
     wcam->clearFlags = CameraClearFlags::Depth;
-    wcam->cullingMask = 1 << kViewModelLayer;
-    camera->cullingMask &= ~(1 << kViewModelLayer);
+    wcam->cullingMask = layers::Bit(kViewModelLayer);
+    camera->cullingMask &= ~(layers::Bit(kViewModelLayer) | layers::Bit(layers::kMiniMap));
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
     hub->cameraShaker = playerCamera->AddComponent<Vantor::kx_CameraShaker>();
@@ -217,7 +212,7 @@ void BuildPlayer(GameObject& root, const Color& team) {
     playerCamera->AddComponent<Vantor::kx_CameraIdentity>()->m_Camera = camera;
     // The look probe sees the world, never the players' own layers.
     auto* look = playerCamera->AddComponent<Vantor::kx_CameraRay>();
-    look->DetectLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    look->DetectLayers = ~layers::kPlayerMask;
     hub->cameraRay = look;
     // The flashlight, switched by the F key.
     GameObject* flashlight = Child(*playerCamera, "Flashlight", {0.1f, -0.1f, 0.2f});
@@ -262,7 +257,7 @@ void BuildPlayer(GameObject& root, const Color& team) {
     // ground below and never the players' own layers.
     GameObject* feet = Child(root, "Footsteps", {0, 0.3f, 0});
     auto* steps = feet->AddComponent<Vantor::kx_Footstep>();
-    steps->surfaceLayers = ~((1 << kLocalPlayerLayer) | (1 << kRemotePlayerLayer) | (1 << kHitBoxLayer));
+    steps->surfaceLayers = ~layers::kPlayerMask;
     movement->footstep = steps;
     // The first-person legs (the owner's copy keeps them; a copy hides its local objects).
     Templates::Instantiate(kPlayerLegs, local->transform(), false);
@@ -314,10 +309,7 @@ void BuildPlayer(GameObject& root, const Color& team) {
 }  // namespace
 
 void RegisterTemplates() {
-    LayerMask::SetLayerName(kLocalPlayerLayer, "LocalPlayer");
-    LayerMask::SetLayerName(kRemotePlayerLayer, "RemotePlayer");
-    LayerMask::SetLayerName(kHitBoxLayer, "Player");
-    LayerMask::SetLayerName(kViewModelLayer, "ViewModel");
+    layers::RegisterNames();
     RegisterLegsTemplate();
     // The body's reload states stretch the reload animation (before its controller loads).
     Vantor::Internal::kx_AnimatorReloadEvent::Register();

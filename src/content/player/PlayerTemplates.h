@@ -3,6 +3,8 @@
 // network instantiation for every player of a match, the same template for
 // the local player and for the copies of the others.
 
+#include "content/Layers.h"
+
 namespace content::player {
 
 inline constexpr const char* kPlayerTeam1 = "Player Team1";
@@ -10,15 +12,14 @@ inline constexpr const char* kPlayerTeam2 = "Player Team2";
 // The match scene's aim assist.
 inline constexpr const char* kAimAssist = "Aim Assist";
 
-// Physics layers of the player objects (named here, with their masks in
-// the game data's tagsAndLayersSettings).
-// Layer 8 is the maps' environment.
-inline constexpr int kLocalPlayerLayer = 9;
-inline constexpr int kRemotePlayerLayer = 10;
-inline constexpr int kHitBoxLayer = 11;  // "Player": the body's hit boxes
-inline constexpr int kViewModelLayer = 12;  // "ViewModel": first-person arms and weapons, drawn by the weapon camera
+// The player objects' layers (all layers are listed in content/Layers.h;
+// their masks are also in the game data's tagsAndLayersSettings).
+inline constexpr int kLocalPlayerLayer = layers::kLocalPlayer;
+inline constexpr int kRemotePlayerLayer = layers::kRemotePlayer;
+inline constexpr int kHitBoxLayer = layers::kHitBox;  // "Player": the body's hit boxes
+inline constexpr int kViewModelLayer = layers::kViewModel;  // first-person arms and weapons, drawn by the weapon camera
 
-// Names the player layers and registers the player templates and the aim
+// Names the game's layers and registers the player templates and the aim
 // assist's with the current client.
 void RegisterTemplates();
 

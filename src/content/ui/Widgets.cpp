@@ -9,16 +9,25 @@ using namespace engine;
 
 namespace content::widgets {
 
-GameObject* Child(GameObject* parent, const std::string& name) {
+GameObject* Child(GameObject* parent, const std::string& name, Rect rect) {
+    if (rect == Rect::UI) return ui::CreateUIObject(name, parent);
     GameObject* object = GameObject::Create(name);
     if (parent) object->transform()->SetParent(parent->transform());
     return object;
 }
 
-ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text) {
-    auto* label = Child(parent, name)->AddComponent<ui::Text>();
+ui::Text* Label(GameObject* parent, const std::string& name, Rect rect, const std::string& text) {
+    auto* label = Child(parent, name, rect)->AddComponent<ui::Text>();
     if (!text.empty()) label->SetText(text);
     return label;
+}
+
+ui::Text* Label(GameObject* parent, const std::string& name, const std::string& text) {
+    return Label(parent, name, Rect::Plain, text);
+}
+
+ui::Image* Picture(GameObject* parent, const std::string& name, Rect rect) {
+    return Child(parent, name, rect)->AddComponent<ui::Image>();
 }
 
 GameObject* Place(GameObject* object, Vector2 anchor, Vector2 pos, Vector2 size) {

@@ -10,15 +10,24 @@
 
 namespace engine::ui {
 class Button;
+class Image;
 class Text;
 }  // namespace engine::ui
 
 namespace content::widgets {
 
-// A new object under `parent`.
-engine::GameObject* Child(engine::GameObject* parent, const std::string& name);
+// What a new child object is made as.
+enum class Rect {
+    Plain,  // a plain object keeping its world placement; it takes a rectangle when first placed
+    UI,     // a UI object: its rectangle from the start, placed in its parent's space
+};
+// A new object under `parent` (at the scene's root when null).
+engine::GameObject* Child(engine::GameObject* parent, const std::string& name, Rect rect = Rect::Plain);
 // A label object under `parent`, with an optional first text.
+engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, Rect rect, const std::string& text = {});
 engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text = {});
+// An image object under `parent`.
+engine::ui::Image* Picture(engine::GameObject* parent, const std::string& name, Rect rect = Rect::Plain);
 // Anchored at `anchor` of the parent (0..1 each way), `pos` pixels from it, `size` pixels.
 engine::GameObject* Place(engine::GameObject* object, engine::Vector2 anchor, engine::Vector2 pos,
                           engine::Vector2 size);

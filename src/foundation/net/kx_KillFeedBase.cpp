@@ -48,6 +48,19 @@ void kx_KillFeedBase::SendKillMessageEvent(const FeedData& feedData) {
     kx_Vantor::Network::SendNetworkCall(EventCodes::KillFeed, KillMessagePayload(feedData));
 }
 
+void kx_KillFeedBase::SendKillLine(const std::string& killer, const std::string& victim, Team team, int gunID,
+                                   bool headShot) {
+    kx_KillFeedBase* feed = Instance();
+    if (!feed) return;
+    FeedData line;
+    line.LeftText = killer;
+    line.RightText = victim;
+    line.Team = team;
+    line.AddData("gunid", static_cast<std::int32_t>(gunID));
+    line.AddData("headshot", headShot);
+    feed->SendKillMessageEvent(line);
+}
+
 void kx_KillFeedBase::SendMessageEvent(const std::string& message, bool localOnly) {
     if (localOnly)
         OnMessageReceive(MessagePayload(message));

@@ -50,6 +50,10 @@ public:
 
     // Sent to the room, the sender included.
     virtual void SendKillMessageEvent(const FeedData& feedData);
+    // Sends the kill line "killer, victim" in `team`'s colour with the gun's icon ("gunid",
+    // "headshot") through the scene's kill feed; nothing without one.
+    static void SendKillLine(const std::string& killer, const std::string& victim, Vantor::Team team, int gunID,
+                             bool headShot);
     // localOnly: shown here only, never sent.
     virtual void SendMessageEvent(const std::string& message, bool localOnly);
     virtual void SendTeamHighlightMessage(const std::string& teamHighlightMessage, const std::string& normalMessage,

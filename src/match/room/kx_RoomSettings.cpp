@@ -81,7 +81,10 @@ void kx_RoomSettings::CheckAutoSpawn() {
     kx_UIReferences* hud = kx_UIReferences::Instance();
     if (CurrentRoomInfo.autoTeamSelection && !waitingRoom) {
         StartAutoTeam();
-    } else if (waitingRoom && kx_Vantor::LocalPlayer::Team == Team::None) {
+    } else if (waitingRoom && kx_Vantor::LocalPlayer::Team == Team::None &&
+               kx_Extensions::GetPlayerTeam(kx_RoomNetwork::LocalPlayer()) == Team::None) {
+        // A team chosen in the waiting room stays on the player (the room reset keeps it online)
+        // and is the one it spawns with: only a player without one gets a team chosen for it.
         if (kx_RoomNetwork::OfflineMode() && !CurrentRoomInfo.autoTeamSelection) {
             // The player picks a side with the join buttons.
             if (hud) {

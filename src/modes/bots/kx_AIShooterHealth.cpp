@@ -28,6 +28,7 @@
 #include "platform/net/NetworkService.h"
 #include "platform/text/Format.h"
 #include "player/health/DamageData.h"
+#include "player/health/LocalKillCredit.h"
 #include "player/kx_PlayerReferencesCommon.h"
 
 namespace Vantor {
@@ -267,23 +268,19 @@ void kx_AIShooterHealth::CreditBotKiller(int viewID, const std::string& weaponNa
     kx_AIShooter* brain = Brain();
     engine::net::NetworkView* killerView = engine::net::Network().GetView(viewID);
     kx_AIShooter* killer = killerView ? killerView->GetComponent<kx_AIShooter>() : nullptr;
-    kx_KillFeedBase::FeedData feed;
+    Team team = Team::None;
     if (killer) {
         killerName = !killer->AIName().empty() ? killer->AIName() : WithoutDeathMark(killerView->gameObject()->name());
         if (kx_AIMananger* manager = kx_AIMananger::Instance()) manager->SetBotKill(killerName);
-        feed.Team = killer->AITeam;
+        team = killer->AITeam;
     } else {
         killerName = "Unknown";
-        // Nobody's team: the line shows in the neutral colour.
-        feed.Team = Team::None;
+        // Nobody's team (Team::None): the line shows in the neutral colour.
         engine::Debug::LogWarning("Bot who kill this bot can't be found");
     }
-    feed.LeftText = killerName;
-    feed.RightText = brain->AIName();
     const kx_GameData* data = kx_GameData::Instance();
-    feed.AddData("gunid", static_cast<std::int32_t>(data ? data->GetWeaponID(weaponName) : -1));
-    feed.AddData("headshot", isHeadShot);
-    if (kx_KillFeedBase* killFeed = kx_KillFeedBase::Instance()) killFeed->SendKillMessageEvent(feed);
+    kx_KillFeedBase::SendKillLine(killerName, brain->AIName(), team, data ? data->GetWeaponID(weaponName) : -1,
+                                  isHeadShot);
 }
 
 void kx_AIShooterHealth::CreditLocalPlayer(std::string weaponName, bool isHeadShot) {
@@ -296,38 +293,19 @@ void kx_AIShooterHealth::CreditLocalPlayer(std::string weaponName, bool isHeadSh
         // A source that is no icon either keeps -1 (no icon) rather than pointing at icon 0.
         if (const int index = CustomIconIndex(weaponName); index >= 0) weaponID = ~index;
     }
-    const std::string localName = kx_RoomNetwork::NickName();
-    const Team localTeam = kx_Vantor::LocalPlayer::Team;
-    kx_KillFeedBase::FeedData feed;
-    feed.LeftText = localName;
-    feed.RightText = brain->AIName();
-    feed.Team = localTeam;
-    feed.AddData("gunid", static_cast<std::int32_t>(weaponID));
-    feed.AddData("headshot", isHeadShot);
-    if (kx_KillFeedBase* killFeed = kx_KillFeedBase::Instance()) killFeed->SendKillMessageEvent(feed);
-
     const BotKillConsideration rule = data ? data->howConsiderBotsEliminations : BotKillConsideration::SameAsRealPlayers;
-    const auto local = kx_RoomNetwork::LocalPlayer();
-    kx_GameManager* gm = kx_GameManager::Instance();
-    if (rule != BotKillConsideration::DoNotCountAtAll) {
-        kx_Extensions::PostKill(local, 1);
-        kx_RoomSettings::IncreaseMatchPersistData("bot-kills", 1);
-    }
-    if (rule == BotKillConsideration::SameAsRealPlayers) {
-        int score = data ? data->ScoreReward.ScorePerKill : 0;
-        if (isHeadShot) {
-            score += data ? data->ScoreReward.ScorePerHeadShot : 0;
-            if (gm) ++gm->Headshots;
-        }
-        kx_Extensions::PostScore(local, score);
-    }
-    KillInfo kill;
-    kill.Killer = localName;
-    kill.Killed = !brain->AIName().empty() ? brain->AIName() : WithoutDeathMark(gameObject()->name());
-    kill.byHeadShot = isHeadShot;
-    kill.KillMethod = weaponName;
-    kx_EventHandler::DispatchLocalKillEvent(kill);
-    if (gm) {
+    LocalKillCredit credit;
+    credit.lineVictim = brain->AIName();
+    credit.victim = !brain->AIName().empty() ? brain->AIName() : WithoutDeathMark(gameObject()->name());
+    credit.killMethod = weaponName;
+    credit.gunID = weaponID;
+    credit.headShot = isHeadShot;
+    credit.countsKill = rule != BotKillConsideration::DoNotCountAtAll;
+    credit.countsScore = rule == BotKillConsideration::SameAsRealPlayers;
+    CreditLocalKill(credit);
+    if (credit.countsKill) kx_RoomSettings::IncreaseMatchPersistData("bot-kills", 1);
+    const Team localTeam = kx_Vantor::LocalPlayer::Team;
+    if (kx_GameManager* gm = kx_GameManager::Instance()) {
         gm->SetPoint(1, GameMode::TDM, localTeam);
         gm->SetPoint(1, GameMode::Tutorial, localTeam);
     }

@@ -33,6 +33,7 @@
 #include "player/animation/kx_PlayerRagdollBase.h"
 #include "player/controller/kx_FirstPersonControllerBase.h"
 #include "player/health/DamageData.h"
+#include "player/health/LocalKillCredit.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
@@ -391,17 +392,8 @@ void kx_PlayerHealthManager::Die(const std::string& killer, bool headShot, Damag
                 engine::Transform* holder = sync ? sync->NetGunsRoot() : nullptr;
                 guns->ThrowCurrent(true, (holder ? holder->position() : transform()->position()) + transform()->forward());
             }
-        if (botKill) {
-            if (feed) {
-                kx_KillFeedBase::FeedData feedData;
-                feedData.LeftText = killer;
-                feedData.RightText = gameObject()->name();
-                feedData.Team = kx_Vantor::LocalPlayer::Team;
-                feedData.AddData("gunid", gunID);
-                feedData.AddData("headshot", headShot);
-                feed->SendKillMessageEvent(feedData);
-            }
-        }
+        if (botKill)
+            kx_KillFeedBase::SendKillLine(killer, gameObject()->name(), kx_Vantor::LocalPlayer::Team, gunID, headShot);
         Invoke("DestroyEntity", 0.3f);
     } else {
         if (lastDamageGiverActor == localName) AddKill(headShot, weaponName, gunID);
@@ -421,32 +413,13 @@ void kx_PlayerHealthManager::Die(const std::string& killer, bool headShot, Damag
 }
 
 void kx_PlayerHealthManager::AddKill(bool headShot, const std::string& weaponName, int gunID) {
-    const std::string localName = kx_RoomNetwork::NickName();
-    if (kx_KillFeedBase* feed = kx_KillFeedBase::Instance()) {
-        kx_KillFeedBase::FeedData feedData;
-        feedData.LeftText = localName;
-        feedData.RightText = gameObject()->name();
-        feedData.Team = kx_Vantor::LocalPlayer::Team;
-        feedData.AddData("gunid", gunID);
-        feedData.AddData("headshot", headShot);
-        feed->SendKillMessageEvent(feedData);
-    }
-    const auto local = kx_RoomNetwork::LocalPlayer();
-    kx_Extensions::PostKill(local, 1);
-    const kx_GameData* data = kx_GameData::Instance();
-    int score = data ? data->ScoreReward.ScorePerKill : 0;
-    if (headShot && data) score += data->ScoreReward.ScorePerHeadShot;
-    KillInfo kill;
-    kill.Killer = lastDamageGiverActor;
-    kill.Killed = gameObject()->name();
-    kill.byHeadShot = headShot;
-    kill.KillMethod = weaponName;
-    kx_EventHandler::DispatchLocalKillEvent(kill);
-    kx_Extensions::PostScore(local, score);
-    if (kx_GameManager* gm = kx_GameManager::Instance()) {
-        if (headShot) ++gm->Headshots;
-        gm->OnLocalPlayerKill();
-    }
+    LocalKillCredit credit;
+    credit.victim = credit.lineVictim = gameObject()->name();
+    credit.killMethod = weaponName;
+    credit.gunID = gunID;
+    credit.headShot = headShot;
+    CreditLocalKill(credit);
+    if (kx_GameManager* gm = kx_GameManager::Instance()) gm->OnLocalPlayerKill();
     if (GetGameMode() == GameMode::GR)
         if (kx_GunRace* race = kx_GunRace::Instance()) race->GetNextGun();
 }

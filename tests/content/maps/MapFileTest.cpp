@@ -210,3 +210,46 @@ TEST(MapFileTest, BadLevelValuesAreRefusedNamingTheEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapFileTest, JetpackPointsAreReadAndBadOnesRefusedNamingTheEntry) {
+    const std::string spawnsOk = R"([{"team": "Team1", "position": [0, 0, 0]}])";
+    auto with = [&](const std::string& points) { return Map(kFloor, spawnsOk, R"(, "jetpackPoints": )" + points); };
+    std::string error;
+    const auto map = ParseMapFile(with(R"([{"team": "Team2", "position": [1, 0, 2], "rotation": [0, 90, 0]},
+                                          {"team": "All", "position": [3, 0, 4]}])"),
+                                  "jetpacks.json", error);
+    ASSERT_TRUE(map) << error;
+    ASSERT_EQ(map->jetpackPoints.size(), 2u);
+    EXPECT_EQ(map->jetpackPoints[0].team, Vantor::Team::Team2);
+    EXPECT_EQ(map->jetpackPoints[0].rotation.y, 90);
+    EXPECT_EQ(map->jetpackPoints[1].team, Vantor::Team::All);
+    EXPECT_EQ(map->jetpackPoints[1].position.z, 4);
+
+    const struct {
+        const char* what;
+        std::string points;
+        const char* entry;
+    } cases[] = {
+        {"not a list", R"({"team": "All"})", "jetpackPoints: not a list"},
+        {"an entry that is a number", "[3]", "jetpackPoints[0]: not an object"},
+        {"no team", R"([{"position": [0, 0, 0]}])", "jetpackPoints[0]: 'team'"},
+        {"team None", R"([{"team": "None", "position": [0, 0, 0]}])", "jetpackPoints[0]: 'team'"},
+        {"team Spectator", R"([{"team": "All", "position": [0, 0, 0]}, {"team": "Spectator", "position": [0, 0, 0]}])",
+         "jetpackPoints[1]: 'team'"},
+        {"no position", R"([{"team": "All"}])", "jetpackPoints[0]: 'position' is missing"},
+        {"position of two numbers", R"([{"team": "All", "position": [0, 0]}])", "jetpackPoints[0]: 'position'"},
+        {"position as text", R"([{"team": "All", "position": [0, "NaN", 0]}])", "jetpackPoints[0]: 'position'"},
+        {"far away", R"([{"team": "All", "position": [0, 0, 5000]}])", "jetpackPoints[0]: 'position'"},
+        {"bad rotation", R"([{"team": "All", "position": [0, 0, 0], "rotation": "up"}])", "jetpackPoints[0]: 'rotation'"},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ParseMapFile(with(c.points), "hostile.json", error)) << c.what;
+        EXPECT_NE(error.find("hostile.json"), std::string::npos) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.entry), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+}  // namespace

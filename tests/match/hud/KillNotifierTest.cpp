@@ -9,6 +9,7 @@
 #include "match/hud/killcam/kx_KillNotifier.h"
 #include "match/hud/killcam/kx_LocalKillNotifier.h"
 #include "match/hud/VantorLocalNotification.h"
+#include "match/hud/killfeed/kx_KillfeedV3.h"
 #include "match/hud/killfeed/kx_LocalKillfeedV3.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -166,6 +167,72 @@ TEST_F(KillNotifierTest, LocalKillCardsShowOneAtATimeInOrder) {
                                                        "HeadShot! +25")));
     Frames(60 * 3 + 2);
     EXPECT_FALSE(card().first);
+}
+
+// Both styles of local kill lines: the newest line on top, the kill line's
+// text with the names escaped, and a returned line taken again before a new
+// copy of the line template is made.
+TEST_F(KillNotifierTest, LocalKillLinesShowTheNewestOnTopAndTakeReturnedLinesAgain) {
+    struct Style {
+        const char* name;
+        std::function<void(engine::GameObject& hud, engine::GameObject& lines)> add;
+        std::function<int()> instances;
+        std::string killText;
+    };
+    const std::vector<Style> styles = {
+        {"first style",
+         [](engine::GameObject& hud, engine::GameObject& lines) {
+             auto* feed = hud.AddComponent<Vantor::kx_KillfeedV3>();
+             feed->localUIPrefab = content::hud::kKillLine;
+             feed->localUIParent = lines.transform();
+         },
+         [] { return Vantor::kx_KillfeedV3::Instance()->instancesCount; },
+         "<b><size=8>[RIFLE]</size></b> <color=#FF2D09>\xEF\xBC\x9C" "b>a</color>  <b><size=8>50 XP</size></b>"},
+        {"second style",
+         [](engine::GameObject& hud, engine::GameObject& lines) {
+             auto* feed = hud.AddComponent<Vantor::kx_LocalKillfeedV3>();
+             feed->localUIPrefab = content::hud::kLocalKillLine;
+             feed->localUIParent = lines.transform();
+         },
+         [] { return Vantor::kx_LocalKillfeedV3::Instance()->instancesCount; },
+         "<b><size=16>[RIFLE]</size></b> <color=#FF8A00>\xEF\xBC\x9C" "b>a</color>  <b><size=15>50</size></b>"},
+    };
+    for (const Style& style : styles) {
+        SCOPED_TRACE(style.name);
+        StartClient();
+        Do(0, [&] {
+            engine::GameObject* hud = engine::GameObject::Find("HUD");
+            engine::GameObject* lines = engine::ui::CreateUIObject("Lines", hud);
+            style.add(*hud, *lines);
+            kx_EventHandler::DispatchLocalKillEvent(Kill("<b>a"));
+            Vantor::VantorLocalNotification("Area captured");
+        });
+        // Each line's texts, top first.
+        auto shown = [this] {
+            return Get<std::vector<std::string>>(0, [] {
+                std::vector<std::string> texts;
+                engine::Transform* lines = engine::GameObject::Find("Lines")->transform();
+                for (int i = 0; i < lines->childCount(); ++i) {
+                    std::string line;
+                    for (auto* text : lines->GetChild(i)->gameObject()->GetComponentsInChildren<engine::ui::Text>(true))
+                        if (!text->text().empty()) line += (line.empty() ? "" : " | ") + text->text();
+                    texts.push_back(line);
+                }
+                return texts;
+            });
+        };
+        const std::vector<std::string> first = shown();
+        ASSERT_EQ(first.size(), 2u);
+        EXPECT_EQ(first[0], "AREA CAPTURED") << "the notice, newest, on top";
+        EXPECT_NE(first[1].find(style.killText), std::string::npos) << first[1];
+        Frames(60 * 5);  // both lines run out and return
+        Do(0, [] { kx_EventHandler::DispatchLocalKillEvent(Kill("c")); });
+        EXPECT_EQ(Get<int>(0, style.instances), 2) << "the returned line is shown again";
+        const std::vector<std::string> again = shown();
+        ASSERT_EQ(again.size(), 2u);
+        EXPECT_NE(again[0].find("c</color>"), std::string::npos) << again[0];
+        harness.reset();
+    }
 }
 
 TEST(LocalKillScore, TheFirstPlusNumberOfANoticeCounts) {

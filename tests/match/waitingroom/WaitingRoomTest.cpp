@@ -273,6 +273,20 @@ TEST_F(WaitingRoomTest, TheMastersStartLoadsTheMapEverywhereAndALateJoinerGoesSt
     EXPECT_FALSE(screenShown);
 }
 
+TEST_F(WaitingRoomTest, OnTheMapEachPlayerSpawnsOnceInTheTeamItChoseInTheWaitingRoom) {
+    ASSERT_NO_FATAL_FAILURE(Lobby(3));
+    ASSERT_NO_FATAL_FAILURE(Gather({1}));
+    ASSERT_EQ(TeamOf(0), Team::Team1);
+    ASSERT_EQ(TeamOf(1), Team::Team2);
+    Do(0, [] { Screen()->MasterStartTheGame(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return Scene(0) == "Depot" && Scene(1) == "Depot"; }, 600));
+    Seconds(8);  // past the spawn with the chosen team (2 s) and any automatic team choice (3 s)
+    EXPECT_EQ(TeamOf(0), Team::Team1);
+    EXPECT_EQ(TeamOf(1), Team::Team2);
+    EXPECT_EQ(Lines(0, "Spawned with the player prefab"), std::vector<std::string>{"Spawned with the player prefab: Player Team1"});
+    EXPECT_EQ(Lines(1, "Spawned with the player prefab"), std::vector<std::string>{"Spawned with the player prefab: Player Team2"});
+}
+
 TEST_F(WaitingRoomTest, AMissingMapBundleLeavesTheRoomWithTheMessageAndARunningQueue) {
     ASSERT_NO_FATAL_FAILURE(Lobby(2, [](int i) { return i == 0; }));
     ASSERT_NO_FATAL_FAILURE(Gather({1}));

@@ -5,6 +5,7 @@
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/types/SceneSingleton.h"
 #include "match/hud/VantorLocalNotification.h"
+#include "match/hud/killfeed/LocalKillLines.h"
 #include "platform/core/Templates.h"
 #include "platform/text/Format.h"
 #include "platform/text/TextCase.h"
@@ -30,10 +31,7 @@ void kx_KillfeedV3LocalUI::Tint(const engine::Color& color) {
 void kx_KillfeedV3LocalUI::ShowKill(const KillInfo& kill) {
     Tint(toneColor);
     if (engine::ui::Text* text = victimText.get())
-        text->SetText(engine::Format(
-            "<b><size=8>[{0}]</size></b> <color=#FF2D09>{1}</color>  <b><size=8>{2} XP</size></b>",
-            kx_Extensions::EscapeRichText(engine::ToUpper(kill.KillMethod)), kx_Extensions::EscapeRichText(kill.Killed),
-            ScorePerKill()));
+        text->SetText(LocalKillLines::KillText(kill, 8, "#FF2D09", 8, engine::Format("{0} XP", ScorePerKill())));
     Restart();
 }
 
@@ -80,45 +78,23 @@ void kx_KillfeedV3::Start() {
 void kx_KillfeedV3::OnEnable() {
     kx_Behaviour::OnEnable();
     if (engine::GameObject* icon = killIcon.get(); icon && instancesCount == 0) icon->SetActive(false);
-    kx_EventHandler::onLocalKill.Add(this, [this](const KillInfo& kill) { OnLocalKill(kill); });
-    kx_EventHandler::onLocalNotification.Add(
-        this, [this](const VantorLocalNotification& notification) { OnLocalNotification(notification); });
+    LocalKillLines::Listen(*this);
 }
 
 void kx_KillfeedV3::OnDisable() {
-    kx_EventHandler::onLocalKill.RemoveAll(this);
-    kx_EventHandler::onLocalNotification.RemoveAll(this);
+    LocalKillLines::StopListening(this);
     kx_Behaviour::OnDisable();
 }
 
-kx_KillfeedV3LocalUI* kx_KillfeedV3::TakeLine() {
-    while (!feedLinePool.empty()) {
-        kx_KillfeedV3LocalUI* line = feedLinePool.front().get();
-        feedLinePool.pop_front();
-        if (line) return line;
-    }
-    engine::Transform* parent = localUIParent ? localUIParent.get() : transform();
-    engine::GameObject* copy = engine::Templates::Instantiate(localUIPrefab, parent, false);
-    if (!copy) return nullptr;
-    ++instancesCount;
-    return copy->GetComponentInChildren<kx_KillfeedV3LocalUI>(true);
-}
-
 void kx_KillfeedV3::OnLocalKill(const KillInfo& kill) {
-    kx_KillfeedV3LocalUI* line = TakeLine();
-    if (!line) return;
-    line->ShowKill(kill);
-    line->transform()->SetAsFirstSibling();
+    if (!LocalKillLines::ShowOnTop(*this, [&](kx_KillfeedV3LocalUI& line) { line.ShowKill(kill); })) return;
     if (engine::GameObject* icon = killIcon.get()) icon->SetActive(true);
     for (auto& animator : extraKillAnimators)
         if (engine::Animator* a = animator.get()) a->Play("Play");
 }
 
 void kx_KillfeedV3::OnLocalNotification(const VantorLocalNotification& notification) {
-    kx_KillfeedV3LocalUI* line = TakeLine();
-    if (!line) return;
-    line->ShowMessage(notification.Message);
-    line->transform()->SetAsFirstSibling();
+    LocalKillLines::ShowOnTop(*this, [&](kx_KillfeedV3LocalUI& line) { line.ShowMessage(notification.Message); });
 }
 
 void kx_KillfeedV3::Enqueue(kx_KillfeedV3LocalUI* line) {

@@ -60,9 +60,6 @@ public:
     void OnLocalNotification(const VantorLocalNotification& notification);
     // A line returns to the pool.
     void Enqueue(kx_KillfeedV3LocalUI* line);
-
-private:
-    kx_KillfeedV3LocalUI* TakeLine();
 };
 
 }  // namespace Vantor

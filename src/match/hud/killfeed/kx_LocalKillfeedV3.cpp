@@ -8,6 +8,7 @@
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/types/SceneSingleton.h"
 #include "match/hud/VantorLocalNotification.h"
+#include "match/hud/killfeed/LocalKillLines.h"
 #include "platform/core/Templates.h"
 #include "platform/text/Format.h"
 #include "platform/text/TextCase.h"
@@ -31,10 +32,7 @@ void kx_LocalKillfeedV3ItemUI::ShowKill(const KillInfo& kill) {
     if (engine::ui::Text* general = generalText.get())
         general->SetText(engine::Format("ENEMY KILLED  <b><size={0}>{1}</size></b>", fontSize + 1, perKill));
     if (engine::ui::Text* victim = victimText.get())
-        victim->SetText(engine::Format(
-            "<b><size={0}>[{1}]</size></b> <color=#FF8A00>{2}</color>  <b><size={3}>{4}</size></b>", fontSize + 2,
-            kx_Extensions::EscapeRichText(engine::ToUpper(kill.KillMethod)), kx_Extensions::EscapeRichText(kill.Killed),
-            fontSize + 1, perKill));
+        victim->SetText(LocalKillLines::KillText(kill, fontSize + 2, "#FF8A00", fontSize + 1, std::to_string(perKill)));
     Restart("Elim");
 }
 
@@ -96,36 +94,17 @@ void kx_LocalKillfeedV3::Start() {
 
 void kx_LocalKillfeedV3::OnEnable() {
     kx_Behaviour::OnEnable();
-    kx_EventHandler::onLocalKill.Add(this, [this](const KillInfo& kill) { OnLocalKill(kill); });
-    kx_EventHandler::onLocalNotification.Add(
-        this, [this](const VantorLocalNotification& notification) { OnLocalNotification(notification); });
+    LocalKillLines::Listen(*this);
 }
 
 void kx_LocalKillfeedV3::OnDisable() {
-    kx_EventHandler::onLocalKill.RemoveAll(this);
-    kx_EventHandler::onLocalNotification.RemoveAll(this);
+    LocalKillLines::StopListening(this);
     counting_ = false;
     kx_Behaviour::OnDisable();
 }
 
-kx_LocalKillfeedV3ItemUI* kx_LocalKillfeedV3::TakeLine() {
-    while (!feedLinePool.empty()) {
-        kx_LocalKillfeedV3ItemUI* line = feedLinePool.front().get();
-        feedLinePool.pop_front();
-        if (line) return line;
-    }
-    engine::Transform* parent = localUIParent ? localUIParent.get() : transform();
-    engine::GameObject* copy = engine::Templates::Instantiate(localUIPrefab, parent, false);
-    if (!copy) return nullptr;
-    ++instancesCount;
-    return copy->GetComponentInChildren<kx_LocalKillfeedV3ItemUI>(true);
-}
-
 void kx_LocalKillfeedV3::OnLocalKill(const KillInfo& kill) {
-    if (kx_LocalKillfeedV3ItemUI* line = TakeLine()) {
-        line->ShowKill(kill);
-        line->transform()->SetAsFirstSibling();
-    }
+    LocalKillLines::ShowOnTop(*this, [&](kx_LocalKillfeedV3ItemUI& line) { line.ShowKill(kill); });
     const kx_GameData::ScoreRewards* rewards = Rewards();
     int score = rewards ? rewards->ScorePerKill : 0;
     if (kill.byHeadShot && rewards) score += rewards->ScorePerHeadShot;
@@ -133,10 +112,7 @@ void kx_LocalKillfeedV3::OnLocalKill(const KillInfo& kill) {
 }
 
 void kx_LocalKillfeedV3::OnLocalNotification(const VantorLocalNotification& notification) {
-    if (kx_LocalKillfeedV3ItemUI* line = TakeLine()) {
-        line->ShowMessage(notification.Message);
-        line->transform()->SetAsFirstSibling();
-    }
+    LocalKillLines::ShowOnTop(*this, [&](kx_LocalKillfeedV3ItemUI& line) { line.ShowMessage(notification.Message); });
     if (const int score = ScoreInMessage(notification.Message); score > 0) AddScore(score);
 }
 

@@ -69,7 +69,6 @@ public:
     void AddScore(int score);
 
 private:
-    kx_LocalKillfeedV3ItemUI* TakeLine();
     static engine::Routine CountScore(engine::Ref<kx_LocalKillfeedV3> self, int target);
     engine::Coroutine scoreAnimation_;
     bool counting_ = false;

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "BotScenario.h"
+#include "BotBodyScenario.h"
 #include "platform/navigation/NavMesh.h"
 
 using namespace Vantor;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BotScenario.h"
+#include "BotBodyScenario.h"
 #include "platform/physics/Physics.h"
 #include "weapons/projectiles/kx_Bullet.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BotScenario.h"
+#include "BotBodyScenario.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_Extensions.h"
 #include "match/room/kx_RoomSettings.h"

@@ -1,4 +1,5 @@
 #include "content/hud/HudTemplate.h"
+#include "content/hud/HudCamera.h"
 
 #include "content/hud/FeedDisplays.h"
 #include "content/hud/MapDisplays.h"
@@ -317,6 +318,7 @@ void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
 
 void BuildHud(GameObject& hud) {
     hud.AddComponent<ui::Canvas>();
+    content::hud::AddHudCamera(hud);
     auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
     // The first add-on reference holds the HUD's canvas (the layout customizer hides it while open).
     hub->addonReferences.insert(hub->addonReferences.begin(), Ref<GameObject>(&hud));

@@ -14,6 +14,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -32,6 +34,9 @@ using widgets::Hidden;
 using widgets::Label;
 using widgets::Place;
 using widgets::Rect;
+
+// Over the touch controls (0), under the pause menu (10).
+constexpr int kRadioSortingOrder = 5;
 
 void BuildChat(GameObject* hud) {
     GameObject* root = Place(Child(hud, "Room Chat", Rect::UI), Vector2(0, 0.5f), Vector2(20, 0), Vector2(420, 200));
@@ -52,6 +57,8 @@ void BuildChat(GameObject* hud) {
 void BuildRadio(GameObject* hud) {
     GameObject* root = Child(hud, "Radio Commands", Rect::UI);
     auto* radio = root->AddComponent<Vantor::RadioCommandsManager>();
+    // The wheel's points turn into screen positions through the HUD canvas' camera.
+    if (auto* canvas = hud->GetComponent<ui::Canvas>()) radio->playerCamera = canvas->worldCamera;
     radio->audioSource = root->AddComponent<AudioSource>();
     radio->Delay = 3;
     radio->blur = Hidden(Child(root, "Blur", Rect::UI));
@@ -76,6 +83,13 @@ void BuildRadio(GameObject* hud) {
     GameObject* button = Place(Child(hud, "Radio Button", Rect::UI), Vector2(1, 0.5f), Vector2(-20, 80), Vector2(64, 64));
     button->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.3f));
     button->AddComponent<Vantor::RadioMobile>();
+    // The HUD's own canvas takes no touches: the radio area and the wheel have a canvas over the touch controls.
+    for (GameObject* over : {wheel, button}) {
+        auto* canvas = over->AddComponent<ui::Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = kRadioSortingOrder;
+    }
+    button->AddComponent<ui::GraphicRaycaster>();
 }
 
 void BuildKickVote(GameObject* hud) {

@@ -14,6 +14,7 @@
 #include "match/room/kx_RoomSettings.h"
 #include "match/spawn/selection/kx_SpawnSelection.h"
 #include "modes/bots/kx_AIMananger.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -109,7 +110,10 @@ static void BuildWeaponPickups(const MapFile& map, GameObject* manager) {
 void BuildMatchObjects(const MapFile& map) {
     GameObject* camera = GameObject::Create("Room Camera");
     camera->transform()->SetPositionAndRotation(map.overviewPosition, Quaternion::Euler(map.overviewRotation));
+    // The scene's main camera and ears while no local player is in the match (the player's take over).
+    camera->SetTag("MainCamera");
     camera->AddComponent<Camera>();
+    camera->AddComponent<AudioListener>();
     camera->AddComponent<Vantor::kx_RoomCamera>();
     content::weapons::AddWeaponPools();
     BuildWeaponPickups(map, content::weapons::AddPickUpManager());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ParentConstraint.h"
@@ -193,6 +194,9 @@ void BuildPlayer(GameObject& root, const Color& team) {
     GameObject* playerCamera = Child(*motionPivot, "PlayerCamera");
     auto* camera = playerCamera->AddComponent<Camera>();
     camera->fieldOfView = 60;
+    // The main camera and the ears of the match while the player lives (the room camera's before and after).
+    playerCamera->SetTag("MainCamera");
+    playerCamera->AddComponent<AudioListener>();
     // The weapon camera beside it, kept on its pose by the smoother.
     GameObject* weaponCamera = Child(*motionPivot, "WeaponCamera");
     auto* wcam = weaponCamera->AddComponent<Camera>();

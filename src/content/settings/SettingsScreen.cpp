@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "match/hud/kx_CameraViewUISetting.h"
 #include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "match/settings/kx_FrameRateManager.h"
 #include "match/settings/kx_ResolutionSettings.h"
@@ -198,6 +199,17 @@ void BuildDisplay(GameObject* window) {
     });
     Selector(window, "Show Frame Rate", 3);
     Selector(window, "Show Ping", 4);
+
+    // The match's camera view: a plain selector (no stored setting) whose choice the option keeps for the run;
+    // a build with a single view hides the row.
+    auto* view = Selector(window, "Camera View", 5, {"First Person", "Third Person"});
+    view->SettingKeyName.clear();
+    auto* option = view->gameObject()->AddComponent<Vantor::kx_CameraViewUISetting>();
+    option->settingsBinding = view;
+    Ref<Vantor::kx_CameraViewUISetting> optionRef(option);
+    view->onChange.AddListener([optionRef](int value) {
+        if (optionRef) optionRef->OnChange(value);
+    });
 }
 
 // The touch layout: a button that opens the customizer, and the key guide.

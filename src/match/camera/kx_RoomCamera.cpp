@@ -21,7 +21,11 @@ void kx_RoomCamera::Awake() {
     Joystick = engine::FindObjectOfType<KorvaneJoystick>(true);
 }
 
-void kx_RoomCamera::OnEnable() { m_Transform = transform(); }
+void kx_RoomCamera::OnEnable() {
+    // The room camera takes over the view at once, before it renders its first frame.
+    if (engine::Camera* camera = GetCamera(); camera && camera->isActiveAndEnabled()) engine::Camera::SetupCurrent(camera);
+    m_Transform = transform();
+}
 
 void kx_RoomCamera::Update() {
     const float dt = engine::Time::deltaTime();

@@ -23,14 +23,19 @@ float SafeDepth(float z) {
 Camera* Camera::main() {
     RenderService* s = RenderService::Find();
     if (!s) return nullptr;
-    for (Camera* c : s->cameras())
-        if (c->CompareTag("MainCamera")) return c;
+    const std::vector<Camera*>& cameras = s->cameras();
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it)
+        if ((*it)->CompareTag("MainCamera")) return *it;
     return nullptr;
 }
 
 Camera* Camera::current() {
     RenderService* s = RenderService::Find();
     return s ? s->currentCamera() : nullptr;
+}
+
+void Camera::SetupCurrent(Camera* camera) {
+    if (RenderService* s = RenderService::Find()) s->SetCurrentCamera(camera);
 }
 
 std::vector<Camera*> Camera::allCameras() {

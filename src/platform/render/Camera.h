@@ -32,11 +32,16 @@ inline constexpr int MotionVectors = 4;
 
 class Camera : public Behaviour {
 public:
-    // The first enabled camera tagged "MainCamera", or none.
+    // The enabled camera tagged "MainCamera" that was enabled last, or none.
     static Camera* main();
-    // The camera rendering now; outside rendering, the last camera rendered
-    // in the latest render pass (so the GUI pass sees it); none before any.
+    // The camera rendering now; outside rendering, the camera set up as current
+    // since, else the last camera rendered in the latest render pass (so the GUI
+    // pass sees it); none before any. A current camera that is disabled gives
+    // way to the camera that renders last now.
     static Camera* current();
+    // Makes the camera the current one outside rendering, until the next
+    // camera renders (a camera taking over the view, before its first frame).
+    static void SetupCurrent(Camera* camera);
     // Enabled cameras of active objects, in rendering order (depth).
     static std::vector<Camera*> allCameras();
     static int allCamerasCount();

@@ -30,6 +30,14 @@ void RenderService::AddCamera(Camera* camera) {
 
 void RenderService::RemoveCamera(Camera* camera) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+    // A disabled camera is never the current one: the camera that renders last now takes its place.
+    if (lastRendered_.get() == camera) {
+        const std::vector<Camera*> sorted = SortedCameras();
+        if (sorted.empty())
+            lastRendered_.reset();
+        else
+            lastRendered_ = sorted.back();
+    }
 }
 
 std::vector<Camera*> RenderService::SortedCameras() const {
@@ -41,6 +49,13 @@ std::vector<Camera*> RenderService::SortedCameras() const {
 Camera* RenderService::currentCamera() const {
     if (Camera* c = rendering_.get()) return c;
     return lastRendered_.get();
+}
+
+void RenderService::SetCurrentCamera(Camera* camera) {
+    if (camera)
+        lastRendered_ = camera;
+    else
+        lastRendered_.reset();
 }
 
 void RenderService::OnAfterUpdate() {

@@ -45,6 +45,8 @@ public:
     // The same, in rendering order: by depth, then enabling order.
     std::vector<Camera*> SortedCameras() const;
     Camera* currentCamera() const;
+    // The current camera outside rendering until the next camera renders.
+    void SetCurrentCamera(Camera* camera);
     void RenderCamera(Camera& camera);
     int framesRendered() const { return framesRendered_; }
 

@@ -424,8 +424,10 @@ void kx_PlayerCameraSwitcher::OnLocalFire(int) {
 }
 
 void kx_PlayerCameraSwitcher::OnSettingsChanged() {
+    // The chosen view against the one shown (not the room's): choosing first person in a
+    // first-person room after third person must bring the first-person view back.
     const MPlayerViewMode selected = kx_CameraViewUISetting::SelectedViewMode;
-    if (selected != MPlayerViewMode::None && selected != kx_CameraViewSettings::CurrentViewMode()) SetViewMode(selected);
+    if (selected != MPlayerViewMode::None) SetViewMode(selected);
 }
 
 }  // namespace Vantor

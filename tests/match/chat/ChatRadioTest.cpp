@@ -14,6 +14,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventData.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "content/hud/RoomFlowDisplays.h"
 #include "../MatchScenario.h"
 
 using namespace Vantor;
@@ -235,6 +237,67 @@ TEST_F(ChatRadioTest, TheTouchAreaSendsTheLastSectorAndNothingDuringTheCoolDown)
     release();
     EXPECT_TRUE(Has(2, "[TEAM] [Bob]:<color=yellow>Hold this position!</color>"));
     EXPECT_EQ(Received(2, EventCodes::RadioCommand), 2);
+}
+
+// The wheel of Depot's HUD under a real finger: it goes down on the radio button, moves over a
+// sector and lifts; the sector comes from the HUD camera's screen positions of the wheel's dots.
+TEST_F(ChatRadioTest, AFingerLiftedOverASectorOfTheHudWheelSendsThatCommand) {
+    // Where the HUD draws an object (its canvas lays out in screen pixels), found without the wheel's camera.
+    const auto drawnAt = [this](const std::string& name) {
+        return Get<engine::Vector2>(0, [name] {
+            engine::GameObject* object = engine::GameObject::Find(name);
+            return object ? engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, object->transform()->position())
+                          : engine::Vector2(-1, -1);
+        });
+    };
+    ASSERT_TRUE(Get<bool>(0, [] { return Radio().playerCamera.get() != nullptr; })) << "the HUD gives the wheel its camera";
+    const engine::Vector2 button = drawnAt("Radio Button");
+    const auto dot = [this](int i) {
+        return Get<engine::Vector2>(0, [i] {
+            return engine::ui::RectTransformUtility::WorldToScreenPoint(
+                nullptr, Radio().dots[static_cast<std::size_t>(i)]->position());
+        });
+    };
+    const auto press = [this](engine::Vector2 at) {
+        Do(0, [at] { engine::Input::system().BeginTouch(0, at); });
+        Steps(2);
+    };
+    const auto move = [this](engine::Vector2 to) {
+        Do(0, [to] { engine::Input::system().MoveTouch(0, to); });
+        Steps(3);
+    };
+    const auto lift = [this] {
+        Do(0, [] { engine::Input::system().EndTouch(0); });
+        Steps(5);
+    };
+    const auto playing = [this](int i) {
+        return Get<std::string>(i, [] {
+            const auto& shots = Radio().audioSource->oneShots();
+            return shots.empty() ? std::string() : shots.back().clip->name();
+        });
+    };
+    press(button);
+    EXPECT_TRUE(Get<bool>(0, [] { return Radio().m_WheelEnabled; })) << "the finger holds the radio button";
+    // Sector 5 lies between rim points 6 and 7: a point inside its triangle, a third of the way out.
+    const engine::Vector2 inside = (dot(0) * 4.0f + dot(6) + dot(7)) / 6.0f;
+    move(inside);
+    EXPECT_EQ(Get<int>(0, [] { return Radio().Index; }), 5);
+    lift();
+    EXPECT_FALSE(Get<bool>(0, [] { return Radio().m_WheelEnabled; }));
+    EXPECT_EQ(Received(2, EventCodes::RadioCommand), 1);
+    EXPECT_EQ(Received(1, EventCodes::RadioCommand), 0);
+    EXPECT_EQ(playing(2), content::hud::kRadioCommands[5].clip);
+    EXPECT_TRUE(Has(2, "[TEAM] [Bob]:<color=yellow>Negative!</color>"));
+    EXPECT_FALSE(Has(1, "[TEAM] [Bob]:<color=yellow>Negative!</color>"));
+
+    // After the cool-down a finger that never leaves the button sends the last sector again.
+    Seconds(3.5f);
+    press(button);
+    move(button + engine::Vector2(0, 4));
+    EXPECT_EQ(Get<int>(0, [] { return Radio().Index; }), 5);
+    lift();
+    EXPECT_EQ(Received(2, EventCodes::RadioCommand), 2);
+    EXPECT_EQ(Received(1, EventCodes::RadioCommand), 0);
 }
 
 }  // namespace

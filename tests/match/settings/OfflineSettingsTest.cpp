@@ -12,6 +12,7 @@
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
 #include "match/flow/kx_GameManager.h"
+#include "match/hud/kx_CameraViewUISetting.h"
 #include "match/hud/kx_PauseMenuBase.h"
 #include "platform/app/Application.h"
 #include "platform/app/Display.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/UITestDriver.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
+#include "player/thirdperson/kx_PlayerCameraSwitcher.h"
 
 using namespace Vantor;
 using namespace engine;
@@ -106,6 +108,52 @@ TEST_F(OfflineSettings, TheStoredProfileIsAppliedAndThePauseMenuOpensTheSettings
     EXPECT_FLOAT_EQ(body->GetMouseLook()->sensitivity, 5.5f);
     EXPECT_FALSE(kx_PauseMenuBase::IsMenuOpen()) << "apply resumes the match";
     EXPECT_EQ(PlayerPrefs::GetString(Application::productName() + ".msetting.FOV"), "70");
+}
+
+// The camera-view option on the display page of the pause menu's settings, in a first-person room:
+// each applied choice reaches the player's camera switcher, and the option shows the view in use.
+TEST_F(OfflineSettings, TheCameraViewOptionTurnsThePlayersViewBothWays) {
+    std::string error;
+    const auto scene = zt_OfflineModeManager::PrepareOfflineMatch(GameMode::TDM, 60, error);
+    ASSERT_TRUE(scene) << error;
+    ASSERT_TRUE(SceneManager::LoadScene(*scene));
+    Run(5.5f);
+    kx_GameManager* manager = kx_GameManager::Instance();
+    ASSERT_TRUE(manager && manager->LocalPlayer);
+    auto* views = manager->LocalPlayer->GetComponent<kx_PlayerCameraSwitcher>();
+    ASSERT_TRUE(views && views->isActiveAndEnabled());
+    ASSERT_EQ(views->playerViewMode, MPlayerViewMode::FirstPerson);
+    const auto openOption = [this] {
+        ASSERT_TRUE(driver.Tap("Pause"));
+        Run(0.2f);
+        ASSERT_TRUE(driver.Click("Settings Button"));
+        ASSERT_TRUE(driver.Click("Display Tab"));
+        Run(0.6f);
+    };
+    const auto choose = [this](const char* arrow) {
+        ASSERT_TRUE(driver.Click(std::string("Camera View/") + arrow));
+        ASSERT_TRUE(driver.Click("Apply"));
+        Run(0.1f);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openOption());
+    EXPECT_EQ(driver.ReadText("Camera View/Value"), "FIRST PERSON");
+    ASSERT_NO_FATAL_FAILURE(choose("Next"));
+    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::ThirdPerson);
+    EXPECT_EQ(views->playerViewMode, MPlayerViewMode::ThirdPerson);
+
+    // Opened again it shows third person; first person, the room's own view, takes the player back.
+    ASSERT_NO_FATAL_FAILURE(openOption());
+    EXPECT_EQ(driver.ReadText("Camera View/Value"), "THIRD PERSON");
+    ASSERT_NO_FATAL_FAILURE(choose("Previous"));
+    EXPECT_EQ(views->playerViewMode, MPlayerViewMode::FirstPerson);
+
+    // A view changed by the view button is what the option shows next.
+    views->SetViewMode(MPlayerViewMode::ThirdPerson);
+    ASSERT_NO_FATAL_FAILURE(openOption());
+    EXPECT_EQ(driver.ReadText("Camera View/Value"), "THIRD PERSON");
+    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::ThirdPerson);
+    kx_CameraViewUISetting::SelectedViewMode = MPlayerViewMode::None;
 }
 
 }  // namespace

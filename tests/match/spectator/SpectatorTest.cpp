@@ -2,11 +2,17 @@
 // on Depot: entering, and leaving by each of the game data's two ways.
 
 #include "match/camera/kx_RoomCamera.h"
+#include "match/flow/kx_GameManager.h"
 #include "match/hud/kx_PauseMenuBase.h"
 #include "match/hud/kx_UIReferences.h"
 #include "match/spectator/kx_SpectatorMode.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "platform/app/Display.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderService.h"
+#include "player/kx_PlayerReferences.h"
 #include "platform/core/GameObject.h"
 #include "player/input/kx_MobileButtonLayers.h"
 #include "player/input/kx_TouchPad.h"
@@ -64,12 +70,14 @@ TEST(RoomCamera, PreviewTurnsAboutItsAxisAndStandsStillWithoutOne) {
 
 class SpectatorTest : public matchtest::MatchScenario {
 protected:
-    void Play(LeaveSpectatorModeAction leave) {
+    void Play(LeaveSpectatorModeAction leave, bool asSpectator = false) {
         Start(1, [leave](int, kx_GameData& data) {
             data.useCountDownOnStart = false;
             data.lobbyJoinMethod = LobbyJoinMethod::DirectToMap;
             data.onLeaveSpectatorMode = leave;
         });
+        // As the waiting room leaves it for the map scene.
+        if (asSpectator) Do(0, [] { kx_SpectatorModeBase::EnterAsSpectator = true; });
         ASSERT_NO_FATAL_FAILURE(Host({{"rTr", NetValue(static_cast<std::int32_t>(600))},
                                       {"rGm", NetValue("TDM")},
                                       {"rGpr", NetValue(static_cast<std::int32_t>(RoundStyle::OneMacht))}}));
@@ -113,6 +121,66 @@ TEST_F(SpectatorTest, EnteringFliesTheRoomCameraWithTheOverlay) {
     EXPECT_FALSE(OverlayShown());
     EXPECT_TRUE(Get<bool>(0, [] { return Camera().GetCameraMode() == kx_RoomCameraBase::CameraMode::MapPreview; }));
     EXPECT_TRUE(Get<bool>(0, [] { return kx_PauseMenuBase::IsMenuOpen(); }));
+}
+
+// Which camera the engine sees and hears through, read at one moment on the client.
+struct Viewpoint {
+    bool current = false, main = false, rendered = false, ears = false;  // the room camera is each of these
+    bool playerCurrent = false, playerMain = false, playerEars = false;  // the local player's rig is
+    bool managerRendered = false;                                        // the game manager's render camera is the room camera
+};
+
+Viewpoint Look() {
+    Viewpoint v;
+    engine::Camera* room = kx_RoomCameraBase::Instance()->GetCamera();
+    engine::Camera* current = engine::Camera::current();
+    engine::AudioListener* ears = engine::AudioListener::active();
+    v.current = current == room;
+    v.main = engine::Camera::main() == room;
+    v.rendered = room->lastRenderedFrame() == engine::Time::frameCount() &&
+                 engine::RenderService::Get().screenColor() == room->backgroundColor;
+    v.ears = ears && ears->gameObject() == room->gameObject();
+    if (kx_GameManager* manager = kx_GameManager::Instance()) {
+        v.managerRendered = manager->CameraRendered() == room;
+        if (engine::GameObject* player = manager->LocalPlayer.get()) {
+            const auto* hub = player->GetComponent<kx_PlayerReferences>();
+            v.playerCurrent = current && (current == hub->playerCamera.get() || current == hub->weaponCamera.get());
+            v.playerMain = engine::Camera::main() == hub->playerCamera.get();
+            v.playerEars = ears && ears->gameObject() == hub->playerCamera->gameObject();
+        }
+    }
+    return v;
+}
+
+TEST_F(SpectatorTest, TheRoomCameraIsTheViewWhileItIsOnAndThePlayersAfterASpawn) {
+    ASSERT_NO_FATAL_FAILURE(Play(LeaveSpectatorModeAction::AllowSelectTeam, true));
+    // Entered as spectator: no player; the room camera is current, main, drawn and listening.
+    ASSERT_TRUE(Get<bool>(0, [] { return Mode().isActive(); }));
+    Viewpoint v = Get<Viewpoint>(0, Look);
+    EXPECT_TRUE(v.current && v.main && v.rendered && v.ears && v.managerRendered);
+    EXPECT_FALSE(v.playerCurrent);
+
+    // A spawn hands the view to the player's rig in the same frame, before anything renders again.
+    v = Get<Viewpoint>(0, [] {
+        Mode().SetActiveSpectatorMode(false);
+        kx_GameManager::Instance()->SpawnPlayer(Team::Team1);
+        return Look();
+    });
+    EXPECT_TRUE(v.playerCurrent && v.playerMain && v.playerEars);
+    EXPECT_FALSE(v.current || v.main || v.ears || v.managerRendered);
+    Steps(3);
+    v = Get<Viewpoint>(0, Look);
+    EXPECT_TRUE(v.playerCurrent && v.playerMain && v.playerEars);
+    EXPECT_FALSE(v.rendered);
+
+    // The player goes with the camera asked back: the room camera takes over at once.
+    v = Get<Viewpoint>(0, [] {
+        kx_GameManager::Instance()->DestroyPlayer(true);
+        return Look();
+    });
+    EXPECT_TRUE(v.current && v.main && v.ears && v.managerRendered);
+    Steps(2);
+    EXPECT_TRUE(Get<Viewpoint>(0, Look).rendered);
 }
 
 TEST_F(SpectatorTest, ReturnToLobbyAsksAndCancellingKeepsTheMatch) {

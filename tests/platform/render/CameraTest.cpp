@@ -121,6 +121,35 @@ TEST_F(CameraTest, MainCurrentAndRenderingIntoATexture) {
     EXPECT_EQ(Camera::current(), cam);
 }
 
+TEST_F(CameraTest, ACameraSetUpAsCurrentLeadsUntilDisabledAndTheLatestMainCameraIsMain) {
+    engine.Tick(0.02f);
+    ASSERT_EQ(Camera::current(), cam);
+    // A second main camera takes over the view before it has rendered.
+    auto* overGo = GameObject::Create("Overview Camera");
+    overGo->SetTag("MainCamera");
+    auto* over = overGo->AddComponent<Camera>();
+    auto* weapon = GameObject::Create("Weapon Camera")->AddComponent<Camera>();
+    weapon->depth = 1;
+    Camera::SetupCurrent(over);
+    EXPECT_EQ(Camera::current(), over);
+    EXPECT_EQ(Camera::main(), over);
+    engine.Tick(0.02f);
+    EXPECT_EQ(Camera::current(), weapon);  // the pass's last camera
+    Camera::SetupCurrent(over);
+    // Disabled, it gives the view back at once: to the camera that renders last now, and main to the other.
+    overGo->SetActive(false);
+    EXPECT_EQ(Camera::current(), weapon);
+    EXPECT_EQ(Camera::main(), cam);
+    overGo->SetActive(true);
+    Camera::SetupCurrent(over);
+    weapon->SetEnabled(false);
+    EXPECT_EQ(Camera::current(), over);  // not the current one: nothing changes
+    over->SetEnabled(false);
+    EXPECT_EQ(Camera::current(), cam);
+    cam->SetEnabled(false);
+    EXPECT_EQ(Camera::current(), nullptr);
+}
+
 TEST_F(CameraTest, RendererVisibilityFollowsFrustumLayerAndSwitches) {
     auto* go = GameObject::Create("Box");
     auto* r = go->AddComponent<MeshRenderer>();

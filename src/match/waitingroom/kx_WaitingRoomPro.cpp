@@ -188,6 +188,7 @@ void kx_WaitingRoomPro::OpenRoomSettings() {
     const engine::net::RoomPtr& room = Network().CurrentRoom();
     if (!room || room->name() == lastRoom) return;
     lastRoom = room->name();
+    loading_ = true;
     StopCoroutine("LoadRoomSettings");
     StartCoroutine(LoadRoomSettings(), "LoadRoomSettings");
 }
@@ -220,6 +221,7 @@ engine::Routine kx_WaitingRoomPro::LoadRoomSettings() {
         engine::Debug::LogWarning("Room settings: the lobby has no room creation form to take the options from.");
     }
     SelectRoomValues();
+    loading_ = false;
 }
 
 void kx_WaitingRoomPro::SelectRoomValues() {
@@ -298,6 +300,10 @@ void kx_WaitingRoomPro::OnGameModeChange(int) {
 void kx_WaitingRoomPro::ConfirmRoomSettings() {
     if (!Network().IsMasterClient()) {
         engine::Debug::LogWarning("Room settings: only the master client changes the room's settings.");
+        return;
+    }
+    if (loading_) {
+        engine::Debug::LogWarning("Room settings: the window is still taking the room's values; nothing applied.");
         return;
     }
     const engine::net::RoomPtr& room = Network().CurrentRoom();

@@ -55,6 +55,8 @@ private:
     void SelectRoomValues();
 
     kx_ListenerId propertiesId_ = 0, enteredId_ = 0, joinedId_ = 0, masterId_ = 0;
+    // The window is taking the room's values: its selectors do not hold them yet.
+    bool loading_ = false;
 };
 
 }  // namespace Vantor

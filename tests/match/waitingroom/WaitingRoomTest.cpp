@@ -395,7 +395,11 @@ TEST_F(WaitingRoomTest, TheMastersSettingsWindowShowsTheRoomAndWritesOnlyWhatCha
         form->GameModeSelector.get()->ChangeOption(true);
     });
     const auto keys1 = RecordRoomKeys(1), keys2 = RecordRoomKeys(2);
-    Do(0, [] { Pro()->OpenRoomSettings(); });
+    // Applied before the window holds the room's values, it writes nothing.
+    Do(0, [] {
+        Pro()->OpenRoomSettings();
+        Pro()->ConfirmRoomSettings();
+    });
     Seconds(1);
     EXPECT_TRUE(Get<bool>(0, [] { return Pro()->RoomSettingsPanel.get()->activeSelf(); }));
     EXPECT_FALSE(Get<bool>(0, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));

@@ -59,6 +59,19 @@ void RunFrames(Engine& client, double seconds, bool realtime, engine::window::Ga
     }
 }
 
+// What each camera drew in the last frame, one line per camera and per object around it.
+void LogDrawReport(const engine::gpu::GpuRenderer& renderer) {
+    for (const engine::gpu::CameraReport& c : renderer.cameraReports()) {
+        char mask[16];
+        std::snprintf(mask, sizeof mask, "%08X", static_cast<unsigned>(c.cullingMask));
+        Debug::LogFormat("draw: camera '{0}' depth {1} to {2} at {3},{4} {5}x{6}, clear {7}, mask {8}, {9} meshes",
+                         c.camera, c.depth, c.target, c.x, c.y, c.width, c.height, c.clearFlags, std::string(mask),
+                         c.meshesDrawn);
+        for (const std::string& around : c.around) Debug::LogFormat("draw:   around the camera: {0}", around);
+        for (const std::string& effect : c.effects) Debug::LogFormat("draw:   effect: {0}", effect);
+    }
+}
+
 }  // namespace
 
 int Run(const RunnerOptions& options) {
@@ -89,6 +102,7 @@ int Run(const RunnerOptions& options) {
             return 3;
         }
         Debug::LogFormat("vantor: drawing to {0}, {1}x{2}", window->description(), Screen::width(), Screen::height());
+        if (options.drawReport && window->backend().renderer()) window->backend().renderer()->SetReporting(true);
     }
 
     std::string start = options.scene.empty() ? content::kStartScene : options.scene;
@@ -125,6 +139,7 @@ int Run(const RunnerOptions& options) {
     RunFrames(client, seconds, options.realtime || options.window, window.get());
     if (tStopRequested) Debug::Log("vantor: stop requested");
 
+    if (window && options.drawReport && window->backend().renderer()) LogDrawReport(*window->backend().renderer());
     int exitCode = 0;
     if (window && !options.screenshot.empty()) {
         std::string error;

@@ -50,6 +50,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.window = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--draw-report") {
+            o.drawReport = true;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) break;
         } else if (arg == "--size") {
@@ -105,9 +107,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             break;
         }
     }
-    if (parsed.error.empty() && o.window && !o.screenshot.empty())
-        parsed.error = "--window and --screenshot do not go together (a screenshot renders offscreen)";
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
+    if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
+        parsed.error = "--draw-report needs --window or --screenshot";
     if (parsed.error.empty() && !o.offlineMatch && (!o.mode.empty() || o.matchTime))
         parsed.error = "--mode and --match-time go with --offline-match";
     return parsed;
@@ -128,7 +130,10 @@ std::string Usage(const std::string& program) {
            "  --window         play in a window (real time; default size 1280x720)\n"
            "  --size WxH       the window's or the screenshot's size in pixels\n"
            "  --fullscreen     the window fills the screen\n"
-           "  --screenshot FILE  render offscreen (no display needed) and save the last frame as PNG\n"
+           "  --screenshot FILE  save the last frame as PNG; without --window it renders offscreen\n"
+           "                   (no display needed)\n"
+           "  --draw-report    log what each camera drew in the last frame (target, viewport, layers,\n"
+           "                   meshes, the drawn objects around the camera)\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode, e.g. TDM or FFA (default: TDM)\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"

@@ -25,6 +25,7 @@ struct RunnerOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    bool drawReport = false;  // log what each camera drew in the last frame
 };
 
 struct ParsedOptions {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerScenario.h"
+#include "content/weapons/GunBodies.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
@@ -37,9 +38,12 @@ TEST_F(PlayerScenario, OwnerBecomesThePlayerAndOthersSeeRemoteCopies) {
                           mine ? content::player::kLocalPlayerLayer : content::player::kRemotePlayerLayer);
                 EXPECT_EQ(p->LocalObjects.get()->activeSelf(), mine);
                 EXPECT_EQ(p->RemoteObjects.get()->activeSelf(), !mine);
-                // The body is drawn (its bones' boxes) on the copies only.
-                const auto drawn = p->RemoteObjects.get()->GetComponentsInChildren<engine::MeshRenderer>(false);
-                EXPECT_EQ(drawn.size(), mine ? 0u : 10u);
+                // The body is drawn (its bones' boxes and at most the one gun in its hand) on the copies only.
+                std::size_t bones = 0, guns = 0;
+                for (auto* r : p->RemoteObjects.get()->GetComponentsInChildren<engine::MeshRenderer>(false))
+                    ++(r->gameObject()->name() == content::weapons::kGunBody ? guns : bones);
+                EXPECT_EQ(bones, mine ? 0u : 10u);
+                EXPECT_LE(guns, mine ? 0u : 1u);
                 if (mine) {
                     EXPECT_EQ(p->gameObject()->name(), owner);
                 }

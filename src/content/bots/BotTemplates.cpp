@@ -3,6 +3,7 @@
 #include "content/Layers.h"
 #include "content/ObjectBuilders.h"
 #include "content/player/PlayerTemplates.h"
+#include "content/weapons/GunBodies.h"
 #include "foundation/config/kx_GameData.h"
 #include "match/hud/kx_MiniMapItem.h"
 #include "match/hud/nameplates/kx_NamePlateDrawer.h"
@@ -136,7 +137,7 @@ void BuildBot(GameObject& root, const Color& teamColour) {
         auto* weapon = model->AddComponent<Vantor::kx_AIWeapon>();
         weapon->GunID = id;
         weapon->FirePoint = Child(*model, "Fire Point", {0, 0, 0.6f})->transform();
-        model->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Standard"));
+        content::weapons::AddGunBody(*model->transform(), data->AllWeapons[static_cast<std::size_t>(id)].Type);
         attack->aiWeapons.emplace_back(weapon);
     }
     attack->Grenade = "Grenade Projectile";

@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -33,12 +34,36 @@ namespace {
 using widgets::Child;
 using widgets::Label;
 using widgets::Picture;
-using widgets::Place;  // anchored to a corner or edge of the HUD (anchor and pivot alike)
+using widgets::Place;
 using widgets::Rect;
 
+namespace Sprites = engine::ui::BuiltinSprites;
+
+
+// A picture of `size` at `anchor` of its parent, `pos` units from it (pivot alike).
+ui::Image* Picture(GameObject* parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 pos,
+                   engine::Vector2 size) {
+    ui::Image* image = Picture(parent, name, Rect::UI);
+    Place(image->gameObject(), anchor, pos, size);
+    image->raycastTarget = false;
+    return image;
+}
+
+// A label of `size` at `anchor` of its parent, its text aligned by `alignment`.
+ui::Text* Caption(GameObject* parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 pos,
+                  engine::Vector2 size, int fontSize, ui::TextAnchor alignment) {
+    ui::Text* text = Label(parent, name, Rect::UI);
+    Place(text->gameObject(), anchor, pos, size);
+    text->fontSize = fontSize;
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
+
 void BuildKillFeed(GameObject* hud) {
+    // Left of the minimap.
     GameObject* feed = Child(hud, "Kill Feed", Rect::UI);
-    Place(feed, {1, 1}, {-8, -8}, {260, 6 * 18});
+    Place(feed, {1, 1}, {-236, -8}, {260, 6 * 18});
     feed->AddComponent<Vantor::kx_KillFeed>();
     auto* list = feed->AddComponent<Vantor::kx_KillFeedUI>();
     GameObject* panel = Child(feed, "Panel", Rect::UI);
@@ -53,13 +78,20 @@ void BuildKillNotifier(GameObject* hud) {
     GameObject* root = Child(hud, "Kill Notifier", Rect::UI);
     root->AddComponent<Vantor::kx_KillStreakManager>();
     auto* notifier = root->AddComponent<Vantor::kx_KillNotifier>();
+    // Above the crosshair: the kill's emblem, its text, the head-shot badge beside it.
+    Place(root, {0.5f, 0.5f}, {0, 120}, {360, 96});
     GameObject* content = Child(root, "Content", Rect::UI);
+    Place(content, {0.5f, 0.5f}, {0, 0}, {360, 96});
     notifier->Content = content;
     notifier->GlobalAlpha = content->AddComponent<ui::CanvasGroup>();
-    notifier->KillLogo = Picture(content, "Logo", Rect::UI);
-    notifier->KillText = Label(content, "Text", Rect::UI);
-    GameObject* headshot = Child(content, "HeadShot Badge", Rect::UI);
-    headshot->AddComponent<ui::Image>();
+    notifier->KillLogo = Picture(content, "Logo", {0.5f, 1}, {0, 0}, {56, 56});
+    notifier->KillLogo->SetSprite(Sprites::Get(Sprites::kRing));
+    notifier->KillLogo->SetColor({1, 0.3f, 0.2f, 0.9f});
+    notifier->KillText = Caption(content, "Text", {0.5f, 0}, {0, 0}, {360, 36}, 18, ui::TextAnchor::MiddleCenter);
+    ui::Image* badge = Picture(content, "HeadShot Badge", {0.5f, 1}, {44, -8}, {24, 24});
+    badge->SetSprite(Sprites::Get(Sprites::kCircle));
+    badge->SetColor({1, 0.8f, 0.2f, 0.9f});
+    GameObject* headshot = badge->gameObject();
     notifier->secundarysNotifiers.emplace_back(headshot);
     content->SetActive(false);
 
@@ -82,20 +114,33 @@ void BuildKillNotifier(GameObject* hud) {
 void BuildKillCamCard(GameObject* hud) {
     GameObject* root = Child(hud, "Kill Cam", Rect::UI);
     auto* card = root->AddComponent<Vantor::kx_KillCamUIPro>();
+    // The killer's card along the bottom's middle while the kill camera runs.
+    Place(root, {0.5f, 0}, {0, 110}, {480, 120});
     GameObject* content = Child(root, "Content", Rect::UI);
+    Place(content, {0.5f, 0.5f}, {0, 0}, {480, 120});
+    ui::Image* back = content->AddComponent<ui::Image>();
+    back->SetSprite(Sprites::Get(Sprites::kRoundedRect));
+    back->type = ui::Image::Type::Sliced;
+    back->SetColor({0.05f, 0.06f, 0.08f, 0.85f});
     card->content = content;
-    card->KillerNameText = Label(content, "Killer", Rect::UI);
-    card->GunNameText = Label(content, "Gun Name", Rect::UI);
-    card->GunImage = Picture(content, "Gun", Rect::UI);
-    card->respawnCountdown = Label(content, "Respawn", Rect::UI);
-    card->levelIcon = Picture(content, "Level Icon", Rect::UI);
-    card->levelNumberText = Label(content, "Level", Rect::UI);
+    card->KillerNameText = Caption(content, "Killer", {0, 1}, {132, -10}, {240, 28}, 20, ui::TextAnchor::MiddleLeft);
+    card->levelIcon = Picture(content, "Level Icon", {0, 1}, {380, -10}, {28, 28});
+    card->levelIcon->SetSprite(Sprites::Get(Sprites::kCircle));
+    card->levelNumberText = Caption(content, "Level", {0, 1}, {380, -10}, {28, 28}, 12, ui::TextAnchor::MiddleCenter);
+    card->GunImage = Picture(content, "Gun", {0, 0}, {132, 34}, {96, 36});
+    card->GunImage->preserveAspect = true;
+    card->GunNameText = Caption(content, "Gun Name", {0, 0}, {236, 40}, {200, 24}, 14, ui::TextAnchor::MiddleLeft);
+    card->respawnCountdown = Caption(content, "Respawn", {0.5f, 0}, {0, 6}, {400, 22}, 13, ui::TextAnchor::MiddleCenter);
     GameObject* playerCard = Child(content, "Player Card", Rect::UI);
+    Place(playerCard, {0, 0.5f}, {12, 0}, {108, 96});
     card->playerCard = playerCard;
     card->avatarRender = Child(playerCard, "Emblem", Rect::UI)->AddComponent<Vantor::kx_EmblemRenderBase>();
+    Place(card->avatarRender->gameObject(), {0.5f, 0.5f}, {0, 0}, {96, 96});
     card->avatarRender->target = card->avatarRender->gameObject()->AddComponent<ui::Image>();
     card->callingCardRender = Child(playerCard, "Calling Card", Rect::UI)->AddComponent<Vantor::kx_CallingCardRenderBase>();
+    Place(card->callingCardRender->gameObject(), {0.5f, 0.5f}, {0, 0}, {108, 96});
     card->callingCardRender->target = card->callingCardRender->gameObject()->AddComponent<ui::Image>();
+    card->callingCardRender->gameObject()->transform()->SetAsFirstSibling();
     content->SetActive(false);
 }
 
@@ -123,11 +168,23 @@ void RegisterFeedTemplates() {
             text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
             return text;
         };
-        row->KillerText = small(Label(&root, "Killer", Rect::UI));
+        // The group places the parts in a line; the pictures keep their own size.
+        parts->childControlWidth = false;
+        parts->childControlHeight = false;
+        parts->childAlignment = ui::TextAnchor::MiddleRight;
+        auto sized = [](ui::Text* text, float width) {
+            ui::RectTransform::Of(text->gameObject())->SetSizeDelta({width, 18});
+            text->alignment = ui::TextAnchor::MiddleCenter;
+            return text;
+        };
+        row->KillerText = sized(small(Label(&root, "Killer", Rect::UI)), 80);
         row->WeaponIconImg = Picture(&root, "Weapon Icon", Rect::UI);
-        row->WeaponText = small(Label(&root, "Weapon", Rect::UI));
+        ui::RectTransform::Of(row->WeaponIconImg->gameObject())->SetSizeDelta({30, 14});
+        row->WeaponIconImg->preserveAspect = true;
+        row->WeaponText = sized(small(Label(&root, "Weapon", Rect::UI)), 40);
         row->KillTypeImage = Picture(&root, "HeadShot", Rect::UI);
-        row->KilledText = small(Label(&root, "Killed", Rect::UI));
+        ui::RectTransform::Of(row->KillTypeImage->gameObject())->SetSizeDelta({12, 12});
+        row->KilledText = sized(small(Label(&root, "Killed", Rect::UI)), 80);
     });
     engine::Templates::Register(kKillLine, [](GameObject& root) {
         auto* line = root.AddComponent<Vantor::kx_KillfeedV3LocalUI>();

@@ -27,13 +27,16 @@
 #include "match/spawn/zt_MapIntro.h"
 #include "match/spectator/kx_SpectatorModeBase.h"
 #include "platform/core/Templates.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/text/TextCase.h"
 #include "platform/ui/TypewriterEffect.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 
@@ -43,13 +46,54 @@ using namespace engine;
 
 namespace content::hud {
 
+
 namespace {
 
 using widgets::Child;
-using widgets::Hidden;
 using widgets::Label;
+
+namespace Sprites = ui::BuiltinSprites;
+using widgets::Hidden;
 using widgets::Place;
 using widgets::Stretch;
+
+
+
+
+
+// A picture in one of the engine's built-in shapes (sliced when rounded).
+ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colour) {
+    auto* image = object->AddComponent<ui::Image>();
+    image->SetSprite(Sprites::Get(sprite));
+    if (sprite == Sprites::kRoundedRect || sprite == Sprites::kRoundedFrame) image->type = ui::Image::Type::Sliced;
+    image->SetColor(colour);
+    image->raycastTarget = false;
+    return image;
+}
+
+// A label covering its parent, its text placed by `alignment`.
+ui::Text* Caption(GameObject* parent, const std::string& name, int fontSize, ui::TextAnchor alignment) {
+    ui::Text* text = Label(parent, name);
+    Stretch(text->gameObject());
+    text->fontSize = fontSize;
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
+
+// A bar that fills from the left over a dark track.
+ui::Image* FillBar(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const Color& colour) {
+    auto* track = Place(Child(parent, name + " Track"), Vector2(0, 0), pos - Vector2(2, 2), size + Vector2(4, 4))
+                      ->AddComponent<ui::Image>();
+    track->SetColor(Color(0, 0, 0, 0.45f));
+    track->raycastTarget = false;
+    auto* bar = Place(Child(parent, name), Vector2(0, 0), pos, size)->AddComponent<ui::Image>();
+    bar->SetColor(colour);
+    bar->raycastTarget = false;
+    bar->type = ui::Image::Type::Filled;
+    bar->fillMethod = ui::Image::FillMethod::Horizontal;
+    return bar;
+}
 
 // A button object that calls `action` on the HUD hub when clicked.
 GameObject* HubButton(GameObject* parent, const std::string& name, Vantor::kx_UIReferences* hub,
@@ -57,9 +101,10 @@ GameObject* HubButton(GameObject* parent, const std::string& name, Vantor::kx_UI
     GameObject* object = Child(parent, name);
     // One under the other from the top of the parent.
     const float row = static_cast<float>(parent->transform()->childCount() - 1);
-    Place(object, Vector2(0.5f, 1), Vector2(0, -44 * row), Vector2(140, 36));
-    object->AddComponent<ui::Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 0.6f));
-    Stretch(Label(object, "Text")->gameObject())->GetComponent<ui::Text>()->SetText(name);
+    Place(object, Vector2(0.5f, 1), Vector2(0, -40 * row), Vector2(120, 32));
+    Shape(object, Sprites::kRoundedRect, Color(0.08f, 0.1f, 0.12f, 0.6f));
+    object->GetComponent<ui::Image>()->raycastTarget = true;
+    Caption(object, "Text", 13, ui::TextAnchor::MiddleCenter)->SetText(engine::ToUpper(name));
     Ref<Vantor::kx_UIReferences> self(hub);
     object->AddComponent<ui::Button>()->onClick.AddListener([self, action] {
         if (Vantor::kx_UIReferences* live = self.get()) action(*live);
@@ -72,32 +117,32 @@ void BuildPlayerBank(GameObject* hud) {
     auto* bank = root->AddComponent<Vantor::kx_PlayerUIBank>();
     bank->PlayerUICanvas = root;
     Stretch(root);
-    GameObject* stats = Place(Child(root, "Player Stats"), Vector2(0, 0), Vector2(20, 20), Vector2(260, 44));
+    // Health and shield at the bottom left, over the movement stick's area.
+    GameObject* stats = Place(Child(root, "Player Stats"), Vector2(0, 0), Vector2(24, 18), Vector2(250, 40));
     stats->AddComponent<Vantor::kx_ManipulableUIShell>();
     bank->playerStatsUI = stats;
-    bank->HealthBar = Place(Child(stats, "Health Bar"), Vector2(0, 0), Vector2(40, 24), Vector2(200, 14))
-                          ->AddComponent<ui::Image>();
-    bank->HealthBar->SetColor(Color(0.3f, 0.85f, 0.4f, 0.9f));
-    bank->ShieldBar = Place(Child(stats, "Shield Bar"), Vector2(0, 0), Vector2(40, 4), Vector2(200, 14))
-                          ->AddComponent<ui::Image>();
-    bank->ShieldBar->SetColor(Color(0.35f, 0.6f, 1.0f, 0.9f));
-    bank->HealthText = Label(Place(Child(stats, "Health"), Vector2(0, 0), Vector2(244, 4), Vector2(60, 34)), "Health Text");
-    bank->PlayerStateIcon = Place(Child(stats, "Player State"), Vector2(0, 0), Vector2(0, 4), Vector2(34, 34))
-                                ->AddComponent<ui::Image>();
-    bank->PlayerStateIcon->SetColor(Color(1, 1, 1, 0.8f));
-    GameObject* weapon = Place(Child(root, "Weapon Stats"), Vector2(1, 0), Vector2(-20, 20), Vector2(260, 80));
+    bank->HealthBar = FillBar(stats, "Health Bar", Vector2(40, 16), Vector2(170, 14), Color(0.3f, 0.85f, 0.4f, 0.9f));
+    bank->ShieldBar = FillBar(stats, "Shield Bar", Vector2(40, 4), Vector2(170, 7), Color(0.35f, 0.6f, 1.0f, 0.9f));
+    GameObject* health = Place(Child(stats, "Health"), Vector2(0, 0), Vector2(214, 4), Vector2(40, 28));
+    bank->HealthText = Caption(health, "Health Text", 16, ui::TextAnchor::MiddleLeft);
+    GameObject* state = Place(Child(stats, "Player State"), Vector2(0, 0), Vector2(2, 2), Vector2(32, 32));
+    bank->PlayerStateIcon = Shape(state, Sprites::kCircle, Color(0.08f, 0.1f, 0.12f, 0.55f));
+    Caption(state, "Cross", 20, ui::TextAnchor::MiddleCenter)->SetText("+");
+    GameObject* weapon = Place(Child(root, "Weapon Stats"), Vector2(1, 0), Vector2(-240, 385), Vector2(180, 50));
     weapon->AddComponent<Vantor::kx_ManipulableUIShell>();
     bank->WeaponStatsUI = weapon;
-    GameObject* time = Place(Child(root, "Time"), Vector2(0.5f, 1), Vector2(0, -10), Vector2(120, 30));
+    GameObject* time = Place(Child(root, "Time"), Vector2(0.5f, 1), Vector2(0, -8), Vector2(96, 26));
+    Shape(time, Sprites::kRoundedRect, Color(0, 0, 0, 0.35f));
     bank->TimeUIRoot = time;
-    bank->TimeText = Label(time, "Time Text");
-    bank->MaxKillsUI = Place(Child(root, "Max Kills"), Vector2(0.5f, 1), Vector2(0, -40), Vector2(160, 24));
+    bank->TimeText = Caption(time, "Time Text", 16, ui::TextAnchor::MiddleCenter);
+    bank->MaxKillsUI = Place(Child(root, "Max Kills"), Vector2(0.5f, 1), Vector2(0, -36), Vector2(160, 20));
     bank->KillZoneUI = Hidden(Place(Child(root, "Kill Zone"), Vector2(0.5f, 0.5f), Vector2(0, 80), Vector2(420, 80)));
-    Stretch(Label(bank->KillZoneUI.get(), "Kill Zone Text")->gameObject());
-    bank->SpeakerIcon = Hidden(Child(root, "Speaker"));
-    bank->SpeakerIcon->AddComponent<ui::Image>();
+    Caption(bank->KillZoneUI.get(), "Kill Zone Text", 18, ui::TextAnchor::MiddleCenter);
+    bank->SpeakerIcon = Hidden(Place(Child(stats, "Speaker"), Vector2(1, 0), Vector2(26, 6), Vector2(22, 22)));
+    Shape(bank->SpeakerIcon.get(), Sprites::kCircle, Color(0.3f, 0.85f, 0.4f, 0.85f));
+    // Red toward the screen's edges while hurt.
     GameObject* damage = Stretch(Child(root, "Damage"));
-    damage->AddComponent<ui::Image>()->SetColor(Color::red());
+    Shape(damage, Sprites::kVignette, Color(0.85f, 0.05f, 0.05f, 0.8f));
     bank->DamageAlpha = damage->AddComponent<ui::CanvasGroup>();
     bank->DamageAlpha->alpha = 0;
 }
@@ -109,11 +154,15 @@ void BuildRoomHeader(GameObject* hud, Vantor::kx_UIReferences* hub) {
     hub->GameModeText = Label(header, "Game Mode");
     hub->MaxPlayerText = Label(header, "Max Players");
     auto* bank = hud->GetComponentInChildren<Vantor::kx_PlayerUIBank>(true);
-    hub->MaxKillsText = Label(bank && bank->MaxKillsUI ? bank->MaxKillsUI.get() : header, "Max Kills Text");
+    if (bank && bank->MaxKillsUI)
+        hub->MaxKillsText = Caption(bank->MaxKillsUI.get(), "Max Kills Text", 13, ui::TextAnchor::MiddleCenter);
+    else
+        hub->MaxKillsText = Label(header, "Max Kills Text");
 }
 
 void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
-    GameObject* buttons = Place(Child(hud, "Match Buttons"), Vector2(1, 1), Vector2(-20, -20), Vector2(140, 180));
+    // Under the kill feed, left of the touch controls' top row.
+    GameObject* buttons = Place(Child(hud, "Match Buttons"), Vector2(1, 1), Vector2(-250, -124), Vector2(120, 160));
     hub->SuicideButton = Hidden(HubButton(buttons, "Suicide", hub, [](auto& h) { h.Suicide(); }));
     hub->SpectatorButton = Hidden(HubButton(buttons, "Spectator", hub, [](auto&) {
         if (Vantor::kx_SpectatorModeBase* spectator = Vantor::kx_SpectatorModeBase::Instance())
@@ -123,26 +172,29 @@ void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
     HubButton(buttons, "Leave", hub, [](auto& h) { h.LeftRoom(false); });
     GameObject* autoTeam = Hidden(Stretch(Child(hud, "Auto Team")));
     autoTeam->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
-    Label(autoTeam, "Auto Team Text");
+    Caption(autoTeam, "Auto Team Text", 26, ui::TextAnchor::MiddleCenter);
     hub->AutoTeamUI = autoTeam;
 
     GameObject* dialog = Hidden(Place(Child(hud, "Leave Confirmation"), Vector2(0.5f, 0.5f), Vector2(0, 0),
                                       Vector2(360, 160)));
-    dialog->AddComponent<ui::Image>()->SetColor(Color(0.05f, 0.05f, 0.05f, 0.9f));
+    Shape(dialog, Sprites::kRoundedRect, Color(0.05f, 0.06f, 0.08f, 0.92f))->raycastTarget = true;
     auto* confirm = dialog->AddComponent<Vantor::Runtime::UI::kx_ConfirmationWindow>();
-    ui::Text* question = Label(dialog, "Question");
+    ui::Text* question = Caption(Place(Child(dialog, "Question Area"), Vector2(0.5f, 1), Vector2(0, -16), Vector2(320, 80)),
+                                 "Question", 16, ui::TextAnchor::MiddleCenter);
     Ref<ui::Text> questionRef(question);
     confirm->setLabels = [questionRef](const std::string& text) {
         if (questionRef) questionRef.get()->SetText(text);
     };
     Ref<Vantor::Runtime::UI::kx_ConfirmationWindow> confirmRef(confirm);
     GameObject* yes = Place(Child(dialog, "Yes"), Vector2(0, 0), Vector2(20, 16), Vector2(140, 36));
-    yes->AddComponent<ui::Image>()->SetColor(Color(0.2f, 0.5f, 0.2f, 1));
+    Shape(yes, Sprites::kRoundedRect, Color(0.2f, 0.55f, 0.25f, 1))->raycastTarget = true;
+    Caption(yes, "Text", 15, ui::TextAnchor::MiddleCenter)->SetText("YES");
     yes->AddComponent<ui::Button>()->onClick.AddListener([confirmRef] {
         if (confirmRef) confirmRef.get()->Accept();
     });
     GameObject* no = Place(Child(dialog, "No"), Vector2(1, 0), Vector2(-20, 16), Vector2(140, 36));
-    no->AddComponent<ui::Image>()->SetColor(Color(0.5f, 0.2f, 0.2f, 1));
+    Shape(no, Sprites::kRoundedRect, Color(0.6f, 0.2f, 0.18f, 1))->raycastTarget = true;
+    Caption(no, "Text", 15, ui::TextAnchor::MiddleCenter)->SetText("NO");
     no->AddComponent<ui::Button>()->onClick.AddListener([confirmRef] {
         if (confirmRef) confirmRef.get()->Cancel();
     });
@@ -150,15 +202,21 @@ void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
 }
 
 void BuildNotices(GameObject* hud, Vantor::kx_UIReferences* hub) {
-    GameObject* waiting = Hidden(Child(hud, "Waiting Players"));
-    hub->WaitingPlayersText = Label(waiting, "Waiting Players Text");
-    hub->SpawnProtectionText = Label(hud, "Spawn Protection Text");
+    GameObject* waiting = Hidden(Place(Child(hud, "Waiting Players"), Vector2(0.5f, 0.5f), Vector2(0, 110), Vector2(520, 32)));
+    hub->WaitingPlayersText = Caption(waiting, "Waiting Players Text", 18, ui::TextAnchor::MiddleCenter);
+    GameObject* protection = Place(Child(hud, "Spawn Protection"), Vector2(0.5f, 0.5f), Vector2(0, -70), Vector2(420, 28));
+    hub->SpawnProtectionText = Caption(protection, "Spawn Protection Text", 16, ui::TextAnchor::MiddleCenter);
+    hub->SpawnProtectionText->SetColor(Color(1, 0.85f, 0.3f, 1));
     Hidden(hub->SpawnProtectionText->gameObject());
 
-    GameObject* list = Child(hud, "Notifications");
+    // Short notices ("+25 Health") above the weapon slots.
+    GameObject* list = Place(Child(hud, "Notifications"), Vector2(0.5f, 0), Vector2(0, 130), Vector2(300, 90));
     auto* notices = list->AddComponent<Vantor::Runtime::UI::kx_RoomNotificationsUI>();
-    GameObject* panel = Child(list, "Panel");
-    panel->AddComponent<ui::VerticalLayoutGroup>();
+    GameObject* panel = Stretch(Child(list, "Panel"));
+    auto* rows = panel->AddComponent<ui::VerticalLayoutGroup>();
+    rows->childForceExpandHeight = false;
+    rows->childControlHeight = false;
+    rows->childAlignment = ui::TextAnchor::LowerCenter;
     notices->listHandler.PoolList = false;
     notices->listHandler.Prefab = kNotificationRow;
     notices->listHandler.Panel = panel->transform();
@@ -167,25 +225,32 @@ void BuildNotices(GameObject* hud, Vantor::kx_UIReferences* hub) {
 void BuildRoundFinish(GameObject* hud) {
     GameObject* root = Stretch(Child(hud, "Round Finish"));
     auto* screen = root->AddComponent<Vantor::Runtime::UI::Layout::kx_RoundFinishScreen>();
-    GameObject* content = Hidden(Child(root, "Content"));
+    GameObject* content = Hidden(Stretch(Child(root, "Content")));
+    content->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.5f));
     screen->content = content;
-    screen->FinalUIText = Label(content, "Final Text");
+    auto line = [content](const char* name, float y, float height, int size) {
+        return Caption(Place(Child(content, std::string(name) + " Area"), Vector2(0.5f, 0.5f), Vector2(0, y), Vector2(700, height)),
+                       name, size, ui::TextAnchor::MiddleCenter);
+    };
+    screen->FinalUIText = line("Final Text", 90, 40, 30);
     screen->FinalUIText->SetText(std::string(Vantor::kx_GameTexts::FinalOneMatch));
-    screen->FinalCountText = Label(content, "Final Count");
-    screen->FinalWinnerText = Label(content, "Final Winner");
+    screen->FinalWinnerText = line("Final Winner", 30, 40, 26);
+    screen->FinalCountText = line("Final Count", -40, 60, 44);
 }
 
 void BuildStartDisplays(GameObject* hud) {
-    GameObject* countdown = Child(hud, "Countdown");
+    GameObject* countdown = Place(Child(hud, "Countdown"), Vector2(0.5f, 0.5f), Vector2(0, 70), Vector2(200, 90));
     auto* count = countdown->AddComponent<Vantor::kx_CountDown>();
-    GameObject* content = Hidden(Child(countdown, "Content"));
+    GameObject* content = Hidden(Stretch(Child(countdown, "Content")));
     count->Content = content;
-    count->CountDownText = Label(content, "Count");
+    count->CountDownText = Caption(content, "Count", 64, ui::TextAnchor::MiddleCenter);
 
-    GameObject* intro = Child(hud, "Map Intro");
+    GameObject* intro = Place(Child(hud, "Map Intro"), Vector2(0.5f, 0.5f), Vector2(0, 200), Vector2(640, 40));
     auto* mapIntro = intro->AddComponent<Vantor::zt_MapIntro>();
-    GameObject* introContent = Child(intro, "Content");
-    introContent->AddComponent<ui::Text>();
+    GameObject* introContent = Stretch(Child(intro, "Content"));
+    auto* introText = introContent->AddComponent<ui::Text>();
+    introText->fontSize = 20;
+    introText->alignment = ui::TextAnchor::MiddleCenter;
     mapIntro->mainTyper = introContent->AddComponent<ui::TypewriterEffect>();
     mapIntro->content = introContent;
     Hidden(introContent);
@@ -205,7 +270,8 @@ void AddProgressExtras(GameObject* progressObject, Vantor::Addon::GameResumePro:
         GameObject* boxObject = Place(Child(progressObject, i == 0 ? "Level Box" : "Next Level Box"),
                                       Vector2(i == 0 ? 0.0f : 1.0f, 1), Vector2(0, 40), Vector2(80, 80));
         auto* box = boxObject->AddComponent<End::kx_GRLevelBox>();
-        box->levelIcon = Child(boxObject, "Icon")->AddComponent<ui::Image>();
+        box->levelIcon = Shape(Place(Child(boxObject, "Icon"), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(56, 56)),
+                               Sprites::kCircle, Color::white());
         box->levelNameText = Label(boxObject, "Name");
         box->levelNumberText = Label(boxObject, "Number");
         box->effectUI = Hidden(Child(boxObject, "Effect"));
@@ -318,6 +384,11 @@ void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
 
 void BuildHud(GameObject& hud) {
     hud.AddComponent<ui::Canvas>();
+    // As tall as a 720-line screen on every phone (the touch controls' canvas scales alike).
+    auto* scaler = hud.AddComponent<ui::CanvasScaler>();
+    scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = Vector2(1280, 720);
+    scaler->matchWidthOrHeight = 1;
     content::hud::AddHudCamera(hud);
     auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
     // The first add-on reference holds the HUD's canvas (the layout customizer hides it while open).
@@ -341,8 +412,9 @@ void BuildHud(GameObject& hud) {
 
 void RegisterTemplates() {
     Templates::Register(kNotificationRow, [](GameObject& row) {
+        ui::RectTransform::Of(&row)->SetSizeDelta(Vector2(300, 24));
         auto* notice = row.AddComponent<Vantor::Runtime::UI::Bindings::kx_UILeftNotifier>();
-        notice->m_Text = Label(&row, "Text");
+        notice->m_Text = Caption(&row, "Text", 15, ui::TextAnchor::MiddleCenter);
     });
     Templates::Register(kEndScreenStatRow, [](GameObject& row) {
         auto* stat = row.AddComponent<Vantor::Addon::GameResumePro::kx_GameResumeProStat>();
@@ -361,11 +433,11 @@ void RegisterTemplates() {
     });
     Templates::Register(kEndScreenTable, [](GameObject& root) {
         auto* table = root.AddComponent<Vantor::kx_PlayerScoreboardTable>();
-        GameObject* header = Child(&root, "Team");
+        GameObject* header = Place(Child(&root, "Team"), Vector2(0.5f, 1), Vector2(0, 0), Vector2(400, 30));
         auto* colour = header->AddComponent<Vantor::kx_GraphicTeamColor>();
         colour->applyTeamName = true;
-        colour->graphic = header->AddComponent<ui::Image>();
-        colour->text = Label(header, "Team Name");
+        colour->graphic = Shape(header, Sprites::kRoundedRect, Color::white());
+        colour->text = Caption(header, "Team Name", 15, ui::TextAnchor::MiddleCenter);
         table->panel = Child(&root, "Rows");
         table->panel->AddComponent<ui::VerticalLayoutGroup>();
         GameObject* join = Hidden(Child(&root, "Join"));

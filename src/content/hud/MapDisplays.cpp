@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -93,9 +94,17 @@ void BuildMiniMap(GameObject& hud) {
     message->AddComponent<ui::Text>()->SetText("Select a point on the map");
     message->SetActive(false);
     map->message = message;
-    GameObject* buttons = UI(panel, "Buttons", Vector2(1, 0), Vector2(-20, 20), Vector2(40, 40));
+    GameObject* buttons = UI(panel, "Buttons", Vector2(1, 0), Vector2(-20, 20), Vector2(36, 36));
     Ref<Vantor::kx_MiniMap> self(map);
-    buttons->AddComponent<ui::Image>();
+    auto* toggle = buttons->AddComponent<ui::Image>();
+    toggle->SetSprite(ui::BuiltinSprites::Get(ui::BuiltinSprites::kCircle));
+    toggle->SetColor(Color(0.08f, 0.1f, 0.12f, 0.6f));
+    GameObject* toggleLabel = UI(buttons, "Label", Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(36, 36));
+    auto* toggleText = toggleLabel->AddComponent<ui::Text>();
+    toggleText->SetText("MAP");
+    toggleText->fontSize = 10;
+    toggleText->alignment = ui::TextAnchor::MiddleCenter;
+    toggleText->raycastTarget = false;
     buttons->AddComponent<ui::Button>()->onClick.AddListener([self] {
         if (Vantor::kx_MiniMap* live = self.get()) live->ToggleSize();
     });
@@ -152,9 +161,13 @@ void RegisterMapDisplayTemplates() {
         icon->m_CanvasGroup = root.AddComponent<ui::CanvasGroup>();
     });
     Templates::Register(kMiniMapPlane, [](GameObject& root) {
+        ui::RectTransform::Of(&root)->SetSizeDelta(Vector2(200, 200));
         auto* plane = root.AddComponent<Vantor::kx_MiniMapPlane>();
         plane->planeImage = root.AddComponent<ui::RawImage>();
         GameObject* grid = ui::CreateUIObject("Grid", &root);
+        auto* gridRect = ui::RectTransform::Of(grid);
+        gridRect->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+        gridRect->SetSizeDelta(Vector2(0, 0));
         grid->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.1f));
         plane->grid = grid;
     });

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
@@ -30,19 +31,24 @@ namespace content::hud {
 namespace {
 
 using widgets::Child;
-using widgets::Hidden;
 using widgets::Label;
-using widgets::Place;
 using widgets::Rect;
+
+using widgets::Hidden;
+using widgets::Place;
 
 // Over the touch controls (0), under the pause menu (10).
 constexpr int kRadioSortingOrder = 5;
 
 void BuildChat(GameObject* hud) {
-    GameObject* root = Place(Child(hud, "Room Chat", Rect::UI), Vector2(0, 0.5f), Vector2(20, 0), Vector2(420, 200));
+    // Right of the left-hand fire and sprint buttons, under the chat buttons.
+    GameObject* root = Place(Child(hud, "Room Chat", Rect::UI), Vector2(0, 0.5f), Vector2(150, 20), Vector2(420, 180));
     auto* chat = root->AddComponent<Vantor::kx_RoomChat>();
     chat->chatUIRoot = root;
     chat->chatText = Label(root, "Chat Text", Rect::UI);
+    widgets::Stretch(chat->chatText->gameObject());
+    chat->chatText->alignment = ui::TextAnchor::LowerLeft;
+    chat->chatText->raycastTarget = false;
     GameObject* input = Hidden(Place(Child(root, "Chat Input", Rect::UI), Vector2(0, 0), Vector2(0, -36), Vector2(420, 32)));
     input->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.5f));
     auto* field = input->AddComponent<ui::InputField>();
@@ -61,7 +67,7 @@ void BuildRadio(GameObject* hud) {
     if (auto* canvas = hud->GetComponent<ui::Canvas>()) radio->playerCamera = canvas->worldCamera;
     radio->audioSource = root->AddComponent<AudioSource>();
     radio->Delay = 3;
-    radio->blur = Hidden(Child(root, "Blur", Rect::UI));
+    radio->blur = Hidden(widgets::Stretch(Child(root, "Blur", Rect::UI)));
     radio->blur->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.4f));
     GameObject* wheel = Hidden(Place(Child(root, "Wheel", Rect::UI), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(320, 320)));
     radio->wheelParent = wheel;
@@ -76,12 +82,32 @@ void BuildRadio(GameObject* hud) {
         Vantor::Wheel& sector = radio->wheels[static_cast<std::size_t>(i)];
         sector.Command = kRadioCommands[i].command;
         sector.CommandAudio = AudioClip::Create(kRadioCommands[i].clip, 1.2f);
-        GameObject* image = Child(wheel, "Sector " + std::to_string(i), Rect::UI);
+        // Each command's plate halfway out toward its rim point.
+        GameObject* image = Place(Child(wheel, "Sector " + std::to_string(i), Rect::UI), Vector2(0.5f, 0.5f),
+                                  Vector2(110 * std::cos(angle), 110 * std::sin(angle)), Vector2(110, 40));
+        ui::RectTransform::Of(image)->SetPivot(Vector2(0.5f, 0.5f));
         sector.wheel = image->AddComponent<ui::Image>();
+        sector.wheel->SetSprite(ui::BuiltinSprites::Get(ui::BuiltinSprites::kRoundedRect));
+        sector.wheel->type = ui::Image::Type::Sliced;
+        sector.wheel->SetColor(Color(0.05f, 0.06f, 0.08f, 0.8f));
+        sector.highlightSprite = ui::BuiltinSprites::Get(ui::BuiltinSprites::kRoundedFrame);
         sector.CommandText = Label(image, "Command", Rect::UI);
+        widgets::Stretch(sector.CommandText->gameObject());
+        sector.CommandText->alignment = ui::TextAnchor::MiddleCenter;
+        sector.CommandText->fontSize = 12;
     }
-    GameObject* button = Place(Child(hud, "Radio Button", Rect::UI), Vector2(1, 0.5f), Vector2(-20, 80), Vector2(64, 64));
-    button->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.3f));
+    // A touch button among the weapon buttons, clear of them.
+    GameObject* button = Place(Child(hud, "Radio Button", Rect::UI), Vector2(1, 0), Vector2(-420, 165), Vector2(64, 64));
+    ui::RectTransform::Of(button)->SetPivot(Vector2(0.5f, 0.5f));
+    auto* disc = button->AddComponent<ui::Image>();
+    disc->SetSprite(ui::BuiltinSprites::Get(ui::BuiltinSprites::kCircle));
+    disc->SetColor(Color(0.08f, 0.1f, 0.12f, 0.45f));
+    ui::Text* caption = Label(button, "Label", Rect::UI);
+    widgets::Stretch(caption->gameObject());
+    caption->SetText("RADIO");
+    caption->fontSize = 11;
+    caption->alignment = ui::TextAnchor::MiddleCenter;
+    caption->raycastTarget = false;
     button->AddComponent<Vantor::RadioMobile>();
     // The HUD's own canvas takes no touches: the radio area and the wheel have a canvas over the touch controls.
     for (GameObject* over : {wheel, button}) {
@@ -114,7 +140,7 @@ void BuildKickVote(GameObject* hud) {
 void BuildIdleWarning(GameObject* hud) {
     GameObject* root = Child(hud, "Idle Watch", Rect::UI);
     auto* afk = root->AddComponent<Vantor::kx_AFK>();
-    afk->afkText = Label(Place(Child(root, "Idle Warning"), Vector2(0.5f, 0.7f), Vector2(0, 0), Vector2(500, 40)), "Text", Rect::UI);
+    afk->afkText = Label(Place(Child(root, "Idle Warning", Rect::UI), Vector2(0.5f, 0.7f), Vector2(0, 0), Vector2(500, 40)), "Text", Rect::UI);
     afk->afkText->gameObject()->SetActive(false);
 }
 
@@ -123,7 +149,7 @@ void BuildSpectatorOverlay(GameObject* hud) {
     auto* spectator = root->AddComponent<Vantor::kx_SpectatorMode>();
     spectator->leaveSpectatorWithEscape = true;
     GameObject* content = Hidden(Child(root, "Overlay", Rect::UI));
-    Label(Place(Child(content, "Title"), Vector2(0.5f, 1), Vector2(0, -60), Vector2(300, 30)), "Text", Rect::UI)->SetText("SPECTATING");
+    Label(Place(Child(content, "Title", Rect::UI), Vector2(0.5f, 1), Vector2(0, -60), Vector2(300, 30)), "Text", Rect::UI)->SetText("SPECTATING");
     spectator->content = content;
 }
 

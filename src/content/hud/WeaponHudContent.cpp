@@ -2,8 +2,10 @@
 #include "content/ui/Widgets.h"
 
 #include <string>
+#include <string_view>
 
 #include "match/hud/kx_InputInteractionIndicator.h"
+#include "match/hud/kx_PlayerUIBank.h"
 #include "content/settings/SettingsScreen.h"
 #include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
 #include "match/hud/scoreboard/kx_PauseMenu.h"
@@ -18,7 +20,9 @@
 #include "match/hud/weapon/kx_WeaponLoadoutUI.h"
 #include "match/settings/kx_FrameRate.h"
 #include "platform/core/Templates.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/CanvasGroup.h"
@@ -34,7 +38,33 @@ namespace {
 
 using widgets::Child;
 using widgets::Label;
+using widgets::Place;
 using widgets::Rect;
+using widgets::Stretch;
+
+
+namespace Sprites = ui::BuiltinSprites;
+
+ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colour) {
+    auto* image = object->AddComponent<ui::Image>();
+    image->SetSprite(Sprites::Get(sprite));
+    if (sprite == Sprites::kRoundedRect || sprite == Sprites::kRoundedFrame) image->type = ui::Image::Type::Sliced;
+    image->SetColor(colour);
+    return image;
+}
+
+// A label placed in its parent, its text aligned by `alignment`.
+ui::Text* Caption(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,
+                  ui::TextAnchor alignment) {
+    ui::Text* text = Label(parent, name, Rect::UI);
+    Place(text->gameObject(), anchor, pos, size);
+    text->fontSize = fontSize;
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
+
+const Color kPanel{0.05f, 0.06f, 0.08f, 0.85f};
 
 // A child shown later (hidden now).
 GameObject* Hidden(GameObject* parent, const std::string& name) {
@@ -44,13 +74,44 @@ GameObject* Hidden(GameObject* parent, const std::string& name) {
 }
 
 Vantor::kx_PlayerScoreboardTable* Table(GameObject* parent, const std::string& name, Vantor::Team team) {
+    // Two team tables side by side across the body; the one-team and spectator tables take the whole width.
     GameObject* object = Child(parent, name, Rect::UI);
+    auto* rect = ui::RectTransform::Of(object);
+    if (team == Vantor::Team::Team1 || team == Vantor::Team::Team2) {
+        const float left = team == Vantor::Team::Team1 ? 0.0f : 0.5f;
+        rect->SetAnchors({left, 0}, {left + 0.5f, 1});
+        rect->SetSizeDelta({-12, -16});
+    } else {
+        Stretch(object);
+        rect->SetSizeDelta({-12, -16});
+    }
     auto* table = object->AddComponent<Vantor::kx_PlayerScoreboardTable>();
     table->team = team;
-    table->teamNameTexts.emplace_back(Label(object, "Team Name", Rect::UI));
-    table->teamColorGraphics.emplace_back(Child(object, "Team Colour", Rect::UI)->AddComponent<ui::Image>());
-    table->panel = Child(object, "Rows", Rect::UI);
-    GameObject* join = Child(object, "Join", Rect::UI);
+    GameObject* header = Child(object, "Team Colour", Rect::UI);
+    auto* headerRect = ui::RectTransform::Of(header);
+    headerRect->SetAnchors({0, 1}, {1, 1});
+    headerRect->SetPivot({0.5f, 1});
+    headerRect->SetSizeDelta({0, 30});
+    table->teamColorGraphics.emplace_back(Shape(header, Sprites::kRoundedRect, Color::white()));
+    ui::Text* teamName = Label(header, "Team Name", Rect::UI);
+    Stretch(teamName->gameObject());
+    teamName->fontSize = 15;
+    teamName->alignment = ui::TextAnchor::MiddleCenter;
+    table->teamNameTexts.emplace_back(teamName);
+    GameObject* rows = Child(object, "Rows", Rect::UI);
+    auto* rowsRect = ui::RectTransform::Of(rows);
+    rowsRect->SetAnchors({0, 0}, {1, 1});
+    rowsRect->SetOffsetMin({0, 0});
+    rowsRect->SetOffsetMax({0, -36});
+    auto* list = rows->AddComponent<ui::VerticalLayoutGroup>();
+    list->spacing = 4;
+    list->childForceExpandHeight = false;
+    list->childControlHeight = false;  // rows keep their own height
+    list->childAlignment = ui::TextAnchor::UpperCenter;
+    table->panel = rows;
+    GameObject* join = Place(Child(object, "Join", Rect::UI), {0.5f, 0}, {0, 8}, {160, 36});
+    Shape(join, Sprites::kRoundedRect, Color(0.2f, 0.5f, 0.9f, 0.9f));
+    Caption(join, "Text", {0.5f, 0.5f}, {0, 0}, {160, 36}, 14, ui::TextAnchor::MiddleCenter)->SetText("JOIN");
     table->joinButton = join->AddComponent<ui::Button>();
     join->SetActive(false);
     return table;
@@ -61,16 +122,28 @@ Vantor::kx_PlayerScoreboardTable* Table(GameObject* parent, const std::string& n
 void RegisterScoreboardTemplates() {
     Templates::Register(kScoreboardRow, [](GameObject& root) {
         if (!root.GetComponent<ui::RectTransform>()) root.AddComponent<ui::RectTransform>();
+        // One line of a table: level, name, kills, deaths, score, the master's kick button.
+        ui::RectTransform::Of(&root)->SetSizeDelta({400, 28});
         auto* row = root.AddComponent<Vantor::kx_PlayerScoreboardUI>();
-        row->Background = root.AddComponent<ui::Image>();
-        row->NameText = Label(&root, "Name", Rect::UI);
-        row->KillsText = Label(&root, "Kills", Rect::UI);
-        row->DeathsText = Label(&root, "Deaths", Rect::UI);
-        row->ScoreText = Label(&root, "Score", Rect::UI);
-        row->LevelIcon = Child(&root, "Level", Rect::UI)->AddComponent<ui::Image>();
-        row->levelNumberText = Label(&root, "Level Number", Rect::UI);
-        row->localHighlight = Hidden(&root, "Local Highlight");
+        row->Background = Shape(&root, Sprites::kRoundedRect, Color(1, 1, 1, 0.25f));
+        row->teamOne = Color(0.25f, 0.45f, 0.85f, 0.45f);
+        row->teamTwo = Color(0.85f, 0.3f, 0.25f, 0.45f);
+        row->teamSpectator = Color(0.5f, 0.5f, 0.5f, 0.35f);
+        row->teamAll = Color(0.2f, 0.22f, 0.26f, 0.6f);
+        GameObject* highlight = Hidden(&root, "Local Highlight");
+        Stretch(highlight);
+        Shape(highlight, Sprites::kRoundedFrame, Color(1, 0.92f, 0.3f, 0.9f))->raycastTarget = false;
+        row->localHighlight = highlight;
+        row->LevelIcon = Shape(Place(Child(&root, "Level", Rect::UI), {0, 0.5f}, {4, 0}, {22, 22}), Sprites::kCircle, Color(1, 1, 1, 0.5f));
+        row->levelNumberText = Caption(&root, "Level Number", {0, 0.5f}, {4, 0}, {22, 22}, 11, ui::TextAnchor::MiddleCenter);
+        row->NameText = Caption(&root, "Name", {0, 0.5f}, {32, 0}, {200, 24}, 13, ui::TextAnchor::MiddleLeft);
+        row->KillsText = Caption(&root, "Kills", {1, 0.5f}, {-120, 0}, {36, 24}, 13, ui::TextAnchor::MiddleCenter);
+        row->DeathsText = Caption(&root, "Deaths", {1, 0.5f}, {-80, 0}, {36, 24}, 13, ui::TextAnchor::MiddleCenter);
+        row->ScoreText = Caption(&root, "Score", {1, 0.5f}, {-32, 0}, {48, 24}, 13, ui::TextAnchor::MiddleCenter);
         GameObject* kick = Hidden(&root, "Kick");
+        Place(kick, {1, 0.5f}, {-4, 0}, {24, 22});
+        Shape(kick, Sprites::kRoundedRect, Color(0.8f, 0.2f, 0.15f, 0.9f));
+        Caption(kick, "X", {0.5f, 0.5f}, {0, 0}, {24, 22}, 12, ui::TextAnchor::MiddleCenter)->SetText("X");
         row->KickButton = kick->AddComponent<ui::Button>();
         Ref<Vantor::kx_PlayerScoreboardUI> self(row);
         row->KickButton->onClick.AddListener([self] {
@@ -83,23 +156,31 @@ void RegisterScoreboardTemplates() {
 }
 
 void AddWeaponDisplays(GameObject* hud) {
-    GameObject* panelObject = Child(hud, "Equipped Weapon", Rect::UI);
+    // Ammunition over the fire buttons, inside the weapon stats (the HUD's mask shows and hides them together).
+    auto* bank = hud->GetComponentInChildren<Vantor::kx_PlayerUIBank>(true);
+    GameObject* weaponStats = bank && bank->WeaponStatsUI ? bank->WeaponStatsUI.get() : nullptr;
+    GameObject* panelObject = Child(weaponStats ? weaponStats : hud, "Equipped Weapon", Rect::UI);
+    if (weaponStats) Stretch(panelObject);
+    else Place(panelObject, {1, 0}, {-240, 385}, {180, 50});
+    Shape(panelObject, Sprites::kRoundedRect, Color(0, 0, 0, 0.35f))->raycastTarget = false;
     auto* panel = panelObject->AddComponent<Vantor::kx_EquippedWeaponUI>();
-    panel->AmmoText = Label(panelObject, "Ammo", Rect::UI);
-    panel->ClipText = Label(panelObject, "Clips", Rect::UI);
-    panel->FireType = Label(panelObject, "Fire Type", Rect::UI);
+    panel->AmmoText = Caption(panelObject, "Ammo", {0, 0.5f}, {10, 0}, {80, 40}, 26, ui::TextAnchor::MiddleRight);
+    panel->ClipText = Caption(panelObject, "Clips", {0, 0.5f}, {96, 4}, {70, 22}, 15, ui::TextAnchor::MiddleLeft);
+    panel->FireType = Caption(panelObject, "Fire Type", {0, 0}, {96, 4}, {80, 16}, 10, ui::TextAnchor::LowerLeft);
     panel->AmmoTextColorGradient.SetKeys({{Color{1, 0.25f, 0.2f, 1}, 0}, {Color::white(), 0.35f}}, {{1, 0}, {1, 1}});
 
-    GameObject* loadoutObject = Child(hud, "Weapon Loadout", Rect::UI);
-    GameObject* bar = Child(loadoutObject, "Bar", Rect::UI);
-    GameObject* frame = Child(bar, "Frame", Rect::UI);
+    // The weapon slots along the bottom's middle; the frame marks the one in hand.
+    GameObject* loadoutObject = Place(Child(hud, "Weapon Loadout", Rect::UI), {0.5f, 0}, {0, 0}, {360, 90});
+    GameObject* bar = Stretch(Child(loadoutObject, "Bar", Rect::UI));
+    GameObject* frame = Place(Child(bar, "Frame", Rect::UI), {0.5f, 0.5f}, {0, 0}, {84, 40});
+    Shape(frame, Sprites::kRoundedFrame, Color(1, 1, 1, 0.8f))->raycastTarget = false;
     std::vector<Ref<ui::RectTransform>> slots;
     for (int i = 0; i < 4; ++i) {
-        GameObject* slot = Child(bar, "Slot " + std::to_string(i), Rect::UI);
-        auto* rect = slot->GetComponent<ui::RectTransform>();
-        rect->SetAnchoredPosition({90.0f * static_cast<float>(i), 0});
-        Child(slot, "Icon", Rect::UI)->AddComponent<ui::Image>();
-        slots.emplace_back(rect);
+        GameObject* slot = Place(Child(bar, "Slot " + std::to_string(i), Rect::UI), {0.5f, 0.5f},
+                               {90.0f * static_cast<float>(i) - 135.0f, 0}, {84, 40});
+        GameObject* icon = Place(Child(slot, "Icon", Rect::UI), {0.5f, 0.5f}, {0, 0}, {64, 26});
+        icon->AddComponent<ui::Image>()->preserveAspect = true;
+        slots.emplace_back(slot->GetComponent<ui::RectTransform>());
     }
     auto* loadout = loadoutObject->AddComponent<Vantor::kx_WeaponLoadoutUI>();
     loadout->Alpha = bar->AddComponent<ui::CanvasGroup>();
@@ -107,25 +188,30 @@ void AddWeaponDisplays(GameObject* hud) {
     loadout->SlotsGroups = slots;
     loadout->Setup();
 
-    GameObject* warning = Child(hud, "Ammo Warning", Rect::UI);
+    GameObject* warning = Place(Child(hud, "Ammo Warning", Rect::UI), {0.5f, 0.5f}, {0, -70}, {300, 30});
     auto* indicator = warning->AddComponent<Vantor::Runtime::UI::kx_AmmoIndicatorUI>();
-    indicator->indicatorText = Label(warning, "Warning Text", Rect::UI);
+    indicator->indicatorText = Caption(warning, "Warning Text", {0.5f, 0.5f}, {0, 0}, {300, 30}, 16, ui::TextAnchor::MiddleCenter);
     indicator->indicatorText->gameObject()->SetActive(false);
 
-    GameObject* scopeObject = Child(hud, "Scope", Rect::UI);
+    // The scope darkens the screen around a clear circle.
+    GameObject* scopeObject = Stretch(Child(hud, "Scope", Rect::UI));
     auto* scope = scopeObject->AddComponent<Vantor::Runtime::UI::kx_ScopeUI>();
-    scope->content = Hidden(scopeObject, "Content");
+    scope->content = Stretch(Hidden(scopeObject, "Content"));
     scope->scopeAlpha = scope->content->AddComponent<ui::CanvasGroup>();
     scope->scopeAlpha->alpha = 0;
-    scope->scopeImage = Child(scope->content.get(), "Scope Image", Rect::UI)->AddComponent<ui::Image>();
+    scope->scopeImage = Shape(Stretch(Child(scope->content.get(), "Scope Image", Rect::UI)), Sprites::kVignette, Color::black());
+    scope->scopeImage->raycastTarget = false;
 
-    GameObject* pickObject = Child(hud, "Pick Up", Rect::UI);
+    // The weapon pick-up prompt under the crosshair: icon, text and the key (or "Touch").
+    GameObject* pickObject = Place(Child(hud, "Pick Up", Rect::UI), {0.5f, 0.5f}, {0, -120}, {300, 56});
     pickObject->SetActive(false);
     auto* prompt = pickObject->AddComponent<Vantor::kx_PickUpUI>();
-    prompt->content = Hidden(pickObject, "Content");
-    prompt->mainText = Label(prompt->content.get(), "Text", Rect::UI);
-    prompt->iconImg = Child(prompt->content.get(), "Icon", Rect::UI)->AddComponent<ui::Image>();
-    prompt->keyText = Label(prompt->content.get(), "Key", Rect::UI);
+    prompt->content = Stretch(Hidden(pickObject, "Content"));
+    Shape(prompt->content.get(), Sprites::kRoundedRect, kPanel);
+    prompt->iconImg = Place(Child(prompt->content.get(), "Icon", Rect::UI), {0, 0.5f}, {10, 0}, {64, 32})->AddComponent<ui::Image>();
+    prompt->iconImg->preserveAspect = true;
+    prompt->mainText = Caption(prompt->content.get(), "Text", {0, 0.5f}, {84, 8}, {200, 22}, 14, ui::TextAnchor::MiddleLeft);
+    prompt->keyText = Caption(prompt->content.get(), "Key", {0, 0.5f}, {84, -12}, {200, 18}, 12, ui::TextAnchor::MiddleLeft);
     GameObject* pickButton = prompt->content.get();
     Ref<Vantor::kx_PickUpUI> self(prompt);
     pickButton->AddComponent<ui::Button>()->onClick.AddListener([self] {
@@ -133,11 +219,13 @@ void AddWeaponDisplays(GameObject* hud) {
     });
     pickObject->SetActive(true);
 
-    GameObject* promptObject = Child(hud, "Interaction Prompt", Rect::UI);
+    GameObject* promptObject = Place(Child(hud, "Interaction Prompt", Rect::UI), {0.5f, 0.5f}, {0, -180}, {300, 44});
     auto* interaction = promptObject->AddComponent<Vantor::kx_InputInteractionIndicator>();
-    interaction->content = Hidden(promptObject, "Content");
-    interaction->inputNameText = Label(interaction->content.get(), "Input", Rect::UI);
-    interaction->descriptionText = Label(interaction->content.get(), "Description", Rect::UI);
+    interaction->content = Stretch(Hidden(promptObject, "Content"));
+    Shape(interaction->content.get(), Sprites::kRoundedRect, kPanel);
+    interaction->inputNameText = Caption(interaction->content.get(), "Input", {0, 0.5f}, {8, 0}, {70, 32}, 14, ui::TextAnchor::MiddleCenter);
+    interaction->descriptionText =
+        Caption(interaction->content.get(), "Description", {0, 0.5f}, {84, 0}, {208, 32}, 14, ui::TextAnchor::MiddleLeft);
     Ref<Vantor::kx_InputInteractionIndicator> promptRef(interaction);
     interaction->content->AddComponent<ui::Button>()->onClick.AddListener([promptRef] {
         if (promptRef) promptRef->OnClick();
@@ -153,13 +241,30 @@ void AddMenuDisplays(GameObject* hud) {
     menuCanvas->overrideSorting = true;
     menuCanvas->sortingOrder = 10;
     menuObject->AddComponent<ui::GraphicRaycaster>();
-    GameObject* menuContent = Child(menuObject, "Content", Rect::UI);
+    Stretch(menuObject);
+    // Over the whole screen, the match dimmed behind it: a header row, the body's panel, a footer.
+    GameObject* menuContent = Stretch(Child(menuObject, "Content", Rect::UI));
+    auto* dim = menuContent->AddComponent<ui::Image>();
+    dim->SetColor(Color(0, 0, 0, 0.45f));
+    dim->raycastTarget = false;
     menu->content = menuContent;
     const char* parts[] = {"Header", "Body", "Footer"};
-    for (std::size_t i = 0; i < 3; ++i) menu->layoutRoots[i] = Child(menuContent, parts[i], Rect::UI);
+    for (std::size_t i = 0; i < 3; ++i) menu->layoutRoots[i] = Stretch(Child(menuContent, parts[i], Rect::UI));
+    // Each part's band: anchors (bottom, top share of the screen) and margins in units.
+    const struct {
+        float bottom, top;
+        Vector2 offsetMin, offsetMax;
+    } bands[] = {{1, 1, {60, -68}, {-60, -12}}, {0, 1, {60, 40}, {-60, -80}}, {0, 0, {60, 4}, {-60, 36}}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* rect = ui::RectTransform::Of(menu->layoutRoots[i].get());
+        rect->SetAnchors({0, bands[i].bottom}, {1, bands[i].top});
+        rect->SetOffsetMin(bands[i].offsetMin);
+        rect->SetOffsetMax(bands[i].offsetMax);
+    }
     GameObject* body = menu->layoutRoots[1].get();
+    Shape(body, Sprites::kRoundedRect, kPanel)->raycastTarget = false;
 
-    GameObject* boardObject = Child(body, "Scoreboard", Rect::UI);
+    GameObject* boardObject = Stretch(Child(body, "Scoreboard", Rect::UI));
     boardObject->SetActive(false);
     auto* board = boardObject->AddComponent<Vantor::kx_PlayerScoreboard>();
     board->playerscoreboardUIBinding = kScoreboardRow;
@@ -167,7 +272,7 @@ void AddMenuDisplays(GameObject* hud) {
     board->TwoTeamScoreboards[1] = Table(boardObject, "Team2 Table", Vantor::Team::Team2);
     board->OneTeamScoreboard = Table(boardObject, "Players Table", Vantor::Team::All);
     board->SpectatorBoard = Table(boardObject, "Spectators Table", Vantor::Team::Spectator);
-    board->SpectatorsCountText = Label(boardObject, "Spectators", Rect::UI);
+    board->SpectatorsCountText = Caption(boardObject, "Spectators", {0.5f, 0}, {0, -30}, {300, 22}, 13, ui::TextAnchor::MiddleCenter);
     GameObject* popObject = Child(boardObject, "Row Menu", Rect::UI);
     auto* popUp = popObject->AddComponent<Vantor::kx_ScoreboardPopUpMenu>();
     popUp->content = Hidden(popObject, "Options");
@@ -183,10 +288,9 @@ void AddMenuDisplays(GameObject* hud) {
     GameObject* settingsObject = Templates::Instantiate(content::settings::kSettingsScreen, body->transform(), false);
     settingsObject->SetActive(false);
     GameObject* settingsButton = Child(menu->layoutRoots[0].get(), "Settings Button", Rect::UI);
-    ui::RectTransform::Of(settingsButton)->SetSizeDelta({220, 60});
-    ui::RectTransform::Of(settingsButton)->SetAnchoredPosition({0, -480});
-    settingsButton->AddComponent<ui::Image>();
-    Label(settingsButton, "Label", Rect::UI)->SetText("Settings");
+    Place(settingsButton, {0.5f, 0.5f}, {0, 0}, {180, 44});
+    Shape(settingsButton, Sprites::kRoundedRect, Color(0.2f, 0.5f, 0.9f, 0.9f));
+    Caption(settingsButton, "Label", {0.5f, 0.5f}, {0, 0}, {180, 44}, 16, ui::TextAnchor::MiddleCenter)->SetText("SETTINGS");
     Vantor::kx_PauseMenu::MenuWindow settings;
     settings.Name = "settings";
     settings.Window = settingsObject;
@@ -200,21 +304,20 @@ void AddMenuDisplays(GameObject* hud) {
 
     // The frame-rate counter, shown while "Show Frame Rate" is on.
     GameObject* counterObject = Child(hud, "Frame Rate Counter", Rect::UI);
-    ui::RectTransform::Of(counterObject)->SetSizeDelta({200, 40});
-    ui::RectTransform::Of(counterObject)->SetAnchoredPosition({-860, 500});
+    Place(counterObject, {0, 1}, {270, -8}, {100, 20});
     auto* counter = counterObject->AddComponent<Vantor::Runtime::Settings::kx_FrameRate>();
-    GameObject* counterLabel = Child(counterObject, "Label", Rect::UI);
-    counter->TextUI = counterLabel->AddComponent<ui::Text>();
-    counter->TextUI->raycastTarget = false;
+    counter->TextUI = Caption(counterObject, "Label", {0, 1}, {0, 0}, {100, 20}, 12, ui::TextAnchor::UpperLeft);
 
     GameObject* infoObject = Child(hud, "Match Information", Rect::UI);
     auto* info = infoObject->AddComponent<Vantor::kx_MatchInformationDisplay>();
-    GameObject* root = Hidden(infoObject, "Root");
+    // Map, date, mode and team, briefly, above the crosshair.
+    Place(infoObject, {0.5f, 0.5f}, {0, 190}, {420, 110});
+    GameObject* root = Stretch(Hidden(infoObject, "Root"));
     info->RootAlpha = root->AddComponent<ui::CanvasGroup>();
-    info->MapNameText = Label(root, "Map", Rect::UI);
-    info->DateText = Label(root, "Date", Rect::UI);
-    info->GameModeText = Label(root, "Mode", Rect::UI);
-    info->TeamText = Label(root, "Team", Rect::UI);
+    info->MapNameText = Caption(root, "Map", {0.5f, 1}, {0, 0}, {420, 36}, 28, ui::TextAnchor::MiddleCenter);
+    info->DateText = Caption(root, "Date", {0.5f, 1}, {0, -36}, {420, 18}, 12, ui::TextAnchor::MiddleCenter);
+    info->GameModeText = Caption(root, "Mode", {0.5f, 1}, {0, -56}, {420, 24}, 16, ui::TextAnchor::MiddleCenter);
+    info->TeamText = Caption(root, "Team", {0.5f, 1}, {0, -82}, {420, 24}, 16, ui::TextAnchor::MiddleCenter);
 }
 
 }  // namespace content::hud

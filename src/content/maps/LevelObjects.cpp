@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/effects/ParticleLooks.h"
 #include "content/level/LevelTemplates.h"
 #include "match/hud/compass/kx_CompassMark.h"
 #include "match/hud/minimap/kx_MiniMap.h"
@@ -149,6 +150,7 @@ void BuildDestructibles(const MapLevel& level, GameObject* root) {
         health->model = object->transform()->Find("Model")->gameObject();
         GameObject* burst = Under(object, "Burst");
         health->destroyParticle = burst->AddComponent<ParticleSystem>();
+        content::effects::Blast(*health->destroyParticle.get(), Color(1.0f, 0.45f, 0.1f, 0.85f), 0.8f, 30, false);
         auto* source = object->AddComponent<AudioSource>();
         source->playOnAwake = false;
         health->audioSource = source;
@@ -236,6 +238,7 @@ LevelBuildResult BuildLevel(const MapLevel& level) {
         if (entry.kind == AmbienceKind::Particles) {
             auto* trigger = object->AddComponent<Vantor::PeriodicParticleTrigger>();
             trigger->particleSystem = object->AddComponent<ParticleSystem>();
+            content::effects::Dust(*trigger->particleSystem.get());
             trigger->interval = entry.interval;
         } else {
             auto* source = object->AddComponent<AudioSource>();

@@ -1,4 +1,6 @@
 #include "content/player/PlayerTemplates.h"
+
+#include "content/player/ArmsMesh.h"
 #include "content/player/LegsTemplate.h"
 #include "content/ObjectBuilders.h"
 
@@ -161,6 +163,13 @@ Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxMana
     return Child(*rla, "WeaponHand", {0, -0.15f, 0.15f})->transform();
 }
 
+void SetLayerBelow(GameObject& go, int layer) {
+    go.SetLayer(layer);
+    Transform* t = go.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (Transform* child = t->GetChild(i)) SetLayerBelow(*child->gameObject(), layer);
+}
+
 void BuildPlayer(GameObject& root, const Color& team) {
     // The network view first: the other components find it when they wake.
     auto* view = root.AddComponent<net::NetworkView>();
@@ -208,6 +217,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     // out, and the minimap's icons too (the map camera's).
     wcam->clearFlags = CameraClearFlags::Depth;
     wcam->cullingMask = layers::Bit(kViewModelLayer);
+    // The arms and the gun sit a hand's breadth from the eyes.
+    wcam->nearClipPlane = 0.01f;
     camera->cullingMask &= ~(layers::Bit(kViewModelLayer) | layers::Bit(layers::kMiniMap));
     hub->playerCamera = camera;
     hub->weaponCamera = wcam;
@@ -229,10 +240,21 @@ void BuildPlayer(GameObject& root, const Color& team) {
     GameObject* armsObject = Child(*headRoot, "Arms");
     armsObject->SetLayer(kViewModelLayer);
     auto* arms = armsObject->AddComponent<SkinnedMeshRenderer>();
+    arms->SetSharedMesh(FirstPersonArmsMesh());
     if (settings->armsMaterial) {
         std::vector<std::shared_ptr<Material>> materials;
-        for (const auto& entry : settings->armsMaterial->ArmsMaterials)
+        // The team textures show as sleeves in the team's colour and dark gloves.
+        bool sleeves = true;
+        for (const auto& entry : settings->armsMaterial->ArmsMaterials) {
+            const Color shade = sleeves ? Color(0.7f, 0.7f, 0.7f, 1.0f) : Color(0.2f, 0.2f, 0.22f, 1.0f);
+            for (const auto& [texture, colour] : {std::pair{entry.Team1Texture, kTeam1Colour}, std::pair{entry.Team2Texture, kTeam2Colour}})
+                if (auto* t = dynamic_cast<Texture2D*>(texture.get()); t && t->width() == 1 && t->height() == 1) {
+                    t->SetPixel(0, 0, sleeves ? Color(colour.r * shade.r, colour.g * shade.g, colour.b * shade.b, 1.0f) : shade);
+                    t->Apply();
+                }
             if (entry.Material) materials.push_back(entry.Material);
+            sleeves = false;
+        }
         arms->SetSharedMaterials(std::move(materials));
     }
     // Every catalogue gun under the weapon holder; the gun manager comes after
@@ -247,6 +269,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     hub->weaponSway = sway->AddComponent<Vantor::kx_WeaponSway>();
     hub->recoil = playerCamera->AddComponent<Vantor::kx_Recoil>();
     content::weapons::AddWeaponModels(sway->transform());
+    // Everything in the hands (muzzle flashes, shells, fire effects, bodies) is drawn by the weapon camera alone.
+    SetLayerBelow(*holder, kViewModelLayer);
     auto* guns = root.AddComponent<Vantor::kx_GunManager>();
     hub->gunManager = guns;
     for (std::size_t i = 0; i < guns->AllGuns.size(); ++i)

@@ -1,5 +1,6 @@
 #include "content/weapons/WeaponAnimationData.h"
 
+#include "content/effects/ParticleLooks.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -93,6 +94,7 @@ GameObject* AddAnimatedModel(Vantor::kx_Gun& gun, const WeaponAnimationRecord* r
         }
     }
     ParticleSystem* smoke = Emitter(*model, "Smoke", 0, true);
+    content::effects::BarrelSmoke(*smoke);
 
     auto* anim = model->AddComponent<kx_WeaponAnimation>();
     anim->m_AnimationType = stateMachine ? kx_WeaponAnimation::AnimationType::Animator
@@ -121,9 +123,14 @@ GameObject* AddAnimatedModel(Vantor::kx_Gun& gun, const WeaponAnimationRecord* r
         fx->SetLayer(model->layer());
         fx->transform()->SetParent(gun.muzzlePoint.get(), false);
         auto* effect = fx->AddComponent<Vantor::kx_WeaponFX>();
-        effect->highFxParticles = {Ref<ParticleSystem>(Emitter(*fx, "High Flash", 200, false)),
-                                   Ref<ParticleSystem>(Emitter(*fx, "High Sparks", 400, false))};
-        effect->lowFxParticles = {Ref<ParticleSystem>(Emitter(*fx, "Low Flash", 100, false))};
+        ParticleSystem* highFlash = Emitter(*fx, "High Flash", 200, false);
+        ParticleSystem* highSparks = Emitter(*fx, "High Sparks", 400, false);
+        ParticleSystem* lowFlash = Emitter(*fx, "Low Flash", 100, false);
+        content::effects::FireSparks(*highFlash, 200, 0.12f);
+        content::effects::FireSparks(*highSparks, 400, 0.02f);
+        content::effects::FireSparks(*lowFlash, 100, 0.12f);
+        effect->highFxParticles = {Ref<ParticleSystem>(highFlash), Ref<ParticleSystem>(highSparks)};
+        effect->lowFxParticles = {Ref<ParticleSystem>(lowFlash)};
         gun.weaponFX = effect;
     }
     return model;

@@ -1,5 +1,7 @@
 #include "content/weapons/WeaponContent.h"
 
+#include "content/effects/ParticleLooks.h"
+#include "content/weapons/GunBodies.h"
 #include "content/weapons/WeaponAnimationData.h"
 
 #include "foundation/config/kx_GameData.h"
@@ -46,7 +48,15 @@ namespace content::weapons {
 
 namespace {
 
-void Effect(GameObject& root) { root.AddComponent<ParticleSystem>(); }
+// A hit on a surface; blood is red, the rest dust in the surface's tone.
+Color ImpactColor(const std::string& name) {
+    if (name == "Blood Effect") return Color(0.6f, 0.05f, 0.05f, 0.9f);
+    if (name == "Wood Impact") return Color(0.55f, 0.4f, 0.25f, 0.8f);
+    if (name == "Dirt Impact") return Color(0.45f, 0.38f, 0.3f, 0.8f);
+    if (name == "Water Impact") return Color(0.75f, 0.85f, 0.95f, 0.7f);
+    if (name == "Metal Impact") return Color(1.0f, 0.85f, 0.5f, 0.9f);
+    return Color(0.7f, 0.7f, 0.68f, 0.8f);
+}
 
 // Where a team mate fell: a small red marker standing in the world, one
 // white texture shared by every copy.
@@ -83,7 +93,7 @@ void ThrownProjectile(GameObject& root, kx_Projectile::ProjectileType type, kx_P
 
 void Explosion(GameObject& root, float damage, float radius) {
     root.AddComponent<AudioSource>()->playOnAwake = false;
-    root.AddComponent<ParticleSystem>();
+    content::effects::Blast(*root.AddComponent<ParticleSystem>(), Color(1.0f, 0.55f, 0.15f, 0.85f), 1.2f, 40, true);
     auto* e = root.AddComponent<kx_ExplosionDamage>();
     e->explosionDamage = damage;
     e->explosionRadius = radius;
@@ -175,7 +185,7 @@ void RegisterTemplates() {
     Templates::Register("Grenade Explosion", [](GameObject& root) { Explosion(root, 100, 10); });
     Templates::Register("Rocket Explosion", [](GameObject& root) { Explosion(root, 120, 8); });
     Templates::Register("Molotov Fire", [](GameObject& root) {
-        root.AddComponent<ParticleSystem>();
+        content::effects::Cloud(*root.AddComponent<ParticleSystem>(), Color(1.0f, 0.5f, 0.1f, 0.8f), 0.6f, 30, 1.0f);
         auto* volume = root.AddComponent<SphereCollider>();
         volume->SetRadius(2.5f);
         volume->SetIsTrigger(true);
@@ -185,7 +195,7 @@ void RegisterTemplates() {
         Destroy(&root, 8);
     });
     Templates::Register("Smoke Cloud", [](GameObject& root) {
-        root.AddComponent<ParticleSystem>();
+        content::effects::Cloud(*root.AddComponent<ParticleSystem>(), Color(0.85f, 0.85f, 0.85f, 0.5f), 2.5f, 8, 4.0f);
         Destroy(&root, 12);
     });
     // A bullet hole: a small quad, laid on surfaces by the scene's decal ring.
@@ -202,7 +212,9 @@ void RegisterTemplates() {
                 Templates::Register(name, [id](GameObject& root) { WeaponPickUp(root, static_cast<int>(id)); });
     for (const char* name : {"Impact Effect", "Water Impact", "Wood Impact", "Concrete Impact", "Metal Impact",
                              "Dirt Impact", "Blood Effect"})
-        Templates::Register(name, Effect);
+        Templates::Register(name, [color = ImpactColor(name)](GameObject& root) {
+            content::effects::Impact(*root.AddComponent<ParticleSystem>(), color);
+        });
     Templates::Register("Death Icon", DeathIcon);
 }
 
@@ -226,9 +238,11 @@ void AddWeaponModels(Transform* holder) {
         muzzle->transform()->SetParent(object->transform(), false);
         muzzle->transform()->SetLocalPosition(model->muzzlePosition.ToVector3());
         auto* flash = muzzle->AddComponent<ParticleSystem>();
+        content::effects::MuzzleFlash(*flash);
         GameObject* shell = GameObject::Create("Shell");
         shell->transform()->SetParent(object->transform(), false);
         auto* shells = shell->AddComponent<ParticleSystem>();
+        content::effects::Shells(*shells);
         object->AddComponent<AudioSource>()->playOnAwake = false;
         auto* pump = GameObject::Create("Pump Audio");
         pump->transform()->SetParent(object->transform(), false);
@@ -252,7 +266,8 @@ void AddWeaponModels(Transform* holder) {
         gun->muzzleFlash = flash;
         gun->shell = shells;
         gun->DelaySource = delay;
-        AddAnimatedModel(*gun, animations ? animations->Find(name) : nullptr);
+        GameObject* animated = AddAnimatedModel(*gun, animations ? animations->Find(name) : nullptr);
+        AddGunBody(animated ? *animated->transform() : *object->transform(), type);
         if (data->AllWeapons[id].Type == GunType::Grenade) AddThrowPreview(*gun);
         if (data->AllWeapons[id].Type == GunType::Sniper) {
             auto* scope = object->AddComponent<kx_SniperScope>();
@@ -278,10 +293,12 @@ void AddNetworkWeaponModels(Transform* hand, Transform* fpHolder, kx_PlayerNetwo
         muzzle->transform()->SetParent(object->transform(), false);
         muzzle->transform()->SetLocalPosition(model ? model->muzzlePosition.ToVector3() : Vector3(0, 0, 0.6f));
         auto* flash = muzzle->AddComponent<ParticleSystem>();
+        content::effects::MuzzleFlash(*flash);
         GameObject* leftHand = GameObject::Create("Left Hand");
         leftHand->transform()->SetParent(object->transform(), false);
         leftHand->transform()->SetLocalPosition({0, 0, 0.3f});
 
+        AddGunBody(*object->transform(), gun->Info().Type);
         auto* tp = object->AddComponent<kx_NetworkGun>();
         tp->LocalGun = gun;
         tp->Source = audio;

@@ -69,6 +69,11 @@ Bounds MeshRenderer::localBounds() const {
     return Renderer::localBounds();
 }
 
+Bounds SkinnedMeshRenderer::localBounds() const {
+    if (mesh_) return mesh_->bounds();
+    return Renderer::localBounds();
+}
+
 Bounds Renderer::bounds() const { return TransformBounds(localBounds()); }
 
 bool Renderer::isVisible() const {

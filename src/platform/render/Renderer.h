@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 
@@ -67,11 +68,20 @@ public:
     Bounds localBounds() const override;
 };
 
+// Draws its own mesh (set in code or by a model); without one it draws nothing:
+// unlike a MeshRenderer it never stands in its collider's primitive or a box.
 class SkinnedMeshRenderer : public Renderer {
 public:
+    const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    // The mesh's bounds when it has one.
+    Bounds localBounds() const override;
     bool updateWhenOffscreen = false;
     Ref<Transform> rootBone;
     std::vector<Ref<Transform>> bones;
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
 };
 
 }  // namespace engine

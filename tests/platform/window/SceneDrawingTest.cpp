@@ -89,6 +89,36 @@ TEST_F(OffscreenTest, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_TRUE(Near(Pixel(240, 90), Color(0, 1, 0, 1)));
 }
 
+TEST_F(OffscreenTest, OnlyRenderersWithSomethingToShowHideWhatLiesBehind) {
+    // A red cube ahead; around the camera and between them, renderers that
+    // must not cover it: a skinned renderer without a mesh (no box stands in
+    // for it) and a shadow-only cube. A skinned renderer with a mesh draws it.
+    MakeCamera(kClear);
+    MakeCube({0, 0, 5}, kRed);
+    GameObject* around = GameObject::Create("Arms");
+    auto* skinned = around->AddComponent<SkinnedMeshRenderer>();
+    skinned->SetSharedMaterial(Material::Create("Standard"));
+    GameObject* shadow = MakeCube({0, 0, 2}, Color(0, 1, 0, 1));
+    shadow->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    Frame();
+    EXPECT_TRUE(Near(Pixel(160, 90), kRed)) << "something stood between the camera and the cube";
+    EXPECT_TRUE(Near(Pixel(2, 2), kClear));
+
+    shadow->GetComponent<MeshRenderer>()->shadowCastingMode = ShadowCastingMode::On;
+    Frame();
+    EXPECT_TRUE(Near(Pixel(160, 90), Color(0, 1, 0, 1))) << "a cube casting shadows shows as well";
+    shadow->SetActive(false);
+
+    auto blue = Material::Create("Unlit/Color");
+    blue->SetColor(Color(0, 0, 1, 1));
+    skinned->SetSharedMaterial(blue);
+    skinned->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    around->transform()->SetPosition({0, 0, 3});
+    Frame();
+    EXPECT_TRUE(Near(Pixel(160, 90), Color(0, 0, 1, 1))) << "the skinned renderer draws its mesh";
+    EXPECT_TRUE(Near(Pixel(2, 2), kClear));
+}
+
 TEST_F(OffscreenTest, ARenderTextureIsSeenThroughASecondCamera) {
     // A camera far away films a red cube into a texture; the main camera looks
     // at a quad showing that texture.

@@ -19,6 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/UITestDriver.h"
 #include "player/controller/kx_FirstPersonController.h"
@@ -103,8 +104,17 @@ protected:
             Steps(1);
             fingerDown = true;
         }
-        input.MoveTouch(kFinger, centre + stick * 130.0f);
+        input.MoveTouch(kFinger, centre + stick * StickRadius());
         Steps(2);  // the stick moves in the frame's interface pass, after that frame's physics
+    }
+    // Screen pixels from the stick's centre to its full deflection: half its base.
+    static float StickRadius() {
+        for (auto* rect : engine::FindObjectsOfType<engine::ui::RectTransform>(true)) {
+            const engine::Transform* parent = rect->transform()->parent();
+            if (rect->gameObject()->name() == "Background" && parent && parent->gameObject()->name() == "Movement Area")
+                return rect->WorldRect().width * 0.5f;
+        }
+        return 130.0f;
     }
     void ReleaseStick() {
         if (!fingerDown) return;

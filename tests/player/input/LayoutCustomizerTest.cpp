@@ -35,7 +35,9 @@ namespace {
 class LayoutCustomizer : public playertest::ClientTest {
 protected:
     LayoutCustomizer() {
-        engine::Screen::SetResolution(1920, 1080, true);
+        // The controls' canvas is 720 units high: at this size a unit is a pixel, as the
+        // drags and centres below count.
+        engine::Screen::SetResolution(1280, 720, true);
         content::controls::RegisterTemplates();
         for (const char* scene : {"Layout Match", "MainMenu"})
             engine::SceneManager::AddSceneToBuild(scene, [this](engine::SceneBuildContext&) {

@@ -3,14 +3,17 @@
 #include "platform/assets/AssetService.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/BuiltinSprites.h"
 
 namespace Vantor {
 
 std::shared_ptr<engine::Sprite> NamedSprite(const std::string& name) {
     if (name.empty()) return nullptr;
-    auto texture = engine::Texture2D::Create(4, 4);
-    texture->SetName(name);
-    auto sprite = engine::Sprite::Create(texture);
+    // The game ships no icon files: a marker is the engine's dot, an arrow its arrow.
+    namespace Shapes = engine::ui::BuiltinSprites;
+    const std::shared_ptr<engine::Sprite> shape =
+        Shapes::Get(name.find("Arrow") != std::string::npos ? Shapes::kArrow : Shapes::kCircle);
+    auto sprite = engine::Sprite::Create(shape ? shape->texture() : nullptr);
     sprite->SetName(name);
     return sprite;
 }

@@ -41,7 +41,7 @@ private:
     mutable std::shared_ptr<engine::Sprite> teamMate_, enemy_;
 };
 
-// A sprite standing for a named image (a plain white square, tinted when drawn).
+// A sprite standing for a named image: a white dot (an arrow for arrow names), tinted when drawn.
 std::shared_ptr<engine::Sprite> NamedSprite(const std::string& name);
 
 }  // namespace Vantor

@@ -181,8 +181,15 @@ std::shared_ptr<const Mesh> ColliderMesh(const std::shared_ptr<const PhysicsMesh
     return mesh;
 }
 
+// What a renderer draws: a skinned renderer its own mesh (nothing without one);
+// a mesh renderer its filter's mesh, else its collider's primitive, else a box
+// of its local bounds.
 PrimitiveShape ShapeOf(const Renderer& r) {
     PrimitiveShape s;
+    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
+        s.mesh = skinned->sharedMesh();
+        return s;
+    }
     if (const auto* filter = r.gameObject()->GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
         s.mesh = filter->sharedMesh();
         return s;
@@ -283,8 +290,19 @@ GpuRenderer::~GpuRenderer() {
     glDeleteTextures(1, &particleTexture_);
 }
 
+namespace {
+
+std::string PathOf(GameObject& go) {
+    std::string path = go.name();
+    for (Transform* t = go.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
 void GpuRenderer::DrawFrame(Engine& engine, int screenWidth, int screenHeight) {
     stats_ = FrameStats{};
+    reports_.clear();
     batch_.ResetCounters();
     if (!valid_) return;
     screenWidth = std::clamp(screenWidth, 1, resources_.maxTextureSize());
@@ -338,7 +356,10 @@ void GpuRenderer::CollectScene(Engine& engine) {
     engine.ForEachObject(
         [&](GameObject& go) {
             for (Renderer* r : go.GetComponents<Renderer>()) {
-                if (!r->enabled() || r->forceRenderingOff || !UsesMeshPath(*r)) continue;
+                // A shadow-only renderer shows in shadows alone, and nothing draws shadows.
+                if (!r->enabled() || r->forceRenderingOff || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly ||
+                    !UsesMeshPath(*r))
+                    continue;
                 const PrimitiveShape shape = ShapeOf(*r);
                 if (!shape.mesh) continue;
                 DrawItem item;
@@ -443,6 +464,19 @@ void GpuRenderer::DrawCamera(Camera& camera) {
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     ClearCamera(camera, viewProj);
     ++stats_.camerasDrawn;
+    if (reporting_) {
+        CameraReport report;
+        report.camera = PathOf(*camera.gameObject());
+        report.depth = camera.depth;
+        report.target = camera.targetTexture() ? "texture '" + camera.targetTexture()->name() + "'" : "screen";
+        report.x = static_cast<int>(std::lround(r.x));
+        report.y = static_cast<int>(std::lround(r.y));
+        report.width = static_cast<int>(std::lround(r.width));
+        report.height = static_cast<int>(std::lround(r.height));
+        report.cullingMask = camera.cullingMask;
+        report.clearFlags = static_cast<int>(camera.clearFlags);
+        reports_.push_back(std::move(report));
+    }
 
     const std::vector<Plane> planes = camera.FrustumPlanes();
     const Vector3 eye = camera.transform()->position();
@@ -458,6 +492,7 @@ void GpuRenderer::DrawCamera(Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    const int meshesBefore = stats_.meshesDrawn;
     DrawMeshes(opaque, viewProj, eye, false);
 
     glEnable(GL_BLEND);
@@ -475,6 +510,15 @@ void GpuRenderer::DrawCamera(Camera& camera) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     target->drawn = true;
+
+    if (reporting_) {
+        CameraReport& report = reports_.back();
+        report.meshesDrawn = stats_.meshesDrawn - meshesBefore;
+        for (const auto* list : {&opaque, &transparent})
+            for (const DrawItem* item : *list)
+                if (item->bounds.Contains(eye))
+                    report.around.push_back(PathOf(*item->renderer->gameObject()) + " (layer " + std::to_string(item->layer) + ")");
+    }
 }
 
 void GpuRenderer::SetLitUniforms(const Vector3& eye) {
@@ -577,6 +621,9 @@ void GpuRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {
                 const Color tint = ColorOf(ownMat.get());
                 const bool local = ps->main().simulationSpace == ParticleSystemSimulationSpace::Local;
                 const Matrix4x4 toWorld = go.transform()->localToWorldMatrix();
+                if (reporting_ && !reports_.empty())
+                    reports_.back().effects.push_back(PathOf(go) + " (layer " + std::to_string(go.layer()) + "): " +
+                                                      std::to_string(ps->particleCount()) + " particles");
                 for (const Particle& p : ps->GetParticles()) {
                     const Vector3 c = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
                     const float h = p.startSize * 0.5f;
@@ -585,7 +632,7 @@ void GpuRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {
                 }
             }
             for (Renderer* r : go.GetComponents<Renderer>()) {
-                if (!r->enabled() || r->forceRenderingOff) continue;
+                if (!r->enabled() || r->forceRenderingOff || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
                 const std::shared_ptr<Material> m = r->sharedMaterial();
                 const Color tint = ColorOf(m.get());
                 if (auto* line = dynamic_cast<LineRenderer*>(r)) {

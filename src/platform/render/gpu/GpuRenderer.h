@@ -8,6 +8,7 @@
 // queue above 2500) back to front.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -60,6 +61,21 @@ struct FrameStats {
     int camerasDrawn = 0;
 };
 
+// What one camera drew in a frame, for finding why a picture looks wrong:
+// its settings, how many meshes it drew, and the drawn objects whose box holds
+// the camera (they can hide everything else from it).
+struct CameraReport {
+    std::string camera;  // the camera object's path in the hierarchy
+    float depth = 0;
+    std::string target;  // "screen" or the render texture's name
+    int x = 0, y = 0, width = 0, height = 0;  // viewport in the target's pixels
+    int cullingMask = 0;
+    int clearFlags = 0;
+    int meshesDrawn = 0;
+    std::vector<std::string> around;  // "path (layer N)" of drawn objects whose box holds the eye
+    std::vector<std::string> effects;  // "path (layer N): P particles" of the particle systems it drew
+};
+
 class GpuRenderer {
 public:
     // Needs a current OpenGL 3.3 context; valid() is false if its shaders failed.
@@ -74,6 +90,9 @@ public:
     const GpuTarget& screen() const { return screen_; }
     GpuResources& resources() { return resources_; }
     const FrameStats& stats() const { return stats_; }
+    // While on, each frame fills cameraReports() (one entry per camera drawn).
+    void SetReporting(bool on) { reporting_ = on; }
+    const std::vector<CameraReport>& cameraReports() const { return reports_; }
 
 private:
     struct DrawItem;
@@ -103,6 +122,8 @@ private:
     GLuint particleTexture_ = 0;
     GpuTarget screen_;
     FrameStats stats_;
+    bool reporting_ = false;
+    std::vector<CameraReport> reports_;
     std::vector<DrawItem> items_;
     std::vector<InstanceData> instances_;
     std::vector<ui::Canvas*> canvases_;

@@ -1,0 +1,160 @@
+// The HUD of an offline match on Depot: once the local player plays, no pause
+// menu or scoreboard covers the view until the pause button asks for it; every
+// image has a designed size or a sprite; the touch controls stay on screen and
+// clear of each other on a small and on a wide phone screen.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "accounts/lobby/zt_OfflineModeManager.h"
+#include "content/Scenes.h"
+#include "foundation/config/kx_GameData.h"
+#include "match/flow/kx_GameManager.h"
+#include "match/hud/kx_PauseMenuBase.h"
+#include "match/hud/scoreboard/kx_PlayerScoreboard.h"
+#include "platform/app/Application.h"
+#include "platform/app/Display.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UITestDriver.h"
+#include "player/input/layout/kx_ModifiableLayout.h"
+
+using namespace Vantor;
+using namespace engine;
+
+namespace {
+
+std::string PathOf(const GameObject* go) {
+    std::string path = go->name();
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+class MatchHudStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        profile = std::filesystem::temp_directory_path() / ("vantor-hud-start-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(profile);
+        Application::SetProfileDirectory(profile.string());
+        PlayerPrefs::SetDirectory(profile.string());
+        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
+        content::RegisterScenes();
+        kx_GameData::RuntimeInitialize();
+        Screen::SetResolution(1280, 720, true);
+    }
+    void TearDown() override {
+        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
+        std::filesystem::remove_all(profile);
+    }
+    void Run(float seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5f); ++f) client.Tick(1.0f / 60.0f);
+    }
+    // Whether any part of the scoreboard (its window, a team table) is on screen.
+    static bool ScoreboardShown() {
+        for (auto* board : FindObjectsOfType<kx_PlayerScoreboard>(true))
+            if (board->gameObject()->activeInHierarchy()) return true;
+        return false;
+    }
+
+    void StartMatch() {
+        std::string error;
+        const auto scene = zt_OfflineModeManager::PrepareOfflineMatch(GameMode::TDM, 60, error);
+        ASSERT_TRUE(scene) << error;
+        ASSERT_TRUE(SceneManager::LoadScene(*scene));
+    }
+    static bool Playing() {
+        const kx_GameManager* manager = kx_GameManager::Instance();
+        return manager && manager->LocalPlayer;
+    }
+
+    Engine client{EngineOptions{3, "", false}};
+    ui::UITestDriver driver{client, 1.0f / 60.0f};
+    std::filesystem::path profile;
+};
+
+TEST_F(MatchHudStart, NoPauseMenuOrScoreboardDuringPlayUntilPaused) {
+    StartMatch();
+    // Through the start: the countdown, the spawn, play, deaths and respawns.
+    for (int second = 0; second < 40; ++second) {
+        Run(1);
+        if (!Playing()) continue;
+        EXPECT_FALSE(kx_PauseMenuBase::IsMenuOpen()) << "at " << second + 1 << " s";
+        EXPECT_EQ(driver.Find("Pause Menu/Content"), nullptr) << "at " << second + 1 << " s";
+        EXPECT_FALSE(ScoreboardShown()) << "at " << second + 1 << " s";
+    }
+    ASSERT_TRUE(Playing()) << "the local player plays";
+
+    ASSERT_TRUE(driver.Tap("Pause"));
+    Run(0.2f);
+    EXPECT_TRUE(kx_PauseMenuBase::IsMenuOpen());
+    EXPECT_NE(driver.Find("Pause Menu/Content"), nullptr);
+    EXPECT_TRUE(ScoreboardShown()) << "the menu opens on the scoreboard";
+}
+
+// The untouched rectangle of a UI object: 100 x 100 around its parent's centre.
+bool DefaultRect(const ui::RectTransform* rect) {
+    return rect && rect->sizeDelta() == Vector2(100, 100) && rect->anchorMin() == rect->anchorMax();
+}
+
+
+TEST_F(MatchHudStart, EveryImageHasADesignedSizeOrASprite) {
+    StartMatch();
+    Run(4);
+    ASSERT_TRUE(Playing());
+    // Shown or not yet: a panel shown later must look designed too. Images that are
+    // not drawn (no alpha) do not count.
+    std::vector<std::string> undesigned;
+    for (auto* image : FindObjectsOfType<ui::Image>(true))
+        if (!image->sprite() && image->color().a > 0 && DefaultRect(image->rectTransform()))
+            undesigned.push_back(PathOf(image->gameObject()));
+    for (auto* raw : FindObjectsOfType<ui::RawImage>(true))
+        if (raw->color().a > 0 && DefaultRect(raw->rectTransform())) undesigned.push_back(PathOf(raw->gameObject()));
+    EXPECT_TRUE(undesigned.empty()) << [&] {
+        std::string list;
+        for (const auto& path : undesigned) list += "\n  " + path;
+        return "images at the default 100 x 100 with no sprite:" + list;
+    }();
+}
+
+TEST_F(MatchHudStart, TouchControlsStayOnScreenAndApartOnPhoneScreens) {
+    StartMatch();
+    Run(4);
+    ASSERT_TRUE(Playing());
+    const struct {
+        int width, height;
+    } screens[] = {{1280, 720}, {2400, 1080}};
+    for (const auto& screen : screens) {
+        Screen::SetResolution(screen.width, screen.height, true);
+        Run(0.1f);
+        ui::Canvas::ForceUpdateCanvases();
+        const float edge = 8.0f * static_cast<float>(screen.height) / 720.0f;
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (auto* control : FindObjectsOfType<Addon::LayoutCustomizer::kx_ModifiableLayout>()) {
+            GameObject* go = control->gameObject();
+            // The invisible stick area lies under the other controls on purpose.
+            if (go->name() == "Movement Area") continue;
+            const Rect r = ui::RectTransform::Of(go)->WorldRect();
+            shown.emplace_back(go->name(), r);
+            EXPECT_TRUE(r.xMin() >= edge && r.yMin() >= edge && r.xMax() <= screen.width - edge &&
+                        r.yMax() <= screen.height - edge)
+                << go->name() << " leaves the " << screen.width << "x" << screen.height << " screen's edges";
+            // Thumb-sized: at least about 7 mm on a 400-dpi phone of this height.
+            EXPECT_GE(std::min(r.width, r.height), 0.045f * static_cast<float>(screen.height)) << go->name();
+        }
+        EXPECT_GE(shown.size(), 10u) << "the on-foot controls are shown";
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
+                    << shown[i].first << " and " << shown[j].first << " overlap at " << screen.width << "x" << screen.height;
+    }
+}
+
+}  // namespace

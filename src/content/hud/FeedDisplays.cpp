@@ -70,6 +70,8 @@ void BuildKillFeed(GameObject* hud) {
     Place(panel, {1, 1}, {0, 0}, {260, 6 * 18});
     auto* rows = panel->AddComponent<ui::VerticalLayoutGroup>();
     rows->childForceExpandHeight = false;
+    rows->childControlHeight = false;  // each line keeps its height
+    rows->spacing = 2;
     list->KillfeedPanel = panel->transform();
     list->KillfeedPrefab = kKillFeedRow;
 }
@@ -168,23 +170,23 @@ void RegisterFeedTemplates() {
             text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
             return text;
         };
-        // The group places the parts in a line; the pictures keep their own size.
-        parts->childControlWidth = false;
+        // A line from the right edge: each part as wide as its text or picture, as high as the line.
+        parts->childControlWidth = true;
         parts->childControlHeight = false;
         parts->childAlignment = ui::TextAnchor::MiddleRight;
-        auto sized = [](ui::Text* text, float width) {
-            ui::RectTransform::Of(text->gameObject())->SetSizeDelta({width, 18});
+        auto sized = [](ui::Text* text) {
+            ui::RectTransform::Of(text->gameObject())->SetSizeDelta({0, 18});
             text->alignment = ui::TextAnchor::MiddleCenter;
             return text;
         };
-        row->KillerText = sized(small(Label(&root, "Killer", Rect::UI)), 80);
+        row->KillerText = sized(small(Label(&root, "Killer", Rect::UI)));
         row->WeaponIconImg = Picture(&root, "Weapon Icon", Rect::UI);
-        ui::RectTransform::Of(row->WeaponIconImg->gameObject())->SetSizeDelta({30, 14});
+        ui::RectTransform::Of(row->WeaponIconImg->gameObject())->SetSizeDelta({0, 14});
         row->WeaponIconImg->preserveAspect = true;
-        row->WeaponText = sized(small(Label(&root, "Weapon", Rect::UI)), 40);
+        row->WeaponText = sized(small(Label(&root, "Weapon", Rect::UI)));
         row->KillTypeImage = Picture(&root, "HeadShot", Rect::UI);
-        ui::RectTransform::Of(row->KillTypeImage->gameObject())->SetSizeDelta({12, 12});
-        row->KilledText = sized(small(Label(&root, "Killed", Rect::UI)), 80);
+        ui::RectTransform::Of(row->KillTypeImage->gameObject())->SetSizeDelta({0, 12});
+        row->KilledText = sized(small(Label(&root, "Killed", Rect::UI)));
     });
     engine::Templates::Register(kKillLine, [](GameObject& root) {
         auto* line = root.AddComponent<Vantor::kx_KillfeedV3LocalUI>();

@@ -404,6 +404,8 @@ void BuildHud(GameObject& hud) {
     content::hud::BuildFeedDisplays(hud);
     content::hud::BuildMapDisplays(hud);
     content::hud::AddRoomFlowDisplays(&hud);
+    // The pause menu over every display built before it (drawn in the HUD's order), under the end screen.
+    if (Transform* menu = hud.transform()->Find("Pause Menu")) menu->SetAsLastSibling();
     BuildEndScreen(&hud);
     BuildBlackScreen(&hud, hub);
 }

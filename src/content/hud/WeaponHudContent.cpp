@@ -74,24 +74,26 @@ GameObject* Hidden(GameObject* parent, const std::string& name) {
 }
 
 Vantor::kx_PlayerScoreboardTable* Table(GameObject* parent, const std::string& name, Vantor::Team team) {
-    // Two team tables side by side across the body; the one-team and spectator tables take the whole width.
+    // Two team tables side by side across the body (or the one-team table over both), the
+    // spectators' table in a band along its bottom.
     GameObject* object = Child(parent, name, Rect::UI);
     auto* rect = ui::RectTransform::Of(object);
-    if (team == Vantor::Team::Team1 || team == Vantor::Team::Team2) {
-        const float left = team == Vantor::Team::Team1 ? 0.0f : 0.5f;
-        rect->SetAnchors({left, 0}, {left + 0.5f, 1});
-        rect->SetSizeDelta({-12, -16});
-    } else {
-        Stretch(object);
-        rect->SetSizeDelta({-12, -16});
+    switch (team) {
+        case Vantor::Team::Team1: rect->SetAnchors({0, 0}, {0.5f, 1}); break;
+        case Vantor::Team::Team2: rect->SetAnchors({0.5f, 0}, {1, 1}); break;
+        case Vantor::Team::Spectator: rect->SetAnchors({0, 0}, {1, 0}); break;
+        default: rect->SetAnchors({0, 0}, {1, 1}); break;
     }
+    const bool spectators = team == Vantor::Team::Spectator;
+    rect->SetOffsetMin({6, spectators ? 8.0f : 96.0f});
+    rect->SetOffsetMax({-6, spectators ? 88.0f : -8.0f});
     auto* table = object->AddComponent<Vantor::kx_PlayerScoreboardTable>();
     table->team = team;
     GameObject* header = Child(object, "Team Colour", Rect::UI);
     auto* headerRect = ui::RectTransform::Of(header);
     headerRect->SetAnchors({0, 1}, {1, 1});
     headerRect->SetPivot({0.5f, 1});
-    headerRect->SetSizeDelta({0, 30});
+    headerRect->SetSizeDelta({0, spectators ? 22.0f : 30.0f});
     table->teamColorGraphics.emplace_back(Shape(header, Sprites::kRoundedRect, Color::white()));
     ui::Text* teamName = Label(header, "Team Name", Rect::UI);
     Stretch(teamName->gameObject());
@@ -101,8 +103,8 @@ Vantor::kx_PlayerScoreboardTable* Table(GameObject* parent, const std::string& n
     GameObject* rows = Child(object, "Rows", Rect::UI);
     auto* rowsRect = ui::RectTransform::Of(rows);
     rowsRect->SetAnchors({0, 0}, {1, 1});
-    rowsRect->SetOffsetMin({0, 0});
-    rowsRect->SetOffsetMax({0, -36});
+    rowsRect->SetOffsetMin({0, spectators ? 0.0f : 52.0f});  // the join button under the rows
+    rowsRect->SetOffsetMax({0, spectators ? -26.0f : -36.0f});
     auto* list = rows->AddComponent<ui::VerticalLayoutGroup>();
     list->spacing = 4;
     list->childForceExpandHeight = false;
@@ -271,8 +273,9 @@ void AddMenuDisplays(GameObject* hud) {
     board->TwoTeamScoreboards[0] = Table(boardObject, "Team1 Table", Vantor::Team::Team1);
     board->TwoTeamScoreboards[1] = Table(boardObject, "Team2 Table", Vantor::Team::Team2);
     board->OneTeamScoreboard = Table(boardObject, "Players Table", Vantor::Team::All);
+    board->OneTeamScoreboard->gameObject()->SetActive(false);  // shown instead of the team tables in one-team modes
     board->SpectatorBoard = Table(boardObject, "Spectators Table", Vantor::Team::Spectator);
-    board->SpectatorsCountText = Caption(boardObject, "Spectators", {0.5f, 0}, {0, -30}, {300, 22}, 13, ui::TextAnchor::MiddleCenter);
+    board->SpectatorsCountText = Caption(boardObject, "Spectators", {1, 0}, {-16, 66}, {60, 22}, 13, ui::TextAnchor::MiddleRight);
     GameObject* popObject = Child(boardObject, "Row Menu", Rect::UI);
     auto* popUp = popObject->AddComponent<Vantor::kx_ScoreboardPopUpMenu>();
     popUp->content = Hidden(popObject, "Options");

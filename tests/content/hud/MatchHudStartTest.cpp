@@ -13,6 +13,7 @@
 #include "content/Scenes.h"
 #include "foundation/config/kx_GameData.h"
 #include "match/flow/kx_GameManager.h"
+#include "match/hud/crosshair/kx_Crosshair.h"
 #include "match/hud/kx_PauseMenuBase.h"
 #include "match/hud/scoreboard/kx_PlayerScoreboard.h"
 #include "platform/app/Application.h"
@@ -21,6 +22,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -122,6 +124,46 @@ TEST_F(MatchHudStart, EveryImageHasADesignedSizeOrASprite) {
         for (const auto& path : undesigned) list += "\n  " + path;
         return "images at the default 100 x 100 with no sprite:" + list;
     }();
+}
+
+TEST_F(MatchHudStart, CrosshairLinesSpreadWhenFiringAndHitStrokesShowOnlyOnAHit) {
+    StartMatch();
+    Run(4);
+    ASSERT_TRUE(Playing());
+    auto* crosshair = dynamic_cast<kx_Crosshair*>(kx_CrosshairBase::Instance());
+    ASSERT_TRUE(crosshair && crosshair->RootContent && crosshair->HitMarkerRoot);
+    ui::Canvas::ForceUpdateCanvases();
+    auto line = [&](const char* name) {
+        Transform* t = crosshair->RootContent->transform()->Find(std::string("Generic/") + name);
+        return t ? ui::RectTransform::Of(t->gameObject())->WorldRect() : Rect{};
+    };
+    const float screenCentre = static_cast<float>(Screen::width()) * 0.5f;
+    const Rect top = line("Top"), left = line("Left");
+    // Short lines a few pixels thick, off the centre on each side.
+    EXPECT_LE(top.width, 4.0f);
+    EXPECT_LE(top.height, 16.0f);
+    EXPECT_LE(left.height, 4.0f);
+    EXPECT_NEAR(top.center().x, screenCentre, 1.0f);
+    const float gap = line("Top").center().y - line("Bottom").center().y;
+    EXPECT_GT(gap, 20.0f);
+    EXPECT_LT(gap, 80.0f);
+    crosshair->OnFire();
+    Run(1.0f / 60.0f);
+    ui::Canvas::ForceUpdateCanvases();
+    EXPECT_GT(line("Top").center().y - line("Bottom").center().y, gap + 10) << "firing spreads the lines";
+
+    // The hit strokes: small, around the centre, clear until a hit.
+    const Rect marks = ui::RectTransform::Of(crosshair->HitMarkerRoot->gameObject())->WorldRect();
+    EXPECT_LE(marks.width, 20.0f);
+    EXPECT_NEAR(marks.center().x, screenCentre, 1.0f);
+    auto* hitAlpha = crosshair->HitMarkerRoot->GetComponent<ui::CanvasGroup>();
+    ASSERT_NE(hitAlpha, nullptr);
+    EXPECT_EQ(hitAlpha->alpha, 0.0f);
+    crosshair->OnHit();
+    Run(0.1f);
+    EXPECT_GT(hitAlpha->alpha, 0.0f) << "a hit shows them";
+    Run(2);
+    EXPECT_LT(hitAlpha->alpha, 0.05f) << "and they fade out";
 }
 
 TEST_F(MatchHudStart, TouchControlsStayOnScreenAndApartOnPhoneScreens) {

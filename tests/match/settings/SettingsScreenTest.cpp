@@ -197,6 +197,11 @@ TEST_F(SettingsScreen, WithoutASettingNameTheSelectorOnlyReportsItsOption) {
     EXPECT_EQ(changes, (std::vector<int>{2, 0, 0}));
     selector->SetCurrentFromOptionName("B");
     EXPECT_EQ(selector->currentOption, 1);
+    // The screen's revert has nothing to read for it: the option stays and nothing is logged.
+    const std::size_t logged = lines.size();
+    selector->Revert();
+    EXPECT_EQ(selector->currentOption, 1);
+    EXPECT_EQ(lines.size(), logged);
     selector->SetCurrentFromOptionName("Z");
     EXPECT_EQ(selector->currentOption, 1);
     EXPECT_EQ(engine::PlayerPrefs::GetString(Key("Room Mode"), "none"), "none");

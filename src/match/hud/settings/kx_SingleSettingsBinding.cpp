@@ -43,6 +43,8 @@ engine::Routine kx_SingleSettingsBinding::StartRoutine() {
 void kx_SingleSettingsBinding::OnEnable() { ApplyCurrentValue(false); }
 
 void kx_SingleSettingsBinding::Load() {
+    // A plain selector has no setting to read: the screen's revert leaves its option as it is.
+    if (SettingKeyName.empty()) return;
     kx_RuntimeSettingsProfile* profile = kx_Vantor::Settings();
     std::optional<kx_RuntimeSettingsProfile::Boxed> value;
     if (profile) value = profile->GetSettingOf(SettingKeyName);

@@ -39,7 +39,7 @@ public:
     void ApplyCurrentValue(bool applySetting);
     // Reports the option (onChange) and, when bound, writes it into the profile.
     void ApplySetting();
-    // Reads the bound setting: a bool gives option 0 or 1, an integer that option.
+    // Reads the bound setting: a bool gives option 0 or 1, an integer that option (nothing when not bound).
     void Load();
     void Revert() { Load(); }
     // Stores every modified value of the profile.

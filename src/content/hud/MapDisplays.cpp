@@ -172,8 +172,8 @@ void RegisterMapDisplayTemplates() {
         plane->grid = grid;
     });
     Templates::Register(kCompassMarkIcon, [](GameObject& root) {
-        ui::RectTransform::Of(&root)->SetSizeDelta(Vector2(16, 16));
-        root.AddComponent<ui::Image>();
+        ui::RectTransform::Of(&root)->SetSizeDelta(Vector2(14, 14));
+        root.AddComponent<ui::Image>()->SetSprite(ui::BuiltinSprites::Get(ui::BuiltinSprites::kCircle));
         root.AddComponent<ui::CanvasGroup>();
     });
 }

@@ -72,7 +72,7 @@ void kx_Compass::OnMark(std::shared_ptr<CompassMark> mark) {
     engine::GameObject* icon = engine::Templates::Instantiate(MarkPrefab, Panel.get(), false);
     if (!icon) return;
     if (auto* image = icon->GetComponentInChildren<engine::ui::Image>(true)) {
-        image->SetSprite(mark->Icon);
+        if (mark->Icon) image->SetSprite(mark->Icon);  // else the template's own mark
         image->SetColor(mark->IconColor);
     }
     mark->MarkUI = engine::ui::RectTransform::Of(icon);

@@ -1,7 +1,9 @@
 #include "match/hud/nameplates/kx_NamePlateStyle.h"
 
 #include "platform/assets/AssetService.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/BuiltinSprites.h"
 
 namespace Vantor {
 
@@ -30,6 +32,10 @@ engine::GUIStyle kx_NamePlateStyle::style() const {
 }
 
 std::shared_ptr<engine::Texture2D> kx_NamePlateStyle::IndicatorIconTexture() const {
+    // The game ships no icon files: a far player's marker is the engine's dot.
+    if (!indicator_ && !IndicatorIcon.empty())
+        if (const std::shared_ptr<engine::Sprite> dot = engine::ui::BuiltinSprites::Get(engine::ui::BuiltinSprites::kCircle))
+            indicator_ = dot->texture();
     return NamedTexture(indicator_, IndicatorIcon);
 }
 

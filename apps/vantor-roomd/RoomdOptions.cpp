@@ -26,7 +26,9 @@ const char* UsageText() {
            "  --bind ADDR:PORT          listen here (default 127.0.0.1:7350; port 0 takes a free one)\n"
            "  --max-rooms N             rooms held at once (default 1000)\n"
            "  --max-players-per-room N  players in one room, 1..255 (default 64)\n"
-           "  --max-connections N       connections at once, up to 4000 (default 4000)\n"
+           "  --max-connections N       connections at once, up to 64000 (default 8000: 1000 rooms of 8)\n"
+           "  --peers-per-host N        connections one network host takes, 1..4000 (default 4000); more\n"
+           "                            connections share the port among several hosts\n"
            "  --room-cache-bytes N      bytes a room keeps for late joiners (default 4194304)\n"
            "  --room-cache-entries N    cached events, buffered calls and objects a room keeps (default 2000)\n"
            "  --room-cache-player-percent N  share of both one player's writes may take (default 50)\n"
@@ -61,7 +63,7 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         long long n = 0;
         double x = 0;
-        auto bad = [&](const char* what) { o.error = arg + " needs " + what + ", not '" + value + "'"; };
+        auto bad = [&](const std::string& what) { o.error = arg + " needs " + what + ", not '" + value + "'"; };
         if (arg == "--bind") {
             auto e = ParseEndpoint(value, true);
             if (e)
@@ -79,10 +81,15 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
             else
                 bad("a number from 1 to 255");
         } else if (arg == "--max-connections") {
-            if (ReadCount(value, 1, 4000, n))
+            if (ReadCount(value, 1, static_cast<long long>(engine::net::kMaxServerConnections), n))
                 s.maxConnections = static_cast<std::size_t>(n);
             else
-                bad("a number from 1 to 4000");
+                bad("a number from 1 to " + std::to_string(engine::net::kMaxServerConnections));
+        } else if (arg == "--peers-per-host") {
+            if (ReadCount(value, 1, static_cast<long long>(engine::net::kMaxPeersPerHost), n))
+                s.peersPerHost = static_cast<std::size_t>(n);
+            else
+                bad("a number from 1 to " + std::to_string(engine::net::kMaxPeersPerHost));
         } else if (arg == "--room-cache-bytes") {
             if (ReadCount(value, 1024, 1ll << 30, n))
                 s.cache.roomBytes = static_cast<std::size_t>(n);

@@ -39,36 +39,78 @@ ConnectionId Join(ServerCore& core, const std::string& room, int n) {
     return id;
 }
 
-// One event from a player of some room to the 7 others, the core advanced
-// once per 64 messages (a service tick).
-void BM_CoreRoutedMessageByRooms(benchmark::State& state) {
-    const int rooms = static_cast<int>(state.range(0));
+// A server with `rooms` rooms of 8 players; senders[r][p] is player p of room r.
+struct RoomsOfEight {
+    explicit RoomsOfEight(int rooms) : core(out, ServerOptions{{}, [](std::string_view) {}}) {
+        int n = 0;
+        senders.resize(static_cast<std::size_t>(rooms));
+        for (int r = 0; r < rooms; ++r)
+            for (int p = 0; p < 8; ++p) senders[r].push_back(Join(core, "room" + std::to_string(r), n++));
+        core.Advance(1);
+    }
     CountingOutput out;
-    ServerCore core(out, ServerOptions{{}, [](std::string_view) {}});
-    std::vector<ConnectionId> senders;
-    int n = 0;
-    for (int r = 0; r < rooms; ++r)
-        for (int p = 0; p < 8; ++p) {
-            ConnectionId id = Join(core, "room" + std::to_string(r), n++);
-            if (p == 0) senders.push_back(id);
-        }
-    core.Advance(1);
+    ServerCore core;
+    std::vector<std::vector<ConnectionId>> senders;
+};
+
+std::vector<std::uint8_t> RoutedEvent() {
     RaiseEventOp op;
     op.code = 1;
     op.payload = NetValue(NetArray{Vector3{1, 2, 3}, std::int32_t{7}});
-    const auto bytes = EncodeBytes(op);
+    return EncodeBytes(op);
+}
+
+// The same work for every message at every room count: one event of 24
+// bytes from a player to the 7 others of its room, the core advanced once
+// per 64 messages (a service tick). `order` lists the senders of one round
+// (flat, so that picking the next one costs the same at every room count).
+template <class Order>
+void RouteMessages(benchmark::State& state, Order order) {
+    const int rooms = static_cast<int>(state.range(0));
+    RoomsOfEight server(rooms);
+    const std::vector<ConnectionId> round = order(server.senders);
+    const auto bytes = RoutedEvent();
     double now = 1;
-    std::size_t i = 0;
-    std::uint64_t before = out.sent;
+    std::size_t i = 0, next = 0;
+    std::uint64_t before = server.out.sent;
+    std::uint64_t buffersBefore = server.core.PacketBuffersMade();
     for (auto _ : state) {
-        core.Receive(senders[i % senders.size()], bytes);
-        if (++i % 64 == 0) core.Advance(now += 0.001);
+        server.core.Receive(round[next], bytes);
+        if (++next == round.size()) next = 0;
+        if (++i % 64 == 0) server.core.Advance(now += 0.001);
     }
-    state.counters["receivers_per_message"] =
-        static_cast<double>(out.sent - before) / static_cast<double>(std::max<std::size_t>(1, i));
+    const double messages = static_cast<double>(std::max<std::size_t>(1, i));
+    state.counters["receivers_per_message"] = static_cast<double>(server.out.sent - before) / messages;
+    state.counters["buffers_made_per_message"] =
+        static_cast<double>(server.core.PacketBuffersMade() - buffersBefore) / messages;
     state.SetLabel(std::to_string(rooms) + " rooms of 8");
 }
-BENCHMARK(BM_CoreRoutedMessageByRooms)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kNanosecond);
+
+// Each message from another room, round robin (its first player): the worst
+// case for memory, every message touches a room the previous ones did not.
+void BM_CoreRoutedMessageByRooms(benchmark::State& state) {
+    RouteMessages(state, [](const std::vector<std::vector<ConnectionId>>& rooms) {
+        std::vector<ConnectionId> round;
+        for (auto& room : rooms) round.push_back(room[0]);
+        return round;
+    });
+}
+// The messages of a tick grouped by room, as a service tick delivers a
+// room's traffic: the 8 players of a room in turn, then the next room.
+void BM_CoreRoutedMessageByRoomsGrouped(benchmark::State& state) {
+    RouteMessages(state, [](const std::vector<std::vector<ConnectionId>>& rooms) {
+        std::vector<ConnectionId> round;
+        for (auto& room : rooms) round.insert(round.end(), room.begin(), room.end());
+        return round;
+    });
+}
+// Medians of several runs: a single run on a busy machine says little.
+BENCHMARK(BM_CoreRoutedMessageByRooms)
+    ->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CoreRoutedMessageByRoomsGrouped)
+    ->Arg(1)->Arg(10)->Arg(100)->Arg(1000)
+    ->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
 
 // Room "full" holds a whole cache budget (2,000 events of 2 KB); a player
 // joins it while the 8 players of room "timed" each send one event per tick.

@@ -115,3 +115,14 @@ const char* ClientStateName(ClientState state) {
 }
 
 }  // namespace engine::net
+
+namespace engine::net {
+
+NetValue EncodedValue::Decode() const {
+    NetValue v;
+    WireReader r(bytes);
+    if (bytes.empty() || !ReadValue(r, v)) return NetValue();
+    return v;
+}
+
+}  // namespace engine::net

@@ -12,6 +12,19 @@
 
 namespace engine::net {
 
+// A value or an array left in its wire form inside the message being read:
+// checked as the value decoder checks it, but nothing is built. A relay
+// (the server) passes it on as it came, without a heap block per element.
+// Valid only as long as the bytes it was read from.
+struct EncodedValue {
+    std::span<const std::uint8_t> bytes;
+    // The value, decoded (the null value when the bytes do not decode).
+    NetValue Decode() const;
+};
+struct EncodedArray {
+    std::span<const std::uint8_t> bytes;
+};
+
 namespace detail {
 
 struct FieldWriter {
@@ -28,6 +41,9 @@ struct FieldWriter {
     void Write(float v) { w.F32(v); }
     void Write(double v) { w.F64(v); }
     void Write(const std::string& v) { w.String(v); }
+    void Write(std::string_view v) { w.String(v); }
+    void Write(const EncodedValue& v) { w.Bytes(v.bytes.data(), v.bytes.size()); }
+    void Write(const EncodedArray& v) { w.Bytes(v.bytes.data(), v.bytes.size()); }
     void Write(const NetValue& v) { WriteValue(w, v); }
     void Write(const NetArray& v) { WriteArray(w, v); }
     void Write(const NetHashtable& v) { WriteHashtable(w, v); }
@@ -64,6 +80,16 @@ struct FieldReader {
     void Read(float& v) { v = r.F32(); }
     void Read(double& v) { v = r.F64(); }
     void Read(std::string& v) { v = r.String(); }
+    void Read(std::string_view& v) { v = r.StringView(); }
+    void Read(EncodedValue& v) {
+        const std::size_t start = r.position();
+        if (r.ok() && SkipValue(r)) v.bytes = r.data().subspan(start, r.position() - start);
+    }
+    void Read(EncodedArray& v) {
+        const std::size_t start = r.position();
+        std::uint32_t count = 0;
+        if (r.ok() && SkipArray(r, count)) v.bytes = r.data().subspan(start, r.position() - start);
+    }
     void Read(NetValue& v) {
         if (r.ok()) ReadValue(r, v);
     }
@@ -101,14 +127,20 @@ struct FieldReader {
 
 }  // namespace detail
 
+// Writes the whole message (header and fields) at the writer's end.
 template <class M>
-std::vector<std::uint8_t> EncodeBytes(const M& message) {
-    WireWriter w;
+void EncodeInto(WireWriter& w, const M& message) {
     w.U8(kProtocolMagic);
     w.U8(kProtocolVersion);
     w.U8(static_cast<std::uint8_t>(M::kKind));
     detail::FieldWriter fw{w};
     message.Visit(fw);
+}
+
+template <class M>
+std::vector<std::uint8_t> EncodeBytes(const M& message) {
+    WireWriter w;
+    EncodeInto(w, message);
     return w.Take();
 }
 

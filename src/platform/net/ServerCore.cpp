@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/net/MessageCodec.h"
+#include "platform/net/RelayMessages.h"
 #include "platform/net/SqlFilter.h"
 
 namespace engine::net {
@@ -13,7 +14,7 @@ namespace {
 // What a client sends to the server.
 using ClientMessages =
     MessageList<AuthenticateOp, JoinLobbyOp, LeaveLobbyOp, CreateRoomOp, JoinRoomOp, JoinRandomOp, LeaveRoomOp,
-                SetPropertiesOp, RaiseEventOp, RpcOp, InstantiateOp, DestroyOp, SerializeOp, OwnershipRequestOp,
+                SetPropertiesOp, RelayEventOp, RelayRpcOp, InstantiateOp, DestroyOp, SerializeOp, OwnershipRequestOp,
                 OwnershipTransferOp, ClearBufferedOp, SetMasterOp, CloseConnectionOp, FindFriendsOp, PingOp,
                 GetLobbyStatsOp>;
 // A client's key fit for an error message and the log: printable ASCII, short.
@@ -28,19 +29,21 @@ std::string SafeKey(const std::string& key) {
 ServerCore::ServerCore(IServerOutput& output, ServerOptions options) : out_(output), options_(std::move(options)) {}
 ServerCore::~ServerCore() = default;
 
-template <class M>
-void ServerCore::SendTo(ConnectionId to, const M& message, bool reliable) {
-    SendPacket(to, Encode(message), reliable);
-}
-
 void ServerCore::SendPacket(ConnectionId to, const Packet& packet, bool reliable) {
     if (!to) return;
-    if (!replaying_.empty() && replaying_.count(to)) {
+    if (Peer* p = PeerOf(to))
+        SendPacket(*p, packet, reliable);
+    else
+        SendNow(to, packet, reliable);
+}
+
+void ServerCore::SendPacket(Peer& to, const Packet& packet, bool reliable) {
+    if (to.replaying) {
         // Behind the joiner's replay, in order; a stream update would be stale by then.
-        if (Peer* p = PeerOf(to); p && reliable) p->replay.emplace_back(packet, reliable);
+        if (reliable) to.replay.emplace_back(packet, reliable);
         return;
     }
-    SendNow(to, packet, reliable);
+    SendNow(to.id, packet, reliable);
 }
 
 void ServerCore::SendNow(ConnectionId to, const Packet& packet, bool reliable) {
@@ -69,16 +72,22 @@ ServerCore::Peer* ServerCore::PeerOf(ConnectionId id) {
     return it == peers_.end() ? nullptr : &it->second;
 }
 
+std::string ServerCore::RoomKey(std::string_view appVersion, std::string_view name) {
+    std::string key;
+    key.reserve(appVersion.size() + 1 + name.size());
+    key.append(appVersion).push_back('\0');
+    key.append(name);
+    return key;
+}
+
 ServerRoom* ServerCore::Find(const std::string& appVersion, const std::string& name) {
-    for (auto& r : rooms_)
-        if (!r->removed && r->name == name && r->appVersion == appVersion) return r.get();
-    return nullptr;
+    auto it = byName_.find(RoomKey(appVersion, name));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const ServerRoom* ServerCore::FindRoom(std::string_view appVersion, std::string_view name) const {
-    for (auto& r : rooms_)
-        if (!r->removed && r->name == name && r->appVersion == appVersion) return r.get();
-    return nullptr;
+    auto it = byName_.find(RoomKey(appVersion, name));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 ConnectionId ServerCore::Open() {
@@ -87,14 +96,51 @@ ConnectionId ServerCore::Open() {
     return id;
 }
 
+void ServerCore::SetRoom(Peer& peer, ServerRoom* room, std::int32_t actor) {
+    if (peer.authenticated && (peer.room != nullptr) != (room != nullptr)) {
+        if (room)
+            ++inRooms_;
+        else
+            --inRooms_;
+    }
+    peer.room = room;
+    peer.actor = actor;
+}
+
+void ServerCore::SetInLobby(Peer& peer, bool inLobby) {
+    if (peer.inLobby == inLobby) return;
+    peer.inLobby = inLobby;
+    if (inLobby)
+        inLobby_.insert(peer.id);
+    else
+        inLobby_.erase(peer.id);
+    lobbiesDirty_ = true;
+}
+
+void ServerCore::ForgetPeer(ConnectionId id) {
+    Peer* peer = PeerOf(id);
+    if (!peer) return;
+    if (peer->room) LeaveRoom(*peer, false);  // rooms name their receivers' records
+    SetInLobby(*peer, false);
+    SetRoom(*peer, nullptr, 0);
+    if (peer->authenticated) {
+        --authenticated_;
+        auto [from, to] = byUser_.equal_range(peer->auth.userId);
+        for (auto it = from; it != to; ++it)
+            if (it->second == id) {
+                byUser_.erase(it);
+                break;
+            }
+    }
+    replaying_.erase(id);
+    peers_.erase(id);
+}
+
 void ServerCore::Lost(ConnectionId connection) {
     Peer* peer = PeerOf(connection);
     if (!peer) return;
     if (peer->room) LeaveRoom(*peer, peer->room->playerTtl != 0);
-    bool wasInLobby = peer->inLobby;
-    replaying_.erase(connection);
-    peers_.erase(connection);
-    if (wasInLobby) lobbiesDirty_ = true;
+    ForgetPeer(connection);
 }
 
 void ServerCore::Receive(ConnectionId connection, std::span<const std::uint8_t> bytes, bool reliable) {
@@ -111,8 +157,8 @@ void ServerCore::Advance(double now) {
     while (!timers_.empty() && timers_.begin()->first <= now_) {
         std::uint64_t serial = timers_.begin()->second;
         timers_.erase(timers_.begin());
-        auto it = bySerial_.find(serial);
-        if (it != bySerial_.end()) Expire(*it->second);
+        auto it = rooms_.find(serial);
+        if (it != rooms_.end()) Expire(*it->second);
     }
     if (!replaying_.empty()) PaceReplays(elapsed);
     FlushLobbies();
@@ -137,14 +183,26 @@ void ServerCore::PaceReplays(double elapsed) {
             SendNow(id, packet, reliable);
             first = false;
         }
-        if (p->replay.empty()) done.push_back(id);
+        if (p->replay.empty()) {
+            SetReplaying(*p, false);
+            done.push_back(id);
+        }
     }
     for (ConnectionId id : done) replaying_.erase(id);
+}
+
+void ServerCore::SetReplaying(Peer& peer, bool replaying) {
+    if (peer.replaying == replaying) return;
+    peer.replaying = replaying;
+    if (peer.room)
+        for (ServerReceiver& r : peer.room->receivers)
+            if (r.peer == &peer) r.replaying = replaying;
 }
 
 void ServerCore::StopReplay(Peer& peer) {
     peer.replay.clear();
     peer.replayCredit = 0;
+    SetReplaying(peer, false);
     replaying_.erase(peer.id);
 }
 
@@ -189,6 +247,7 @@ bool ServerCore::ListingFits(const NetHashtable& props, const std::vector<std::s
 }
 
 void ServerCore::MarkListed(ServerRoom& room) {
+    if (!room.listDirty) listChanged_.push_back(&room);
     room.listDirty = true;
     lobbiesDirty_ = true;
     room.listedBytes = 0;
@@ -288,14 +347,16 @@ void ServerCore::On(Peer& peer, const AuthenticateOp& op, bool /*reliable*/) {
         SendTo(peer.id, DisconnectedMsg{static_cast<std::uint8_t>(DisconnectCause::CustomAuthenticationFailed),
                                         decision.message});
         ConnectionId id = peer.id;
-        peers_.erase(id);
+        ForgetPeer(id);
         out_.Close(id);
         return;
     }
     peer.authenticated = true;
+    ++authenticated_;
     peer.auth = std::move(req);
     if (!decision.userId.empty()) peer.auth.userId = decision.userId;
     if (peer.auth.userId.empty()) peer.auth.userId = "user-" + std::to_string(peer.id);
+    byUser_.emplace(peer.auth.userId, peer.id);
     SendTo(peer.id, AuthResultMsg{true, ErrorCode::Ok, {}, peer.auth.userId, decision.data, now_});
 }
 
@@ -304,23 +365,22 @@ void ServerCore::On(Peer& peer, const JoinLobbyOp& op, bool /*reliable*/) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "cannot join a lobby while in a room");
         return;
     }
-    peer.inLobby = true;
     peer.lobby = op.lobby;
+    SetInLobby(peer, true);
+    lobbiesDirty_ = true;
     SendTo(peer.id, JoinedLobbyMsg{op.lobby});
     SendFullList(peer);
-    lobbiesDirty_ = true;
 }
 
 void ServerCore::On(Peer& peer, const LeaveLobbyOp&, bool /*reliable*/) {
     if (!peer.inLobby) return;
-    peer.inLobby = false;
+    SetInLobby(peer, false);
     SendTo(peer.id, LeftLobbyMsg{});
-    lobbiesDirty_ = true;
 }
 
 void ServerCore::SendFullList(Peer& peer) {
     RoomListMsg list;
-    for (auto& r : rooms_) {
+    for (auto& [serial, r] : rooms_) {
         if (r->removed || !r->isVisible || r->appVersion != peer.auth.appVersion) continue;
         if (!(r->lobby.name == peer.lobby.name && r->lobby.type == peer.lobby.type)) continue;
         list.rooms.push_back(r->ToListEntry());
@@ -344,10 +404,13 @@ ServerRoom* ServerCore::CreateRoom(Peer& peer, std::string name, const WireRoomO
     room->properties = o.customProperties;
     room->lobbyKeys = o.lobbyKeys;
     room->serial = ++serialCounter_;
-    bySerial_[room->serial] = room.get();
-    rooms_.push_back(std::move(room));
-    MarkListed(*rooms_.back());
-    return rooms_.back().get();
+    ServerRoom* r = room.get();
+    byName_[RoomKey(r->appVersion, r->name)] = r;
+    rooms_.emplace(r->serial, std::move(room));
+    ++openRooms_;
+    MarkListed(*r);
+    out_.RoomOpened(*r, peer.id);
+    return r;
 }
 
 void ServerCore::On(Peer& peer, const CreateRoomOp& op, bool /*reliable*/) {
@@ -381,26 +444,25 @@ bool ServerCore::TryEnter(Peer& peer, ServerRoom& room, JoinOperation op, bool c
 }
 
 void ServerCore::Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, ServerActor* rejoining) {
-    if (peer.inLobby) {
-        peer.inLobby = false;  // entering a room leaves the lobby
-        lobbiesDirty_ = true;
-    }
+    SetInLobby(peer, false);  // entering a room leaves the lobby
     ServerActor* actor = rejoining;
     if (actor) {
         actor->inactive = false;
         actor->connection = peer.id;
+        actor->peer = &peer;
         actor->nickname = peer.auth.nickname;
     } else {
         ServerActor a;
         a.number = room.nextActor++;
         a.connection = peer.id;
+        a.peer = &peer;
         a.nickname = peer.auth.nickname;
         a.userId = peer.auth.userId;
         room.actors.push_back(std::move(a));
         actor = &room.actors.back();
     }
-    peer.room = &room;
-    peer.actor = actor->number;
+    room.RebuildReceivers();
+    SetRoom(peer, &room, actor->number);
     room.emptySince.reset();
     MarkListed(room);
     bool masterChanged = false;
@@ -429,14 +491,17 @@ void ServerCore::Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool crea
         }
     };
     for (auto& e : room.cache) replay(e.packet);
-    for (auto& [view, owner] : room.owners) replay(Encode(OwnershipChangedMsg{view, owner, 0}));
-    if (!peer.replay.empty()) replaying_.insert(peer.id);
+    for (auto& [view, owner] : room.owners) replay(Pack(OwnershipChangedMsg{view, owner, 0}));
+    if (!peer.replay.empty()) {
+        SetReplaying(peer, true);
+        replaying_.insert(peer.id);
+    }
 
     WirePlayer info = actor->ToWire();
     if (!room.publishUserId) info.userId.clear();
-    Packet news = Encode(PlayerJoinedMsg{info, rejoining != nullptr});
+    Packet news = Pack(PlayerJoinedMsg{info, rejoining != nullptr});
     ToActors(room, news, true, actor->number);
-    if (masterChanged) ToActors(room, Encode(MasterChangedMsg{room.master}), true, actor->number);
+    if (masterChanged) ToActors(room, Pack(MasterChangedMsg{room.master}), true, actor->number);
 }
 
 void ServerCore::On(Peer& peer, const JoinRoomOp& op, bool /*reliable*/) {
@@ -486,7 +551,7 @@ void ServerCore::On(Peer& peer, const JoinRandomOp& op, bool /*reliable*/) {
     }
     const std::uint64_t filterCost = op.sqlFilter.size() + op.expectedProperties.size() * 16 + 1;
     std::uint64_t work = 0;
-    for (auto& r : rooms_) {
+    for (auto& [serial, r] : rooms_) {
         ServerRoom& room = *r;
         if (room.removed || room.appVersion != peer.auth.appVersion) continue;
         if (!(room.lobby.name == op.lobby.name && room.lobby.type == op.lobby.type)) continue;
@@ -535,16 +600,17 @@ void ServerCore::On(Peer& peer, const LeaveRoomOp& op, bool /*reliable*/) {
 void ServerCore::LeaveRoom(Peer& peer, bool inactive) {
     ServerRoom& room = *peer.room;
     std::int32_t number = peer.actor;
-    peer.room = nullptr;
-    peer.actor = 0;
+    SetRoom(peer, nullptr, 0);
     StopReplay(peer);
     ServerActor* actor = room.FindActor(number);
     if (!actor) return;
     if (inactive) {
         actor->inactive = true;
         actor->connection = 0;
+        actor->peer = nullptr;
         actor->inactiveSince = now_;
-        ToActors(room, Encode(PlayerLeftMsg{number, true}), true);
+        room.RebuildReceivers();
+        ToActors(room, Pack(PlayerLeftMsg{number, true}), true);
         if (room.master == number) ElectMaster(room);
         if (room.ActiveCount() == 0) room.emptySince = now_;
         MarkListed(room);
@@ -559,8 +625,9 @@ void ServerCore::RemoveActor(ServerRoom& room, std::int32_t number) {
     if (it == room.actors.end()) return;
     bool wasActive = !it->inactive;
     room.actors.erase(it);
+    room.RebuildReceivers();
     if (room.cleanupCacheOnLeave) room.RemoveActorEntries(number, true, true, true);
-    ToActors(room, Encode(PlayerLeftMsg{number, false}), true);
+    ToActors(room, Pack(PlayerLeftMsg{number, false}), true);
     if (room.master == number) ElectMaster(room);
     if (room.ActiveCount() == 0 && (wasActive || !room.emptySince)) room.emptySince = now_;
     MarkListed(room);
@@ -571,53 +638,57 @@ void ServerCore::ElectMaster(ServerRoom& room) {
     std::int32_t next = room.LowestActive();
     if (next == room.master) return;
     room.master = next;
-    if (next) ToActors(room, Encode(MasterChangedMsg{next}), true);
+    if (next) ToActors(room, Pack(MasterChangedMsg{next}), true);
 }
 
 void ServerCore::DestroyRoom(ServerRoom& room) {
     room.removed = true;
     MarkListed(room);
-    bySerial_.erase(room.serial);
+    byName_.erase(RoomKey(room.appVersion, room.name));
+    --openRooms_;
     room.actors.clear();
+    room.receivers.clear();
     room.cache.clear();
     room.RecountCache();
+    out_.RoomClosed(room);
 }
 
 void ServerCore::FlushLobbies() {
     if (!lobbiesDirty_) return;
-    LobbyStats s = Stats();
-    Packet stats = Encode(LobbyStatsMsg{s.rooms, s.players, s.playersInRooms, s.playersInLobby});
-    // One update per lobby with every room of it that changed.
+    // The work is the changed rooms and the peers in lobbies, never a walk
+    // over every room or connection.
     std::map<std::tuple<std::string, std::string, std::uint8_t>, RoomListMsg> updates;
-    for (auto& r : rooms_) {
-        if (!r->listDirty) continue;
+    std::vector<std::uint64_t> gone;
+    for (ServerRoom* r : listChanged_) {
         r->listDirty = false;
         updates[{r->appVersion, r->lobby.name, r->lobby.type}].rooms.push_back(r->ToListEntry());
+        if (r->removed) gone.push_back(r->serial);
     }
-    std::map<std::tuple<std::string, std::string, std::uint8_t>, Packet> encoded;
-    for (auto& [key, msg] : updates) encoded[key] = Encode(msg);
-    for (auto& [id, peer] : peers_) {
-        if (!peer.inLobby) continue;
-        auto it = encoded.find({peer.auth.appVersion, peer.lobby.name, peer.lobby.type});
-        if (it != encoded.end()) SendPacket(id, it->second, true);
-        SendPacket(id, stats, true);
+    listChanged_.clear();
+    if (!inLobby_.empty()) {
+        LobbyStats s = Stats();
+        Packet stats = Pack(LobbyStatsMsg{s.rooms, s.players, s.playersInRooms, s.playersInLobby});
+        // One update per lobby with every room of it that changed.
+        std::map<std::tuple<std::string, std::string, std::uint8_t>, Packet> encoded;
+        for (auto& [key, msg] : updates) encoded[key] = Pack(msg);
+        for (ConnectionId id : inLobby_) {
+            Peer* peer = PeerOf(id);
+            if (!peer) continue;
+            auto it = encoded.find({peer->auth.appVersion, peer->lobby.name, peer->lobby.type});
+            if (it != encoded.end()) SendPacket(*peer, it->second, true);
+            SendPacket(*peer, stats, true);
+        }
     }
     lobbiesDirty_ = false;
-    std::erase_if(rooms_, [](auto& r) { return r->removed; });
+    for (std::uint64_t serial : gone) rooms_.erase(serial);
 }
 
 LobbyStats ServerCore::Stats() const {
     LobbyStats s;
-    for (auto& r : rooms_)
-        if (!r->removed) ++s.rooms;
-    for (auto& [id, p] : peers_) {
-        if (!p.authenticated) continue;
-        ++s.players;
-        if (p.room)
-            ++s.playersInRooms;
-        else
-            ++s.playersInLobby;
-    }
+    s.rooms = static_cast<decltype(s.rooms)>(openRooms_);
+    s.players = static_cast<decltype(s.players)>(authenticated_);
+    s.playersInRooms = static_cast<decltype(s.playersInRooms)>(inRooms_);
+    s.playersInLobby = static_cast<decltype(s.playersInLobby)>(authenticated_ - inRooms_);
     return s;
 }
 
@@ -625,10 +696,12 @@ void ServerCore::On(Peer& peer, const FindFriendsOp& op, bool /*reliable*/) {
     FriendListMsg reply;
     for (auto& userId : op.userIds) {
         WireFriend f{userId, false, {}};
-        for (auto& [id, p] : peers_) {
-            if (!p.authenticated || p.auth.userId != userId) continue;
+        auto [from, to] = byUser_.equal_range(userId);
+        for (auto it = from; it != to; ++it) {
+            const Peer* p = PeerOf(it->second);
+            if (!p) continue;
             f.online = true;
-            if (p.room) f.room = p.room->name;
+            if (p->room) f.room = p->room->name;
             break;
         }
         reply.friends.push_back(std::move(f));
@@ -637,13 +710,18 @@ void ServerCore::On(Peer& peer, const FindFriendsOp& op, bool /*reliable*/) {
 }
 
 void ServerCore::ToActors(ServerRoom& room, const Packet& packet, bool reliable, std::int32_t except) {
-    for (auto& a : room.actors)
-        if (!a.inactive && a.number != except) SendPacket(a.connection, packet, reliable);
+    for (const ServerReceiver& r : room.receivers) {
+        if (r.actor == except) continue;
+        if (r.replaying)
+            SendPacket(*r.peer, packet, reliable);
+        else
+            SendNow(r.connection, packet, reliable);
+    }
 }
 
 void ServerCore::ToActor(ServerRoom& room, std::int32_t actor, const Packet& packet, bool reliable) {
-    ServerActor* a = room.FindActor(actor);
-    if (a && !a->inactive) SendPacket(a->connection, packet, reliable);
+    for (const ServerReceiver& r : room.receivers)
+        if (r.actor == actor) return SendPacket(*r.peer, packet, reliable);
 }
 
 }  // namespace engine::net

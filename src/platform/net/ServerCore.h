@@ -21,9 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/PacketPool.h"
 #include "platform/net/ServerRoom.h"
 
 namespace engine::net {
+
+struct RelayEventOp;
+struct RelayRpcOp;
 
 class IServerOutput {
 public:
@@ -31,6 +35,10 @@ public:
     virtual void Send(ConnectionId to, const Packet& packet, bool reliable) = 0;
     // The server ends this connection after what it sent before.
     virtual void Close(ConnectionId connection) = 0;
+    // A room came up (created by this connection) or went away: for a
+    // transport's log. Nothing to do by default.
+    virtual void RoomOpened(const ServerRoom& /*room*/, ConnectionId /*creator*/) {}
+    virtual void RoomClosed(const ServerRoom& /*room*/) {}
 };
 
 struct AuthRequest {
@@ -78,6 +86,24 @@ struct ServerOptions {
     LobbyBounds lobby = {};
 };
 
+// The core's state of one connection.
+struct ServerPeer {
+    // What routing reads for every message, together at the front.
+    ConnectionId id = 0;
+    bool authenticated = false;
+    bool inLobby = false;
+    // The room cache is on its way to this joiner: what the room sends
+    // meanwhile waits behind it in replay (delivered in order).
+    bool replaying = false;
+    std::int32_t actor = 0;
+    ServerRoom* room = nullptr;
+
+    AuthRequest auth;
+    WireLobby lobby;
+    std::deque<std::pair<Packet, bool>> replay;
+    double replayCredit = 0;
+};
+
 struct ServerCounters {
     std::uint64_t messagesIn = 0, messagesOut = 0, bytesIn = 0, bytesOut = 0, dropped = 0;
 };
@@ -110,27 +136,27 @@ public:
     const ServerRoom* FindRoom(std::string_view appVersion, std::string_view name) const;
     std::size_t RoomCount() const { return rooms_.size(); }
 
+    // Buffers made for sent messages (not reused ones): flat once traffic is steady.
+    std::uint64_t PacketBuffersMade() const { return packets_.made(); }
+
 private:
-    struct Peer {
-        ConnectionId id = 0;
-        bool authenticated = false;
-        AuthRequest auth;
-        bool inLobby = false;
-        WireLobby lobby;
-        ServerRoom* room = nullptr;
-        std::int32_t actor = 0;
-        // The room cache on its way to this joiner, and what the room sent
-        // meanwhile (delivered after it, in order).
-        std::deque<std::pair<Packet, bool>> replay;
-        double replayCredit = 0;
-    };
+    using Peer = ServerPeer;
 
     template <class M>
-    void SendTo(ConnectionId to, const M& message, bool reliable = true);
+    void SendTo(ConnectionId to, const M& message, bool reliable = true) {
+        SendPacket(to, Pack(message), reliable);
+    }
+    template <class M>
+    Packet Pack(const M& message) {
+        return packets_.Encode(message);
+    }
     void SendPacket(ConnectionId to, const Packet& packet, bool reliable);
+    void SendPacket(Peer& to, const Packet& packet, bool reliable);
     void SendNow(ConnectionId to, const Packet& packet, bool reliable);
     void PaceReplays(double elapsed);
     void StopReplay(Peer& peer);
+    // The peer's replay flag, and its copy in its room's receivers.
+    void SetReplaying(Peer& peer, bool replaying);
     // False (with an error to the peer and a log line) when the write would
     // take the room cache or the peer's share past the budget.
     bool CacheAdmits(Peer& peer, ServerRoom& room, std::size_t bytes, const char* what);
@@ -159,8 +185,8 @@ private:
 
     // In-room operations (ServerRoomOps.cpp).
     void On(Peer& peer, const SetPropertiesOp& op, bool reliable);
-    void On(Peer& peer, const RaiseEventOp& op, bool reliable);
-    void On(Peer& peer, const RpcOp& op, bool reliable);
+    void On(Peer& peer, const RelayEventOp& op, bool reliable);
+    void On(Peer& peer, const RelayRpcOp& op, bool reliable);
     void On(Peer& peer, const InstantiateOp& op, bool reliable);
     void On(Peer& peer, const DestroyOp& op, bool reliable);
     void On(Peer& peer, const SerializeOp& op, bool reliable);
@@ -179,9 +205,15 @@ private:
     void RemoveActor(ServerRoom& room, std::int32_t actor);
     void ElectMaster(ServerRoom& room);
     void DestroyRoom(ServerRoom& room);
+    // Where a peer's room changes (kept counts for the lobby statistics).
+    void SetRoom(Peer& peer, ServerRoom* room, std::int32_t actor);
+    void SetInLobby(Peer& peer, bool inLobby);
+    // Drops a peer's record and every index naming it.
+    void ForgetPeer(ConnectionId id);
     void FlushLobbies();
     void SendFullList(Peer& peer);
     ServerRoom* Find(const std::string& appVersion, const std::string& name);
+    static std::string RoomKey(std::string_view appVersion, std::string_view name);
     Peer* PeerOf(ConnectionId id);
 
     // Delivery to the room's active actors.
@@ -194,11 +226,20 @@ private:
     ConnectionId nextConnection_ = 1;
     std::uint64_t roomCounter_ = 0;  // for made-up room names
     std::uint64_t serialCounter_ = 0;
-    std::unordered_map<ConnectionId, Peer> peers_;  // looked up for every message and receiver
-    std::vector<std::unique_ptr<ServerRoom>> rooms_;  // creation order (random joins take the oldest)
-    std::unordered_map<std::uint64_t, ServerRoom*> bySerial_;
+    // Looked up once per message; rooms name their receivers directly.
+    std::unordered_map<ConnectionId, Peer> peers_;
+    // By serial, so in creation order (random joins take the oldest); a
+    // closed room stays until the next lobby flush has listed it as gone.
+    std::map<std::uint64_t, std::unique_ptr<ServerRoom>> rooms_;
+    std::unordered_map<std::string, ServerRoom*> byName_;  // RoomKey -> open room
     std::multimap<double, std::uint64_t> timers_;  // due time -> room serial
     std::unordered_set<ConnectionId> replaying_;
+    // Lobby work of the next flush: rooms whose listing changed, peers in lobbies.
+    std::vector<ServerRoom*> listChanged_;
+    std::unordered_set<ConnectionId> inLobby_;
+    std::unordered_multimap<std::string, ConnectionId> byUser_;  // authenticated peers by user id
+    std::size_t openRooms_ = 0, authenticated_ = 0, inRooms_ = 0;
+    PacketPool packets_;
     ServerCounters counters_;
     bool lobbiesDirty_ = false;
 };

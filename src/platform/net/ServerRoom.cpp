@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/net/ServerCore.h"
+
 namespace engine::net {
 
 ServerActor* ServerRoom::FindActor(std::int32_t number) {
@@ -17,8 +19,10 @@ ServerActor* ServerRoom::FindByUser(const std::string& userId) {
     return nullptr;
 }
 
-int ServerRoom::ActiveCount() const {
-    return static_cast<int>(std::count_if(actors.begin(), actors.end(), [](auto& a) { return !a.inactive; }));
+void ServerRoom::RebuildReceivers() {
+    receivers.clear();
+    for (auto& a : actors)
+        if (!a.inactive && a.peer) receivers.push_back(ServerReceiver{a.number, a.connection, a.peer, a.peer->replaying});
 }
 
 std::int32_t ServerRoom::LowestActive() const {

@@ -15,10 +15,12 @@
 namespace engine::net {
 
 using ConnectionId = std::uint32_t;
+struct ServerPeer;  // the core's state of one connection
 
 struct ServerActor {
     std::int32_t number = 0;
     ConnectionId connection = 0;  // 0 while inactive
+    ServerPeer* peer = nullptr;   // the connection playing it; null while inactive
     std::string nickname, userId;
     NetHashtable properties;
     bool inactive = false;
@@ -45,6 +47,16 @@ struct CacheUse {
     std::size_t entries = 0;
 };
 
+// One active actor as routing sees it: the room's receivers lie together,
+// so a message to the room reads one small array instead of every actor's
+// record, and reaches each connection without a lookup.
+struct ServerReceiver {
+    std::int32_t actor = 0;
+    ConnectionId connection = 0;
+    ServerPeer* peer = nullptr;
+    bool replaying = false;  // the peer's flag: what it is sent waits behind its replay
+};
+
 struct ServerRoom : RoomSettings {
     std::string name;
     std::string appVersion;
@@ -53,6 +65,9 @@ struct ServerRoom : RoomSettings {
     std::vector<std::string> lobbyKeys;
 
     std::vector<ServerActor> actors;  // join order
+    // The active actors in join order; RebuildReceivers after any change of
+    // who is in the room or active.
+    std::vector<ServerReceiver> receivers;
     std::int32_t master = 0;
     std::int32_t nextActor = 1;
     std::vector<CacheEntry> cache;  // change through AddToCache and the removals below
@@ -61,13 +76,14 @@ struct ServerRoom : RoomSettings {
     std::uint64_t serial = 0;  // the server's id of this room (its timers name it)
     std::map<std::int32_t, std::int32_t> owners;  // view id -> owner actor, after transfers
     std::optional<double> emptySince;
-    bool listDirty = true;
+    bool listDirty = false;  // waits in the core's list of changed listings
     std::size_t listedBytes = 0;  // encoded size of the lobby-listed values (search cost)
     bool removed = false;
 
+    void RebuildReceivers();
     ServerActor* FindActor(std::int32_t number);
     ServerActor* FindByUser(const std::string& userId);
-    int ActiveCount() const;
+    int ActiveCount() const { return static_cast<int>(receivers.size()); }
     int TotalCount() const { return static_cast<int>(actors.size()); }
     bool IsFull() const { return maxPlayers != 0 && TotalCount() >= maxPlayers; }
     // The lowest active actor number, 0 when nobody is active.

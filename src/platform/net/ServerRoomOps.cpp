@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/net/MessageCodec.h"
+#include "platform/net/RelayMessages.h"
 #include "platform/net/ServerCore.h"
 
 namespace engine::net {
@@ -98,21 +99,22 @@ void ServerCore::On(Peer& peer, const SetPropertiesOp& op, bool /*reliable*/) {
         news.nickname = op.nickname;
     }
     news.flags &= op.actor == 0 ? roomFlags : std::uint8_t{SetPropertiesOp::kNickname};
-    ToActors(room, Encode(news), true);
+    ToActors(room, Pack(news), true);
 }
 
-void ServerCore::On(Peer& peer, const RaiseEventOp& op, bool reliable) {
+void ServerCore::On(Peer& peer, const RelayEventOp& op, bool reliable) {
     ServerRoom& room = *peer.room;
     auto caching = static_cast<EventCaching>(op.caching);
     if (caching == EventCaching::RemoveFromRoomCache) {
+        const NetValue filter = op.payload.Decode();
         if (op.targetActors.empty()) {
-            room.RemoveCachedEvents(peer.actor, op.code, op.payload);
+            room.RemoveCachedEvents(peer.actor, op.code, filter);
         } else {
-            for (auto a : op.targetActors) room.RemoveCachedEvents(a, op.code, op.payload);
+            for (auto a : op.targetActors) room.RemoveCachedEvents(a, op.code, filter);
         }
         return;
     }
-    Packet packet = Encode(EventMsg{op.code, op.payload, peer.actor, TimeMs()});
+    Packet packet = Pack(RelayEventMsg{op.code, op.payload, peer.actor, TimeMs()});
     bool cached = caching == EventCaching::AddToRoomCache || caching == EventCaching::AddToRoomCacheGlobal;
     if (cached && !CacheAdmits(peer, room, packet->size(), "a cached event")) return;
     if (!op.targetActors.empty()) {
@@ -130,15 +132,15 @@ void ServerCore::On(Peer& peer, const RaiseEventOp& op, bool reliable) {
         e.kind = CacheEntry::Kind::Event;
         e.actor = caching == EventCaching::AddToRoomCacheGlobal ? 0 : peer.actor;
         e.code = op.code;
-        e.payload = op.payload;
+        e.payload = op.payload.Decode();  // for removal by content
         e.packet = packet;
         room.AddToCache(std::move(e));
     }
 }
 
-void ServerCore::On(Peer& peer, const RpcOp& op, bool reliable) {
+void ServerCore::On(Peer& peer, const RelayRpcOp& op, bool reliable) {
     ServerRoom& room = *peer.room;
-    Packet packet = Encode(RpcMsg{op.viewId, op.method, op.args, peer.actor, TimeMs()});
+    Packet packet = Pack(RelayRpcMsg{op.viewId, op.method, op.args, peer.actor, TimeMs()});
     auto target = static_cast<RpcTarget>(op.target);
     const bool buffered = target == RpcTarget::AllBuffered || target == RpcTarget::OthersBuffered ||
                           target == RpcTarget::AllBufferedViaServer;
@@ -177,7 +179,7 @@ void ServerCore::On(Peer& peer, const InstantiateOp& op, bool /*reliable*/) {
     }
     WireInstantiation record = op.record;
     record.creator = record.roomObject ? 0 : peer.actor;
-    Packet packet = Encode(InstantiatedMsg{record, peer.actor, TimeMs()});
+    Packet packet = Pack(InstantiatedMsg{record, peer.actor, TimeMs()});
     if (!CacheAdmits(peer, room, packet->size(), "an instantiation")) return;
     ToActors(room, packet, true, peer.actor);
     CacheEntry e;
@@ -192,25 +194,25 @@ void ServerCore::On(Peer& peer, const InstantiateOp& op, bool /*reliable*/) {
 void ServerCore::On(Peer& peer, const DestroyOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     room.RemoveViewEntries(op.viewId);
-    ToActors(room, Encode(DestroyedMsg{op.viewId, peer.actor}), true, peer.actor);
+    ToActors(room, Pack(DestroyedMsg{op.viewId, peer.actor}), true, peer.actor);
 }
 
 void ServerCore::On(Peer& peer, const SerializeOp& op, bool reliable) {
     ServerRoom& room = *peer.room;
-    ToActors(room, Encode(SerializedMsg{peer.actor, TimeMs(), op.updates}), reliable, peer.actor);
+    ToActors(room, Pack(SerializedMsg{peer.actor, TimeMs(), op.updates}), reliable, peer.actor);
 }
 
 void ServerCore::On(Peer& peer, const OwnershipRequestOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     std::int32_t controller = room.ControllerOf(op.viewId, op.currentOwner);
-    ToActor(room, controller, Encode(OwnershipRequestedMsg{op.viewId, peer.actor}), true);
+    ToActor(room, controller, Pack(OwnershipRequestedMsg{op.viewId, peer.actor}), true);
 }
 
 void ServerCore::On(Peer& peer, const OwnershipTransferOp& op, bool /*reliable*/) {
     ServerRoom& room = *peer.room;
     std::int32_t previous = room.OwnerOf(op.viewId, 0);
     room.owners[op.viewId] = op.newOwner;
-    ToActors(room, Encode(OwnershipChangedMsg{op.viewId, op.newOwner, previous}), true);
+    ToActors(room, Pack(OwnershipChangedMsg{op.viewId, op.newOwner, previous}), true);
 }
 
 void ServerCore::On(Peer& peer, const ClearBufferedOp& op, bool /*reliable*/) {
@@ -244,7 +246,7 @@ void ServerCore::On(Peer& peer, const SetMasterOp& op, bool /*reliable*/) {
     }
     if (op.actor == room.master) return;
     room.master = op.actor;
-    ToActors(room, Encode(MasterChangedMsg{op.actor}), true);
+    ToActors(room, Pack(MasterChangedMsg{op.actor}), true);
 }
 
 void ServerCore::On(Peer& peer, const CloseConnectionOp& op, bool /*reliable*/) {
@@ -262,11 +264,11 @@ void ServerCore::On(Peer& peer, const CloseConnectionOp& op, bool /*reliable*/) 
     SendTo(id, DisconnectedMsg{static_cast<std::uint8_t>(DisconnectCause::DisconnectByServerLogic),
                                "closed by the master client"});
     if (Peer* target = PeerOf(id)) {
-        target->room = nullptr;
-        target->actor = 0;
+        SetRoom(*target, nullptr, 0);
+        StopReplay(*target);
     }
     RemoveActor(room, op.actor);
-    peers_.erase(id);
+    ForgetPeer(id);
     out_.Close(id);
 }
 

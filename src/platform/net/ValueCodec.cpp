@@ -151,6 +151,8 @@ constexpr std::uint8_t kFixedPayload[kNetTypeCount] = {
 // Steps over one untagged plain value with the checks ReadPayload makes;
 // containers (rare inside a stream update) are read in full, so their checks
 // (repeated keys, nesting) stay the decoder's own.
+bool SkipHashtable(WireReader& r, int depth);
+
 bool SkipPayload(WireReader& r, NetType t, int depth) {
     switch (t) {
         case NetType::Null: break;
@@ -171,11 +173,11 @@ bool SkipPayload(WireReader& r, NetType t, int depth) {
             break;
         case NetType::String: r.Skip(r.VarU32()); break;
         case NetType::ByteArray: r.Skip(r.Count(1)); break;
-        case NetType::Array:
-        case NetType::Hashtable: {
-            NetValue v;
-            return ReadPayload(r, t, v, depth);
+        case NetType::Array: {
+            std::uint32_t count = 0;
+            return SkipArray(r, count, depth + 1);
         }
+        case NetType::Hashtable: return SkipHashtable(r, depth + 1);
     }
     return r.ok();
 }
@@ -319,6 +321,54 @@ bool SkipArray(WireReader& r, std::uint32_t& count, int depth) {
     count = n;
     return true;
 }
+
+namespace {
+
+// A hashtable key as it stands in the input, for the repeated-key check.
+struct SeenKey {
+    std::uint8_t tag = 0;
+    std::int32_t number = 0;
+    std::string_view text;
+    bool operator==(const SeenKey&) const = default;
+};
+
+// Checks a hashtable as ReadHashtable does. Small tables (nearly all) are
+// stepped over without building anything; large ones are read.
+bool SkipHashtable(WireReader& r, int depth) {
+    constexpr std::uint32_t kSmall = 16;
+    if (depth > kMaxValueDepth) {
+        r.Fail("values nested too deep");
+        return false;
+    }
+    WireReader ahead = r;
+    std::uint32_t n = ahead.Count(3);
+    if (!ahead.ok() || n > kSmall) {
+        NetHashtable h;
+        return ReadHashtable(r, h, depth);
+    }
+    r = ahead;
+    SeenKey seen[kSmall];
+    for (std::uint32_t i = 0; i < n; ++i) {
+        SeenKey k;
+        k.tag = r.U8();
+        switch (static_cast<NetType>(k.tag)) {
+            case NetType::String: k.text = r.StringView(); break;
+            case NetType::Byte: k.number = r.U8(); break;
+            case NetType::Int: k.number = r.I32(); break;
+            default: r.Fail("bad hashtable key type"); return false;
+        }
+        if (!r.ok() || !SkipValue(r, depth + 1)) return false;
+        for (std::uint32_t j = 0; j < i; ++j)
+            if (seen[j] == k) {
+                r.Fail("repeated hashtable key");
+                return false;
+            }
+        seen[i] = k;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool ReadHashtable(WireReader& r, NetHashtable& out, int depth) {
     if (depth > kMaxValueDepth) {

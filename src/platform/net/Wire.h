@@ -15,6 +15,10 @@ namespace engine::net {
 
 class WireWriter {
 public:
+    WireWriter() = default;
+    // Writes into this buffer from its start, keeping its capacity (a
+    // recycled buffer costs no allocation for a message that fits).
+    explicit WireWriter(std::vector<std::uint8_t>&& reuse) : buf_(std::move(reuse)) { buf_.clear(); }
     void U8(std::uint8_t v) { buf_.push_back(v); }
     void U16(std::uint16_t v) { Raw(&v, 2); }
     void U32(std::uint32_t v) { Raw(&v, 4); }
@@ -103,6 +107,14 @@ public:
         std::uint32_t n = VarU32();
         if (!Need(n)) return {};
         std::string s(reinterpret_cast<const char*>(data_.data() + pos_), n);
+        pos_ += n;
+        return s;
+    }
+    // A string left in the input (valid as long as the input is).
+    std::string_view StringView() {
+        std::uint32_t n = VarU32();
+        if (!Need(n)) return {};
+        std::string_view s(reinterpret_cast<const char*>(data_.data() + pos_), n);
         pos_ += n;
         return s;
     }

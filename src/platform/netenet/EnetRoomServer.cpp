@@ -1,6 +1,9 @@
 #include "platform/netenet/EnetRoomServer.h"
 
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -60,11 +63,18 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
       logThrottle_(options_.logLimits) {}
 
 EnetRoomServer::~EnetRoomServer() {
-    if (host_) {
-        ForgetPacketCache();
-        enet_host_destroy(host_);
-    }
+    ForgetPacketCache();
+    for (ENetHost* host : hosts_) enet_host_destroy(host);
     if (started_) enet_deinitialize();
+}
+
+std::size_t EnetRoomServer::HostCount(std::size_t maxConnections, std::size_t peersPerHost) {
+    peersPerHost = std::clamp<std::size_t>(peersPerHost, 1, kMaxPeersPerHost);
+    if (maxConnections <= peersPerHost) return 1;
+    // The kernel spreads clients by a hash of their address, unevenly: with
+    // each host filled to two thirds on average, one overflowing is unlikely
+    // (and its newcomers are refused as "server full", nothing worse).
+    return (maxConnections * 3 + peersPerHost * 2 - 1) / (peersPerHost * 2);
 }
 
 double EnetRoomServer::Now() const {
@@ -83,12 +93,33 @@ void EnetRoomServer::Log(LogLevel level, const std::string& line) const {
 }
 
 bool EnetRoomServer::Start() {
-    if (host_) return true;
-    if (enet_initialize() != 0) {
-        Log(LogLevel::Error, "the network library could not start");
+    if (!hosts_.empty()) return true;
+    if (!started_) {
+        if (enet_initialize() != 0) {
+            Log(LogLevel::Error, "the network library could not start");
+            return false;
+        }
+        started_ = true;
+    }
+    if (!CreateHosts()) {
+        for (ENetHost* host : hosts_) enet_host_destroy(host);
+        hosts_.clear();
         return false;
     }
-    started_ = true;
+    hostOpen_.assign(hosts_.size(), 0);
+    for (ENetHost* host : hosts_) {
+        // Messages somewhat above the limit still arrive, so their sender learns
+        // why it is closed; ENet refuses to reassemble anything larger.
+        host->maximumPacketSize = std::min(kMaxMessageBytes, options_.maxMessageBytes * 4);
+    }
+    if (hosts_.size() > 1)
+        Log(LogLevel::Info, std::to_string(hosts_.size()) + " hosts of " + std::to_string(options_.peersPerHost) +
+                                " connections share port " + std::to_string(bound_.port));
+    lastHousekeeping_ = lastSummary_ = Now();
+    return true;
+}
+
+bool EnetRoomServer::CreateHosts() {
     ENetAddress address{};
     if (enet_address_set_host_ip(&address, options_.bind.host.c_str()) != 0 &&
         enet_address_set_host(&address, options_.bind.host.c_str()) != 0) {
@@ -96,20 +127,58 @@ bool EnetRoomServer::Start() {
         return false;
     }
     address.port = options_.bind.port;
-    // A few spare slots so that a full server can still tell a newcomer why.
-    host_ = enet_host_create(&address, std::min<std::size_t>(options_.maxConnections + 8, ENET_PROTOCOL_MAXIMUM_PEER_ID),
-                             kChannelCount, 0, 0);
-    if (!host_) {
-        Log(LogLevel::Error, "cannot bind to " + options_.bind.ToString() + " (in use or not allowed)");
-        return false;
-    }
-    // Messages somewhat above the limit still arrive, so their sender learns why
-    // it is closed; ENet refuses to reassemble anything larger.
-    host_->maximumPacketSize = std::min(kMaxMessageBytes, options_.maxMessageBytes * 4);
+    const std::size_t perHost = std::clamp<std::size_t>(options_.peersPerHost, 1, kMaxPeersPerHost);
+    const std::size_t count = HostCount(options_.maxConnections, perHost);
+    // A few spare slots so that a full host can still tell a newcomer why.
+    const std::size_t peers = std::min<std::size_t>(std::min(options_.maxConnections, perHost) + 8,
+                                                    ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    const std::string inUse = "cannot bind to " + options_.bind.ToString() + " (in use or not allowed)";
     bound_ = options_.bind;
+    if (count == 1) {
+        ENetHost* host = enet_host_create(&address, peers, kChannelCount, 0, 0);
+        if (!host) {
+            Log(LogLevel::Error, inUse);
+            return false;
+        }
+        hosts_.push_back(host);
+    } else {
+        // Whoever holds the port already (another server too) makes a plain
+        // bind fail: the group below must not join someone else's.
+        if (address.port != 0) {
+            ENetSocket probe = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+            bool free = probe != ENET_SOCKET_NULL && enet_socket_bind(probe, &address) == 0;
+            if (probe != ENET_SOCKET_NULL) enet_socket_destroy(probe);
+            if (!free) {
+                Log(LogLevel::Error, inUse);
+                return false;
+            }
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            // Unbound, then bound here with the port shared.
+            ENetHost* host = enet_host_create(nullptr, peers, kChannelCount, 0, 0);
+            if (!host) {
+                Log(LogLevel::Error, "cannot make network host " + std::to_string(k + 1) + " of " +
+                                         std::to_string(count));
+                return false;
+            }
+            hosts_.push_back(host);
+            int one = 1;
+            sockaddr_in sin{};
+            sin.sin_family = AF_INET;
+            sin.sin_addr.s_addr = address.host;  // ENet keeps it in network order
+            sin.sin_port = htons(address.port);
+            if (setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one) != 0 ||
+                bind(host->socket, reinterpret_cast<const sockaddr*>(&sin), sizeof sin) != 0) {
+                Log(LogLevel::Error, inUse);
+                return false;
+            }
+            ENetAddress actual{};
+            if (k == 0 && enet_socket_get_address(host->socket, &actual) == 0) address.port = actual.port;
+            host->address = address;
+        }
+    }
     ENetAddress actual{};
-    if (enet_socket_get_address(host_->socket, &actual) == 0) bound_.port = actual.port;
-    lastHousekeeping_ = lastSummary_ = Now();
+    if (enet_socket_get_address(hosts_.front()->socket, &actual) == 0) bound_.port = actual.port;
     return true;
 }
 
@@ -141,24 +210,30 @@ void EnetRoomServer::Output::Send(ConnectionId to, const Packet& packet, bool re
     auto it = s_.connections_.find(to);
     if (it == s_.connections_.end()) return;
     s_.SendTo(it->second, packet, reliable);
-    // A room came up: remember it to log when it goes.
-    if (packet && packet->size() > 2 && (*packet)[2] == static_cast<std::uint8_t>(MessageKind::JoinedRoom)) {
-        JoinedRoomMsg m;
-        std::string error;
-        if (Decode(*packet, m, error) && m.created) {
-            s_.rooms_.emplace(it->second.appVersion, m.room.name);
-            s_.Log(LogLevel::Info, "room '" + m.room.name + "' created by connection " + std::to_string(to) +
-                                       " (max players " + std::to_string(m.room.maxPlayers) + ")");
-        }
-    }
+}
+
+void EnetRoomServer::Output::RoomOpened(const ServerRoom& room, ConnectionId creator) {
+    s_.Log(LogLevel::Info, "room '" + room.name + "' created by connection " + std::to_string(creator) +
+                               " (max players " + std::to_string(room.maxPlayers) + ")");
+}
+
+void EnetRoomServer::Output::RoomClosed(const ServerRoom& room) {
+    s_.Log(LogLevel::Info, "room '" + room.name + "' closed");
+}
+
+void EnetRoomServer::MarkClosing(Connection& c) {
+    if (c.closing) return;
+    c.closing = true;
+    c.closingSince = Now();
+    --open_;
+    --hostOpen_[c.host];
 }
 
 void EnetRoomServer::Output::Close(ConnectionId connection) {
     auto it = s_.connections_.find(connection);
     if (it == s_.connections_.end() || it->second.closing) return;
     Connection& c = it->second;
-    c.closing = true;
-    c.closingSince = s_.Now();
+    s_.MarkClosing(c);
     enet_peer_disconnect_later(c.peer, static_cast<enet_uint32>(CloseReason::ByServerLogic));
     s_.Log(LogLevel::Info, "connection " + std::to_string(c.id) + " closed by the room logic");
 }
@@ -175,22 +250,20 @@ void EnetRoomServer::Refuse(Connection& c, CloseReason reason, const std::string
     core_.Lost(id);  // the others see the player leave
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
-    it->second.closing = true;
-    it->second.closingSince = Now();
+    MarkClosing(it->second);
     enet_peer_disconnect_later(peer, static_cast<enet_uint32>(reason));
     Log(LogLevel::Warning, "connection " + std::to_string(id) + " (" + it->second.address + ") closed: " +
                                CloseReasonName(reason) + ": " + message);
-    TrackRoomsClosed();
 }
 
-void EnetRoomServer::OnConnect(ENetPeer* peer) {
+void EnetRoomServer::OnConnect(std::size_t host, ENetPeer* peer) {
     double now = Now();
     std::string address = AddressText(peer->address);
     LogSource source(*this, address);
-    std::size_t open = 0;
-    for (auto& [id, c] : connections_)
-        if (!c.closing) ++open;
-    if (open >= options_.maxConnections) {
+    // The server's limit, or this host's share of it (the kernel chose the
+    // host by the client's address; a new attempt from another port may
+    // land elsewhere).
+    if (open_ >= options_.maxConnections || hostOpen_[host] >= options_.peersPerHost) {
         ++closedForAbuse_;
         ENetPacket* p = enet_packet_create(nullptr, 0, ENET_PACKET_FLAG_RELIABLE);
         auto bytes = EncodeBytes(DisconnectedMsg{static_cast<std::uint8_t>(DisconnectCause::DisconnectByServerLogic),
@@ -208,6 +281,7 @@ void EnetRoomServer::OnConnect(ENetPeer* peer) {
     Connection c;
     c.id = id;
     c.peer = peer;
+    c.host = host;
     c.address = address;
     c.limiter = RateLimiter(options_.messagesPerSecond, std::max(1.0, options_.messageBurst));
     c.opened = c.lastHeard = now;
@@ -215,6 +289,8 @@ void EnetRoomServer::OnConnect(ENetPeer* peer) {
     auto timeout = static_cast<enet_uint32>(std::max(100, options_.peerTimeoutMs));
     enet_peer_timeout(peer, 0, timeout, timeout);
     connections_.emplace(id, std::move(c));
+    ++open_;
+    ++hostOpen_[host];
     Log(LogLevel::Info, "connection " + std::to_string(id) + " from " + address);
 }
 
@@ -272,7 +348,6 @@ void EnetRoomServer::Deliver(Connection& c, std::span<const std::uint8_t> bytes,
         auto it = connections_.find(id);
         if (it != connections_.end()) Refuse(it->second, CloseReason::Malformed, "a message that does not decode");
     }
-    if (bytes.size() >= 3 && bytes[2] == static_cast<std::uint8_t>(MessageKind::LeaveRoom)) TrackRoomsClosed();
 }
 
 bool EnetRoomServer::StartAuthentication(Connection& c, std::span<const std::uint8_t> bytes) {
@@ -284,8 +359,7 @@ bool EnetRoomServer::StartAuthentication(Connection& c, std::span<const std::uin
     if (!Decode(bytes, op, error)) return false;  // the core drops it
     if (!options_.appVersion.empty() && op.appVersion != options_.appVersion) return false;  // refused at once
     // Answers still coming for connections already gone count too.
-    std::size_t pending = orphans_.size();
-    for (auto& [id, other] : connections_) pending += other.auth.has_value();
+    std::size_t pending = orphans_.size() + authWaiting_.size();
     if (pending >= options_.maxPendingAuthentications) {
         preset_ = AuthDecision{false, "the server is busy, try again", {}, {}};
         return false;
@@ -300,6 +374,7 @@ bool EnetRoomServer::StartAuthentication(Connection& c, std::span<const std::uin
         }
     });
     c.authMessage.assign(bytes.begin(), bytes.end());
+    authWaiting_.insert(c.id);
     return true;
 }
 
@@ -307,10 +382,16 @@ void EnetRoomServer::FinishAuthentications() {
     std::erase_if(orphans_, [](std::future<AuthDecision>& f) {
         return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
+    if (authWaiting_.empty()) return;
     std::vector<ConnectionId> ready;
-    for (auto& [id, c] : connections_)
-        if (c.auth && c.auth->wait_for(std::chrono::seconds(0)) == std::future_status::ready) ready.push_back(id);
+    for (ConnectionId id : authWaiting_) {
+        auto it = connections_.find(id);
+        if (it != connections_.end() && it->second.auth &&
+            it->second.auth->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            ready.push_back(id);
+    }
     for (ConnectionId id : ready) {
+        authWaiting_.erase(id);
         auto it = connections_.find(id);
         if (it == connections_.end()) continue;
         Connection& c = it->second;
@@ -333,6 +414,11 @@ void EnetRoomServer::Forget(ConnectionId id) {
     auto it = connections_.find(id);
     if (it == connections_.end()) return;
     if (it->second.auth) orphans_.push_back(std::move(*it->second.auth));
+    authWaiting_.erase(id);
+    if (!it->second.closing) {
+        --open_;
+        --hostOpen_[it->second.host];
+    }
     connections_.erase(it);
 }
 
@@ -352,34 +438,45 @@ void EnetRoomServer::OnDisconnect(ENetPeer* peer) {
     if (!wasClosing)
         Log(LogLevel::Info, "connection " + std::to_string(id) + " (" + address + ") " +
                                 (silent ? "timed out" : "left") + " after " + Fixed(seconds) + " s");
-    TrackRoomsClosed();
+}
+
+void EnetRoomServer::Wait(int waitMs) {
+    if (waitMs <= 0) return;
+    std::vector<pollfd> fds;
+    fds.reserve(hosts_.size());
+    for (ENetHost* host : hosts_) fds.push_back(pollfd{host->socket, POLLIN, 0});
+    poll(fds.data(), fds.size(), waitMs);
 }
 
 void EnetRoomServer::Service(int waitMs) {
-    if (!host_) return;
+    if (hosts_.empty()) return;
     ForgetPacketCache();
-    ENetEvent event;
-    int result = enet_host_service(host_, &event, static_cast<enet_uint32>(std::max(0, waitMs)));
+    // One wait over every host's socket, then each host in turn.
+    Wait(waitMs);
     // The clock once for what arrived in this tick, not once per message.
     core_.Advance(Now());
-    // Bounded, so that a flood cannot starve the clock and the time-outs.
-    for (int handled = 0; result > 0 && handled < 4096; ++handled) {
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
-            case ENET_EVENT_TYPE_RECEIVE:
-                OnReceive(event.peer, event.packet, event.channelID);
-                enet_packet_destroy(event.packet);
-                break;
-            case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
-            case ENET_EVENT_TYPE_NONE: break;
+    for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        ENetEvent event;
+        int result = enet_host_service(hosts_[h], &event, 0);
+        // Bounded, so that a flood cannot starve the clock and the time-outs.
+        for (int handled = 0; result > 0 && handled < 4096; ++handled) {
+            switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT: OnConnect(h, event.peer); break;
+                case ENET_EVENT_TYPE_RECEIVE:
+                    OnReceive(event.peer, event.packet, event.channelID);
+                    enet_packet_destroy(event.packet);
+                    break;
+                case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+                case ENET_EVENT_TYPE_NONE: break;
+            }
+            result = enet_host_check_events(hosts_[h], &event);
         }
-        result = enet_host_check_events(host_, &event);
+        if (result < 0) Log(LogLevel::Warning, "the network socket reported an error");
     }
-    if (result < 0) Log(LogLevel::Warning, "the network socket reported an error");
     FinishAuthentications();
     core_.Advance(Now());
     ForgetPacketCache();
-    enet_host_flush(host_);
+    for (ENetHost* host : hosts_) enet_host_flush(host);
     Housekeeping();
     FlushLogSummary();
 }
@@ -417,20 +514,8 @@ void EnetRoomServer::Housekeeping() {
             enet_peer_reset(it->second.peer);
             Forget(id);
         }
-        TrackRoomsClosed();
     }
     if (options_.summaryIntervalSeconds > 0 && now - lastSummary_ >= options_.summaryIntervalSeconds) Summary();
-}
-
-void EnetRoomServer::TrackRoomsClosed() {
-    for (auto it = rooms_.begin(); it != rooms_.end();) {
-        if (core_.FindRoom(it->first, it->second)) {
-            ++it;
-            continue;
-        }
-        Log(LogLevel::Info, "room '" + it->second + "' closed");
-        it = rooms_.erase(it);
-    }
 }
 
 void EnetRoomServer::Summary() {
@@ -448,7 +533,7 @@ void EnetRoomServer::Summary() {
 }
 
 void EnetRoomServer::Shutdown(int graceMs) {
-    if (!host_) return;
+    if (hosts_.empty()) return;
     ForgetPacketCache();
     std::size_t told = 0;
     for (auto& [id, c] : connections_) {
@@ -456,22 +541,28 @@ void EnetRoomServer::Shutdown(int graceMs) {
         SendTo(c, Encode(DisconnectedMsg{static_cast<std::uint8_t>(DisconnectCause::DisconnectByServerLogic),
                                          "the server is shutting down"}),
                true);
-        c.closing = true;
-        c.closingSince = Now();
+        MarkClosing(c);
         enet_peer_disconnect_later(c.peer, static_cast<enet_uint32>(CloseReason::ServerShutdown));
         ++told;
     }
     ForgetPacketCache();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, graceMs));
-    ENetEvent event;
-    while (!connections_.empty() && std::chrono::steady_clock::now() < deadline) {
-        int r = enet_host_service(host_, &event, 10);
-        if (r < 0) break;
-        if (r == 0) continue;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            Forget(IdOf(event.peer));
-            event.peer->data = nullptr;
+    bool failed = false;
+    while (!connections_.empty() && !failed && std::chrono::steady_clock::now() < deadline) {
+        Wait(10);
+        for (ENetHost* host : hosts_) {
+            ENetEvent event;
+            for (int r = enet_host_service(host, &event, 0); r != 0; r = enet_host_check_events(host, &event)) {
+                if (r < 0) {
+                    failed = true;
+                    break;
+                }
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+                if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                    Forget(IdOf(event.peer));
+                    event.peer->data = nullptr;
+                }
+            }
         }
     }
     std::size_t unanswered = connections_.size();
@@ -488,6 +579,7 @@ void EnetRoomServer::Shutdown(int graceMs) {
 RoomServerStats EnetRoomServer::Stats() const {
     RoomServerStats s;
     s.connections = connections_.size();
+    s.hostConnections = hostOpen_;
     s.lobby = core_.Stats();
     s.counters = core_.counters();
     s.closedForAbuse = closedForAbuse_;

@@ -5,6 +5,13 @@
 // peers: a message-size limit, a rate limit per connection, bounded
 // connections, rooms and players, time-outs for silent peers; a connection
 // that sends a malformed message is closed, nobody else notices.
+//
+// One ENet host numbers its peers in 12 bits (4,095 at most), so a server
+// for more connections runs several hosts on the same UDP port
+// (SO_REUSEPORT): the kernel hands each client's datagrams to one of them by
+// a hash of the client's address, the same one every time, and one service
+// loop on one thread serves them all. Each host takes a share of the peers
+// with room to spare, since the hash does not split them evenly.
 
 #include <chrono>
 #include <cstdint>
@@ -29,10 +36,17 @@ struct _ENetPacket;
 
 namespace engine::net {
 
+// Connections one ENet host takes at most (ENet's limit is 4,095 peers a
+// host; a few more are kept to tell a newcomer why it is refused).
+constexpr std::size_t kMaxPeersPerHost = 4000;
+constexpr std::size_t kMaxServerConnections = 64000;
+
 struct RoomServerOptions {
     Endpoint bind{"127.0.0.1", kDefaultRoomPort};  // port 0: any free port
-    // ENet's own limit is 4095 peers a host; the rest are kept for refusals.
-    std::size_t maxConnections = 4000;
+    // Enough for 1,000 rooms of 8.
+    std::size_t maxConnections = 8000;
+    // Connections one host takes (tests make it small to cross hosts soon).
+    std::size_t peersPerHost = kMaxPeersPerHost;
     RoomLimits limits{1000, 64};
     // Clients with another app version are refused; empty accepts any.
     std::string appVersion;
@@ -56,6 +70,7 @@ struct RoomServerOptions {
 
 struct RoomServerStats {
     std::size_t connections = 0;
+    std::vector<std::size_t> hostConnections;  // open connections on each host
     LobbyStats lobby;
     ServerCounters counters;
     std::uint64_t closedForAbuse = 0;  // size, rate, malformed, idle
@@ -82,11 +97,15 @@ public:
 
     RoomServerStats Stats() const;
     double Now() const;
+    // How many ENet hosts share the port: one while a host holds every
+    // connection, else enough that each fills to about two thirds at most.
+    static std::size_t HostCount(std::size_t maxConnections, std::size_t peersPerHost);
 
 private:
     struct Connection {
         ConnectionId id = 0;
         _ENetPeer* peer = nullptr;
+        std::size_t host = 0;  // index in hosts_
         std::string address;
         RateLimiter limiter{0, 0};
         double opened = 0, lastHeard = 0, closingSince = 0;
@@ -104,6 +123,8 @@ private:
         explicit Output(EnetRoomServer& s) : s_(s) {}
         void Send(ConnectionId to, const Packet& packet, bool reliable) override;
         void Close(ConnectionId connection) override;
+        void RoomOpened(const ServerRoom& room, ConnectionId creator) override;
+        void RoomClosed(const ServerRoom& room) override;
 
     private:
         EnetRoomServer& s_;
@@ -123,7 +144,10 @@ private:
         std::string saved_;
     };
     void FlushLogSummary();
-    void OnConnect(_ENetPeer* peer);
+    bool CreateHosts();
+    // Waits up to waitMs for a datagram on any host's socket.
+    void Wait(int waitMs);
+    void OnConnect(std::size_t host, _ENetPeer* peer);
     void OnReceive(_ENetPeer* peer, _ENetPacket* packet, std::uint8_t channel);
     void OnDisconnect(_ENetPeer* peer);
     // One message through the room limits into the core.
@@ -138,8 +162,9 @@ private:
     void SendTo(Connection& c, const Packet& packet, bool reliable);
     // Ends a connection for a reason of this server (the core forgets it first).
     void Refuse(Connection& c, CloseReason reason, const std::string& message);
+    // The connection says goodbye: it no longer counts as open.
+    void MarkClosing(Connection& c);
     void Housekeeping();
-    void TrackRoomsClosed();
     void Summary();
     void ForgetPacketCache();
 
@@ -147,12 +172,14 @@ private:
     RoomGate gate_;
     Output output_;
     ServerCore core_;
-    _ENetHost* host_ = nullptr;
+    std::vector<_ENetHost*> hosts_;
     Endpoint bound_;
     std::chrono::steady_clock::time_point epoch_;
     std::unordered_map<ConnectionId, Connection> connections_;
-    // Rooms seen created, until they are gone: (app version, name).
-    std::set<std::pair<std::string, std::string>> rooms_;
+    // Kept counts, so that no event walks every connection.
+    std::size_t open_ = 0;
+    std::vector<std::size_t> hostOpen_;
+    std::set<ConnectionId> authWaiting_;  // authentication answers to collect
     // The last packet handed to ENet, shared by the receivers of one broadcast
     // (held, so that its address cannot be taken by another one meanwhile).
     Packet cachedKey_;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "CoreFixture.h"
+#include "platform/net/RelayMessages.h"
 
 using namespace nettest;
 using engine::Quaternion;
@@ -111,4 +112,81 @@ TEST_F(CoreFixture, ServerSurvivesNoiseFromPlayersInARoom) {
     x.Send(RaiseEventOp{9, NetValue(1), 0, {}, 0});
     EXPECT_TRUE(y.Next<EventMsg>());
     EXPECT_GT(core.counters().dropped, 0u);
+}
+
+// The server relays events and remote calls without building their values:
+// its reading must accept exactly what a receiver's full decoder accepts
+// (nested arrays and tables, repeated keys, depth), or it would pass on what
+// clients drop, or drop what they would read.
+TEST(DecoderFuzz, RelayReadingAgreesWithTheFullDecoder) {
+    NetHashtable nested{{"a", NetArray{Vector3{1, 2, 3}, std::int32_t{7}}},
+                        {std::uint8_t{3}, NetHashtable{{std::int32_t{9}, "x"}, {"b", NetValue()}}},
+                        {"c", NetArray::Of(std::vector<std::string>{"p", "q"})}};
+    NetHashtable large;
+    for (int k = 0; k < 40; ++k) large.Set(NetKey(std::int32_t{k}), NetValue(k));
+    std::vector<std::vector<std::uint8_t>> seeds;
+    for (const NetValue& payload : {NetValue(nested), NetValue(large), NetValue(NetArray{NetValue(nested)}),
+                                    NetValue(NetArray{Vector3{1, 2, 3}, std::int32_t{7}})}) {
+        RaiseEventOp e;
+        e.payload = payload;
+        seeds.push_back(EncodeBytes(e));
+        RpcOp call;
+        call.method = "Hit";
+        call.args = NetArray{payload, std::int32_t{2}};
+        seeds.push_back(EncodeBytes(call));
+    }
+    // A repeated key: refused by both.
+    {
+        WireWriter w;
+        w.U8(kProtocolMagic);
+        w.U8(kProtocolVersion);
+        w.U8(static_cast<std::uint8_t>(MessageKind::RaiseEvent));
+        w.U8(1);  // code
+        w.U8(static_cast<std::uint8_t>(NetType::Hashtable));
+        w.VarU32(2);
+        for (int k = 0; k < 2; ++k) {
+            w.U8(static_cast<std::uint8_t>(NetType::String));
+            w.String("k");
+            WriteValue(w, NetValue(k));
+        }
+        w.U8(0);      // receivers
+        w.VarU32(0);  // no target actors
+        w.U8(0);      // caching
+        seeds.push_back(w.Take());
+    }
+    auto agree = [](const std::vector<std::uint8_t>& bytes) {
+        std::string e1, e2;
+        RaiseEventOp full;
+        RelayEventOp relay;
+        RpcOp fullCall;
+        RelayRpcOp relayCall;
+        if (bytes.size() > 2 && bytes[2] == static_cast<std::uint8_t>(MessageKind::Rpc))
+            return Decode(bytes, fullCall, e1) == Decode(bytes, relayCall, e2);
+        return Decode(bytes, full, e1) == Decode(bytes, relay, e2);
+    };
+    std::vector<std::uint8_t> dup = seeds.back();
+    {
+        std::string error;
+        RaiseEventOp full;
+        RelayEventOp relay;
+        EXPECT_FALSE(Decode(dup, full, error));
+        EXPECT_FALSE(Decode(dup, relay, error)) << "a repeated key is refused by the relay too";
+    }
+    std::mt19937 rng(99);
+    int accepted = 0, total = 0;
+    for (auto& s : seeds) {
+        ASSERT_TRUE(agree(s));
+        for (std::size_t n = 0; n < s.size(); ++n) ASSERT_TRUE(agree({s.begin(), s.begin() + n})) << n;
+        for (int i = 0; i < 4000; ++i) {
+            std::vector<std::uint8_t> bytes = s;
+            int flips = 1 + static_cast<int>(rng() % 3);
+            for (int f = 0; f < flips; ++f) bytes[3 + rng() % (bytes.size() - 3)] = static_cast<std::uint8_t>(rng());
+            ASSERT_TRUE(agree(bytes)) << "seed " << (&s - seeds.data()) << " mutation " << i;
+            std::string error;
+            RaiseEventOp full;
+            accepted += Decode(bytes, full, error);
+            ++total;
+        }
+    }
+    EXPECT_GT(accepted, 0);
 }

@@ -54,7 +54,10 @@ protected:
         ASSERT_NE(roomd->endpoint().port, 0) << "vantor-roomd did not start";
     }
     // The clients say goodbye while the server still runs.
-    void TearDown() override { harness.reset(); }
+    void TearDown() override {
+        if (HasFailure() && roomd) for (auto& l : roomd->Lines()) fprintf(stderr, "ROOMD %s\n", l.c_str());
+        harness.reset();
+    }
 
     void Start(int clients, std::string appVersion = "1.0") {
         cut_.clear();

@@ -27,9 +27,12 @@ TEST_F(NetworkScenario, ThreeClientsShareARoomAndSeeADeadClientLeave) {
     for (int i : {0, 1})
         Do(i, [i](NetworkService& n) { n.CurrentRoom()->SetCustomProperties({{"score", 10 + i}}, {{"score", 0}}); });
     StepFor(0.2);
+    // Which write arrives first is the network's choice (the two clients may
+    // reach different hosts of the server); every client sees the same one.
+    const int winner = Has(0, "room props {score=10}") ? 10 : 11;
     for (int i : {0, 1}) {
         EXPECT_EQ(Count(i, "room props "), 2) << "client " << i << " saw more than one winner";
-        EXPECT_TRUE(Has(i, "room props {score=10}")) << i;
+        EXPECT_TRUE(Has(i, "room props {score=" + std::to_string(winner) + "}")) << i;
     }
 
     // Events to All come back to the sender too; cached events and buffered
@@ -56,9 +59,9 @@ TEST_F(NetworkScenario, ThreeClientsShareARoomAndSeeADeadClientLeave) {
     ASSERT_TRUE(StepUntil([&] { return Has(2, "joined arena") && Has(0, "entered 3") && Has(1, "entered 3"); }));
     harness->Step();
     EXPECT_EQ(ActorOf(2), 3);
-    Do(2, [](NetworkService& n) {
+    Do(2, [winner](NetworkService& n) {
         EXPECT_EQ(CallsOn(n, 1001), (std::vector<std::string>{"Mark [1]", "Mark [3]"}));
-        EXPECT_EQ(n.CurrentRoom()->customProperties().ValueOr("score", -1), 10);
+        EXPECT_EQ(n.CurrentRoom()->customProperties().ValueOr("score", -1), winner);
     });
     auto lines = Lines(2);
     auto joined = std::find(lines.begin(), lines.end(), "joined arena");

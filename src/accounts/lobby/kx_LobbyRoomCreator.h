@@ -1,8 +1,10 @@
 #pragma once
-// The lobby's room maker: the maps offered for room creation.
+// The lobby's room maker: the maps offered for room creation, and the room
+// record read from the creation form.
 
 #include <vector>
 
+#include "foundation/net/VantorRoomInfo.h"
 #include "foundation/ui/MapInfo.h"
 #include "platform/core/Engine.h"
 
@@ -18,6 +20,8 @@ public:
 
     void Awake() override;
     void LoadMaps();
+    // The room the creation form describes; an empty record (with a warning) without a form, map or mode.
+    VantorRoomInfo BuildRoomInfo() const;
 };
 
 }  // namespace Vantor

@@ -4,9 +4,11 @@
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "accounts/lobby/kx_Lobby.h"
 #include "accounts/lobby/kx_LobbyRoomCreator.h"
+#include "accounts/lobby/kx_LobbyRoomCreatorUI.h"
 #include "accounts/lobby/kx_LobbyUI.h"
 #include "community/friends/kx_FriendListBase.h"
 #include "content/ui/Widgets.h"
+#include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "match/waitingroom/kx_WaitingPlayerUI.h"
 #include "match/waitingroom/kx_WaitingRoom.h"
 #include "match/waitingroom/kx_WaitingRoomChat.h"
@@ -81,6 +83,97 @@ void BuildMessageWindow(GameObject* canvas, Vantor::kx_LobbyUI* screens) {
           })->gameObject(),
           Vector2(0.5f, 0), Vector2(0, 16), Vector2(140, 40));
     screens->messageWindow = Hidden(window);
+}
+
+using Vantor::Runtime::Settings::kx_SingleSettingsBinding;
+
+// An option row of a form: its name, "<", the option, ">"; `changed` runs with each newly chosen option.
+kx_SingleSettingsBinding* OptionRow(GameObject* form, const std::string& name,
+                                     std::function<void(int)> changed = {}) {
+    GameObject* row = Child(form, name);
+    ui::RectTransform::Of(row)->SetSizeDelta(Vector2(420, 34));
+    Place(Label(row, "Name", name)->gameObject(), Vector2(0, 0.5f), Vector2(80, 0), Vector2(160, 30));
+    auto* selector = row->AddComponent<kx_SingleSettingsBinding>();
+    selector->optionTextTMP = Label(row, "Value");
+    Place(selector->optionTextTMP.get()->gameObject(), Vector2(0.7f, 0.5f), Vector2(0, 0), Vector2(160, 30));
+    Ref<kx_SingleSettingsBinding> self(selector);
+    Place(MakeButton(row, "Previous", "<", [self] {
+              if (self) self.get()->ChangeOption(false);
+          })->gameObject(),
+          Vector2(0.45f, 0.5f), Vector2(0, 0), Vector2(30, 30));
+    Place(MakeButton(row, "Next", ">", [self] {
+              if (self) self.get()->ChangeOption(true);
+          })->gameObject(),
+          Vector2(1, 0.5f), Vector2(-16, 0), Vector2(30, 30));
+    if (changed) selector->onChange.AddListener(std::move(changed));
+    return selector;
+}
+
+ui::InputField* TextField(GameObject* form, const std::string& name) {
+    GameObject* field = Child(form, name);
+    ui::RectTransform::Of(field)->SetSizeDelta(Vector2(420, 34));
+    field->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.1f));
+    auto* input = field->AddComponent<ui::InputField>();
+    input->SetTextComponent(Stretch(Label(field, "Text")->gameObject())->GetComponent<ui::Text>());
+    return input;
+}
+
+// The room creation form (hidden until the lobby opens it).
+void BuildRoomCreator(GameObject* canvas, Vantor::kx_LobbyUI* screens, Vantor::kx_Lobby* lobby) {
+    GameObject* window = Stretch(Child(canvas, "Create Room"));
+    window->AddComponent<ui::Image>()->SetColor(Color(0.04f, 0.05f, 0.08f, 0.95f));
+    window->AddComponent<ui::VerticalLayoutGroup>();
+    auto* form = window->AddComponent<Vantor::kx_LobbyRoomCreatorUI>();
+    Ref<Vantor::kx_LobbyRoomCreatorUI> self(form);
+    form->roomInputField = TextField(window, "Room Name");
+    form->roomPasswordInputField = TextField(window, "Room Password");
+    form->MapSettingsSelector = OptionRow(window, "Map", [self](int option) {
+        if (self) self.get()->OnChangeMap(option);
+    });
+    form->GameModeSelector = OptionRow(window, "Game Mode", [self](int option) {
+        if (self) self.get()->OnChangeGameMode(option);
+    });
+    form->MaxPlayersSelector = OptionRow(window, "Max Players");
+    form->MaxPingSelector = OptionRow(window, "Max Ping");
+    form->TimeLimitSelector = OptionRow(window, "Time Limit");
+    form->GameGoalSelector = OptionRow(window, "Goal");
+    form->FriendlyFireSelector = OptionRow(window, "Friendly Fire");
+    form->BotsActiveSelector = OptionRow(window, "Bots");
+    form->PerRoundSelector = OptionRow(window, "Rounds");
+    form->TeamSelectionSelector = OptionRow(window, "Team Selection");
+    form->SpectatorActiveSelector = OptionRow(window, "Spectators");
+    form->VehiclesActiveSelector = OptionRow(window, "Vehicles");
+    form->CameraViewTypeSelector = OptionRow(window, "Camera View");
+    Ref<Vantor::kx_Lobby> lobbyRef(lobby);
+    MakeButton(window, "Create", "CREATE", [lobbyRef] {
+        if (lobbyRef) lobbyRef.get()->CreateRoom();
+    });
+    screens->windows.push_back(Hidden(window));
+}
+
+// The master's room settings window of the waiting room.
+void BuildRoomSettings(Vantor::kx_WaitingRoomPro* pro, GameObject* panel) {
+    panel->AddComponent<ui::Image>()->SetColor(Color(0.06f, 0.07f, 0.1f, 0.97f));
+    panel->AddComponent<ui::VerticalLayoutGroup>();
+    Ref<Vantor::kx_WaitingRoomPro> self(pro);
+    pro->mapSelector = OptionRow(panel, "Map", [self](int option) {
+        if (self) self.get()->OnMapChange(option);
+    });
+    pro->gameModeSelector = OptionRow(panel, "Game Mode", [self](int option) {
+        if (self) self.get()->OnGameModeChange(option);
+    });
+    pro->maxPlayersSelector = OptionRow(panel, "Max Players");
+    pro->pingSelector = OptionRow(panel, "Max Ping");
+    pro->timeLimitSelector = OptionRow(panel, "Time Limit");
+    pro->goalSelector = OptionRow(panel, "Goal");
+    pro->friendlyFireSelector = OptionRow(panel, "Friendly Fire");
+    pro->botsActiveSelector = OptionRow(panel, "Bots");
+    pro->spectatorActiveSelector = OptionRow(panel, "Spectators");
+    pro->vehiclesActiveSelector = OptionRow(panel, "Vehicles");
+    pro->cameraViewSelector = OptionRow(panel, "Camera View");
+    MakeButton(panel, "Confirm", "CONFIRM", [self] {
+        if (self) self.get()->ConfirmRoomSettings();
+    });
 }
 
 void BuildPlayerRow(GameObject& row) {
@@ -175,8 +268,12 @@ void BuildWaitingRoom(GameObject* canvas) {
 
     auto* pro = root->AddComponent<Vantor::kx_WaitingRoomPro>();
     Ref<Vantor::kx_WaitingRoomPro> proRef(pro);
-    pro->RoomSettingsButton = Hidden(MakeButton(buttons, "Room Settings", "SETTINGS")->gameObject());
-    pro->RoomSettingsPanel = Hidden(Stretch(Child(content, "Room Settings")));
+    pro->RoomSettingsButton = Hidden(MakeButton(buttons, "Room Settings", "SETTINGS", [proRef] {
+                                          if (proRef) proRef.get()->OpenRoomSettings();
+                                      })->gameObject());
+    GameObject* settingsPanel = Stretch(Child(content, "Room Settings"));
+    BuildRoomSettings(pro, settingsPanel);
+    pro->RoomSettingsPanel = Hidden(settingsPanel);
     pro->changeTeamButtons.emplace_back(Hidden(MakeButton(buttons, "To Team1", "TEAM 1", [proRef] {
                                                    if (proRef) proRef.get()->ChangeTeam(1);
                                                })->gameObject())->GetComponent<ui::Button>());
@@ -193,12 +290,13 @@ void BuildWaitingRoom(GameObject* canvas) {
     Hidden(content);
 }
 
-void BuildLobbyUI(GameObject* canvas) {
+void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     auto* screens = canvas->AddComponent<Vantor::kx_LobbyUI>();
     GameObject* home = Stretch(Child(canvas, "Home"));
     Place(Label(home, "Title", "VANTOR")->gameObject(), Vector2(0.5f, 1), Vector2(0, -30), Vector2(300, 50));
     screens->windows.push_back(home);
     screens->EnterPasswordUI = BuildPasswordWindow(canvas);
+    BuildRoomCreator(canvas, screens, lobby);
     BuildWaitingRoom(canvas);
     screens->confirmationWindow = BuildConfirmation(canvas);
     BuildMessageWindow(canvas, screens);
@@ -215,13 +313,13 @@ void BuildLobbyUI(GameObject* canvas) {
 void BuildLobby(SceneBuildContext&) {
     GameObject::Create("Update Manager")->AddComponent<Vantor::Internal::kx_UpdateManager>();
     GameObject::Create("Friend List")->AddComponent<Vantor::kx_FriendListBase>();
-    GameObject* lobby = GameObject::Create("Lobby");
-    lobby->AddComponent<Vantor::kx_Lobby>();
-    lobby->AddComponent<Vantor::kx_LobbyRoomCreator>();
+    GameObject* lobbyObject = GameObject::Create("Lobby");
+    auto* lobby = lobbyObject->AddComponent<Vantor::kx_Lobby>();
+    lobbyObject->AddComponent<Vantor::kx_LobbyRoomCreator>();
 
     GameObject* canvas = GameObject::Create("Lobby UI");
     canvas->AddComponent<ui::Canvas>();
-    BuildLobbyUI(canvas);
+    BuildLobbyUI(canvas, lobby);
 }
 
 void RegisterScenes() {

@@ -1,8 +1,9 @@
 #pragma once
 // The lobby scene "MainMenu": the lobby's screen manager with its windows,
-// the room password window, the confirmation dialog and the black screen,
-// the waiting room with its screen, rows and chat, the friend list, the
-// lobby controller and the room creator.
+// the room creation form, the room password window, the confirmation dialog
+// and the black screen, the waiting room with its screen, rows, chat and the
+// master's room settings window, the friend list, the lobby controller and
+// the room creator.
 
 namespace engine {
 struct SceneBuildContext;

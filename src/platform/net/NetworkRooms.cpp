@@ -238,6 +238,12 @@ void NetworkService::On(const MasterChangedMsg& m) {
 }
 
 void NetworkService::On(const PropertiesChangedMsg& m) {
+    struct Writer {
+        std::int32_t& slot;
+        std::int32_t before;
+        ~Writer() { slot = before; }
+    } writer{propertiesWriter_, propertiesWriter_};
+    propertiesWriter_ = m.sender;
     if (m.actor == 0) {
         room_->properties_.Merge(m.properties);
         if (m.flags & SetPropertiesOp::kOpen) room_->settings_.isOpen = m.isOpen;

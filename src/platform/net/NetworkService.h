@@ -148,6 +148,9 @@ public:
     bool LeaveRoom(bool becomeInactive = true);
     bool InRoom() const { return state_ == ClientState::Joined && room_ != nullptr; }
     const RoomPtr& CurrentRoom() const { return room_; }
+    // While the room and player property callbacks run: the actor number of the
+    // player whose write they report (the server's word, not the payload's); 0 otherwise.
+    std::int32_t PropertiesWriter() const { return propertiesWriter_; }
 
     // Players ---------------------------------------------------------------------
     const PlayerPtr& LocalPlayer() const { return local_; }
@@ -298,6 +301,7 @@ private:
     ClientState state_ = ClientState::PeerCreated;
     bool offline_ = false;
     bool queueRunning_ = true;
+    std::int32_t propertiesWriter_ = 0;
     bool serverSaidGoodbye_ = false;
     DisconnectCause pendingCause_ = DisconnectCause::None;
     std::string nickName_;

@@ -50,7 +50,8 @@ TEST_F(LobbySceneTest, HideAllHidesEveryWindowAndThePasswordWindow) {
     ASSERT_FALSE(lobby->windows.empty());
     ASSERT_TRUE(lobby->EnterPasswordUI);
     lobby->EnterPasswordUI.get()->SetActive(true);
-    for (const auto& window : lobby->windows) ASSERT_TRUE(window.get()->activeSelf());
+    // Some windows (the room creation form) start hidden: every one is shown first.
+    for (const auto& window : lobby->windows) window.get()->SetActive(true);
     lobby->HideAll();
     for (const auto& window : lobby->windows) EXPECT_FALSE(window.get()->activeSelf()) << window.get()->name();
     EXPECT_FALSE(lobby->EnterPasswordUI.get()->activeSelf());

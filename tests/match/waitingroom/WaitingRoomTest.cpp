@@ -1,7 +1,8 @@
 // The waiting room in the lobby scene with three clients on the in-process
 // room service: ready marks through events 102 and 103, the team choice on
 // entry, the master's start loading the map on every client, a late joiner
-// going straight to the map, a missing map bundle, and the screen's texts.
+// going straight to the map, a missing map bundle, the screen's texts and
+// the master's room settings window.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "../MatchScenario.h"
+#include "accounts/lobby/kx_Lobby.h"
+#include "accounts/lobby/kx_LobbyRoomCreatorUI.h"
 #include "accounts/lobby/kx_LobbyUI.h"
 #include "community/friends/kx_FriendListBase.h"
 #include "foundation/config/kx_GameData.h"
@@ -18,6 +21,7 @@
 #include "match/waitingroom/kx_WaitingPlayerUI.h"
 #include "match/waitingroom/kx_WaitingRoom.h"
 #include "match/waitingroom/kx_WaitingRoomChat.h"
+#include "match/waitingroom/kx_WaitingRoomPro.h"
 #include "match/waitingroom/kx_WaitingRoomUI.h"
 #include "platform/scene/MapBundle.h"
 #include "platform/scene/SceneManager.h"
@@ -91,6 +95,63 @@ protected:
     }
     std::string Scene(int i) {
         return Get<std::string>(i, [] { return engine::SceneManager::GetActiveScene().name(); });
+    }
+
+    // Client 0 makes the room "arena" through the lobby's creation form, after `choose` set its options;
+    // the listed clients join one after the other.
+    void GatherFromForm(std::initializer_list<int> joiners, const std::function<void(kx_LobbyRoomCreatorUI&)>& choose) {
+        ASSERT_NO_FATAL_FAILURE(ConnectAll());
+        bool asked = false;
+        Do(0, [&] {
+            kx_LobbyRoomCreatorUI* form = kx_LobbyRoomCreatorUI::Instance();
+            form->roomInputField.get()->SetText("arena");
+            choose(*form);
+            asked = kx_Lobby::Instance()->CreateRoom();
+        });
+        ASSERT_TRUE(asked);
+        ASSERT_TRUE(harness->StepUntil([&] { return InRoom(0); }));
+        Seconds(1);
+        for (int i : joiners) {
+            ASSERT_NO_FATAL_FAILURE(JoinRoom(i));
+            Seconds(1);
+        }
+    }
+    // The keys of every room property change client i receives from now on.
+    std::shared_ptr<std::vector<std::string>> RecordRoomKeys(int i) {
+        auto keys = std::make_shared<std::vector<std::string>>();
+        Do(i, [keys] {
+            kx_RoomCallbacks::RoomPropertiesUpdate.Add(nullptr, [keys](const NetHashtable& changed) {
+                for (const auto& [key, value] : changed) keys->push_back(key.ToString());
+            });
+        });
+        return keys;
+    }
+    static kx_WaitingRoomPro* Pro() { return kx_WaitingRoomPro::Instance(); }
+    // The shown option of a selector of the settings window.
+    static std::string Shown(const kx_WaitingRoomPro::Selector& selector) {
+        const auto* live = selector.get();
+        return live->optionsNames.at(static_cast<std::size_t>(live->currentOption));
+    }
+    static void Choose(const kx_WaitingRoomPro::Selector& selector, const std::string& option) {
+        auto* live = selector.get();
+        const auto found = std::find(live->optionsNames.begin(), live->optionsNames.end(), option);
+        ASSERT_NE(found, live->optionsNames.end()) << option;
+        live->currentOption = static_cast<int>(found - live->optionsNames.begin()) - 1;
+        live->ChangeOption(true);  // as the arrow button does: the window hears of it
+    }
+    std::vector<std::string> ScreenTexts(int i) {
+        return Get<std::vector<std::string>>(i, [] {
+            return std::vector<std::string>{Screen()->MapNameText.get()->text(), Screen()->GameModeText.get()->text(),
+                                            Screen()->GoalText.get()->text(), Screen()->TimeText.get()->text()};
+        });
+    }
+    // A second map beside Depot, for every client.
+    static void WithHarbor(int, kx_GameData& data) {
+        Internal::Structures::MapInfo harbor;
+        harbor.ShowName = "Harbor";
+        harbor.RealSceneName = "Harbor";
+        harbor.NoAllowedGameModes = {GameMode::CTF, GameMode::GR, GameMode::ELIM, GameMode::TG, GameMode::Tutorial, GameMode::ZM};
+        data.AllScenes.push_back(harbor);
     }
 };
 
@@ -312,6 +373,129 @@ TEST_F(WaitingRoomTest, ChatLinesCarryTheSendersTeamColourAndNoMarkup) {
     EXPECT_EQ(kx_WaitingRoomChat::FormatLine("Ann", "<i>x", true, Team::Team2, "AAAAAAFF", "BBBBBBFF"),
               "Ann: " + kx_Extensions::EscapeRichText("<i>x"))
         << "one-team modes add no colour";
+}
+
+TEST_F(WaitingRoomTest, TheMastersSettingsWindowShowsTheRoomAndWritesOnlyWhatChanged) {
+    ASSERT_NO_FATAL_FAILURE(Lobby(3, {}, WithHarbor));
+    // The master makes a TDM room of 8 players, 5 minutes and a goal of 100 through the form.
+    ASSERT_NO_FATAL_FAILURE(GatherFromForm({1, 2}, [](kx_LobbyRoomCreatorUI& form) {
+        form.MaxPlayersSelector.get()->currentOption = 3;
+        form.TimeLimitSelector.get()->currentOption = 3;
+        form.GameGoalSelector.get()->currentOption = 1;
+    }));
+    ASSERT_EQ(ScreenTexts(2), (std::vector<std::string>{"DEPOT", "TEAM DEATHMATCH", "100 KILLS", "5:00"}));
+    EXPECT_TRUE(Get<bool>(0, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));
+    for (int i : {1, 2})
+        EXPECT_FALSE(Get<bool>(i, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); })) << "client " << i;
+
+    // The form moved on since (another map and mode): the window still opens on the room's values.
+    Do(0, [] {
+        kx_LobbyRoomCreatorUI* form = kx_LobbyRoomCreatorUI::Instance();
+        form->MapSettingsSelector.get()->ChangeOption(true);
+        form->GameModeSelector.get()->ChangeOption(true);
+    });
+    const auto keys1 = RecordRoomKeys(1), keys2 = RecordRoomKeys(2);
+    // Applied before the window holds the room's values, it writes nothing.
+    Do(0, [] {
+        Pro()->OpenRoomSettings();
+        Pro()->ConfirmRoomSettings();
+    });
+    Seconds(1);
+    EXPECT_TRUE(Get<bool>(0, [] { return Pro()->RoomSettingsPanel.get()->activeSelf(); }));
+    EXPECT_FALSE(Get<bool>(0, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));
+    EXPECT_EQ(Get<std::vector<std::string>>(0,
+                                            [] {
+                                                kx_WaitingRoomPro* pro = Pro();
+                                                return std::vector<std::string>{
+                                                    Shown(pro->mapSelector),     Shown(pro->gameModeSelector),
+                                                    Shown(pro->maxPlayersSelector), Shown(pro->timeLimitSelector),
+                                                    Shown(pro->goalSelector),    Shown(pro->pingSelector),
+                                                    Shown(pro->botsActiveSelector), Shown(pro->cameraViewSelector)};
+                                            }),
+              (std::vector<std::string>{"Depot", "Team Deathmatch", "8 Players", "5 Minutes", "100 Kills", "100 ms",
+                                        "Enable", "First Person Perspective"}));
+    EXPECT_EQ(Get<std::vector<std::string>>(0, [] { return Pro()->mapSelector.get()->optionsNames; }),
+              (std::vector<std::string>{"Depot", "Harbor"}))
+        << "the form's map list";
+
+    // Applied unchanged: nothing is written.
+    Do(0, [] { Pro()->ConfirmRoomSettings(); });
+    Seconds(1);
+    EXPECT_TRUE(keys1->empty()) << keys1->front();
+    EXPECT_FALSE(Get<bool>(0, [] { return Pro()->RoomSettingsPanel.get()->activeSelf(); }));
+    EXPECT_TRUE(Get<bool>(0, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));
+
+    // Another map, mode and goal reach every screen.
+    Do(0, [] {
+        kx_WaitingRoomPro* pro = Pro();
+        pro->OpenRoomSettings();
+        Choose(pro->mapSelector, "Harbor");
+        Choose(pro->gameModeSelector, "Free For All");
+        Choose(pro->goalSelector, "150 Kills");
+        Choose(pro->timeLimitSelector, "5 Minutes");
+        Choose(pro->maxPlayersSelector, "8 Players");
+        pro->ConfirmRoomSettings();
+    });
+    Seconds(1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ScreenTexts(i), (std::vector<std::string>{"HARBOR", "FREE FOR ALL", "150 KILLS", "5:00"}))
+            << "client " << i;
+    std::sort(keys2->begin(), keys2->end());
+    EXPECT_EQ(*keys2, (std::vector<std::string>{"rCsn", "rG", "rGm", "rLn"})) << "the time and players stayed";
+
+    // The mode kept, only the goal changed: "rG" alone, no "rGm".
+    keys1->clear();
+    Do(0, [] {
+        kx_WaitingRoomPro* pro = Pro();
+        pro->OpenRoomSettings();
+        Choose(pro->goalSelector, "200 Kills");
+        pro->ConfirmRoomSettings();
+    });
+    Seconds(1);
+    EXPECT_EQ(*keys1, (std::vector<std::string>{"rG"}));
+    EXPECT_EQ(ScreenTexts(1)[2], "200 KILLS");
+}
+
+TEST_F(WaitingRoomTest, OnlyTheMasterChangesTheRoomsSettingsEvenWithForgedWrites) {
+    ASSERT_NO_FATAL_FAILURE(Lobby(3));
+    ASSERT_NO_FATAL_FAILURE(Gather({1, 2}));
+    // Client 1's own window writes nothing.
+    Do(1, [] { Pro()->ConfirmRoomSettings(); });
+    Seconds(0.5f);
+    EXPECT_EQ(Count(1, "only the master client changes the room's settings"), 1);
+    EXPECT_EQ(Get<std::string>(2, [] { return Net().CurrentRoom()->customProperties().ValueOr<std::string>("rGm", ""); }),
+              "TDM");
+
+    // Client 1 writes the room's mode, goal and start itself: ignored everywhere, the master puts the
+    // values back, nobody leaves for the map.
+    Do(1, [] {
+        Net().CurrentRoom()->SetCustomProperties(NetHashtable{{"rGm", NetValue(std::string("FFA"))},
+                                                              {"rG", NetValue(std::int32_t(999))},
+                                                              {"rWv", NetValue(true)},
+                                                              {"WaitingState", NetValue(std::int32_t(1))}});
+    });
+    Seconds(3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("client " + std::to_string(i));
+        EXPECT_EQ(Scene(i), "MainMenu");
+        EXPECT_FALSE(Get<bool>(i, [] { return Screen()->LoadingMapUI.get()->activeSelf(); }));
+        EXPECT_EQ(ScreenTexts(i)[1], "TEAM DEATHMATCH");
+        EXPECT_EQ(ScreenTexts(i)[2], "KILLS");
+        const NetHashtable props = Get<NetHashtable>(i, [] { return Net().CurrentRoom()->customProperties(); });
+        EXPECT_EQ(props.ValueOr<std::string>("rGm", ""), "TDM");
+        EXPECT_EQ(props.ValueOr<std::int32_t>("rG", -1), 0);
+        EXPECT_FALSE(props.Contains("rWv")) << "a key the room never had goes again";
+        EXPECT_EQ(props.ValueOr<std::int32_t>("WaitingState", -1), 0);
+        EXPECT_EQ(Count(i, "who is not the master client, were ignored"), 1);
+    }
+    // Made master, client 1 gets the settings button, client 0 loses it; the new master's start counts.
+    const std::int32_t one = Actor(1);
+    Do(0, [one] { Net().SetMasterClient(Net().FindPlayer(one)); });
+    Seconds(1);
+    EXPECT_TRUE(Get<bool>(1, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));
+    EXPECT_FALSE(Get<bool>(0, [] { return Pro()->RoomSettingsButton.get()->activeSelf(); }));
+    Do(1, [] { Screen()->MasterStartTheGame(); });
+    ASSERT_TRUE(harness->StepUntil([&] { return Scene(0) == "Depot" && Scene(2) == "Depot"; }, 600));
 }
 
 }  // namespace

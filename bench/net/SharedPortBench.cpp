@@ -77,7 +77,7 @@ void BM_RoomdRoutedMessageAcrossHosts(benchmark::State& state) {
     for (auto _ : state) {
         // One tick: every client sends, the server serves until all arrived.
         for (auto& l : links) {
-            l->Send(event, false);
+            l->Send(event, true);
             l->Service(0);
         }
         const std::uint64_t target = server.Stats().counters.messagesIn + static_cast<std::uint64_t>(clients);
@@ -104,9 +104,9 @@ void BM_RoomdRoutedMessageAcrossHosts(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomdRoutedMessageAcrossHosts)
     ->Args({64, 4000})
-    ->Args({1024, 4000})
-    ->Args({1024, 128})
-    ->Iterations(50)
+    ->Args({256, 4000})
+    ->Args({256, 32})
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -163,6 +163,7 @@ void BuildRoomHeader(GameObject* hud, Vantor::kx_UIReferences* hub) {
 void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
     // Under the kill feed, left of the touch controls' top row.
     GameObject* buttons = Place(Child(hud, "Match Buttons"), Vector2(1, 1), Vector2(-250, -124), Vector2(120, 160));
+    widgets::TakesClicks(buttons, kMatchButtonsSortingOrder);
     hub->SuicideButton = Hidden(HubButton(buttons, "Suicide", hub, [](auto& h) { h.Suicide(); }));
     hub->SpectatorButton = Hidden(HubButton(buttons, "Spectator", hub, [](auto&) {
         if (Vantor::kx_SpectatorModeBase* spectator = Vantor::kx_SpectatorModeBase::Instance())
@@ -178,6 +179,8 @@ void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
     GameObject* dialog = Hidden(Place(Child(hud, "Leave Confirmation"), Vector2(0.5f, 0.5f), Vector2(0, 0),
                                       Vector2(360, 160)));
     Shape(dialog, Sprites::kRoundedRect, Color(0.05f, 0.06f, 0.08f, 0.92f))->raycastTarget = true;
+    // Over the pause menu, from whose leave button it is asked too.
+    widgets::TakesClicks(dialog, kLeaveDialogSortingOrder);
     auto* confirm = dialog->AddComponent<Vantor::Runtime::UI::kx_ConfirmationWindow>();
     ui::Text* question = Caption(Place(Child(dialog, "Question Area"), Vector2(0.5f, 1), Vector2(0, -16), Vector2(320, 80)),
                                  "Question", 16, ui::TextAnchor::MiddleCenter);

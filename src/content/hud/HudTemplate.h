@@ -18,6 +18,13 @@ inline constexpr const char* kEndScreenStatRow = "End Screen Stat Row";
 inline constexpr const char* kEndScreenUnlockRow = "End Screen Unlock Row";
 inline constexpr const char* kEndScreenTable = "End Screen Scoreboard Table";
 
+// The HUD's canvas takes no clicks; the displays that do have canvases of their
+// own, drawn over the touch controls in this order.
+inline constexpr int kRadioSortingOrder = 5;
+inline constexpr int kMatchButtonsSortingOrder = 6;
+inline constexpr int kPauseMenuSortingOrder = 10;
+inline constexpr int kLeaveDialogSortingOrder = 11;
+
 // Which end-of-match screen a map's HUD carries.
 enum class EndScreenKind { Full, Simple };
 

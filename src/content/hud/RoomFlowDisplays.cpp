@@ -1,4 +1,5 @@
 #include "content/hud/RoomFlowDisplays.h"
+#include "content/hud/HudTemplate.h"
 
 #include <cmath>
 #include <string>
@@ -16,7 +17,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -38,7 +38,6 @@ using widgets::Hidden;
 using widgets::Place;
 
 // Over the touch controls (0), under the pause menu (10).
-constexpr int kRadioSortingOrder = 5;
 
 void BuildChat(GameObject* hud) {
     // Right of the left-hand fire and sprint buttons, under the chat buttons.
@@ -110,12 +109,10 @@ void BuildRadio(GameObject* hud) {
     caption->raycastTarget = false;
     button->AddComponent<Vantor::RadioMobile>();
     // The HUD's own canvas takes no touches: the radio area and the wheel have a canvas over the touch controls.
-    for (GameObject* over : {wheel, button}) {
-        auto* canvas = over->AddComponent<ui::Canvas>();
-        canvas->overrideSorting = true;
-        canvas->sortingOrder = kRadioSortingOrder;
-    }
-    button->AddComponent<ui::GraphicRaycaster>();
+    auto* wheelCanvas = wheel->AddComponent<ui::Canvas>();
+    wheelCanvas->overrideSorting = true;
+    wheelCanvas->sortingOrder = kRadioSortingOrder;
+    widgets::TakesClicks(button, kRadioSortingOrder);
 }
 
 void BuildKickVote(GameObject* hud) {

@@ -1,4 +1,5 @@
 #include "content/hud/WeaponHudContent.h"
+#include "content/hud/HudTemplate.h"
 #include "content/ui/Widgets.h"
 
 #include <string>
@@ -23,8 +24,6 @@
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -239,10 +238,7 @@ void AddMenuDisplays(GameObject* hud) {
     GameObject* menuObject = Child(hud, "Pause Menu", Rect::UI);
     auto* menu = menuObject->AddComponent<Vantor::kx_PauseMenu>();
     // The menu takes clicks (the HUD's other displays do not): a canvas of its own with a raycaster.
-    auto* menuCanvas = menuObject->AddComponent<ui::Canvas>();
-    menuCanvas->overrideSorting = true;
-    menuCanvas->sortingOrder = 10;
-    menuObject->AddComponent<ui::GraphicRaycaster>();
+    widgets::TakesClicks(menuObject, kPauseMenuSortingOrder);
     Stretch(menuObject);
     // Over the whole screen, the match dimmed behind it: a header row, the body's panel, a footer.
     GameObject* menuContent = Stretch(Child(menuObject, "Content", Rect::UI));

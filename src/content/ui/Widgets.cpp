@@ -1,6 +1,8 @@
 #include "content/ui/Widgets.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -49,6 +51,15 @@ GameObject* Stretch(GameObject* object) {
 
 GameObject* Hidden(GameObject* object) {
     object->SetActive(false);
+    return object;
+}
+
+GameObject* TakesClicks(GameObject* object, int sortingOrder) {
+    auto* canvas = object->GetComponent<ui::Canvas>();
+    if (!canvas) canvas = object->AddComponent<ui::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = sortingOrder;
+    if (!object->GetComponent<ui::GraphicRaycaster>()) object->AddComponent<ui::GraphicRaycaster>();
     return object;
 }
 

@@ -34,6 +34,9 @@ engine::GameObject* Place(engine::GameObject* object, engine::Vector2 anchor, en
 // Covers the whole parent.
 engine::GameObject* Stretch(engine::GameObject* object);
 engine::GameObject* Hidden(engine::GameObject* object);
+// Gives `object` a canvas of its own drawn at `sortingOrder` and a raycaster, so
+// its buttons take clicks and touches while the canvas around it takes none.
+engine::GameObject* TakesClicks(engine::GameObject* object, int sortingOrder);
 // A button object with a background and a label; `action` runs on click.
 engine::ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& label,
                                std::function<void()> action = {});

@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "weapons/pickups/kx_GunPickUp.h"
@@ -130,7 +131,11 @@ void WeaponPickUp(GameObject& root, int gunID) {
     auto* body = root.AddComponent<Rigidbody>();
     body->SetMass(2);
     root.AddComponent<BoxCollider>()->SetSize({0.8f, 0.2f, 0.3f});
-    root.AddComponent<MeshRenderer>();
+    // Drawn as its collider's box in gun metal.
+    auto metal = Material::Create("Standard");
+    metal->SetName("Weapon Pickup");
+    metal->SetColor(Color(0.2f, 0.21f, 0.23f, 1.0f));
+    root.AddComponent<MeshRenderer>()->SetSharedMaterial(metal);
     GameObject* volume = GameObject::Create("Volume");
     volume->transform()->SetParent(root.transform(), false);
     auto* sphere = volume->AddComponent<SphereCollider>();

@@ -1,7 +1,8 @@
 // The HUD of an offline match on Depot: once the local player plays, no pause
 // menu or scoreboard covers the view until the pause button asks for it; every
 // image has a designed size or a sprite; the touch controls stay on screen and
-// clear of each other on a small and on a wide phone screen.
+// clear of each other on a small and on a wide phone screen; the match buttons
+// and the leave dialog take real taps.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
 #include "foundation/config/kx_GameData.h"
@@ -197,6 +199,34 @@ TEST_F(MatchHudStart, TouchControlsStayOnScreenAndApartOnPhoneScreens) {
                 EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
                     << shown[i].first << " and " << shown[j].first << " overlap at " << screen.width << "x" << screen.height;
     }
+}
+
+// The HUD's canvas takes no taps: its buttons work only where they have a canvas and a raycaster of
+// their own. A real finger on "Leave" asks to confirm; "No" keeps the match, "Yes" leaves it.
+TEST_F(MatchHudStart, TheMatchButtonsAndTheLeaveDialogTakeTaps) {
+    StartMatch();
+    Run(4);
+    ASSERT_TRUE(Playing());
+    GameObject* dialog = nullptr;
+    for (auto* window : FindObjectsOfType<Runtime::UI::kx_ConfirmationWindow>(true))
+        if (window->gameObject()->name() == "Leave Confirmation") dialog = window->gameObject();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->activeInHierarchy());
+
+    ASSERT_TRUE(driver.Tap("Match Buttons/Leave"));
+    Run(0.2f);
+    ASSERT_TRUE(dialog->activeInHierarchy()) << "a tap on Leave asks to confirm";
+    ASSERT_TRUE(driver.Tap("Leave Confirmation/No"));
+    Run(0.2f);
+    EXPECT_FALSE(dialog->activeInHierarchy());
+    EXPECT_TRUE(Playing()) << "No keeps the match";
+
+    ASSERT_TRUE(driver.Tap("Match Buttons/Leave"));
+    Run(0.2f);
+    ASSERT_TRUE(dialog->activeInHierarchy());
+    ASSERT_TRUE(driver.Tap("Leave Confirmation/Yes"));
+    Run(3);
+    EXPECT_FALSE(Playing()) << "Yes leaves the match";
 }
 
 }  // namespace

@@ -68,8 +68,7 @@ std::uint32_t ServerCore::TimeMs() const {
 }
 
 ServerCore::Peer* ServerCore::PeerOf(ConnectionId id) {
-    auto it = peers_.find(id);
-    return it == peers_.end() ? nullptr : &it->second;
+    return peers_.Find(id);
 }
 
 std::string ServerCore::RoomKey(std::string_view appVersion, std::string_view name) {
@@ -92,7 +91,7 @@ const ServerRoom* ServerCore::FindRoom(std::string_view appVersion, std::string_
 
 ConnectionId ServerCore::Open() {
     ConnectionId id = nextConnection_++;
-    peers_[id].id = id;
+    peers_.Add(id).id = id;
     return id;
 }
 
@@ -133,7 +132,7 @@ void ServerCore::ForgetPeer(ConnectionId id) {
             }
     }
     replaying_.erase(id);
-    peers_.erase(id);
+    peers_.Erase(id);
 }
 
 void ServerCore::Lost(ConnectionId connection) {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/ConnectionTable.h"
 #include "platform/net/PacketPool.h"
 #include "platform/net/ServerRoom.h"
 
@@ -227,7 +228,7 @@ private:
     std::uint64_t roomCounter_ = 0;  // for made-up room names
     std::uint64_t serialCounter_ = 0;
     // Looked up once per message; rooms name their receivers directly.
-    std::unordered_map<ConnectionId, Peer> peers_;
+    ConnectionTable<Peer> peers_;
     // By serial, so in creation order (random joins take the oldest); a
     // closed room stays until the next lobby flush has listed it as gone.
     std::map<std::uint64_t, std::unique_ptr<ServerRoom>> rooms_;

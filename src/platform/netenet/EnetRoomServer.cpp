@@ -456,6 +456,9 @@ void EnetRoomServer::Service(int waitMs) {
     // The clock once for what arrived in this tick, not once per message.
     core_.Advance(Now());
     for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        // Servicing a host sends what was queued to its peers and frees the
+        // packets it no longer needs: the shared one among them.
+        ForgetPacketCache();
         ENetEvent event;
         int result = enet_host_service(hosts_[h], &event, 0);
         // Bounded, so that a flood cannot starve the clock and the time-outs.

@@ -52,10 +52,13 @@ auto* ShowOnTop(Feed& feed, Show&& show) {
 // The feed's OnLocalKill and OnLocalNotification hear the local kills and notices until StopListening.
 template <class Feed>
 void Listen(Feed& feed) {
-    Feed* self = &feed;
-    kx_EventHandler::onLocalKill.Add(self, [self](const KillInfo& kill) { self->OnLocalKill(kill); });
-    kx_EventHandler::onLocalNotification.Add(
-        self, [self](const VantorLocalNotification& notification) { self->OnLocalNotification(notification); });
+    engine::Ref<Feed> self(&feed);
+    kx_EventHandler::onLocalKill.Add(&feed, [self](const KillInfo& kill) {
+        if (Feed* live = self.get()) live->OnLocalKill(kill);
+    });
+    kx_EventHandler::onLocalNotification.Add(&feed, [self](const VantorLocalNotification& notification) {
+        if (Feed* live = self.get()) live->OnLocalNotification(notification);
+    });
 }
 void StopListening(const engine::Object* feed);
 

@@ -1,4 +1,5 @@
 #include "content/controls/ControlsCanvas.h"
+#include "content/ui/Widgets.h"
 
 #include <functional>
 #include <string>
@@ -59,10 +60,7 @@ engine::ui::Image* Decor(GameObject* parent, const std::string& name, Vector2 an
     rt->SetAnchors(anchor, anchor);
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(centre);
-    auto* image = go->AddComponent<engine::ui::Image>();
-    image->SetSprite(Sprites::Get(sprite));
-    if (sprite == Sprites::kRoundedRect || sprite == Sprites::kRoundedFrame) image->type = engine::ui::Image::Type::Sliced;
-    image->SetColor(colour);
+    engine::ui::Image* image = content::widgets::Shape(go, sprite, colour);
     image->raycastTarget = false;
     return image;
 }
@@ -90,10 +88,7 @@ GameObject* Control(GameObject* parent, const std::string& name, Vector2 anchor,
     rt->SetAnchors(anchor, anchor);
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(centre);
-    auto* image = go->AddComponent<engine::ui::Image>();
-    image->SetSprite(Sprites::Get(look.sprite));
-    if (look.sprite == Sprites::kRoundedRect) image->type = engine::ui::Image::Type::Sliced;
-    image->SetColor(look.colour);
+    content::widgets::Shape(go, look.sprite, look.colour);
     if (look.rim) {
         const bool round = look.sprite == Sprites::kCircle;
         Decor(go, "Rim", {0.5f, 0.5f}, {0, 0}, size, round ? Sprites::kRing : Sprites::kRoundedFrame, {1, 1, 1, 0.45f});

@@ -63,10 +63,7 @@ using widgets::Stretch;
 
 // A picture in one of the engine's built-in shapes (sliced when rounded).
 ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colour) {
-    auto* image = object->AddComponent<ui::Image>();
-    image->SetSprite(Sprites::Get(sprite));
-    if (sprite == Sprites::kRoundedRect || sprite == Sprites::kRoundedFrame) image->type = ui::Image::Type::Sliced;
-    image->SetColor(colour);
+    ui::Image* image = widgets::Shape(object, sprite, colour);
     image->raycastTarget = false;
     return image;
 }

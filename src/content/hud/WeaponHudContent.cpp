@@ -39,18 +39,11 @@ using widgets::Child;
 using widgets::Label;
 using widgets::Place;
 using widgets::Rect;
+using widgets::Shape;
 using widgets::Stretch;
 
 
 namespace Sprites = ui::BuiltinSprites;
-
-ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colour) {
-    auto* image = object->AddComponent<ui::Image>();
-    image->SetSprite(Sprites::Get(sprite));
-    if (sprite == Sprites::kRoundedRect || sprite == Sprites::kRoundedFrame) image->type = ui::Image::Type::Sliced;
-    image->SetColor(colour);
-    return image;
-}
 
 // A label placed in its parent, its text aligned by `alignment`.
 ui::Text* Caption(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,

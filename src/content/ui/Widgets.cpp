@@ -1,5 +1,6 @@
 #include "content/ui/Widgets.h"
 
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -52,6 +53,15 @@ GameObject* Stretch(GameObject* object) {
 GameObject* Hidden(GameObject* object) {
     object->SetActive(false);
     return object;
+}
+
+ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colour) {
+    auto* image = object->AddComponent<ui::Image>();
+    image->SetSprite(ui::BuiltinSprites::Get(sprite));
+    if (sprite == ui::BuiltinSprites::kRoundedRect || sprite == ui::BuiltinSprites::kRoundedFrame)
+        image->type = ui::Image::Type::Sliced;
+    image->SetColor(colour);
+    return image;
 }
 
 GameObject* TakesClicks(GameObject* object, int sortingOrder) {

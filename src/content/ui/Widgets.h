@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 
 namespace engine::ui {
@@ -28,6 +30,9 @@ engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, Rec
 engine::ui::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text = {});
 // An image object under `parent`.
 engine::ui::Image* Picture(engine::GameObject* parent, const std::string& name, Rect rect = Rect::Plain);
+// An image of the built-in sprite `sprite` (`platform/ui/BuiltinSprites.h`) on `object` in `colour`,
+// drawn sliced where the sprite has rounded corners to keep.
+engine::ui::Image* Shape(engine::GameObject* object, std::string_view sprite, const engine::Color& colour);
 // Anchored at `anchor` of the parent (0..1 each way), `pos` pixels from it, `size` pixels.
 engine::GameObject* Place(engine::GameObject* object, engine::Vector2 anchor, engine::Vector2 pos,
                           engine::Vector2 size);

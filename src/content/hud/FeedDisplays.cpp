@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/hud/killcam/kx_KillCam.h"
+#include "match/hud/killcam/kx_KillCamTrigger.h"
 #include "match/hud/killcam/kx_KillCamUIPro.h"
 #include "match/hud/killcam/kx_KillNotifier.h"
 #include "match/hud/killcam/kx_LocalKillNotifier.h"
@@ -218,6 +219,7 @@ void BuildFeedDisplays(GameObject& hud) {
     BuildKillCamCard(&hud);
     BuildCrosshair(&hud);
     BuildKillCamera();
+    hud.AddComponent<Vantor::kx_KillCamTrigger>();
 }
 
 }  // namespace content::hud

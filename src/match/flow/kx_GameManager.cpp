@@ -146,10 +146,39 @@ void kx_GameManager::OnEnable() {
     }
     m_actorListener = kx_EventHandler::onRemoteActorChange.Add(
         this, [this](const kx_EventHandler::PlayerChangeData& data) { OnRemoteActorChange(data); });
+    SubscribeFacts();
+}
+
+void kx_GameManager::SubscribeFacts() {
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::Records, [this](const PlayerDied& death) {
+        if (auto record = GetVantorPlayer(death.victim)) record->isAlive = false;
+    });
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::GameManager, [this](const PlayerDied& death) {
+        if (death.local) {
+            const GameModeSettings* mode = kx_Extensions::GetModeInfo(GetGameMode());
+            if (!(mode && mode->onPlayerDie == GameModeSettings::OnPlayerDie::SpawnAfterRoundFinish))
+                RespawnLocalPlayerAfter(-1, true);
+        } else if (death.byLocalPlayer) {
+            OnLocalPlayerKill();
+        }
+    });
+    kx_EventHandler::onPlayerSpawned.Add(this, [](const PlayerSpawned& spawned) {
+        if (spawned.local) LocalPlayerViewID = spawned.view;
+    });
+    kx_EventHandler::askMatchState.Add(this, [this] { return GameMatchState; });
+    kx_EventHandler::onLocalHeadShotKill.Add(this, [this] { ++Headshots; });
+}
+
+void kx_GameManager::UnsubscribeFacts() {
+    kx_EventHandler::onPlayerDied.RemoveAll(this);
+    kx_EventHandler::onPlayerSpawned.RemoveAll(this);
+    kx_EventHandler::askMatchState.RemoveAll(this);
+    kx_EventHandler::onLocalHeadShotKill.RemoveAll(this);
 }
 
 void kx_GameManager::OnDisable() {
     kx_EventHandler::onRemoteActorChange.Remove(m_actorListener);
+    UnsubscribeFacts();
     if (registered) {
         listener_.Stop(this);
         registered = false;

@@ -124,6 +124,10 @@ void kx_UIReferences::OnEnable() {
         if (blackScreen) blackScreen->SetAlpha(0);
     });
     leftRoomId_ = kx_RoomCallbacks::LeftRoom.Add(this, [this] { ShowMenu(false); });
+    diedId_ = kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::HudHub, [this](const PlayerDied& death) {
+        if (death.local) UIOnDeath();
+    });
+    protectionId_ = kx_EventHandler::onLocalSpawnProtection.Add(this, [this](int seconds) { OnSpawnCount(seconds); });
 }
 
 void kx_UIReferences::OnDisable() {
@@ -135,6 +139,8 @@ void kx_UIReferences::OnDisable() {
     kx_EventHandler::onLocalPlayerDeath.Remove(deathId_);
     kx_EventHandler::onRoundEnd.Remove(roundEndId_);
     kx_RoomCallbacks::LeftRoom.Remove(leftRoomId_);
+    kx_EventHandler::onPlayerDied.Remove(diedId_);
+    kx_EventHandler::onLocalSpawnProtection.Remove(protectionId_);
 }
 
 // Set-up --------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ namespace Vantor {
 void kx_DropDispacher::OnEnable() {
     busId_ = kx_EventHandler::onAirKit.Add(this, [this](const engine::Vector3& at, int kit) { SendDevilery(at, kit); });
     netId_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::SupplyDrop, this,
-                                                [this](const engine::net::NetHashtable& data) { OnDropEvent(data); });
+                                                [this](const engine::net::NetHashtable& data, std::int32_t sender) { OnDropEvent(data, sender); });
 }
 
 void kx_DropDispacher::OnDisable() {
@@ -30,7 +30,7 @@ void kx_DropDispacher::SendDevilery(const engine::Vector3& position, int kitID) 
     if (kx_RoomNetwork* net = kx_RoomNetwork::Instance()) net->SendDataOverNetwork(EventCodes::SupplyDrop, data);
 }
 
-void kx_DropDispacher::OnDropEvent(const engine::net::NetHashtable& data) {
+void kx_DropDispacher::OnDropEvent(const engine::net::NetHashtable& data, std::int32_t sender) {
     const engine::net::NetValue* pos = data.Find("pos");
     const engine::net::NetValue* kit = data.Find("kit");
     const engine::Vector3* position = pos ? pos->Get<engine::Vector3>() : nullptr;
@@ -60,7 +60,7 @@ void kx_DropDispacher::OnDropEvent(const engine::net::NetHashtable& data) {
     drop_data.DropPrefab = info.Prefab;
     // The same on every client that receives this event.
     drop_data.ItemName = engine::Format("{0} [{1} {2:F2} {3:F2} {4:F2}]", info.Name,
-                                        static_cast<int>(kx_RoomNetwork::CurrentEventSender()), position->x,
+                                        static_cast<int>(sender), position->x,
                                         position->y, position->z);
     drop->Dispatch(drop_data);
 }

@@ -29,7 +29,7 @@ public:
     void OnDisable() override;
 
     void SendDevilery(const engine::Vector3& position, int kitID);
-    void OnDropEvent(const engine::net::NetHashtable& data);
+    void OnDropEvent(const engine::net::NetHashtable& data, std::int32_t sender);
 
 private:
     std::uint64_t busId_ = 0;

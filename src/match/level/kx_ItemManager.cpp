@@ -15,9 +15,9 @@ void kx_ItemManager::OnEnable() {
     kx_RoomNetwork* net = kx_RoomNetwork::Instance();
     if (!net || !kx_RoomNetwork::IsConnected()) return;
     createdId_ = net->AddCallback(EventCodes::NetworkItemCreated, this,
-                                  [this](const NetHashtable& data) { OnItemCreated(data); });
+                                  [this](const NetHashtable& data, std::int32_t) { OnItemCreated(data); });
     changedId_ = net->AddCallback(EventCodes::NetworkItemChanged, this,
-                                  [this](const NetHashtable& data) { OnItemChanged(data); });
+                                  [this](const NetHashtable& data, std::int32_t) { OnItemChanged(data); });
 }
 
 void kx_ItemManager::OnDisable() {

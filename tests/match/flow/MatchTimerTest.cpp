@@ -92,7 +92,7 @@ TEST_F(MatchTimerTest, TheCountdownCountsFromTheMasterToEveryClient) {
     Join(2);
     for (int i = 0; i < 3; ++i)
         Do(i, [&, i] {
-            kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&, i](const NetHashtable& d) {
+            kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&, i](const NetHashtable& d, std::int32_t) {
                 counts[static_cast<std::size_t>(i)].push_back(d.ValueOr<std::int32_t>("c", -1));
                 when[static_cast<std::size_t>(i)].push_back(engine::Time::time());
             });

@@ -78,7 +78,7 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
     ASSERT_TRUE(scene) << error;
     EXPECT_EQ(*scene, "Depot");
     std::vector<int> counts;
-    kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&](const net::NetHashtable& d) {
+    kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&](const net::NetHashtable& d, std::int32_t) {
         counts.push_back(d.ValueOr<std::int32_t>("c", -1));
     });
     ASSERT_TRUE(SceneManager::LoadScene(*scene));

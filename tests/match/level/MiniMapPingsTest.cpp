@@ -34,7 +34,7 @@ protected:
         auto count = std::make_shared<int>(0);
         Do(i, [count] {
             kx_RoomNetwork::AddNetworkCallback(kx_SimplePing::NETWORK_EVENT_CODE, nullptr,
-                                               [count](const engine::net::NetHashtable&) { ++*count; });
+                                               [count](const engine::net::NetHashtable&, std::int32_t) { ++*count; });
         });
         return count;
     }

@@ -31,7 +31,7 @@ void kx_SimplePing::OnEnable() {
     kx_NetworkHelper::OnEnable();
     buttonId_ = kx_TouchHelper::OnMapPoint.Add(this, [this] { OnMapPoint(); });
     eventId_ = kx_RoomNetwork::AddNetworkCallback(NETWORK_EVENT_CODE, this,
-                                                  [this](const NetHashtable& data) { OnPingEvent(data); });
+                                                  [this](const NetHashtable& data, std::int32_t) { OnPingEvent(data); });
 }
 
 void kx_SimplePing::OnDisable() {

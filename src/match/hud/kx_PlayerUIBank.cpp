@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "match/hud/kx_UIReferences.h"
 #include "match/hud/kx_WeaponLoadoutUIBase.h"
 #include "platform/math/Mathf.h"
@@ -18,6 +19,9 @@ void kx_PlayerUIBank::Awake() {
             ShowHealth(health, maxHealth, armor, maxArmor, color);
         });
     kx_EventHandler::onLocalDamageOverlay.Add(this, [this](float strength) { ShowDamageOverlay(strength); });
+    kx_HudEvents::onLocalStateIcon.Add(this, [this](const std::shared_ptr<engine::Sprite>& icon) {
+        if (engine::ui::Image* image = PlayerStateIcon.get()) image->SetSprite(icon);
+    });
 }
 
 void kx_PlayerUIBank::ShowHealth(int health, int maxHealth, int armor, int maxArmor, const engine::Color& color) {

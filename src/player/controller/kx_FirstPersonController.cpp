@@ -5,9 +5,9 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
-#include "match/hud/kx_InputInteractionIndicator.h"
 #include "match/level/kx_Ladder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -26,8 +26,6 @@
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_Input.h"
 #include "player/input/kx_TouchHelper.h"
-#include "match/hud/kx_PlayerUIBank.h"
-#include "match/hud/kx_UIReferences.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 #include "player/kx_PlayerReferences.h"
 #include "weapons/guns/kx_Gun.h"
@@ -736,9 +734,7 @@ void kx_FirstPersonController::PlayClip(const std::shared_ptr<engine::AudioClip>
 }
 
 void kx_FirstPersonController::SetStateIcon(const std::shared_ptr<engine::Sprite>& icon) {
-    kx_UIReferences* hud = kx_UIReferences::Instance();
-    kx_PlayerUIBank* bank = hud ? hud->PlayerUI() : nullptr;
-    if (engine::ui::Image* image = bank ? bank->PlayerStateIcon.get() : nullptr) image->SetSprite(icon);
+    kx_HudEvents::onLocalStateIcon.Raise(icon);
 }
 
 void kx_FirstPersonController::PlayFootStepSound() {
@@ -793,8 +789,8 @@ void kx_FirstPersonController::OnTriggerEnter(engine::Collider& other) {
 void kx_FirstPersonController::ToggleClimbing() {
     isClimbing = !isClimbing;
     State = isClimbing ? PlayerState::Climbing : PlayerState::Idle;
-    if (isClimbing) kx_InputInteractionIndicator::ShowIndication(kx_Input::GetButtonName("Jump"), kLadderPrompt);
-    else kx_InputInteractionIndicator::SetActiveIfSame(false, kLadderPrompt);
+    if (isClimbing) kx_HudEvents::onInteractionPrompt.Raise(true, kx_Input::GetButtonName("Jump"), kLadderPrompt);
+    else kx_HudEvents::onInteractionPrompt.Raise(false, std::string(), kLadderPrompt);
 }
 
 void kx_FirstPersonController::ClimbingStep() {

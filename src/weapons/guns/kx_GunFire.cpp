@@ -21,6 +21,7 @@
 #include "player/input/kx_TouchHelper.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_AutoWeaponFire.h"
 #include "weapons/guns/kx_CustomGunBase.h"
 #include "weapons/guns/kx_Gun.h"
@@ -317,7 +318,7 @@ void kx_Gun::FireOneShot() {
         if (auto* sync = hub->playerNetwork.get())
             sync->ReplicateFire(type, spawn.ProjectedHitPoint, BulletSettings.Inaccuracity);
     if (type != GunType::Grenade) PlayClip(FireSound, engine::Random::Range(1.0f, 1.5f));
-    kx_EventHandler::DispatchLocalPlayerFire(GunID);
+    RaiseLocalShot(*this, GunID);
     if (bulletsLeft() <= 0) Reload(0.2f);
 }
 

@@ -22,6 +22,7 @@
 #include "player/input/kx_TouchHelper.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/loadouts/kx_ClassManager.h"
 #include "weapons/loadouts/kx_WeaponSlotRuler.h"
@@ -92,7 +93,7 @@ void kx_GunManager::Start() {
     }
     if (kx_Gun* gun = SlotGun(currentWeaponIndex)) {
         TakeWeapon(gun, false);
-        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+        RaiseWeaponChanged(*this, gun->GunID);
     }
     kx_GameManager* gm = kx_GameManager::Instance();
     if (gm && gm->GameMatchState == MatchState::Waiting && !gm->IsLocalPlaying) BlockAllWeapons();
@@ -195,7 +196,7 @@ engine::Routine kx_GunManager::ChangeRoutine(int fromSlot, int toSlot, engine::R
     changing_ = false;
     if (kx_Gun* gun = next.get()) {
         TakeWeapon(gun, true);
-        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+        RaiseWeaponChanged(*this, gun->GunID);
     } else {
         CanSwich = true;
     }
@@ -246,7 +247,7 @@ void kx_GunManager::ChangeToInstant(int index) {
     if (!gun) return;
     if (kx_Gun* inHand = SlotGun(currentWeaponIndex)) inHand->gameObject()->SetActive(false);
     gun->gameObject()->SetActive(true);
-    kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+    RaiseWeaponChanged(*this, gun->GunID);
     AddWeaponToSlot(currentWeaponIndex, gun, true);
 }
 
@@ -289,7 +290,7 @@ void kx_GunManager::UnEquipEverything() {
         crosshair->Show(false);
         crosshair->Block = true;
     }
-    kx_EventHandler::ChangeWeaponEvent(-1);
+    RaiseWeaponChanged(*this, -1);
     if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->ClearSlots(kx_WeaponLoadoutUIBase::LoadoutFlags::None);
 }
 
@@ -488,7 +489,7 @@ engine::Routine kx_GunManager::PickUpRoutine(engine::Ref<kx_Gun> current, engine
     if (kx_Gun* gun = next.get()) {
         TakeWeapon(gun, true);
         DropGun(replaced.get());
-        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+        RaiseWeaponChanged(*this, gun->GunID);
     }
     CanSwich = true;
 }
@@ -567,7 +568,7 @@ void kx_GunManager::OnReturnCurrentWeapon() {
     CurrentGun = gun;
     CanSwich = true;
     isFastFire = false;
-    kx_EventHandler::ChangeWeaponEvent(gun ? gun->GunID : -1);
+    RaiseWeaponChanged(*this, gun ? gun->GunID : -1);
 }
 
 engine::AudioSource* kx_GunManager::GetFireAudioSource() {

@@ -19,6 +19,7 @@
 #include "player/health/IVantorDamageable.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_RecoilBase.h"
@@ -117,7 +118,7 @@ void kx_Gun::FireOneProjectile(const Vector3& angularVelocity) {
         if (auto* projectile = copy->GetComponent<kx_ProjectileBase>()) projectile->InitProjectile(BulletSettings);
     }
     grenadeFired = false;
-    kx_EventHandler::DispatchLocalPlayerFire(GunID);
+    RaiseLocalShot(*this, GunID);
 }
 
 engine::Routine kx_Gun::FastGrenadeFire(std::function<void()> callBack) {
@@ -188,7 +189,7 @@ float kx_Gun::KnifeFire(bool quickFire) {
         OnFireCommons();
         if (auto* crosshair = kx_CrosshairBase::Instance()) crosshair->OnFire();
         isFiring = false;
-        kx_EventHandler::DispatchLocalPlayerFire(GunID);
+        RaiseLocalShot(*this, GunID);
         if (nextFireTime <= before) break;  // a zero fire rate strikes once
     }
     return result;

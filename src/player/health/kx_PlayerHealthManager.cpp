@@ -9,6 +9,7 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_Guarded.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_Extensions.h"
@@ -228,14 +229,12 @@ void kx_PlayerHealthManager::GetDamage(const DamageData& damageData) {
     engine::net::NetworkView* view = View();
     if (counts && protecTime <= 0 && CurrentMatchState() != MatchState::Waiting) {
         if (!view) return;
-        try {
+        GuardedCall("Error in Sync Damage Real Player", [&] {
             view->RPC(kSyncDamage, engine::net::RpcTarget::AllBuffered, damageData.Damage, damageData.From,
                       NetValue::FromEnum(damageData.Cause, kDamageCauseNetTypeId), damageData.Direction,
                       damageData.isHeadShot, damageData.GunID,
                       engine::net::PlayerRef{kx_RoomNetwork::LocalPlayer() ? kx_RoomNetwork::LocalPlayer()->actorNumber() : 0});
-        } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("Error in Sync Damage Real Player: ") + e.what());
-        }
+        });
         return;
     }
     if (!isMine())
@@ -301,11 +300,8 @@ void kx_PlayerHealthManager::SyncDamage(int damage, const std::string& from, Dam
         kx_Vantor::LocalPlayer::SetIsAlive(false);
         kx_EventHandler::DispatchPlayerLocalDeathEvent();
     }
-    try {
-        Die(lastDamageGiverActor, headShot, cause, gunID, direction, sender);
-    } catch (const std::exception& e) {
-        engine::Debug::LogError("Player Damage Issue " + (sender ? sender->nickName() : std::string()) + ": " + e.what());
-    }
+    GuardedCall("Player Damage Issue " + (sender ? sender->nickName() : std::string()),
+                [&] { Die(lastDamageGiverActor, headShot, cause, gunID, direction, sender); });
 }
 
 void kx_PlayerHealthManager::PlayHitSound(DamageCause cause) {

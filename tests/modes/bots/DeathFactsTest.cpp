@@ -180,10 +180,10 @@ TEST_F(DeathFacts, AListenerDestroyedDuringTheRaiseIsSkippedAndAThrowingOneIsLog
         kx_KillStreakManager* counter = kx_KillStreakManager::Instance();
         counter->currentStreak = 3;
         // After the kill feed: destroys the kill-streak counter; at the kill cam's place: one that throws;
-        // after the counter's place: reads the counter (detached, still in memory during the raise).
+        // after the counter's place: reads the counter (detached at once, its memory kept while the raise runs).
         engine::GameObject* saboteur = engine::GameObject::Create("Saboteur");
         kx_EventHandler::onPlayerDied.Add(saboteur, kx_ListenerOrder::KillFeed,
-                                          [counter](const PlayerDied&) { engine::Destroy(counter); });
+                                          [counter](const PlayerDied&) { engine::DestroyImmediate(counter); });
         kx_EventHandler::onPlayerDied.Add(saboteur, kx_ListenerOrder::KillCam, [](const PlayerDied&) {
             throw std::runtime_error("listener broke");
         });

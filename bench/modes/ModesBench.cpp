@@ -1,6 +1,6 @@
 // A ten-minute offline team deathmatch on Depot against 16 bots, in game time
 // at a fixed 1/60 s: simulated seconds per CPU second, peak resident memory
-// and the kills of the match; its first minute drawn offscreen; and half a
+// and the kills of the match; its first 20 s drawn offscreen; and half a
 // minute of it at real time, as the share of one core it takes. The room holds 16 players without automatic
 // teams, so the local player takes no side and the bots fill both teams.
 #include <benchmark/benchmark.h>
@@ -71,8 +71,9 @@ double WallSeconds() {
 
 // An offline TDM of `matchSeconds` on Depot with 16 bots, stepped at a fixed
 // 1/60 s: as fast as it goes (headless or drawn offscreen at 1280x720), or at
-// real time for `wallSeconds` (sleeping to each frame's due time).
-MatchFigures PlayMatch(RunKind run, int matchSeconds, double wallSeconds = 0) {
+// real time (sleeping to each frame's due time); `limitSeconds` (game or wall
+// time) cuts it short.
+MatchFigures PlayMatch(RunKind run, int matchSeconds, double limitSeconds = 0) {
     const std::filesystem::path profile =
         std::filesystem::temp_directory_path() / ("vantor-bench-modes-" + std::to_string(::getpid()));
     std::filesystem::create_directories(profile);
@@ -103,9 +104,9 @@ MatchFigures PlayMatch(RunKind run, int matchSeconds, double wallSeconds = 0) {
         const int frames = (matchSeconds + 10) * 60;  // the match and its start
         const double frame = 1.0 / 60.0;
         for (int f = 0; f < frames && !client.hasQuit(); ++f) {
+            if (limitSeconds > 0 && f * frame >= limitSeconds) break;
             if (run == RunKind::Realtime) {
                 const double due = wallStart + f * frame;
-                if (due - wallStart >= wallSeconds) break;
                 const double wait = due - WallSeconds();
                 if (wait > 0) ::usleep(static_cast<useconds_t>(wait * 1e6));
             }
@@ -142,11 +143,11 @@ void BM_OfflineTeamDeathmatch16Bots(benchmark::State& state) {
 }
 BENCHMARK(BM_OfflineTeamDeathmatch16Bots)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The first minute of the same match drawn offscreen at 1280x720 on the
-// software renderer: frames per CPU second and per wall second.
+// The first 20 seconds of the same match drawn offscreen at 1280x720 on the
+// software renderer: frames per wall second and CPU per frame.
 void BM_OfflineTeamDeathmatch16BotsOffscreen(benchmark::State& state) {
     for (auto _ : state) {
-        const MatchFigures m = PlayMatch(RunKind::Offscreen, 60);
+        const MatchFigures m = PlayMatch(RunKind::Offscreen, kMatchSeconds, 20);
         if (!m.error.empty()) state.SkipWithError(m.error.c_str());
         Report(state, m);
         const double frames = m.simulated * 60;

@@ -190,7 +190,8 @@ TEST_F(UITest, PointersCastOnlyWhenThereIsInputOrTheUIChanged) {
         {"pressed", [&] { input.PressMouseButton(0); }, true, {}},
         {"released", [&] { input.ReleaseMouseButton(0); }, true, {}},
         {"still again", [] {}, false, {}},
-        {"A turned off under the pointer", [&] { a->SetActive(false); }, true, {"exit A"}},
+        // An inactive object takes no events, its exit included.
+        {"A turned off under the pointer", [&] { a->SetActive(false); }, true, {}},
         {"B appears under the pointer", [&] { b = hoverable("B", {0, 0}); }, true, {"enter B"}},
         {"B destroyed", [&] { DestroyImmediate(b); }, true, {}},
         {"A back on", [&] { a->SetActive(true); }, true, {"enter A"}},

@@ -160,8 +160,9 @@ TEST_F(LayoutRects, HudSettingsAndEndScreenMatchAFullRebuild) {
         EXPECT_GT(dirty.size(), 100u);
         EXPECT_EQ(Differences(dirty, RectsAfterAFullRebuild()), 0) << "after the screen size changed";
 
-        // New contents: the first active text of each screen gets longer.
-        for (GameObject* root : {settings, endScreen}) {
+        // New contents: the first shown text of the settings screen and of the HUD (the end
+        // screen's texts wait for the match's end) gets longer.
+        for (GameObject* root : {settings, endScreen->transform()->parent()->gameObject()}) {
             ui::Text* text = nullptr;
             for (ui::Text* t : root->GetComponentsInChildren<ui::Text>())
                 if (!text) text = t;

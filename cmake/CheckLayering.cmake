@@ -6,6 +6,11 @@
 #   CMakeLists.txt does not name among its dependencies (DEPS or PRIVATE_DEPS).
 # An engine library is a folder under src/platform whose CMakeLists.txt calls vantor_library; its
 # files are those below it that no deeper library folder holds (web/testing is its own library).
+# - a file of a game folder includes a header of a folder it may not use (see "The game folders'
+#   direction" below) and cmake/UpwardIncludes.txt does not list that include, or
+# - cmake/UpwardIncludes.txt lists an include the tree no longer has (the list only shrinks).
+# The current upward includes, written in the list's own form (regenerates the list exactly):
+#   cmake -DSOURCE_DIR=. -DWRITE_UPWARD=cmake/UpwardIncludes.txt -P cmake/CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -89,7 +94,10 @@ foreach(file IN LISTS files)
 endforeach()
 
 list(LENGTH files checked)
+include("${CMAKE_CURRENT_LIST_DIR}/GameFolders.cmake")
 if(faults GREATER 0)
   message(FATAL_ERROR "layering: ${faults} include(s) cross a wall (${checked} files checked)")
 endif()
 message("layering: ${checked} files of the engine layer keep to their walls")
+message("layering: ${game_checked} files of the game folders keep their direction "
+        "(${upward_listed} upward includes listed in cmake/UpwardIncludes.txt)")

@@ -5,7 +5,7 @@
 #   player -> foundation;  weapons -> player;  match -> player, weapons
 #   hud (match/hud) -> match, player, weapons;  modes -> match, player, weapons
 #   vehicles -> player, weapons, match
-#   accounts, progression, community, web3 -> foundation and what each declares below
+#   accounts, progression, community, web3 -> foundation and what each one's CMakeLists.txt declares
 #   content -> everything (apps/ and tests/ are not checked)
 # The upward includes of today are listed in cmake/UpwardIncludes.txt, one "file: include" a line
 # (both relative to src/, the include as it resolves); an include that is neither allowed nor
@@ -17,11 +17,19 @@ set(game_uses_match player weapons)
 set(game_uses_hud match player weapons)
 set(game_uses_modes match player weapons)
 set(game_uses_vehicles player weapons match)
-# The service folders: what each of them declares it builds on.
-set(game_uses_accounts foundation community)  # a signed-in user carries its clan
-set(game_uses_progression foundation accounts)
-set(game_uses_community foundation)
-set(game_uses_web3 foundation)
+# The service folders build on foundation and on what their CMakeLists.txt declares with
+# vantor_game_folder(NAME USES folder...) (see cmake/Vantor.cmake).
+foreach(folder IN ITEMS accounts progression community web3)
+  set(game_uses_${folder} foundation)
+  set(list "${SOURCE_DIR}/src/${folder}/CMakeLists.txt")
+  if(EXISTS "${list}")
+    file(READ "${list}" text)
+    if(text MATCHES "vantor_game_folder\\([ \t\r\n]*${folder}[ \t\r\n]+USES([^)]*)\\)")
+      string(REGEX MATCHALL "[a-z0-9_]+" declared "${CMAKE_MATCH_1}")
+      list(APPEND game_uses_${folder} ${declared})
+    endif()
+  endif()
+endforeach()
 set(game_uses_content foundation player weapons match hud modes vehicles accounts progression
     community web3)
 set(game_checked_folders foundation player weapons match hud modes vehicles accounts progression

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_KillFeedBase.h"
 #include "platform/core/Log.h"

@@ -93,3 +93,16 @@ if(NOT rc EQUAL 0 OR NOT written STREQUAL "player/kx_Aim.cpp: match/hud/kx_Hud.h
   message(FATAL_ERROR "game-regenerate: wrote \"${written}\" (exit ${rc})")
 endif()
 expect(game-regenerate passes)
+
+# A service folder builds on foundation and on what its CMakeLists.txt declares.
+set(services ${game}
+  src/community/kx_Clan.h "#pragma once\n#include \"foundation/Game.h\""
+  src/accounts/kx_User.h "#pragma once\n#include \"community/kx_Clan.h\"")
+tree(service-undeclared ${services})
+expect(service-undeclared fails)
+tree(service-declared ${services} src/accounts/CMakeLists.txt "vantor_game_folder(accounts USES community)")
+expect(service-declared passes)
+# declaring community for accounts gives it community and foundation, not the match
+tree(service-beyond ${services} src/accounts/CMakeLists.txt "vantor_game_folder(accounts USES community)"
+     src/accounts/kx_Lobby.cpp "#include \"match/kx_Flow.h\"")
+expect(service-beyond fails)

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 using namespace Vantor;

@@ -184,7 +184,7 @@ void kx_AIShooterHealth::ApplyDamage(int damage, const std::string& weaponName, 
     if (viewID != LastActorEnemy) brain->FocusOnSingleTarget = false;
     LastActorEnemy = viewID;
     if (kx_RoomNetwork::IsMasterClient()) brain->OnGetHit(direction);
-    if (viewID == kx_GameManager::LocalPlayerViewID && !fromBot) {
+    if (viewID == kx_Vantor::LocalPlayer::ViewID() && !fromBot) {
         if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->OnHit();
         if (Audio::kx_AudioController* audio = Audio::kx_AudioController::Instance()) audio->PlayClip("body-hit");
         VantorHitData hit;
@@ -245,7 +245,7 @@ void kx_AIShooterHealth::Die(int viewID, bool fromBot, bool isHeadShot, std::str
     std::string killerName;
     if (fromBot && master)
         CreditBotKiller(viewID, weaponName, isHeadShot, killerName);
-    else if (!fromBot && viewID == kx_GameManager::LocalPlayerViewID)
+    else if (!fromBot && viewID == kx_Vantor::LocalPlayer::ViewID())
         CreditLocalPlayer(weaponName, isHeadShot);
 
     const kx_GameData* data = kx_GameData::Instance();
@@ -333,7 +333,7 @@ void kx_AIShooterHealth::MakeDamageRepeting() {
         record.Cause = DamageCause::Map;
         record.Direction = engine::Vector3{};
     }
-    DoDamage(repetingDamageInfo->Damage, kBurn, record.Direction, kx_GameManager::LocalPlayerViewID, false,
+    DoDamage(repetingDamageInfo->Damage, kBurn, record.Direction, kx_Vantor::LocalPlayer::ViewID(), false,
              kx_Vantor::LocalPlayer::Team, false);
 }
 

@@ -9,7 +9,7 @@
 #include "match/hud/kx_UIReferences.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/net/NetworkView.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

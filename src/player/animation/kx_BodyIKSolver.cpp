@@ -11,10 +11,17 @@ using engine::AvatarIKGoal;
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
-float Approach(float from, float to, float b) { return from + (to - from) * b; }
-float Rate(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
-}  // namespace
+float kx_BodyIKSolver::Rate(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
+
+void kx_BodyIKSolver::ChooseHeadTarget(engine::Transform* target) {
+    if (!target) {
+        m_headTarget = Target.get();
+        IsCustomHeadTarget = false;
+    } else {
+        m_headTarget = target;
+        IsCustomHeadTarget = true;
+    }
+}
 
 void kx_BodyIKSolver::TakeBones(engine::Animator& a) {
     m_headTransform = a.GetBoneTransform(engine::HumanBodyBones::Head);

@@ -37,8 +37,16 @@ public:
     engine::Ref<engine::Transform> m_headTransform;
     engine::Ref<engine::Transform> rightUpperArm;
     float deltaTime = 0.02f;
+    // The head's look target: the custom one given, else Target.
+    mutable bool IsCustomHeadTarget = false;
+    mutable engine::Ref<engine::Transform> m_headTarget;
 
 protected:
+    // A custom head target, or back to Target with none.
+    void ChooseHeadTarget(engine::Transform* target);
+    // `from` moved the fraction `b` of the way to `to`; a per-second rate as this frame's fraction.
+    static float Approach(float from, float to, float b) { return from + (to - from) * b; }
+    static float Rate(float perSecond, float dt);
     // The head and right upper arm bones of the animator.
     void TakeBones(engine::Animator& a);
     // Layer 0: the look-at weights, and the look point eased toward `look`.

@@ -19,11 +19,6 @@ using engine::AvatarIKHint;
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
-float Approach(float from, float to, float b) { return from + (to - from) * b; }
-float Rate(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
-}  // namespace
-
 kx_PlayerReferences* kx_PlayerIK::References() {
     if (!m_playerReferences) m_playerReferences = GetComponentInParent<kx_PlayerReferences>(true);
     return m_playerReferences.get();
@@ -58,15 +53,7 @@ engine::Transform* kx_PlayerIK::HeadLookTarget() const {
     return m_headTarget.get();
 }
 
-void kx_PlayerIK::SetHeadLookTarget(engine::Transform* target) {
-    if (!target) {
-        m_headTarget = Target.get();
-        IsCustomHeadTarget = false;
-    } else {
-        m_headTarget = target;
-        IsCustomHeadTarget = true;
-    }
-}
+void kx_PlayerIK::SetHeadLookTarget(engine::Transform* target) { ChooseHeadTarget(target); }
 
 kx_PlayerNetwork* kx_PlayerIK::PlayerSync() {
     kx_PlayerReferences* hub = References();

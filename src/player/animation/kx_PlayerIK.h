@@ -37,14 +37,11 @@ public:
     engine::Vector3 leftFeetRotationOffset;
     engine::Vector3 rightFeetRotationOffset;
 
-    // Read by the const HeadLookTarget, which stores the default target.
-    mutable bool IsCustomHeadTarget = false;
     engine::Ref<engine::Transform> RightFeed;
     engine::Ref<engine::Transform> LeftFeed;
     float lFootIKWeight = 0;
     float rFootIKWeight = 0;
     engine::Ref<kx_PlayerAnimationsBase> PlayerAnimation;
-    mutable engine::Ref<engine::Transform> m_headTarget;
     engine::Ref<engine::Transform> m_leftArmRef;
     engine::Ref<engine::Transform> oldLHTarget;
     engine::RaycastHit footRaycast;

@@ -30,15 +30,7 @@ engine::Transform* kx_PlayerShadowIK::HeadLookTarget() {
     return m_headTarget.get();
 }
 
-void kx_PlayerShadowIK::SetHeadLookTarget(engine::Transform* target) {
-    if (!target) {
-        m_headTarget = Target.get();
-        IsCustomHeadTarget = false;
-    } else {
-        m_headTarget = target;
-        IsCustomHeadTarget = true;
-    }
-}
+void kx_PlayerShadowIK::SetHeadLookTarget(engine::Transform* target) { ChooseHeadTarget(target); }
 
 void kx_PlayerShadowIK::Start() {
     kx_PlayerReferences* hub = References();

@@ -24,11 +24,9 @@ class kx_PlayerReferences;
 class kx_PlayerShadowIK : public kx_Behaviour, public kx_BodyIKSolver {
     KX_BEHAVIOUR(kx_PlayerShadowIK)
 public:
-    bool IsCustomHeadTarget = false;
     std::shared_ptr<kx_BodyIKHandler> CustomArmsIKHandler;
     bool ControlArmsWithIK = true;
     engine::Ref<kx_PlayerLegs> playerLegs;
-    engine::Ref<engine::Transform> m_headTarget;
     engine::Ref<kx_PlayerIK> playerIKSource;
     engine::Vector3 leftHandPos;
     engine::Quaternion leftHandRot = engine::Quaternion::identity();

@@ -108,7 +108,7 @@ endforeach()
 list(LENGTH files checked)
 include("${CMAKE_CURRENT_LIST_DIR}/GameFolders.cmake")
 if(faults GREATER 0)
-  message(FATAL_ERROR "layering: ${faults} include(s) cross a wall (${checked} files checked)")
+  message(FATAL_ERROR "layering: ${faults} include(s) cross a wall (${checked} engine and ${game_checked} game files checked)")
 endif()
 message("layering: ${checked} files of the engine layer keep to their walls")
 message("layering: ${game_checked} files of the game folders keep their direction "

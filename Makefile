@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 SECONDS_TO_RUN ?= 900
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --no-tests=error
 
-.PHONY: all bootstrap build build-asan build-clang run test test-default test-asan bench clean
+.PHONY: all bootstrap build build-asan build-clang run test test-default test-asan bench clean upward-includes
 
 all: build
 
@@ -44,3 +44,7 @@ bench: build
 
 clean:
 	rm -rf build
+
+# Rewrites cmake/UpwardIncludes.txt from the tree (the game folders' includes against their direction).
+upward-includes:
+	cmake -DSOURCE_DIR=. -DWRITE_UPWARD=cmake/UpwardIncludes.txt -DSUMMARY=ON -P cmake/CheckLayering.cmake

@@ -38,6 +38,8 @@ function(vantor_test name)
   add_executable(${name} ${srcs} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main vantor_warnings Threads::Threads)
   target_compile_definitions(${name} PRIVATE VANTOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Shared game fixtures: #include "support/MatchScenario.h" from any test folder.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -55,4 +57,17 @@ function(vantor_bench name)
   endif()
   add_executable(${name} ${srcs} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark_main vantor_warnings Threads::Threads)
+endfunction()
+
+# vantor_game_folder(NAME USES folders...): the game folders a service folder (accounts,
+# progression, community, web3) builds on besides foundation. Its sources are part of vantor_game;
+# the call only declares the direction, which the layering test reads (cmake/GameFolders.cmake).
+function(vantor_game_folder name)
+  cmake_parse_arguments(A "" "" "USES" ${ARGN})
+  set(known foundation player weapons match hud modes vehicles accounts progression community web3)
+  foreach(used IN LISTS A_USES)
+    if(NOT used IN_LIST known)
+      message(FATAL_ERROR "vantor_game_folder(${name}): no game folder '${used}'")
+    endif()
+  endforeach()
 endfunction()

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_KillFeedBase.h"
 #include "platform/core/Log.h"

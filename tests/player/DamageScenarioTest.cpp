@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Format.h"

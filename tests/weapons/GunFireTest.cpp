@@ -2,7 +2,7 @@
 // single-shot and burst weapons, the sprint delay, the spawn point, the
 // fire-mode switch, and the shot record each bullet keeps.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/events/kx_EventHandler.h"
 

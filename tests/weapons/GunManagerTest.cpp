@@ -2,7 +2,7 @@
 // each style, skipping empty and unusable slots, bounds, refills and the
 // weapon-change event.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"

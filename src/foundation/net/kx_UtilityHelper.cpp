@@ -7,7 +7,6 @@
 #include "platform/app/Display.h"
 #include "platform/web/WebRequest.h"
 #include "platform/scene/SceneManager.h"
-#include "weapons/fx/kx_BulletDecalBase.h"
 
 namespace Vantor {
 
@@ -43,11 +42,6 @@ bool kx_UtilityHelper::IsNetworkError(const engine::WebRequest& request) {
     const engine::WebResult r = request.result();
     return r == engine::WebResult::ConnectionError || r == engine::WebResult::ProtocolError ||
            r == engine::WebResult::DataProcessingError;
-}
-
-void kx_UtilityHelper::DetachChildDecals(engine::GameObject* object) {
-    if (!object) return;
-    for (kx_BulletDecalBase* decal : object->GetComponentsInChildren<kx_BulletDecalBase>(true)) decal->BackToOrigin();
 }
 
 bool kx_UtilityHelper::IsPlaying(const engine::Animator& animator) {

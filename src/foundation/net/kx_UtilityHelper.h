@@ -37,7 +37,7 @@ public:
     // The animator's current state has not passed its end, or a transition runs.
     static bool IsPlaying(const engine::Animator& animator);
     // Every bullet decal below the object goes back to the scene's decal ring
-    // (before the object goes, so that it does not take them with it).
+    // (before the object goes, so that it does not take them with it). Defined beside the decals.
     static void DetachChildDecals(engine::GameObject* object);
     // An editor aid; nothing in the running game.
     static void DrawWireArc(const engine::Vector3&, float, float, int, const engine::Vector3&) {}

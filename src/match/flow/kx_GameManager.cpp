@@ -52,7 +52,6 @@ int RoomPlayers() {
 }
 }  // namespace
 
-thread_local int kx_GameManager::LocalPlayerViewID = -1;
 thread_local int kx_GameManager::SuicideCount = 0;
 thread_local bool kx_GameManager::Joined = false;
 
@@ -163,7 +162,7 @@ void kx_GameManager::SubscribeFacts() {
         }
     });
     kx_EventHandler::onPlayerSpawned.Add(this, [](const PlayerSpawned& spawned) {
-        if (spawned.local) LocalPlayerViewID = spawned.view;
+        if (spawned.local) kx_Vantor::LocalPlayer::SetViewID(spawned.view);
     });
     kx_EventHandler::askMatchState.Add(this, [this] { return GameMatchState; });
     kx_EventHandler::onLocalHeadShotKill.Add(this, [this] { ++Headshots; });
@@ -305,7 +304,7 @@ bool kx_GameManager::InstancePlayer(const std::string& templateName, const engin
             LocalActor->AimPosition = settings->AimPositionReference->transform();
     kx_Vantor::LocalPlayer::VantorActor = LocalActor;
     // Whose hits are the local player's (the damage record's actor view id).
-    if (auto* view = player->GetComponent<engine::net::NetworkView>()) kx_Vantor::LocalPlayer::ViewID = view->viewId();
+    if (auto* view = player->GetComponent<engine::net::NetworkView>()) kx_Vantor::LocalPlayer::SetViewID(view->viewId());
     if (!Joined) engine::Debug::Log("Spawned with the player prefab: " + templateName);
     kx_EventHandler::DispatchPlayerLocalSpawnEvent();
     return true;

@@ -59,7 +59,6 @@ public:
     float StartPlayTime = 0;
     bool registered = false;
 
-    static thread_local int LocalPlayerViewID;
     static thread_local int SuicideCount;
     static thread_local bool Joined;
 

@@ -70,6 +70,10 @@ kx_GameManager* kx_AIMananger::Game() const { return kx_GameManager::Instance();
 // ---- creation ------------------------------------------------------------------------------
 
 void kx_AIMananger::Awake() {
+    VantorPlayer::SetBotStatsLookup([](const std::string& name) -> VantorBotProperties* {
+        auto* bots = kx_AIMananger::Instance();
+        return bots ? bots->GetBotStatistics(name) : nullptr;
+    });
     BotsNames.clear();
     for (std::string_view name : kx_GameTexts::RandomNames) BotsNames.emplace_back(name);
     RegisterCalls();

@@ -181,7 +181,7 @@ void kx_AIShooterHealth::ApplyDamage(int damage, const std::string& weaponName, 
     if (viewID != LastActorEnemy) brain->FocusOnSingleTarget = false;
     LastActorEnemy = viewID;
     if (kx_RoomNetwork::IsMasterClient()) brain->OnGetHit(direction);
-    if (viewID == kx_GameManager::LocalPlayerViewID && !fromBot) {
+    if (viewID == kx_Vantor::LocalPlayer::ViewID() && !fromBot) {
         if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->OnHit();
         ReportLocalHit(damage);
     }
@@ -236,7 +236,7 @@ void kx_AIShooterHealth::Die(int viewID, bool fromBot, bool isHeadShot, std::str
     std::string killerName;
     if (fromBot && master)
         CreditBotKiller(viewID, weaponName, isHeadShot, killerName);
-    else if (!fromBot && viewID == kx_GameManager::LocalPlayerViewID)
+    else if (!fromBot && viewID == kx_Vantor::LocalPlayer::ViewID())
         CreditLocalPlayer(weaponName, isHeadShot);
 
     const kx_GameData* data = kx_GameData::Instance();
@@ -251,7 +251,7 @@ void kx_AIShooterHealth::Die(int viewID, bool fromBot, bool isHeadShot, std::str
     death.killer = killerName;
     death.killerView = viewID;
     death.byBot = fromBot;
-    death.byLocalPlayer = !fromBot && viewID == kx_GameManager::LocalPlayerViewID;
+    death.byLocalPlayer = !fromBot && viewID == kx_Vantor::LocalPlayer::ViewID();
     death.weaponName = weaponName;
     death.headShot = isHeadShot;
     death.body = body;
@@ -315,7 +315,7 @@ void kx_AIShooterHealth::CreditLocalPlayer(std::string weaponName, bool isHeadSh
 // ---- repeated damage and removal ---------------------------------------------------------------
 
 void kx_AIShooterHealth::TakeRepetingDamage(DamageData& record) {
-    DoDamage(record.Damage, kBurn, record.Direction, kx_GameManager::LocalPlayerViewID, false,
+    DoDamage(record.Damage, kBurn, record.Direction, kx_Vantor::LocalPlayer::ViewID(), false,
              kx_Vantor::LocalPlayer::Team, false);
 }
 

@@ -190,6 +190,7 @@ void kx_PlayerHealthManager::OnDisable() {
 }
 
 void kx_PlayerHealthManager::Subscribe() {
+    if (const engine::net::NetworkView* view = View()) kx_Vantor::LocalPlayer::SetViewID(view->viewId());
     if (m_subscribed) return;
     m_subscribed = true;
     m_healthPickup = kx_EventHandler::onPickUpHealth.Add(this, [this](int amount) { SetHealth(amount, false); });

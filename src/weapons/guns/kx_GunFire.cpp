@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
@@ -298,7 +299,7 @@ void kx_Gun::RebuildBulletSettings() {
     BulletSettings.WeaponID = GunID;
     BulletSettings.DropFactor = bulletDropFactor;
     BulletSettings.Range = static_cast<float>(Range());
-    BulletSettings.ActorViewID = kx_GameManager::LocalPlayerViewID;
+    BulletSettings.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
     if (kx_GameManager* gm = kx_GameManager::Instance()) BulletSettings.VantorActor = gm->LocalActor;
 }
 

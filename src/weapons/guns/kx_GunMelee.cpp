@@ -2,6 +2,7 @@
 // a gun for a moment.
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
 #include "match/flow/kx_GameManager.h"
@@ -168,7 +169,7 @@ float kx_Gun::KnifeFire(bool quickFire) {
             damage.Cause = DamageCause::Player;
             damage.Direction = transform()->position();
             damage.GunID = GunID;
-            damage.ActorViewID = kx_GameManager::LocalPlayerViewID;
+            damage.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
             damage.From = kx_RoomNetwork::NickName();
             engine::GameObject* target = strike.transform() ? strike.transform()->gameObject() : nullptr;
             if (target && target->CompareTag("BodyPart")) {

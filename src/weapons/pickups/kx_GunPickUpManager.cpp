@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_RoomNetwork.h"
@@ -71,7 +72,7 @@ void kx_GunPickUpManager::ThrowGun(const ThrowData& throwData) {
     data.Set("type", std::int32_t{1});
     data.Set("name", kx_RoomNetwork::NickName() + std::to_string(engine::Random::Range(0, 9999)));
     data.Set("gunID", throwData.GunID);
-    data.Set("info", NetArray::Of(std::vector<std::int32_t>{spare, bullets, kx_GameManager::LocalPlayerViewID}));
+    data.Set("info", NetArray::Of(std::vector<std::int32_t>{spare, bullets, kx_Vantor::LocalPlayer::ViewID()}));
     data.Set("destroy", throwData.AutoDestroy);
     data.Set("origin", throwData.Origin);
     data.Set("dir", throwData.Direction);

@@ -8,7 +8,7 @@
 #include "match/flow/kx_CountDown.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManager.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

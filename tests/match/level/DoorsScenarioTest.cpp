@@ -17,7 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "player/controller/kx_FirstPersonController.h"
-#include "../../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 
 using namespace Vantor;
 using engine::Vector3;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "LevelScenario.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/hud/kx_MiniMapItem.h"
 #include "match/hud/minimap/kx_MiniMap.h"
@@ -40,7 +41,7 @@ protected:
     }
     void PingFrom(int i) {
         Do(i, [] {
-            Pings()->SendPing({3, 0, 3}, kx_GameManager::LocalPlayerViewID, kx_Vantor::LocalPlayer::Team, true, false);
+            Pings()->SendPing({3, 0, 3}, kx_Vantor::LocalPlayer::ViewID(), kx_Vantor::LocalPlayer::Team, true, false);
         });
         Steps(10);
     }

@@ -8,7 +8,7 @@
 #include "modes/deathmatch/kx_TeamDeathMatch.h"
 #include "modes/deathmatch/kx_TeamDeathMatchUI.h"
 #include "modes/elimination/kx_Elimination.h"
-#include "../ModeScenario.h"
+#include "support/ModeScenario.h"
 
 using namespace Vantor;
 using Vantor::GameModes::FreeForAll::kx_FreeForAllUI;

@@ -4,7 +4,7 @@
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_Extensions.h"
 #include "match/flow/kx_GameManager.h"
-#include "modes/bots/VantorBotProperties.h"
+#include "foundation/types/VantorBotProperties.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Format.h"

@@ -9,7 +9,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/hud/killcam/kx_KillCamUI.h"
-#include "modes/bots/VantorBotProperties.h"
+#include "foundation/types/VantorBotProperties.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Format.h"

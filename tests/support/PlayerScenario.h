@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "content/player/PlayerTemplates.h"
 #include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_KillFeedBase.h"
 #include "foundation/update/kx_UpdateManager.h"
@@ -135,7 +136,7 @@ protected:
             record.Actor = Net().LocalPlayer();
             auto* gm = Vantor::kx_GameManager::Instance();
             record.VantorActor = gm->LocalActor;
-            record.ActorViewID = Vantor::kx_GameManager::LocalPlayerViewID;
+            record.ActorViewID = Vantor::kx_Vantor::LocalPlayer::ViewID();
             record.Direction = gm->LocalPlayer ? gm->LocalPlayer.get()->transform()->position() : engine::Vector3{};
             box->ReceiveDamage(record);
         });

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "content/Scenes.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_RoomCallbacks.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "content/player/PlayerTemplates.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_RoomNetwork.h"

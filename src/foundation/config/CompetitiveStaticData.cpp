@@ -1,4 +1,4 @@
-#include "progression/ranks/CompetitiveStaticData.h"
+#include "foundation/config/CompetitiveStaticData.h"
 
 namespace Vantor {
 thread_local bool CompetitiveStaticData::IsCompetitiveMatchmaking = false;

@@ -9,7 +9,7 @@
 #include "match/flow/MatchScreens.h"
 #include "match/flow/kx_GameManager.h"
 #include "platform/net/NetValue.h"
-#include "../match/MatchScenario.h"
+#include "support/MatchScenario.h"
 
 namespace modetest {
 

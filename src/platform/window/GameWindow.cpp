@@ -1,5 +1,6 @@
 #include "platform/window/GameWindow.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include <SDL.h>
@@ -28,6 +29,17 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
             return nullptr;
         }
         w->sdlStarted_ = true;
+        // SDL falls back to its offscreen or dummy driver when there is no display; a window that
+        // nobody sees is refused unless SDL_VIDEODRIVER asks for that driver.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const std::string name = driver ? driver : "";
+        if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+            error = "no display to open a window on (SDL found only its '" + name +
+                    "' driver; set SDL_VIDEODRIVER=" + name + " to use it); --screenshot renders without one";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: a machine without pads still plays
         auto surface = SdlWindowSurface::Create(options.title, options.width, options.height, options.fullscreen, error);
         if (!surface) return nullptr;

@@ -84,6 +84,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 parsed.error = "--size needs WIDTHxHEIGHT (for example 1280x720), not '" + text + "'";
                 break;
             }
+            o.sizeGiven = true;
         } else if (arg == "--scene") {
             if (!value(o.scene)) break;
         } else if (arg == "--data") {

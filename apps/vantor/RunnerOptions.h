@@ -29,6 +29,7 @@ struct RunnerOptions {
     std::string screenshot;  // FILE; empty: none
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size was on the command line
     bool fullscreen = false;
     bool drawReport = false;  // log what each camera drew in the last frame
 };

@@ -196,9 +196,16 @@ bool RunnerSession::OpenWindow() {
     window_ = window::GameWindow::Open(*client_, wo, error);
     if (!window_) return Fail(kExitNoDisplay, "vantor: cannot draw: " + error);
     Debug::LogFormat("vantor: drawing to {0}, {1}x{2}", window_->description(), Screen::width(), Screen::height());
-    if (!options_.fullscreen && (Screen::width() != options_.width || Screen::height() != options_.height))
-        Debug::LogWarningFormat("vantor: the screen gave {0}x{1}, not the {2}x{3} asked for with --size", Screen::width(),
+    // A size the screen cannot give is played at the size it gives (or off the screen's edge), and said so.
+    int displayWidth = 0, displayHeight = 0;
+    const bool asked = options_.sizeGiven || !options_.fullscreen;
+    if (asked && (Screen::width() != options_.width || Screen::height() != options_.height))
+        Debug::LogWarningFormat("vantor: the screen gave {0}x{1}, not the {2}x{3} asked for", Screen::width(),
                                 Screen::height(), options_.width, options_.height);
+    else if (asked && window_->DisplaySize(displayWidth, displayHeight) &&
+             (options_.width > displayWidth || options_.height > displayHeight))
+        Debug::LogWarningFormat("vantor: the window of {0}x{1} is larger than the {2}x{3} screen; part of it is off the "
+                                "screen", options_.width, options_.height, displayWidth, displayHeight);
     if (options_.drawReport && window_->backend().renderer()) window_->backend().renderer()->SetReporting(true);
     return true;
 }

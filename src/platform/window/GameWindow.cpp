@@ -73,6 +73,16 @@ GameWindow::~GameWindow() {
     if (sdlStarted_) SDL_QuitSubSystem(window_ ? (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) : SDL_INIT_EVENTS);
 }
 
+bool GameWindow::DisplaySize(int& width, int& height) const {
+    if (!window_) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
 void GameWindow::SyncScreen() {
     if (!window_) {
         input_.SetScreen(Screen::width(), Screen::height(), 1, 1);

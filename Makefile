@@ -9,7 +9,7 @@ CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --no-tests=error
 # Where `make install` puts bin/ and share/vantor/.
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all bootstrap build build-asan build-clang build-programs run install test test-default test-asan bench clean
+.PHONY: all bootstrap build build-asan build-clang build-runner build-programs run install test test-default test-asan bench clean
 
 all: build
 
@@ -31,11 +31,15 @@ build-clang: bootstrap
 	cmake --build build/clang -j $(JOBS)
 
 # Only the programs and what they link, not the tests: a first run is quicker.
+build-runner: bootstrap
+	cmake --preset default >/dev/null
+	cmake --build build/default -j $(JOBS) --target vantor
+
 build-programs: bootstrap
 	cmake --preset default >/dev/null
 	cmake --build build/default -j $(JOBS) --target vantor vantor-roomd vantor-bundle
 
-run: build-programs
+run: build-runner
 	./build/default/apps/vantor/vantor --offline-match --seconds $(SECONDS_TO_RUN)
 
 install: build-programs

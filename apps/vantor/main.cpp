@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 #include "RunnerSession.h"
 
 int main(int argc, char** argv) {
-    const std::string program = argc > 0 ? argv[0] : "vantor";
+    // Messages name the program as a user types it, without its folder.
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "vantor";
     const vantor::ParsedOptions parsed = vantor::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         // One line: what was wrong, and where the options are listed.

@@ -20,8 +20,9 @@ TEST(InstalledTree, TheInstalledRunnerPlaysFromTheInstalledData) {
     for (const char* file : {"bin/vantor", "bin/vantor-roomd", "bin/vantor-bundle", "share/vantor/data/GameData.json",
                              "share/vantor/data/maps/Depot.json", "share/vantor/data/MiniMapData.json"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
-    if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+    if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
         EXPECT_TRUE(fs::is_regular_file(prefix / "share/vantor/fonts/DejaVuSans.ttf"));
+    }
 
     apptest::ChildOptions options;
     options.env = {{"VANTOR_DATA_DIR", std::nullopt}, {"VANTOR_FONT", std::nullopt}, {"VANTOR_FONT_BOLD", std::nullopt}};

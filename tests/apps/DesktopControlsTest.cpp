@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -160,6 +161,9 @@ TEST(DesktopControls, KeysAndMouseMoveTurnAndFireOnlyOnTheDesktop) {
 
     const Outcome phone = PlayOnItsThread(false, profile / "phone");
     ASSERT_TRUE(phone.failure.empty()) << phone.failure;
+    std::printf("desktop: walked %.2f m, turned %.1f degrees, %d shot(s); phone: walked %.2f m, turned %.1f degrees, "
+                "%d shot(s)\n",
+                desktop.walked, desktop.turned, desktop.shots, phone.walked, phone.turned, phone.shots);
     EXPECT_LT(phone.walked, 0.1f) << "the phone build walks with its on-screen stick only";
     EXPECT_LT(phone.turned, 0.5f) << "and looks with its touch pad";
     EXPECT_EQ(phone.shots, 0) << "and fires with its fire button";

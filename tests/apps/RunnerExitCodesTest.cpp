@@ -126,28 +126,34 @@ TEST_F(RunnerExitCodes, HelpAndVersionExitZero) {
 }
 
 // Warnings and errors go to stderr, the rest to stdout; --quiet keeps only errors,
-// --log-level debug adds the runner's scene lines.
+// --log-level debug adds the runner's scene lines. A plain start warns that the
+// attribution key is not configured.
 TEST_F(RunnerExitCodes, TheLogLevelChoosesTheLinesAndWarningsGoToStderr) {
     const std::string profile = (root / "profile").string();
-    const std::string noMap = DataCopy("warn", [](const fs::path& d) { fs::remove(d / "MouseLookSettings.json"); });
     const auto run = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args{"--data", noMap, "--scene", "Demo", "--seconds", "2", "--profile", profile};
+        std::vector<std::string> args{"--seconds", "3", "--profile", profile};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunChild(VANTOR_RUNNER_PATH, args);
     };
+    const char* warning = "Warning: The attribution SDK key is not configured.";
     const apptest::ChildResult info = run({});
     ASSERT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_NE(info.out.find("vantor: 120 frames"), std::string::npos);
+    EXPECT_NE(info.out.find("vantor: 180 frames"), std::string::npos) << info.out;
+    EXPECT_NE(info.err.find(warning), std::string::npos) << info.err;
     EXPECT_EQ(info.out.find("Warning:"), std::string::npos) << "warnings are not on stdout";
-    EXPECT_EQ(info.out.find("vantor: scene 'Demo"), std::string::npos);
+    EXPECT_EQ(info.out.find("vantor: scene '"), std::string::npos);
 
     const apptest::ChildResult debug = run({"--log-level", "debug"});
-    EXPECT_NE(debug.out.find("vantor: scene '"), std::string::npos) << debug.out;
+    EXPECT_NE(debug.out.find("vantor: scene 'Login' active at frame"), std::string::npos) << debug.out;
+
+    const apptest::ChildResult errors = run({"--log-level", "warning"});
+    EXPECT_TRUE(errors.out.empty()) << errors.out;
+    EXPECT_NE(errors.err.find(warning), std::string::npos);
 
     const apptest::ChildResult quiet = run({"--quiet"});
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_TRUE(quiet.out.empty()) << quiet.out;
-    EXPECT_EQ(quiet.err.find("Warning:"), std::string::npos) << quiet.err;
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
 }
 
 }  // namespace

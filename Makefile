@@ -6,7 +6,10 @@ JOBS ?= $(shell nproc)
 SECONDS_TO_RUN ?= 900
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --no-tests=error
 
-.PHONY: all bootstrap build build-asan build-clang run test test-default test-asan bench clean upward-includes
+# Where `make install` puts bin/ and share/vantor/.
+PREFIX ?= $(HOME)/.local
+
+.PHONY: all bootstrap build build-asan build-clang build-runner build-programs run install test test-default test-asan bench clean upward-includes
 
 all: build
 
@@ -27,8 +30,20 @@ build-clang: bootstrap
 	cmake --preset clang >/dev/null
 	cmake --build build/clang -j $(JOBS)
 
-run: build
+# Only the programs and what they link, not the tests: a first run is quicker.
+build-runner: bootstrap
+	cmake --preset default >/dev/null
+	cmake --build build/default -j $(JOBS) --target vantor
+
+build-programs: bootstrap
+	cmake --preset default >/dev/null
+	cmake --build build/default -j $(JOBS) --target vantor vantor-roomd vantor-bundle
+
+run: build-runner
 	./build/default/apps/vantor/vantor --offline-match --seconds $(SECONDS_TO_RUN)
+
+install: build-programs
+	cmake --install build/default --prefix $(PREFIX)
 
 test-default: build
 	ctest --test-dir build/default $(CTEST_FLAGS)

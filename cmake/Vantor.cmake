@@ -27,10 +27,13 @@ function(vantor_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS} vantor_warnings)
 endfunction()
 
-# vantor_test(NAME DEPS libs...): one GoogleTest executable from every .cpp
-# below the calling folder, registered with CTest test by test.
+# vantor_test(NAME DEPS libs... [LABELS l...] [TIMEOUT s]): one GoogleTest executable from every .cpp
+# below the calling folder, registered with CTest test by test. Labels (ctest -L): "unit" for pure
+# logic, "scenario" for suites that run clients, scenes or the test harness (they link vantor_content
+# or vantor_platform_testing), unless LABELS names them; "sanitizer-slow" as well for suites that need
+# a TIMEOUT of 300 s or more. Runner and server tests carry "process", tests on a display "window".
 function(vantor_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs AND NOT A_SOURCES)
     return()
@@ -43,9 +46,26 @@ function(vantor_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "VANTOR_DATA_DIR=${PROJECT_SOURCE_DIR}/data;VANTOR_PROFILE_DIR=${CMAKE_CURRENT_BINARY_DIR}/profile")
+  if(NOT A_LABELS)
+    if("vantor_content" IN_LIST A_DEPS OR "vantor_platform_testing" IN_LIST A_DEPS)
+      set(A_LABELS scenario)
+    else()
+      set(A_LABELS unit)
+    endif()
+  endif()
+  if(A_TIMEOUT GREATER_EQUAL 300)
+    list(APPEND A_LABELS sanitizer-slow)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${A_TIMEOUT})
+  # List-valued properties (labels, environment) go on the discovered tests after discovery: the
+  # discovery's own PROPERTIES would split them into separate words.
+  set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${A_LABELS}\"\n"
+    "    ENVIRONMENT \"VANTOR_DATA_DIR=${PROJECT_SOURCE_DIR}/data;VANTOR_PROFILE_DIR=${CMAKE_CURRENT_BINARY_DIR}/profile\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
 # vantor_bench(NAME DEPS libs...): one Google Benchmark executable; built, never run by the tests.

@@ -2,6 +2,7 @@
 
 #include "content/hud/HudTemplate.h"
 #include "content/ui/Widgets.h"
+#include "foundation/net/kx_UtilityHelper.h"
 #include "match/hud/compass/kx_Compass.h"
 #include "match/hud/minimap/kx_IconItem.h"
 #include "match/hud/minimap/kx_MiniMap.h"
@@ -69,7 +70,7 @@ void BuildMiniMap(GameObject& hud) {
     map->MapRenderTexture = image;
     map->m_Type = Vantor::kx_MiniMap::RenderType::RealTime;
     map->MiniMapLayer = kMiniMapLayer;
-    map->isMobile = true;
+    map->isMobile = Vantor::kx_UtilityHelper::isMobile;  // a desktop run toggles and zooms the map with keys
     map->ItemPrefabSimple = kMiniMapIcon;
     map->FullMapSize = Vector3(900, 900, 0);
 

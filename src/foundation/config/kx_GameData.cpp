@@ -79,7 +79,7 @@ engine::Routine kx_GameData::AsyncLoadData() {
 }
 
 void kx_GameData::OnDataCached() {
-    // Phones have no cursor texture to apply (kx_UtilityHelper::isMobile is always true).
+    // Phones have no cursor texture to apply; the shipped look settings carry none for a desktop run either.
 }
 
 bool kx_GameData::isDataCached() { return t_cached; }

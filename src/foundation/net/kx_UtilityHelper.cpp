@@ -11,11 +11,13 @@
 namespace Vantor {
 
 thread_local bool kx_UtilityHelper::BlockCursorForUser = false;
+thread_local bool kx_UtilityHelper::isMobile = true;
 
 void kx_UtilityHelper::LockCursor(bool lock) {
     if (BlockCursorForUser) return;
     engine::Cursor::SetVisible(!lock);
-    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    // A phone has no cursor to capture; on a desktop a locked cursor turns the view.
+    engine::Cursor::SetLockState(!isMobile && lock ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
 }
 
 float kx_UtilityHelper::Distance(const engine::Vector3& a, const engine::Vector3& b) { return engine::Vector3::Distance(a, b); }

@@ -25,7 +25,8 @@ public:
 
     static engine::net::NetHashtable CreateNetworkHashTable() { return {}; }
     static void LockCursor(bool lock);
-    static constexpr bool isMobile = true;
+    // The phone build (true) reads the touch controls; a desktop run (false) reads keys, mouse and gamepads.
+    static thread_local bool isMobile;
     static bool GetCursorState() { return true; }
     static float Distance(const engine::Vector3& a, const engine::Vector3& b);
     // Kills of player2 minus kills of player1 (most kills first); 0 when a record or value is missing.

@@ -7,6 +7,7 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_RoomNetwork.h"
+#include "foundation/net/kx_UtilityHelper.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/level/kx_Ladder.h"
 #include "platform/audio/AudioSource.h"
@@ -196,6 +197,8 @@ void kx_FirstPersonController::InputStep() {
         mouseLook.SetTiltAngle(0);
         mouseLook.tiltValue = 0;
     }
+    // On a desktop crouch and jump come from their bindings; on a phone from the touch buttons.
+    if (!kx_UtilityHelper::isMobile && kx_GameInput::Crouch(GameInputType::Down)) OnCrouchButton();
     if (CanProne() && kx_GameInput::Prone(GameInputType::Down)) {
         Crounching = false;
         Proning = !Proning;
@@ -253,9 +256,16 @@ float kx_FirstPersonController::InputRead() {
         m_Input = engine::Vector2::zero();
         return 0;
     }
-    const engine::ui::Joystick* stick = movementJoystick.get();
-    HorizontalInput = (stick ? stick->Horizontal() : 0.0f) * 1.25f;
-    VerticalInput = isSprintLock ? 1.25f : (stick ? stick->Vertical() : 0.0f) * 1.25f;
+    if (kx_UtilityHelper::isMobile) {
+        const engine::ui::Joystick* stick = movementJoystick.get();
+        HorizontalInput = (stick ? stick->Horizontal() : 0.0f) * 1.25f;
+        VerticalInput = isSprintLock ? 1.25f : (stick ? stick->Vertical() : 0.0f) * 1.25f;
+    } else {
+        // Keys or a gamepad through the input facade; running (forward above 1) while "Run" answers.
+        HorizontalInput = kx_GameInput::Horizontal();
+        const float forward = kx_GameInput::Vertical();
+        VerticalInput = isSprintLock ? 1.25f : forward * (forward > 0 && kx_GameInput::Run(GameInputType::Hold) ? 1.25f : 1.0f);
+    }
     if (State == PlayerState::Sliding) {
         VerticalInput = 1;
         HorizontalInput = 0;

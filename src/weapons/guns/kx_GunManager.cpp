@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_Input.h"
 #include "player/input/kx_TouchHelper.h"
@@ -59,10 +60,17 @@ void kx_GunManager::Awake() {
         if (kx_GunRace* race = kx_GunRace::Instance()) {
             GunRace = race;
             isGunRace = true;
-        } else {
-            engine::Debug::Log(
-                "Gun Race is not integrated in this map, just go to Vantor -> Addons -> Gun Race -> Integrate, with "
-                "the map scene open).");
+        } else if (GetGameMode() == GameMode::GR) {
+            // The room plays the gun race on a map without its objects: said once per map scene,
+            // not at every spawn, and never when the room plays another mode.
+            thread_local std::string toldFor;
+            const std::string scene = engine::SceneManager::GetActiveScene().name();
+            if (toldFor != scene) {
+                toldFor = scene;
+                engine::Debug::LogWarning(
+                    "Gun Race is not integrated in this map, just go to Vantor -> Addons -> Gun Race -> Integrate, with "
+                    "the map scene open).");
+            }
         }
     }
     SetUpLoadout();

@@ -53,3 +53,9 @@ expect(undeclared-area fails)
 # web names core only privately, which is still named; web/testing names web only, not core
 tree(undeclared-for-sublibrary ${base} src/platform/web/testing/Bad.cpp "#include \"platform/core/Object.h\"")
 expect(undeclared-for-sublibrary fails)
+# game and engine code never include the service stand-ins
+tree(server-include ${base} src/foundation/Uses.cpp "#include \"server/accounts/AccountServer.h\"")
+expect(server-include fails)
+tree(server-include-relative ${base} src/platform/web/Uses.cpp "#include \"../../../server/accounts/AccountServer.h\""
+     server/accounts/AccountServer.h "#pragma once")
+expect(server-include-relative fails)

@@ -150,7 +150,25 @@ bool AccountServer::Start(const std::string& host, int port) {
         res.set_content(response.body, "text/plain; charset=utf-8");
     };
     http_->Get(R"(/.*)", handler);
-    http_->Post(R"(/.*)", handler);
+    // Posts take their body through a reader, so that the form is read here, within this
+    // server's bounds, and not by the HTTP library (which refuses forms over 8 KiB).
+    http_->Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        std::string body;
+        bool over = false;
+        reader([&body, &over](const char* data, std::size_t length) {
+            if (body.size() + length > 2 * kMaxBody) {
+                over = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        AccountRequest request{req.method, req.path, over ? std::string(2 * kMaxBody + 1, ' ') : std::move(body),
+                               req.remote_addr, req.get_header_value("Authorization")};
+        AccountResponse response = Handle(request);
+        res.status = response.status;
+        res.set_content(response.body, "text/plain; charset=utf-8");
+    });
     host_ = host;
     const int bound = port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) {

@@ -200,6 +200,7 @@ TEST_F(AccountRecordTest, SettingsBuildScriptUrlsAndFilterNames) {
     ::unsetenv(kx_SignwellDataBase::kSecretVariable);
     kx_SignwellDataBase::UnloadAsset();
     EXPECT_EQ(kx_SignwellDataBase::Instance()->SecretKey, "804317");
+    Settings({});
     EXPECT_FALSE(kx_SignwellDataBase::UseDeviceId()) << "the shipped ban method is IP";
 }
 

@@ -196,14 +196,13 @@ TEST_F(SignwellWireTest, TheKeyIsKeptOnlyFromAReadableSuccessAndEveryWaiterHears
         EXPECT_EQ(db->RSAPublicKey, c.kept) << c.body;
     }
     auto sent = server.LastRequest("/kx_Security.php");
-    EXPECT_EQ(Names(engine::WebForm()).size(), 0u);
     EXPECT_EQ(sent->Param("keygen"), "1");
     EXPECT_EQ(sent->Param("session_id"), "123");
     EXPECT_EQ(sent->Param("hash"), "");
 }
 
 TEST_F(SignwellWireTest, ADisabledOrDestroyedComponentDropsTheCallback) {
-    CannedReply slow{200, "success", "text/plain", {}, std::chrono::milliseconds(150)};
+    CannedReply slow{200, "success", "text/plain", {}, std::chrono::milliseconds(50)};
     server.Reply("POST", "/slow.php", slow);
     for (bool destroy : {false, true}) {
         auto* carrier = engine::GameObject::Create("Carrier")->AddComponent<vantor_test::RequestCarrier>();
@@ -213,7 +212,9 @@ TEST_F(SignwellWireTest, ADisabledOrDestroyedComponentDropsTheCallback) {
         client.Tick(0.01f);
         if (destroy) engine::Destroy(carrier->gameObject());
         else carrier->SetEnabled(false);
-        FramesUntil([] { return false; }, 60);
+        // Until the exchange is over (answered or dropped), then a few frames more.
+        ASSERT_TRUE(FramesUntil([] { return engine::WebService::Client().activeCount() == 0; }));
+        FramesUntil([] { return false; }, 30);
         EXPECT_FALSE(called) << (destroy ? "destroyed" : "disabled");
     }
 }

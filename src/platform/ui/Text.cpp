@@ -142,7 +142,9 @@ void Text::OnDisable() {
 
 std::size_t Text::LayoutInputs() const {
     std::size_t h = 0;
-    MixLayoutInput(h, font);
+    std::size_t name = font.size();  // a short name: folded inline rather than hashed out of line
+    for (char ch : font) name = name * 131 + static_cast<unsigned char>(ch);
+    MixLayoutInput(h, name);
     MixLayoutInput(h, fontSize);
     MixLayoutInput(h, fontStyle);
     MixLayoutInput(h, supportRichText);

@@ -54,7 +54,7 @@ bool IsPanel(const ui::Image& image) {
     const auto& sprite = image.overrideSprite();
     if (!sprite) return true;
     const std::string& name = sprite->name();
-    return name == ui::BuiltinSprites::kRoundedRect;
+    return name == ui::BuiltinSprites::kRoundedRect || name == ui::BuiltinSprites::kSquare;
 }
 
 struct Drawn {
@@ -181,7 +181,7 @@ const ShownText* ScreenAudit::Find(const std::string& suffix) const {
 }
 
 ScreenAudit AuditScreen() {
-    ui::Canvas::ForceUpdateCanvases();
+    // Read as the last frame drew it: no layout pass here, so a layout the frame did not update shows.
     std::vector<ui::Canvas*> canvases;
     for (ui::Canvas* canvas : FindObjectsOfType<ui::Canvas>())
         if (canvas->enabled() && canvas->gameObject()->activeInHierarchy() && canvas->isScreenSpace() && DrawnApart(*canvas))

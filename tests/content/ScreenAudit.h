@@ -34,7 +34,7 @@ struct ScreenAudit {
     const ShownText* Find(const std::string& suffix) const;
 };
 
-// Lays the canvases out and reads them.
+// Reads the canvases as the last frame laid them out.
 ScreenAudit AuditScreen();
 
 // The screen pixels a label's glyphs take within its rectangle (its alignment,

@@ -39,6 +39,7 @@
 #include "platform/text/TextCase.h"
 #include "platform/ui/TypewriterEffect.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
 
 #include "content/ui/Widgets.h"
 
@@ -145,16 +146,22 @@ void BuildPlayerBank(GameObject* hud) {
 }
 
 void BuildRoomHeader(GameObject* hud, Vantor::kx_UIReferences* hub) {
-    GameObject* header = Place(Child(hud, "Room Header"), Vector2(0, 1), Vector2(20, -20), Vector2(240, 72));
-    header->AddComponent<ui::VerticalLayoutGroup>();
-    hub->RoomNameText = Label(header, "Room Name");
-    hub->GameModeText = Label(header, "Game Mode");
-    hub->MaxPlayerText = Label(header, "Max Players");
+    // Three lines at the top left: room, mode, players.
+    GameObject* header = Place(Child(hud, "Room Header"), Vector2(0, 1), Vector2(20, -16), Vector2(260, 72));
+    auto line = [header](const char* name, int row) {
+        return Caption(Place(Child(header, std::string(name) + " Line"), Vector2(0, 1), Vector2(0, -24.0f * static_cast<float>(row)),
+                             Vector2(260, 24)),
+                       name, 14, ui::TextAnchor::MiddleLeft);
+    };
+    hub->RoomNameText = line("Room Name", 0);
+    hub->GameModeText = line("Game Mode", 1);
+    hub->MaxPlayerText = line("Max Players", 2);
     auto* bank = hud->GetComponentInChildren<Vantor::kx_PlayerUIBank>(true);
     if (bank && bank->MaxKillsUI)
         hub->MaxKillsText = Caption(bank->MaxKillsUI.get(), "Max Kills Text", 13, ui::TextAnchor::MiddleCenter);
     else
-        hub->MaxKillsText = Label(header, "Max Kills Text");
+        hub->MaxKillsText = Caption(Place(Child(header, "Max Kills Line"), Vector2(0, 1), Vector2(0, -72), Vector2(260, 24)),
+                                    "Max Kills Text", 14, ui::TextAnchor::MiddleLeft);
 }
 
 void BuildHubButtons(GameObject* hud, Vantor::kx_UIReferences* hub) {
@@ -401,7 +408,8 @@ GameObject* BuildFinalScoreboard(GameObject* viewObject) {
 ui::Text* Figure(GameObject* panel, const std::string& name, const std::string& caption, int row) {
     const float y = -14.0f - 38.0f * static_cast<float>(row);
     Field(panel, name + " Caption", Vector2(0, 1), Vector2(16, y), Vector2(180, 30), 15, ui::TextAnchor::MiddleLeft, caption);
-    return Field(panel, name, Vector2(1, 1), Vector2(-16, y), Vector2(170, 30), 17, ui::TextAnchor::MiddleRight);
+    // "-" until the match's figures are collected (an offline match collects none).
+    return Field(panel, name, Vector2(1, 1), Vector2(-16, y), Vector2(170, 30), 17, ui::TextAnchor::MiddleRight, "-");
 }
 
 void BuildEndScreen(GameObject* hud) {
@@ -412,7 +420,7 @@ void BuildEndScreen(GameObject* hud) {
     // Over every other display, the pause menu and the touch controls included; its buttons take taps.
     widgets::TakesClicks(root, kEndScreenSortingOrder);
     GameObject* viewObject = Stretch(Child(root, "View"));
-    widgets::Fill(viewObject, Color(0.04f, 0.05f, 0.08f, 0.97f));
+    widgets::Fill(viewObject, Color(0.04f, 0.05f, 0.08f, 1));
     auto* view = viewObject->AddComponent<End::kx_GameResumeProUI>();
     screen->resumeUI = view;
     view->resumeFetcher = screen;
@@ -442,8 +450,8 @@ void BuildEndScreen(GameObject* hud) {
     view->headShotPercentageText = Figure(summary, "Headshots", "HEADSHOTS", 4);
     view->adoptedPlayerText = Figure(summary, "Most Killed", "MOST KILLED", 5);
     view->mvpPlayerText = Figure(summary, "MVP", "MVP", 6);
-    // The best weapon's picture under its title; without a picture both go.
-    GameObject* best = Place(Child(stats, "Best Weapon"), Vector2(1, 1), Vector2(-40, -146), Vector2(240, 90));
+    // The best weapon's picture under its title; both show once there is a picture.
+    GameObject* best = Hidden(Place(Child(stats, "Best Weapon"), Vector2(1, 1), Vector2(-40, -146), Vector2(240, 90)));
     Field(best, "Title", Vector2(0.5f, 1), Vector2(0, 32), Vector2(230, 24), 14, ui::TextAnchor::MiddleCenter, "BEST WEAPON");
     view->bestWeaponIcon = best->AddComponent<ui::Image>();
     view->bestWeaponIcon->preserveAspect = true;
@@ -453,7 +461,10 @@ void BuildEndScreen(GameObject* hud) {
     Caption(note, "Text", 13, ui::TextAnchor::MiddleCenter)->SetText("Kills on bots do not count like kills on players.");
     GameObject* panel = Panel(stats, "Rows", Vector2(0.5f, 1), Vector2(0, -112), Vector2(380, 256));
     auto* rows = panel->AddComponent<ui::VerticalLayoutGroup>();
-    rows->padding = ui::RectOffset{12, 12, 8, 8};
+    rows->padding = ui::RectOffset{12, 12, 40, 8};
+    ui::Text* title =
+        Field(panel, "Title", Vector2(0.5f, 1), Vector2(0, -6), Vector2(356, 26), 14, ui::TextAnchor::MiddleCenter, "STATISTICS");
+    title->transform()->parent()->gameObject()->AddComponent<ui::LayoutElement>()->ignoreLayout = true;  // not a row
     rows->childControlHeight = false;
     rows->childForceExpandHeight = false;
     view->statPanel = panel->transform();
@@ -561,15 +572,22 @@ void RegisterTemplates() {
         // A team's column: its header in the team's colour, the rows under it.
         ui::RectTransform::Of(&root);
         auto* table = root.AddComponent<Vantor::kx_PlayerScoreboardTable>();
+        // The team's name and a bar under it take the team's colour, on a dark plate that keeps the name readable.
         GameObject* header = Child(&root, "Team");
         auto* headerRect = ui::RectTransform::Of(header);
         headerRect->SetAnchors({0, 1}, {1, 1});
         headerRect->SetPivot({0.5f, 1});
         headerRect->SetSizeDelta({0, 32});
+        Shape(header, Sprites::kRoundedRect, Color(0.1f, 0.11f, 0.14f, 1));
+        GameObject* bar = Child(header, "Team Bar");
+        auto* barRect = ui::RectTransform::Of(bar);
+        barRect->SetAnchors({0, 0}, {1, 0});
+        barRect->SetPivot({0.5f, 0});
+        barRect->SetSizeDelta({-24, 3});
         auto* colour = header->AddComponent<Vantor::kx_GraphicTeamColor>();
         colour->applyTeamName = true;
-        colour->graphic = Shape(header, Sprites::kRoundedRect, Color::white());
-        colour->text = Caption(header, "Team Name", 16, ui::TextAnchor::MiddleCenter);
+        colour->graphic = Shape(bar, Sprites::kSquare, Color::white());
+        colour->text = Caption(header, "Team Name", 17, ui::TextAnchor::MiddleCenter);
         table->panel = Stretch(Child(&root, "Rows"));
         ui::RectTransform::Of(table->panel.get())->SetOffsetMax({0, -40});
         auto* list = table->panel->AddComponent<ui::VerticalLayoutGroup>();

@@ -237,8 +237,7 @@ void AddMenuDisplays(GameObject* hud) {
     Stretch(menuObject);
     // Over the whole screen, the match dimmed behind it: a header row, the body's panel, a footer.
     GameObject* menuContent = Stretch(Child(menuObject, "Content", Rect::UI));
-    auto* dim = menuContent->AddComponent<ui::Image>();
-    dim->SetColor(Color(0, 0, 0, 0.45f));
+    ui::Image* dim = widgets::Fill(menuContent, Color(0, 0, 0, 0.45f));
     dim->raycastTarget = false;
     menu->content = menuContent;
     const char* parts[] = {"Header", "Body", "Footer"};

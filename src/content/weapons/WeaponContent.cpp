@@ -109,8 +109,16 @@ void AddThrowPreview(kx_Gun& gun) {
     GameObject* go = GameObject::Create("Trajectory");
     go->SetLayer(gun.gameObject()->layer());
     go->transform()->SetParent(gun.transform(), false);
+    // A thin, fading dotted-white line, not a wall across the view.
     auto* line = go->AddComponent<LineRenderer>();
     line->useWorldSpace = true;
+    line->startWidth = 0.05f;
+    line->endWidth = 0.03f;
+    line->startColor = Color(1, 1, 1, 0.6f);
+    line->endColor = Color(1, 1, 1, 0.15f);
+    auto lineLook = Material::Create("Unlit/Transparent");
+    lineLook->SetName("Throw Preview");
+    line->SetSharedMaterial(lineLook);
     GameObject* marker = GameObject::Create("Touch Point");
     marker->SetLayer(go->layer());
     marker->transform()->SetParent(go->transform(), false);

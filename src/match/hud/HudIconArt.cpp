@@ -25,7 +25,9 @@ struct Point {
 // anti-aliasing, in pixel units from the bottom-left corner.
 class Canvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height)) {}
+    // Clear to begin with.
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), engine::Color(0, 0, 0, 0)) {}
 
     // Lays `colour` over every pixel by the coverage `inside` gives (signed distance, negative inside).
     void Shape(const std::function<float(float, float)>& distance, const engine::Color& colour) {

@@ -42,6 +42,7 @@ TEST_F(HudIconsTest, EveryWeaponTypeHasASilhouetteOfItsOwn) {
         SCOPED_TRACE(type);
         const auto art = HudIconArt::WeaponSilhouette(static_cast<GunType>(type));
         ASSERT_TRUE(art);
+        EXPECT_EQ(art->GetPixel(0, art->height() - 1).a, 0.0f) << "clear around the silhouette";
         EXPECT_GT(Coverage(*art), 0.08f) << "a silhouette, not an empty picture";
         EXPECT_LT(Coverage(*art), 0.6f) << "a silhouette, not a box";
         // White, so the image showing it tints it.

@@ -46,8 +46,11 @@ TEST_F(HudIconsTest, EveryWeaponTypeHasASilhouetteOfItsOwn) {
         EXPECT_GT(Coverage(*art), 0.08f) << "a silhouette, not an empty picture";
         EXPECT_LT(Coverage(*art), 0.6f) << "a silhouette, not a box";
         // White, so the image showing it tints it.
-        for (const engine::Color& c : art->GetPixels())
-            if (c.a > 0.5f) ASSERT_GT(c.r, 0.99f);
+        for (const engine::Color& c : art->GetPixels()) {
+            if (c.a > 0.5f) {
+                ASSERT_GT(c.r, 0.99f);
+            }
+        }
         EXPECT_EQ(art->uploadedPixels().size(), art->GetPixels().size()) << "handed to the renderer";
         shapes.insert(Shape(*art));
     }

@@ -117,8 +117,8 @@ void BuildKillNotifier(GameObject* hud) {
 void BuildKillCamCard(GameObject* hud) {
     GameObject* root = Child(hud, "Kill Cam", Rect::UI);
     auto* card = root->AddComponent<Vantor::kx_KillCamUIPro>();
-    // The killer's card along the bottom's middle while the kill camera runs.
-    Place(root, {0.5f, 0}, {0, 110}, {480, 120});
+    // The killer's card along the bottom's middle while the kill camera runs, left of the radio button.
+    Place(root, {0.5f, 0}, {-64, 110}, {480, 120});
     GameObject* content = Child(root, "Content", Rect::UI);
     Place(content, {0.5f, 0.5f}, {0, 0}, {480, 120});
     ui::Image* back = content->AddComponent<ui::Image>();

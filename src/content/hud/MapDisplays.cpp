@@ -169,7 +169,7 @@ void RegisterMapDisplayTemplates() {
         auto* gridRect = ui::RectTransform::Of(grid);
         gridRect->SetAnchors(Vector2(0, 0), Vector2(1, 1));
         gridRect->SetSizeDelta(Vector2(0, 0));
-        grid->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.1f));
+        widgets::Fill(grid, Color(1, 1, 1, 0.1f));
         plane->grid = grid;
     });
     Templates::Register(kCompassMarkIcon, [](GameObject& root) {

@@ -1,5 +1,6 @@
 #include "match/hud/killcam/kx_KillCamUIPro.h"
 
+#include "match/hud/HudIcons.h"
 #include <charconv>
 
 #include "foundation/config/kx_GameData.h"
@@ -142,9 +143,7 @@ void kx_KillCamUIPro::Show(const kx_KillCamBase::KillCamInfo& info) {
     }
     if (level) {
         if (engine::ui::Image* image = levelIcon.get()) {
-            auto sprite = std::make_shared<engine::Sprite>();
-            sprite->SetName(level->Icon);
-            image->SetSprite(std::move(sprite));
+            image->SetSprite(HudIcons::Named(level->Icon));
             image->gameObject()->SetActive(true);
         }
         if (engine::ui::Text* label = levelNumberText.get()) label->SetText(std::to_string(level->LevelID));

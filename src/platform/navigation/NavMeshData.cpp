@@ -183,10 +183,16 @@ std::shared_ptr<NavMeshData> NavMeshData::Load(const std::string& path) {
         Debug::LogErrorFormat("NavMesh: cannot read '{0}'", path);
         return nullptr;
     }
+    return FromBytes(bytes, path);
+}
+
+std::shared_ptr<NavMeshData> NavMeshData::FromBytes(std::span<const unsigned char> bytes, const std::string& name) {
     auto refuse = [&](const char* why) -> std::shared_ptr<NavMeshData> {
-        Debug::LogErrorFormat("NavMesh: '{0}' refused: {1}", path, why);
+        Debug::LogErrorFormat("NavMesh: '{0}' refused: {1}", name, why);
         return nullptr;
     };
+    if (bytes.size() < sizeof(FileHeader) + sizeof(std::uint64_t) || bytes.size() > kMaxFileSize)
+        return refuse("not a navigation mesh file");
     const std::size_t body = bytes.size() - sizeof(std::uint64_t);
     std::uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + body, sizeof(stored));
@@ -220,7 +226,8 @@ std::shared_ptr<NavMeshData> NavMeshData::Load(const std::string& path) {
     const double cellsX = std::ceil((static_cast<double>(h.boundsMax[0]) - h.origin[0]) / h.tileWidth);
     const double cellsZ = std::ceil((static_cast<double>(h.boundsMax[2]) - h.origin[2]) / h.tileHeight);
     if (h.origin[0] > h.boundsMin[0] + h.tileWidth || h.origin[2] > h.boundsMin[2] + h.tileHeight ||
-        !(cellsX * cellsZ <= static_cast<double>(kMaxGridCells)))
+        !(cellsX <= static_cast<double>(kMaxGridCells) && cellsZ <= static_cast<double>(kMaxGridCells) &&
+          cellsX * cellsZ <= static_cast<double>(kMaxGridCells)))
         return refuse("bad mesh parameters: the tile grid does not fit the bounds");
     frame.tilesX = std::max(1, static_cast<int>(cellsX));
     frame.tilesZ = std::max(1, static_cast<int>(cellsZ));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "NavFixture.h"
+#include "platform/navigation/detail/Fnv.h"
 #include "platform/core/Log.h"
 
 using namespace engine;
@@ -255,6 +256,24 @@ TEST_F(NavMeshForgeryTest, EveryForgedFieldIsRefusedOnLoad) {
     SavedMesh same(good);
     EXPECT_EQ(same.Signed(), good);
     EXPECT_NE(NavMeshData::Load((dir / "good.navmesh").string()), nullptr);
+}
+
+// A mesh whose bounds span more tiles along one axis than an int holds, and
+// none along the other (so their product looks small), is refused, not
+// converted past the int's range.
+TEST_F(NavMeshForgeryTest, AGridTooWideForItsCountIsRefused) {
+    std::vector<unsigned char> bytes(good.begin(), good.end());
+    auto at = [&](std::size_t offset) -> float& { return *reinterpret_cast<float*>(bytes.data() + offset); };
+    constexpr std::size_t kBoundsMin = 44, kBoundsMax = 56, kOrigin = 68;  // the saved header's fields
+    at(kBoundsMax + 0) = 1e12f;
+    at(kBoundsMin + 8) = at(kBoundsMax + 8) = at(kOrigin + 8);
+    nav_detail::Fnv fnv;
+    fnv.Bytes(bytes.data(), bytes.size() - 8);
+    const std::uint64_t sum = fnv.hash();
+    std::memcpy(bytes.data() + bytes.size() - 8, &sum, sizeof sum);
+    LogCapture log;
+    EXPECT_EQ(NavMeshData::FromBytes(bytes, "wide.navmesh"), nullptr);
+    EXPECT_EQ(log.Count("tile grid does not fit"), 1);
 }
 
 // The checks refuse no mesh the builder makes: varied scenes (steps, slopes, platforms, rotated

@@ -145,7 +145,7 @@ struct Match {
             if (const NetArray* a = payload.Get<NetArray>())
                 args = *a;
             else
-                args.push_back(payload);
+                args.Push(payload);
             view->SendRpc(names[method % names.size()], (what & 2) ? RpcTarget::All : RpcTarget::Others, 0,
                           std::move(args));
         });

@@ -208,7 +208,8 @@ std::shared_ptr<NavMeshData> NavMeshData::FromBytes(std::span<const unsigned cha
     if (!Finite(h.origin, 3) || !Finite(h.boundsMin, 3) || !Finite(h.boundsMax, 3) || !(h.tileWidth > 0) ||
         !(h.tileHeight > 0) || !std::isfinite(h.tileWidth) || !std::isfinite(h.tileHeight))
         return refuse("bad mesh parameters");
-    if (h.maxTiles <= 0 || h.maxTiles > (1 << 22) || h.maxPolys <= 0 || h.maxPolys > (1 << 22) ||
+    // No more tiles than the grid may hold (what the builder makes): Detour allocates them all up front.
+    if (h.maxTiles <= 0 || h.maxTiles > kMaxGridCells || h.maxPolys <= 0 || h.maxPolys > (1 << 22) ||
         h.tileCount > static_cast<std::uint32_t>(h.maxTiles))
         return refuse("bad tile limits");
     // The grid: origin at or below the bounds, and a bounded number of cells across them (queries

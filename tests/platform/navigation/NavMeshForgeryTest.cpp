@@ -258,22 +258,43 @@ TEST_F(NavMeshForgeryTest, EveryForgedFieldIsRefusedOnLoad) {
     EXPECT_NE(NavMeshData::Load((dir / "good.navmesh").string()), nullptr);
 }
 
-// A mesh whose bounds span more tiles along one axis than an int holds, and
-// none along the other (so their product looks small), is refused, not
-// converted past the int's range.
-TEST_F(NavMeshForgeryTest, AGridTooWideForItsCountIsRefused) {
-    std::vector<unsigned char> bytes(good.begin(), good.end());
-    auto at = [&](std::size_t offset) -> float& { return *reinterpret_cast<float*>(bytes.data() + offset); };
-    constexpr std::size_t kBoundsMin = 44, kBoundsMax = 56, kOrigin = 68;  // the saved header's fields
-    at(kBoundsMax + 0) = 1e12f;
-    at(kBoundsMin + 8) = at(kBoundsMax + 8) = at(kOrigin + 8);
-    nav_detail::Fnv fnv;
-    fnv.Bytes(bytes.data(), bytes.size() - 8);
-    const std::uint64_t sum = fnv.hash();
-    std::memcpy(bytes.data() + bytes.size() - 8, &sum, sizeof sum);
-    LogCapture log;
-    EXPECT_EQ(NavMeshData::FromBytes(bytes, "wide.navmesh"), nullptr);
-    EXPECT_EQ(log.Count("tile grid does not fit"), 1);
+// Forged fields of the mesh's own header: a grid spanning more tiles along one
+// axis than an int holds and none along the other (so that their product
+// looks small), and room for more tiles than any grid holds (Detour allocates
+// every one when the mesh is made).
+TEST_F(NavMeshForgeryTest, ForgedMeshHeadersAreRefused) {
+    constexpr std::size_t kBoundsMin = 44, kBoundsMax = 56, kOrigin = 68, kMaxTiles = 88;  // the saved header's fields
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> forge;
+        const char* why;
+    };
+    auto f32 = [](std::vector<unsigned char>& b, std::size_t at) -> float& { return *reinterpret_cast<float*>(b.data() + at); };
+    const Case cases[] = {
+        {"grid too wide for an int",
+         [&](std::vector<unsigned char>& b) {
+             f32(b, kBoundsMax) = 1e12f;
+             f32(b, kBoundsMin + 8) = f32(b, kBoundsMax + 8) = f32(b, kOrigin + 8);
+         },
+         "tile grid does not fit"},
+        {"four million tiles",
+         [&](std::vector<unsigned char>& b) {
+             const std::int32_t tiles = 1 << 22;
+             std::memcpy(b.data() + kMaxTiles, &tiles, sizeof tiles);
+         },
+         "tile limits"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes(good.begin(), good.end());
+        c.forge(bytes);
+        nav_detail::Fnv fnv;
+        fnv.Bytes(bytes.data(), bytes.size() - 8);
+        const std::uint64_t sum = fnv.hash();
+        std::memcpy(bytes.data() + bytes.size() - 8, &sum, sizeof sum);
+        LogCapture log;
+        EXPECT_EQ(NavMeshData::FromBytes(bytes, "forged.navmesh"), nullptr) << c.name;
+        EXPECT_EQ(log.Count(c.why), 1) << c.name;
+    }
 }
 
 // The checks refuse no mesh the builder makes: varied scenes (steps, slopes, platforms, rotated

@@ -263,7 +263,7 @@ TEST_F(NavMeshForgeryTest, EveryForgedFieldIsRefusedOnLoad) {
 // looks small), and room for more tiles than any grid holds (Detour allocates
 // every one when the mesh is made).
 TEST_F(NavMeshForgeryTest, ForgedMeshHeadersAreRefused) {
-    constexpr std::size_t kBoundsMin = 44, kBoundsMax = 56, kOrigin = 68, kMaxTiles = 88;  // the saved header's fields
+    constexpr std::size_t kBoundsMin = 44, kBoundsMax = 56, kOrigin = 68, kTileWidth = 80, kMaxTiles = 88;  // the saved header's fields
     struct Case {
         const char* name;
         std::function<void(std::vector<unsigned char>&)> forge;
@@ -273,7 +273,10 @@ TEST_F(NavMeshForgeryTest, ForgedMeshHeadersAreRefused) {
     const Case cases[] = {
         {"grid too wide for an int",
          [&](std::vector<unsigned char>& b) {
-             f32(b, kBoundsMax) = 1e12f;
+             // A tile a micrometre wide over 100 km: 1e11 tiles across.
+             f32(b, kTileWidth) = 1e-6f;
+             f32(b, kOrigin) = f32(b, kBoundsMin);
+             f32(b, kBoundsMax) = f32(b, kBoundsMin) + 1e5f;
              f32(b, kBoundsMin + 8) = f32(b, kBoundsMax + 8) = f32(b, kOrigin + 8);
          },
          "tile grid does not fit"},
@@ -293,7 +296,7 @@ TEST_F(NavMeshForgeryTest, ForgedMeshHeadersAreRefused) {
         std::memcpy(bytes.data() + bytes.size() - 8, &sum, sizeof sum);
         LogCapture log;
         EXPECT_EQ(NavMeshData::FromBytes(bytes, "forged.navmesh"), nullptr) << c.name;
-        EXPECT_EQ(log.Count(c.why), 1) << c.name;
+        EXPECT_EQ(log.Count(c.why), 1) << c.name << ": " << (log.entries().empty() ? "" : log.entries().back().message);
     }
 }
 

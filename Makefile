@@ -9,7 +9,7 @@ CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --no-tests=error
 # Where `make install` puts bin/ and share/vantor/.
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all bootstrap build build-asan build-clang build-runner build-programs run install test test-default test-asan bench clean upward-includes
+.PHONY: all bootstrap build build-asan build-clang build-runner build-programs run install test test-default test-asan test-fuzz fuzz bench clean upward-includes
 
 all: build
 
@@ -50,9 +50,21 @@ test-default: build
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt \
 	  ctest --test-dir build/asan $(CTEST_FLAGS)
 
-test: test-default test-asan build-clang
+# The fuzz targets' checked-in corpora, replayed under the sanitizers (clang build).
+test-fuzz: build-clang
+	ctest --test-dir build/clang -L fuzz $(CTEST_FLAGS)
+
+test: test-default test-asan build-clang test-fuzz
+
+# Each fuzz target for FUZZ_SECONDS (default 600), FUZZ_JOBS at a time; new
+# inputs go to build/clang/fuzz/work/<target>, faults to build/clang/fuzz/found/.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 3
+fuzz: build-clang
+	scripts/run-fuzzers build/clang/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 bench: build
 	@for b in build/default/bench/*/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.1; done

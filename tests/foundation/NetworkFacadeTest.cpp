@@ -138,7 +138,10 @@ TEST_F(FacadeTest, CallbacksGetTheSenderAndAThrowingOneIsLoggedWithItsCode) {
                                     static_cast<int>(engine::LogType::Error));
               }),
               2);
-    Do(1, [] { log.reset(); });
+    Do(1, [] {
+        log.reset();
+        std::vector<std::int32_t>().swap(senders);
+    });
 }
 
 TEST_F(FacadeTest, KillFeedMessagesReachTheFeedAndNoCallback) {

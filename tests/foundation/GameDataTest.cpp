@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "accounts/backend/kx_DataBase.h"
-#include "accounts/backend/kx_SignwellDataBase.h"
 #include "foundation/config/kx_GameData.h"
 #include "platform/assets/AssetService.h"
 
@@ -155,30 +154,23 @@ TEST_F(GameDataTest, RolePrefixFollowsTheSignedInAccount) {
     auto* db = engine::GameObject::Create("Database")->AddComponent<kx_DataBase>();
     EXPECT_EQ(data.RolePrefix(), "");
 
-    // Role 0 is shown before nicknames, role 1 is not.
-    std::ofstream(dir / "SignwellDataBase.json", std::ios::binary)
-        << R"({"roles": [{"RoleName": "VIP", "RoleKey": "vip", "RoleColor": {"r": 0, "g": 1, "b": 0, "a": 1},
-                          "InsertRoleInNickName": true},
-                         {"RoleName": "Quiet", "RoleKey": "quiet", "InsertRoleInNickName": false}]})";
-    kx_SignwellDataBase::UnloadAsset();
     auto clan = std::make_shared<kx_ClanInfo>();
     clan->ClanID = 4;
     clan->_clanTagPrefix = "[WOLF]";
     auto one = std::make_shared<LoginUserInfo>();
-    one->Role = 1;  // no prefix: the clan tag alone, without a blank
+    one->StatusPrefix = "*";
     one->Clan = clan;
     db->SetLocalUser(one);
-    EXPECT_EQ(data.RolePrefix(), "[WOLF]");
+    EXPECT_EQ(data.RolePrefix(), "*[WOLF]");
 
     auto two = std::make_shared<LoginUserInfo>();
-    two->Role = 0;
+    two->StatusPrefix = "VIP";
     two->Clan = clan;
     db->SetLocalUser(two);
-    EXPECT_EQ(data.RolePrefix(), "<color=#00FF00FF>(VIP)</color> [WOLF]");
+    EXPECT_EQ(data.RolePrefix(), "VIP [WOLF]");
 
     auto solo = std::make_shared<LoginUserInfo>();
-    solo->Role = 0;  // a status prefix alone is not shown
+    solo->StatusPrefix = "VIP";  // a status prefix alone is not shown
     db->SetLocalUser(solo);
     EXPECT_EQ(data.RolePrefix(), "");
-    kx_SignwellDataBase::UnloadAsset();
 }

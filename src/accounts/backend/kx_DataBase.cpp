@@ -6,7 +6,6 @@
 #include "foundation/services/AttributionData.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
-#include "progression/spinwheel/zt_SpinWheelData.h"
 
 namespace Vantor {
 
@@ -77,7 +76,7 @@ void kx_DataBase::SignOut() {
 std::string kx_DataBase::GetUserToken() { return kx_SignwellDataBase::GetAPIToken(); }
 
 bool kx_DataBase::RebuildSpinWheel(const std::string& reply) {
-    std::optional<SpinWheelInternalData> data = zt_SpinWheelData::ParseServerData(reply);
+    std::optional<SpinWheelInternalData> data = SpinWheelInternalData::Parse(reply);
     if (!data) return false;
     spinWheelCommon.Rebuild(*data);
     return true;

@@ -11,7 +11,7 @@
 #include "accounts/backend/LoginUserInfo.h"
 #include "accounts/backend/kx_SignwellBase.h"
 #include "platform/core/Engine.h"
-#include "progression/spinwheel/SpinWheelRecords.h"
+#include "foundation/records/SpinWheelRecords.h"
 
 namespace Vantor {
 

@@ -8,8 +8,8 @@
 
 #include "foundation/services/Ads_Data.h"
 #include "platform/data/JsonRecord.h"
-#include "progression/season/SeasonInfo.h"
-#include "progression/spinwheel/SpinWheelRecords.h"
+#include "foundation/records/SeasonInfo.h"
+#include "foundation/records/SpinWheelRecords.h"
 
 namespace Vantor::Signwell {
 

@@ -40,25 +40,7 @@ engine::Routine zt_SpinWheelData::AwaitServerData(std::shared_ptr<std::string> r
 }
 
 std::optional<SpinWheelInternalData> zt_SpinWheelData::ParseServerData(const std::string& text) {
-    engine::JsonParseResult parsed = engine::JsonParse(text);
-    if (!parsed || !parsed.value.is_object() || !parsed.value.contains("metadata") ||
-        !parsed.value["metadata"].is_string()) {
-        engine::Debug::LogWarning("Spin wheel reply is not the wheel's JSON; the wheel is kept.");
-        return std::nullopt;
-    }
-    SpinWheelInternalData data;
-    std::int64_t version = 0;
-    if (parsed.value.contains("version") && engine::JsonToInt64(parsed.value["version"], version))
-        data.version = static_cast<int>(version);
-    const std::string sectors = parsed.value["metadata"].get<std::string>();
-    if (!sectors.empty()) {
-        engine::JsonReadResult read = engine::FromJsonText(sectors, data.metadata);
-        if (!read.parsed || !read.errors.empty()) {
-            engine::Debug::LogWarning("Spin wheel sectors are not a list of sectors; the wheel is kept.");
-            return std::nullopt;
-        }
-    }
-    return data;
+    return SpinWheelInternalData::Parse(text);
 }
 
 }  // namespace Vantor

@@ -10,14 +10,14 @@
 
 #include "platform/core/Routine.h"
 #include "platform/data/JsonRecord.h"
-#include "progression/spinwheel/SpinWheelRecords.h"
+#include "foundation/records/SpinWheelRecords.h"
 
 namespace Vantor {
 
 class zt_SpinWheelData {
 public:
     int paidSpinCoin = 2000;
-    std::vector<Wheel> wheels;
+    std::vector<SpinWheel::Wheel> wheels;
     int version = 1;
     std::vector<WheelData> wheelDatas;
 

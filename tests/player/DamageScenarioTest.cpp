@@ -60,7 +60,7 @@ TEST_F(PlayerScenario, HitBoxesScaleTheDamageAndOnlyTheHeadMarksAHeadShot) {
 
 TEST_F(PlayerScenario, AHeadShotKillIsCreditedToTheKillerAndTheBodyGoesEverywhere) {
     StartMatch({Team::Team1, Team::Team2, Team::Team1}, TeamRoom());
-    Hit(0, "p1", HumanBodyBones::Head, 40);  // 200 through the head box
+    Hit(0, "p1", HumanBodyBones::Head, 40, 5);  // 200 through the head box, within a sniper's head shot
     ASSERT_TRUE(harness->StepUntil([&] {
         return Get<bool>(0, [] { return engine::net::Network().LocalPlayer()->customProperties().Contains("Kills"); });
     }));

@@ -5,6 +5,7 @@
 #include "match/level/kx_NetworkItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
+#include "platform/text/Format.h"
 
 namespace Vantor {
 
@@ -68,6 +69,17 @@ void kx_ItemManager::OnItemCreated(const NetHashtable& data) {
     }
     const auto local = kx_RoomNetwork::LocalPlayer();
     if (local && *actor == local->actorNumber()) return;
+    // Items placed at run time are the master's; the announcement names its sender as the owner.
+    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
+    const auto from = engine::net::Network().FindPlayer(sender);
+    if (!from || !from->isMasterClient() || *actor != sender) {
+        if (warnedSenders_.insert(sender).second)
+            engine::Debug::LogWarning(engine::Format(
+                "Refused the network item {0} from actor {1}: run-time items come from the master client, "
+                "owned by their sender.",
+                *name, sender));
+        return;
+    }
     bool listed = false;
     for (const std::string& t : networkItemsPrefabs) listed = listed || t == *prefab;
     if (!listed || !engine::Templates::Has(*prefab)) {
@@ -96,6 +108,13 @@ void kx_ItemManager::OnItemChanged(const NetHashtable& data) {
     if (!item) {
         engine::Debug::LogWarning("The network item " + *name +
                                   " couldn't be found, maybe was instanced before this player enter in the room.");
+        return;
+    }
+    if (!item->MayChange(kx_RoomNetwork::CurrentEventSender())) {
+        if (warnedChangers_.insert(kx_RoomNetwork::CurrentEventSender()).second)
+            engine::Debug::LogWarning(engine::Format("Refused a change of the network item {0} from actor {1}: not "
+                                                     "authorized for it.",
+                                                     *name, kx_RoomNetwork::CurrentEventSender()));
         return;
     }
     if (*active == -1) {

@@ -5,6 +5,7 @@
 // (checked on the slow tick).
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
 
 private:
     std::uint64_t createdId_ = 0, changedId_ = 0;
+    // Refusals are logged once per sender: of announcements, of changes.
+    std::set<std::int32_t> warnedSenders_, warnedChangers_;
 };
 
 }  // namespace Vantor

@@ -69,7 +69,7 @@ void DeliverAnimationEvent(GameObject& target, const AnimationEvent& event, std:
     GamePass pass;
     std::vector<Behaviour*> receivers;
     for (Component* c : target.GetAllComponents())
-        if (auto* b = dynamic_cast<Behaviour*>(c)) receivers.push_back(b);
+        if (auto* b = ComponentCast<Behaviour>(c)) receivers.push_back(b);
     const std::string what = "the animation event '" + event.functionName + "'";
     int received = 0;
     for (Behaviour* b : receivers) {

@@ -15,7 +15,9 @@ GameObject* Engine::CreateObject(std::string name, bool active) {
     GameObject* go = owned.get();
     go->registryIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
-    go->AttachComponent(std::make_unique<Transform>(), 0);
+    auto transform = std::make_unique<Transform>();
+    transform->typeId_ = ComponentTypeOf<Transform>();
+    go->AttachComponent(std::move(transform), 0);
     AddRoot(*go, *activeScene_);
     go->activeSelf_ = active;
     go->activeInHierarchy_ = active;

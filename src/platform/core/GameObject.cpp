@@ -81,13 +81,21 @@ Scene* GameObject::scene() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component, HookMask hooks) {
     Component* c = component.get();
     c->gameObject_ = this;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) b->hooks_ = hooks;
+    if (Behaviour* b = ComponentCast<Behaviour>(c)) b->hooks_ = hooks;
     components_.push_back(std::move(component));
     if (!transform_) {
         transform_ = static_cast<Transform*>(c);
         return;
     }
     Engine::Current().OnComponentAttached(*this, *c);
+}
+
+void* GameObject::FindComponent(ComponentTypeId target, detail::ComponentCaster caster) const {
+    for (const auto& c : components_) {
+        if (c->isDestroying()) continue;
+        if (void* seen = detail::ResolveComponentCast(c.get(), target, caster)) return seen;
+    }
+    return nullptr;
 }
 
 const GameObject* GameObject::ParentObject() const {
@@ -109,8 +117,7 @@ std::vector<Component*> GameObject::GetAllComponents() const {
 // Receivers are held weakly: a method may destroy its own object, or others.
 int GameObject::SendMessage(std::string_view name) const {
     std::vector<Ref<Behaviour>> receivers;
-    for (Component* c : GetAllComponents())
-        if (auto* b = dynamic_cast<Behaviour*>(c)) receivers.emplace_back(b);
+    ForEachComponent<Behaviour>([&](Behaviour* b) { receivers.emplace_back(b); });
     int called = 0;
     for (auto& ref : receivers) {
         Behaviour* b = ref.get();

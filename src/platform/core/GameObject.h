@@ -70,16 +70,25 @@ public:
         T* raw = owned.get();
         HookMask mask = 0;
         if constexpr (std::is_base_of_v<Behaviour, T>) mask = DetectHooks<T>();
+        raw->typeId_ = ComponentTypeOf<T>();
+        raw->behaviour_ = std::is_base_of_v<Behaviour, T>;
         GamePass pass;  // its Awake or OnEnable may destroy it: then there is nothing to return
         AttachComponent(std::move(owned), mask);
         return raw->isDestroying() ? nullptr : raw;
     }
 
+    // Component look-ups go by class id (see ComponentType.h): the first live
+    // component, in component order, that is a T.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
-        return nullptr;
+        using U = std::remove_cv_t<T>;
+        if constexpr (kInlineCast<U>) {
+            for (const auto& c : components_)
+                if (U* t = ComponentCast<U>(c.get()); t && !c->isDestroying()) return t;
+            return nullptr;
+        } else {
+            return static_cast<U*>(FindComponent(ComponentTypeOf<U>(), &detail::CastByRtti<U>));
+        }
     }
     template <class T>
     bool TryGetComponent(T*& out) const {
@@ -89,9 +98,20 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls fn(T*) (or fn(T*, Component*)) for every live component that is a
+    // T, in component order, without building a list. `fn` must not add or
+    // remove components.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        for (const auto& c : components_) {
+            T* t = ComponentCast<T>(c.get());
+            if (!t || c->isDestroying()) continue;
+            if constexpr (std::is_invocable_v<F&, T*, Component*>) fn(t, c.get());
+            else fn(t);
+        }
     }
     // Self first, then children depth first. Inactive objects only when asked.
     template <class T>
@@ -144,6 +164,13 @@ private:
     explicit GameObject(std::string name);
 
     void AttachComponent(std::unique_ptr<Component> component, HookMask hooks);
+    // The first live component seen as the target class, or null.
+    void* FindComponent(ComponentTypeId target, detail::ComponentCaster caster) const;
+    // Classes whose look-up needs no table (the bases every component has, and
+    // final classes, known by their id alone).
+    template <class U>
+    static constexpr bool kInlineCast = std::is_same_v<U, Component> || std::is_same_v<U, Behaviour> ||
+                                        (std::is_base_of_v<Component, U> && std::is_final_v<U>);
     const GameObject* ParentObject() const;
     int ChildCount() const;
     const GameObject* ChildAt(int index) const;

@@ -1,17 +1,22 @@
 #include "platform/core/Object.h"
 
+#include "platform/core/ObjectCount.h"
 #include "platform/core/ObjectPool.h"
 
 namespace engine {
 
 namespace {
 thread_local int nextInstanceId = 1;
+thread_local std::uint64_t created = 0;
 constexpr std::size_t kDefaultAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 }
 
 Object::Object() : control_(std::make_shared<ObjectControl>()), instanceId_(nextInstanceId++) {
     control_->object = this;
+    ++created;
 }
+
+std::uint64_t ObjectsCreatedSoFar() { return created; }
 
 Object::~Object() { control_->object = nullptr; }
 

@@ -94,7 +94,7 @@ float NavMeshAgent::remainingDistance() const {
     if (!hasTarget_ || arrived_) return 0;
     if (pathPending()) return std::numeric_limits<float>::infinity();
     NavigationService* s = Service();
-    std::vector<Vector3> corners;
+    thread_local std::vector<Vector3> corners;  // asked for every frame by every bot: no allocation each time
     if (!s || !s->AgentCorners(*this, corners)) return 0;
     float d = 0;
     for (std::size_t i = 1; i < corners.size(); ++i) d += Vector3::Distance(corners[i - 1], corners[i]);

@@ -205,10 +205,10 @@ bool NavigationService::AgentCorners(const NavMeshAgent& agent, std::vector<Vect
     if (!crowd_ || !query_ || agent.index_ < 0) return false;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
     if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
-    std::vector<float> verts(kMaxCorners * 3);
+    float verts[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     dtPolyRef polys[kMaxCorners];
-    const int n = ag->corridor.findCorners(verts.data(), flags, polys, kMaxCorners, query_.get(),
+    const int n = ag->corridor.findCorners(verts, flags, polys, kMaxCorners, query_.get(),
                                            crowd_->getFilter(ag->params.queryFilterType));
     corners.push_back(ToVec(ag->npos));
     for (int i = 0; i < n; ++i) corners.push_back(ToVec(&verts[static_cast<std::size_t>(i) * 3]));

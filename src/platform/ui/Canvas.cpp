@@ -3,6 +3,7 @@
 #include "platform/app/Display.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/UIService.h"
 
 namespace engine::ui {
@@ -66,6 +67,7 @@ void Canvas::ForceUpdateCanvases() { UIService::Get().UpdateCanvases(); }
 void Canvas::OnEnable() {
     UIService::Get().AddCanvas(this);
     if (isRootCanvas()) UpdateRootPlacement();
+    LayoutRebuilder::MarkRectChanged(rectTransform());  // laid out whole at the next update
 }
 
 void Canvas::OnDisable() {

@@ -1,9 +1,20 @@
 #include "platform/ui/ContentSizeFitter.h"
 
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine::ui {
+
+void ContentSizeFitter::OnEnable() { LayoutRebuilder::SourceEnabled(this, this); }
+void ContentSizeFitter::OnDisable() { LayoutRebuilder::SourceDisabled(this); }
+
+std::size_t ContentSizeFitter::LayoutInputs() const {
+    std::size_t h = 0;
+    MixLayoutInput(h, horizontalFit);
+    MixLayoutInput(h, verticalFit);
+    return h;
+}
 
 void ContentSizeFitter::Fit(int axis) {
     const FitMode mode = axis == 0 ? horizontalFit : verticalFit;

@@ -7,8 +7,12 @@
 
 namespace engine::ui {
 
-class ContentSizeFitter : public Behaviour, public ILayoutSelfController {
+class ContentSizeFitter : public Behaviour, public ILayoutSelfController, public ILayoutSource {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+    std::size_t LayoutInputs() const override;
+
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -12,21 +12,27 @@
 
 namespace engine::ui::ExecuteEvents {
 
+// Components that are not Behaviours always receive; Behaviours when active and enabled.
+inline bool Receives(Component* c) {
+    return !c->isBehaviour() || static_cast<Behaviour*>(c)->isActiveAndEnabled();
+}
+
 template <class Handler>
 std::vector<Ref<Component>> Handlers(const GameObject* go) {
     std::vector<Ref<Component>> out;
     if (!go || !go->activeInHierarchy()) return out;
-    for (Component* c : go->GetAllComponents()) {
-        if (!dynamic_cast<Handler*>(c)) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
-        out.emplace_back(c);
-    }
+    go->ForEachComponent<Handler>([&](Handler*, Component* c) {
+        if (Receives(c)) out.emplace_back(c);
+    });
     return out;
 }
 
 template <class Handler>
 bool CanHandle(const GameObject* go) {
-    return !Handlers<Handler>(go).empty();
+    if (!go || !go->activeInHierarchy()) return false;
+    bool any = false;
+    go->ForEachComponent<Handler>([&](Handler*, Component* c) { any = any || Receives(c); });
+    return any;
 }
 
 // Calls `method` on every handler of `go`. True when at least one was called.
@@ -37,8 +43,9 @@ bool Execute(GameObject* go, Data& data, void (Handler::*method)(Arg&)) {
     for (const Ref<Component>& ref : Handlers<Handler>(go)) {
         Component* c = ref.get();
         if (!c || c->isDestroying()) continue;  // destroyed by an earlier handler
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
-        CallGame("a UI event", c, [&] { (dynamic_cast<Handler*>(c)->*method)(data); });
+        if (!Receives(c)) continue;
+        Handler* handler = ComponentCast<Handler>(c);
+        CallGame("a UI event", c, [&] { (handler->*method)(data); });
         any = true;
     }
     return any;

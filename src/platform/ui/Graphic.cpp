@@ -58,11 +58,11 @@ const std::vector<UIVertex>& Graphic::mesh() {
     verticesDirty_ = false;
     mesh_.clear();
     OnPopulateMesh(mesh_);
-    for (Component* c : gameObject()->GetComponents<Component>()) {
-        auto* modifier = dynamic_cast<IMeshModifier*>(c);
-        auto* behaviour = dynamic_cast<Behaviour*>(c);
-        if (modifier && !c->isDestroying() && (!behaviour || behaviour->isActiveAndEnabled())) modifier->ModifyMesh(mesh_);
-    }
+    std::vector<std::pair<IMeshModifier*, Component*>> modifiers;  // a modifier may add or remove components
+    gameObject()->ForEachComponent<IMeshModifier>([&](IMeshModifier* m, Component* c) { modifiers.emplace_back(m, c); });
+    for (auto [m, c] : modifiers)
+        if (!c->isDestroying() && (!c->isBehaviour() || static_cast<Behaviour*>(c)->isActiveAndEnabled()))
+            m->ModifyMesh(mesh_);
     return mesh_;
 }
 

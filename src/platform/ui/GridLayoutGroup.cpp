@@ -10,6 +10,16 @@ int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
 }  // namespace
 
+std::size_t GridLayoutGroup::LayoutInputs() const {
+    std::size_t h = LayoutGroup::LayoutInputs();
+    MixLayoutInput(h, startCorner);
+    MixLayoutInput(h, startAxis);
+    for (float v : {cellSize.x, cellSize.y, spacing.x, spacing.y}) MixLayoutInput(h, v);
+    MixLayoutInput(h, constraint);
+    MixLayoutInput(h, constraintCount);
+    return h;
+}
+
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     const int n = Count();
     int minColumns = 0, preferredColumns = 0;

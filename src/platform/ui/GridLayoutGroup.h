@@ -20,6 +20,8 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
+    std::size_t LayoutInputs() const override;
+
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }

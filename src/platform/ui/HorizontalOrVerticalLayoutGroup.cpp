@@ -8,6 +8,15 @@
 
 namespace engine::ui {
 
+std::size_t HorizontalOrVerticalLayoutGroup::LayoutInputs() const {
+    std::size_t h = LayoutGroup::LayoutInputs();
+    MixLayoutInput(h, spacing);
+    for (bool b : {childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight, childScaleWidth,
+                   childScaleHeight, reverseArrangement})
+        MixLayoutInput(h, b);
+    return h;
+}
+
 float HorizontalOrVerticalLayoutGroup::ScaleOf(RectTransform* child, int axis) const {
     const bool use = axis == 0 ? childScaleWidth : childScaleHeight;
     return use ? child->transform()->localScale()[axis] : 1.0f;

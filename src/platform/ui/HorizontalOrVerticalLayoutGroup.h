@@ -18,6 +18,8 @@ public:
     bool childScaleHeight = false;
     bool reverseArrangement = false;
 
+    std::size_t LayoutInputs() const override;
+
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);

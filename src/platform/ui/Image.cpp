@@ -3,9 +3,39 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 namespace engine::ui {
+
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+    if (s == sprite_) return;
+    sprite_ = std::move(s);
+    if (isActiveAndEnabled()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void Image::SetOverrideSprite(std::shared_ptr<Sprite> s) {
+    if (s == override_) return;
+    override_ = std::move(s);
+    if (isActiveAndEnabled()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void Image::OnEnable() { LayoutRebuilder::SourceEnabled(this, this); }
+
+void Image::OnDisable() {
+    Graphic::OnDisable();
+    LayoutRebuilder::SourceDisabled(this);
+}
+
+std::size_t Image::LayoutInputs() const {
+    std::size_t h = 0;
+    MixLayoutInput(h, static_cast<const void*>(sprite_.get()));
+    MixLayoutInput(h, static_cast<const void*>(override_.get()));
+    MixLayoutInput(h, type);
+    MixLayoutInput(h, static_cast<const void*>(transform()->parent()));
+    return h;
+}
 
 void Image::SetFillAmount(float value) { fillAmount_ = std::isfinite(value) ? Mathf::Clamp01(value) : 0.0f; }
 

@@ -13,16 +13,16 @@ class Sprite;
 
 namespace engine::ui {
 
-class Image : public Graphic, public ILayoutElement {
+class Image : public Graphic, public ILayoutElement, public ILayoutSource {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s);
     // Shown instead of the sprite while set (sprite-swap transitions).
     const std::shared_ptr<Sprite>& overrideSprite() const { return override_ ? override_ : sprite_; }
-    void SetOverrideSprite(std::shared_ptr<Sprite> s) { override_ = std::move(s); }
+    void SetOverrideSprite(std::shared_ptr<Sprite> s);
 
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -43,6 +43,11 @@ public:
     float preferredHeight() const override;
 
     bool Raycast(Vector2 screenPoint, const Camera* camera) const override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The sprites, the type and the parent.
+    std::size_t LayoutInputs() const override;
 
 private:
     std::shared_ptr<Sprite> sprite_;

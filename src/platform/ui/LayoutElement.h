@@ -7,8 +7,12 @@
 
 namespace engine::ui {
 
-class LayoutElement : public Behaviour, public ILayoutElement {
+class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutSource {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+    std::size_t LayoutInputs() const override;
+
     bool ignoreLayout = false;
     float minWidthValue = -1;
     float minHeightValue = -1;

@@ -1,9 +1,30 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/core/Transform.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/LayoutUtility.h"
 
 namespace engine::ui {
+
+void LayoutGroup::OnEnable() { LayoutRebuilder::SourceEnabled(this, this); }
+void LayoutGroup::OnDisable() { LayoutRebuilder::SourceDisabled(this); }
+
+std::size_t LayoutGroup::LayoutInputs() const {
+    std::size_t h = 0;
+    MixLayoutInput(h, padding.left);
+    MixLayoutInput(h, padding.right);
+    MixLayoutInput(h, padding.top);
+    MixLayoutInput(h, padding.bottom);
+    MixLayoutInput(h, childAlignment);
+    const Transform* t = transform();
+    MixLayoutInput(h, static_cast<const void*>(t->parent()));
+    for (int i = 0; i < t->childCount(); ++i) {
+        const GameObject* child = t->GetChild(i)->gameObject();
+        MixLayoutInput(h, static_cast<const void*>(child));
+        MixLayoutInput(h, child->activeSelf());
+    }
+    return h;
+}
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     std::vector<RectTransform*> out;

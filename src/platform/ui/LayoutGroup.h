@@ -14,8 +14,13 @@
 
 namespace engine::ui {
 
-class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController, public ILayoutSource {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Padding, alignment, the parent and the children that may take part.
+    std::size_t LayoutInputs() const override;
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 

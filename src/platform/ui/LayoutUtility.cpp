@@ -13,12 +13,10 @@ float Property(const RectTransform* rt, float fallback, F&& get) {
     float best = fallback;
     int bestPriority = -1000000;
     bool found = false;
-    for (Component* c : rt->gameObject()->GetAllComponents()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c);
-        if (!e) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+    rt->gameObject()->ForEachComponent<ILayoutElement>([&](ILayoutElement* e, Component* c) {
+        if (c->isBehaviour() && !static_cast<Behaviour*>(c)->isActiveAndEnabled()) return;
         const float v = get(*e);
-        if (v < 0) continue;
+        if (v < 0) return;
         const int p = e->layoutPriority();
         if (!found || p > bestPriority) {
             best = v;
@@ -27,7 +25,7 @@ float Property(const RectTransform* rt, float fallback, F&& get) {
         } else if (p == bestPriority && v > best) {
             best = v;
         }
-    }
+    });
     return best;
 }
 
@@ -51,9 +49,9 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rt) {
     if (!rt || !rt->gameObject()->activeInHierarchy()) return true;
-    for (LayoutElement* e : rt->GetComponents<LayoutElement>())
-        if (e->enabled() && e->ignoreLayout) return true;
-    return false;
+    bool ignores = false;
+    rt->gameObject()->ForEachComponent<LayoutElement>([&](LayoutElement* e) { ignores |= e->enabled() && e->ignoreLayout; });
+    return ignores;
 }
 
 }  // namespace engine::ui

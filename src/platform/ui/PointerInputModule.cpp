@@ -4,6 +4,7 @@
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ExecuteEvents.h"
+#include "platform/ui/UIService.h"
 
 namespace engine::ui {
 
@@ -20,7 +21,10 @@ PointerEventData* PointerInputModule::GetPointerData(int id, bool create, bool* 
     return raw;
 }
 
-void PointerInputModule::RemovePointerData(int id) { pointers_.erase(id); }
+void PointerInputModule::RemovePointerData(int id) {
+    pointers_.erase(id);
+    castGeneration_.erase(id);
+}
 
 bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
     auto it = pointers_.find(pointerId);
@@ -34,6 +38,17 @@ void PointerInputModule::RaycastPointer(PointerEventData& data) {
     data.pointerCurrentRaycast = first ? *first : RaycastResult{};
 }
 
+void PointerInputModule::RaycastPointerIfNeeded(PointerEventData& data, bool moved) {
+    const UIService* ui = UIService::Find();
+    const std::uint64_t generation = ui ? ui->hitGeneration() : 0;
+    const auto cast = castGeneration_.find(data.pointerId);
+    const Ref<GameObject>& hit = data.pointerCurrentRaycast.gameObject;
+    const bool hitGone = hit.expired() || (hit.get() && !hit->activeInHierarchy());
+    if (!moved && !hitGone && cast != castGeneration_.end() && cast->second == generation) return;
+    RaycastPointer(data);
+    castGeneration_[data.pointerId] = generation;
+}
+
 PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& touch, bool& pressed, bool& released) {
     bool created = false;
     PointerEventData* data = GetPointerData(touch.fingerId, true, &created);
@@ -45,7 +60,7 @@ PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& touc
     data->position = touch.position;
     data->button = InputButton::Left;
     if (touch.phase == TouchPhase::Canceled) data->pointerCurrentRaycast.Clear();
-    else RaycastPointer(*data);
+    else RaycastPointerIfNeeded(*data, created || pressed || released || data->delta != Vector2::zero());
     return data;
 }
 
@@ -60,7 +75,10 @@ PointerEventData* PointerInputModule::GetMousePointerEventData(int button) {
         left->position = pos;
         left->scrollDelta = input().mouseScrollDelta();
         left->button = InputButton::Left;
-        RaycastPointer(*left);
+        bool buttons = false;
+        for (int b = 0; b < 3; ++b) buttons = buttons || input().GetMouseButtonDown(b) || input().GetMouseButtonUp(b);
+        RaycastPointerIfNeeded(*left, created || buttons || left->delta != Vector2::zero() ||
+                                          left->scrollDelta != Vector2::zero());
         return left;
     }
     const int id = button == 1 ? kMouseRightId : kMouseMiddleId;

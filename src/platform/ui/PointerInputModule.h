@@ -4,6 +4,7 @@
 // click detection, hover enter / exit, and drags past the event system's
 // threshold. Derived modules decide where pointers come from.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -29,6 +30,9 @@ protected:
     void RemovePointerData(int id);
     // Casts the record's position and stores the first hit.
     void RaycastPointer(PointerEventData& data);
+    // The same, only when the last cast may be out of date: the pointer moved,
+    // pressed or released, its hit object went away, or the UI changed.
+    void RaycastPointerIfNeeded(PointerEventData& data, bool moved);
 
     // Press and release of one pointer this frame.
     void ProcessPress(PointerEventData& data, bool pressed, bool released, bool isTouch);
@@ -44,6 +48,8 @@ protected:
     PointerEventData* GetMousePointerEventData(int button);
 
     std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+    // The UI's hit generation at each pointer's last cast.
+    std::map<int, std::uint64_t> castGeneration_;
     // Records dropped by ClearSelection while they may still be in use; freed
     // by ReleaseRetiredPointers when no record is (at the start of a pass).
     std::vector<std::unique_ptr<PointerEventData>> retired_;

@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Plane.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 namespace engine::ui {
 namespace {
@@ -109,8 +110,12 @@ void RectTransform::Assign(Vector2 aMin, Vector2 aMax, Vector2 piv, Vector2 pos,
     pivot_ = piv;
     anchoredPosition_ = pos;
     sizeDelta_ = size;
-    if (shape) ApplyTree();
-    else Apply();
+    if (shape) {
+        ApplyTree();
+        LayoutRebuilder::MarkRectChanged(this);
+    } else {
+        Apply();
+    }
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {

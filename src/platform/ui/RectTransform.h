@@ -81,6 +81,9 @@ private:
     void Assign(Vector2 aMin, Vector2 aMax, Vector2 piv, Vector2 pos, Vector2 size);
     void ApplyTree();
 
+    friend class UIService;
+    bool layoutMarked_ = false;  // waiting in the UI's list of layout roots to rebuild
+
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};

@@ -74,7 +74,7 @@ void Selectable::SetTargetGraphic(Graphic* g) {
     RefreshState(true);
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic_.get()); }
+Image* Selectable::image() const { return ComponentCast<Image>(targetGraphic_.get()); }
 
 void Selectable::SetInteractable(bool value) {
     if (interactable_ == value) return;

@@ -4,7 +4,9 @@
 #include <climits>
 #include <functional>
 
+#include "platform/core/Transform.h"
 #include "platform/text/Utf8.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace engine::ui {
@@ -122,6 +124,38 @@ std::vector<float> Text::characterShifts() {
         while (byte < plain.size() && (static_cast<unsigned char>(plain[byte]) & 0xC0) == 0x80);
     }
     return shifts;
+}
+
+void Text::SetText(std::string value) {
+    const bool changed = value != text_;
+    text_ = std::move(value);
+    SetVerticesDirty();
+    if (changed && isActiveAndEnabled()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void Text::OnEnable() { LayoutRebuilder::SourceEnabled(this, this); }
+
+void Text::OnDisable() {
+    Graphic::OnDisable();
+    LayoutRebuilder::SourceDisabled(this);
+}
+
+std::size_t Text::LayoutInputs() const {
+    std::size_t h = 0;
+    std::size_t name = font.size();  // a short name: folded inline rather than hashed out of line
+    for (char ch : font) name = name * 131 + static_cast<unsigned char>(ch);
+    MixLayoutInput(h, name);
+    MixLayoutInput(h, fontSize);
+    MixLayoutInput(h, fontStyle);
+    MixLayoutInput(h, supportRichText);
+    MixLayoutInput(h, lineSpacing);
+    MixLayoutInput(h, horizontalOverflow);
+    MixLayoutInput(h, verticalOverflow);
+    MixLayoutInput(h, resizeTextForBestFit);
+    MixLayoutInput(h, resizeTextMinSize);
+    MixLayoutInput(h, resizeTextMaxSize);
+    MixLayoutInput(h, static_cast<const void*>(transform()->parent()));
+    return h;
 }
 
 std::size_t Text::MeshInputs() const {

@@ -17,15 +17,13 @@ namespace engine::ui {
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
-class Text : public Graphic, public ILayoutElement {
+class Text : public Graphic, public ILayoutElement, public ILayoutSource {
 public:
     static constexpr float kLineHeightPerSize = 1.15f;
 
     const std::string& text() const { return text_; }
-    virtual void SetText(std::string value) {
-        text_ = std::move(value);
-        SetVerticesDirty();
-    }
+    // A new content marks the text's layout for a rebuild.
+    virtual void SetText(std::string value);
 
     std::string font = "Arial";
     int fontSize = 14;
@@ -55,6 +53,11 @@ public:
 
     float preferredWidth() const override;
     float preferredHeight() const override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Font, size, style, spacing, wrapping and the parent (the content is marked when set).
+    std::size_t LayoutInputs() const override;
 
 protected:
     // Six vertices (two triangles) per character of text(), markup and line

@@ -6,7 +6,9 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutInterfaces.h"
 #include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine::ui {
@@ -34,11 +36,23 @@ std::vector<T*> Live(const std::vector<Ref<T>>& list) {
 
 }  // namespace
 
-void UIService::AddCanvas(Canvas* c) { AddTo(canvases_, c); }
-void UIService::RemoveCanvas(Canvas* c) { RemoveFrom(canvases_, c); }
+void UIService::AddCanvas(Canvas* c) {
+    AddTo(canvases_, c);
+    ++hitGeneration_;
+}
+void UIService::RemoveCanvas(Canvas* c) {
+    RemoveFrom(canvases_, c);
+    ++hitGeneration_;
+}
 std::vector<Canvas*> UIService::canvases() const { return Live(canvases_); }
-void UIService::AddRaycaster(BaseRaycaster* r) { AddTo(raycasters_, r); }
-void UIService::RemoveRaycaster(BaseRaycaster* r) { RemoveFrom(raycasters_, r); }
+void UIService::AddRaycaster(BaseRaycaster* r) {
+    AddTo(raycasters_, r);
+    ++hitGeneration_;
+}
+void UIService::RemoveRaycaster(BaseRaycaster* r) {
+    RemoveFrom(raycasters_, r);
+    ++hitGeneration_;
+}
 std::vector<BaseRaycaster*> UIService::raycasters() const { return Live(raycasters_); }
 void UIService::AddSelectable(Selectable* s) { AddTo(selectables_, s); }
 void UIService::RemoveSelectable(Selectable* s) { RemoveFrom(selectables_, s); }
@@ -60,13 +74,80 @@ void UIService::OnFrameBegin() {
 void UIService::OnRender() { UpdateCanvases(); }
 
 void UIService::UpdateCanvases() {
-    for (Canvas* c : canvases()) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    PollLayoutSources();
+    for (std::size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
-        c->UpdateRootPlacement();
-        LayoutRebuilder::Rebuild(c->rectTransform());
+        c->UpdateRootPlacement();  // a new screen size marks the canvas through its rectangle
+    }
+    RebuildMarkedLayouts();
+}
+
+void UIService::MarkLayoutRoot(RectTransform* root) {
+    if (!root || rebuilding_ || root->layoutMarked_) return;
+    root->layoutMarked_ = true;
+    markedRoots_.emplace_back(root);
+}
+
+void UIService::AddLayoutSource(Behaviour* owner, ILayoutSource* source) {
+    if (source->layoutListed) return;
+    source->layoutListed = true;
+    source->layoutDigest = source->LayoutInputs();
+    layoutSources_.push_back({Ref<Behaviour>(owner), source});
+}
+
+void UIService::PollLayoutSources() {
+    for (std::size_t i = 0; i < layoutSources_.size();) {
+        LayoutSource& entry = layoutSources_[i];
+        Behaviour* owner = entry.owner.get();
+        if (!owner || !owner->isActiveAndEnabled()) {
+            if (owner) entry.source->layoutListed = false;  // listed again when enabled
+            entry = layoutSources_.back();
+            layoutSources_.pop_back();
+            continue;
+        }
+        const std::size_t digest = entry.source->LayoutInputs();
+        if (digest != entry.source->layoutDigest) {
+            entry.source->layoutDigest = digest;
+            if (auto* rt = owner->GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(rt);
+        }
+        ++i;
     }
 }
+
+void UIService::RebuildMarkedLayouts() {
+    if (markedRoots_.empty()) return;
+    std::vector<RectTransform*> marked;
+    for (const Ref<RectTransform>& r : markedRoots_)
+        if (RectTransform* rt = r.get()) marked.push_back(rt);
+    markedRoots_.clear();
+    // A root inside another marked root is rebuilt with it.
+    std::vector<RectTransform*> run;
+    for (RectTransform* rt : marked) {
+        bool inside = false;
+        for (RectTransform* p = rt->parentRect(); p && !inside; p = p->parentRect()) inside = p->layoutMarked_;
+        if (!inside && rt->gameObject()->activeInHierarchy()) run.push_back(rt);
+    }
+    for (RectTransform* rt : marked) rt->layoutMarked_ = false;
+    if (run.empty()) return;
+    std::vector<Ref<RectTransform>> alive(run.begin(), run.end());
+    rebuilding_ = true;
+    try {
+        for (const Ref<RectTransform>& r : alive) {
+            if (RectTransform* rt = r.get()) LayoutRebuilder::Rebuild(rt);
+            ++rebuilds_;
+        }
+    } catch (...) {
+        rebuilding_ = false;
+        throw;
+    }
+    rebuilding_ = false;
+    lastRebuilt_ = std::move(alive);
+    ++hitGeneration_;
+}
+
+std::vector<RectTransform*> UIService::lastRebuiltRoots() const { return Live(lastRebuilt_); }
 
 void UIService::RefreshSelectables() {
     for (Selectable* s : selectables()) s->RefreshState(false);

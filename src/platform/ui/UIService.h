@@ -4,6 +4,7 @@
 // update (scalers, screen fitting, layout) at frame begin and before
 // rendering.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -15,7 +16,9 @@ class BaseRaycaster;
 class Canvas;
 class EventSystem;
 class Graphic;
+class RectTransform;
 class Selectable;
+struct ILayoutSource;
 
 class UIService final : public EngineService {
 public:
@@ -28,8 +31,25 @@ public:
     void OnFrameBegin() override;
     void OnRender() override;
 
-    // Scalers, screen fitting and layout of every root canvas.
+    // Scalers and screen fitting of every root canvas, then the layout of
+    // the roots marked for a rebuild (each once).
     void UpdateCanvases();
+
+    // Layout roots wait here until the next canvas update. Marks made while
+    // the layout itself runs (it moves and sizes rectangles) are ignored.
+    void MarkLayoutRoot(RectTransform* root);
+    bool rebuildingLayout() const { return rebuilding_; }
+    // Components whose settings feed the layout, compared once a frame
+    // while active and enabled.
+    void AddLayoutSource(Behaviour* owner, ILayoutSource* source);
+    // Roots rebuilt so far, and those of the last update that rebuilt any.
+    std::uint64_t layoutRebuilds() const { return rebuilds_; }
+    std::vector<RectTransform*> lastRebuiltRoots() const;
+    // Changes whenever what a pointer can hit may have changed without the
+    // pointer moving (layout rebuilt, canvases, raycasters or layout parts
+    // turned on or off).
+    std::uint64_t hitGeneration() const { return hitGeneration_; }
+    void BumpHitGeneration() { ++hitGeneration_; }
 
     // Registries, in enabling order (components add themselves when enabled).
     void AddCanvas(Canvas* c);
@@ -62,6 +82,19 @@ private:
 
     void AdvanceFades();
     void RefreshSelectables();
+    void PollLayoutSources();
+    void RebuildMarkedLayouts();
+
+    struct LayoutSource {
+        Ref<Behaviour> owner;
+        ILayoutSource* source;
+    };
+    std::vector<LayoutSource> layoutSources_;
+    std::vector<Ref<RectTransform>> markedRoots_;
+    std::vector<Ref<RectTransform>> lastRebuilt_;
+    std::uint64_t rebuilds_ = 0;
+    std::uint64_t hitGeneration_ = 0;
+    bool rebuilding_ = false;
 
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<BaseRaycaster>> raycasters_;

@@ -31,7 +31,7 @@ struct Engine::InvokeEntry {
 
 namespace detail {
 
-inline Behaviour* AsBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
+inline Behaviour* AsBehaviour(Component* c) { return ComponentCast<Behaviour>(c); }
 
 // While a scene is unloaded (or the engine torn down) its roots are destroyed
 // one after another: each leaves the scene's list at the end of the round in

@@ -170,7 +170,7 @@ bool PhysicsWorld::BuildLeafShape(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::Attach(Collider& c) {
-    if (dynamic_cast<WheelCollider*>(&c)) return;  // wheels are rays, not shapes
+    if (ComponentCast<WheelCollider>(&c)) return;  // wheels are rays, not shapes
     auto owned = std::make_unique<ColliderRecord>();
     ColliderRecord& rec = *owned;
     rec.world = this;
@@ -179,7 +179,7 @@ void PhysicsWorld::Attach(Collider& c) {
     rec.instanceId = c.GetInstanceID();
     rec.desc = c.Describe();
     rec.trigger = c.isTrigger();
-    rec.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+    rec.controller = ComponentCast<CharacterController>(&c) != nullptr;
     if (rec.controller) rec.trigger = false;
     const Transform* t = c.transform();
     rec.scale = t->lossyScale();
@@ -223,7 +223,7 @@ void PhysicsWorld::Attach(Collider& c) {
     rec.own.colliders = {&rec};
     rec.own.body = br;
     rec.own.trigger = rec.trigger;
-    if (auto* cc = dynamic_cast<CharacterController*>(&c)) rec.own.detectCollisions = cc->detectCollisions();
+    if (auto* cc = ComponentCast<CharacterController>(&c)) rec.own.detectCollisions = cc->detectCollisions();
     obj->setUserPointer(&rec.own);
     rec.owner = &rec.own;
     const btTransform pose = ColliderPose(c, rec.desc, rec.scale, rec.controller);

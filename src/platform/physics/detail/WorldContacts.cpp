@@ -34,7 +34,7 @@ Vector3 VelocityAt(const WorldObject& wo, const btVector3& point) {
         return FromBt(br.stepLinear + br.stepAngular.cross(r));
     }
     if (wo.kind == ObjectKind::Controller && !wo.colliders.empty()) {
-        if (auto* cc = dynamic_cast<CharacterController*>(wo.colliders[0]->ref.get())) return cc->velocity();
+        if (auto* cc = ComponentCast<CharacterController>(wo.colliders[0]->ref.get())) return cc->velocity();
     }
     return Vector3::zero();
 }

@@ -26,7 +26,7 @@ bool Accepts(const PhysicsWorld& world, const QueryFilter& f, const ColliderReco
         if (!world.CollidersInteract(*f.collidesWith, rec)) return false;
         if (rec.owner && !rec.owner->DetectsCollisions()) return false;
         if (rec.controller) {
-            if (auto* cc = dynamic_cast<const CharacterController*>(c); cc && !cc->detectCollisions()) return false;
+            if (auto* cc = ComponentCast<CharacterController>(c); cc && !cc->detectCollisions()) return false;
         }
     }
     return true;

@@ -186,7 +186,7 @@ std::shared_ptr<const Mesh> ColliderMesh(const std::shared_ptr<const PhysicsMesh
 // of its local bounds.
 PrimitiveShape ShapeOf(const Renderer& r) {
     PrimitiveShape s;
-    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&r)) {
+    if (const auto* skinned = ComponentCast<const SkinnedMeshRenderer>(&r)) {
         s.mesh = skinned->sharedMesh();
         return s;
     }
@@ -234,8 +234,8 @@ PrimitiveShape ShapeOf(const Renderer& r) {
 bool DrawnApart(const ui::Canvas& canvas) { return canvas.overrideSorting || canvas.isRootCanvas(); }
 
 bool UsesMeshPath(const Renderer& r) {
-    return dynamic_cast<const LineRenderer*>(&r) == nullptr && dynamic_cast<const TrailRenderer*>(&r) == nullptr &&
-           dynamic_cast<const SpriteRenderer*>(&r) == nullptr;
+    return ComponentCast<const LineRenderer>(&r) == nullptr && ComponentCast<const TrailRenderer>(&r) == nullptr &&
+           ComponentCast<const SpriteRenderer>(&r) == nullptr;
 }
 
 }  // namespace
@@ -640,7 +640,7 @@ void GpuRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {
                 if (!r->enabled() || r->forceRenderingOff || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
                 const std::shared_ptr<Material> m = r->sharedMaterial();
                 const Color tint = ColorOf(m.get());
-                if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+                if (auto* line = ComponentCast<LineRenderer>(r)) {
                     batch_.SetTexture(resources_.Texture(m ? m->mainTexture() : nullptr), Batch2D::Mode::Color);
                     std::vector<Vector3> pts = line->GetPositions();
                     if (!line->useWorldSpace) {
@@ -650,13 +650,13 @@ void GpuRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {
                     if (line->loop && pts.size() > 2) pts.push_back(pts.front());
                     strip(pts, line->startWidth * line->widthMultiplier, line->endWidth * line->widthMultiplier,
                           Mul(line->startColor, tint), Mul(line->endColor, tint));
-                } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
+                } else if (auto* trail = ComponentCast<TrailRenderer>(r)) {
                     batch_.SetTexture(resources_.Texture(m ? m->mainTexture() : nullptr), Batch2D::Mode::Color);
                     std::vector<Vector3> pts = trail->GetPositions();
                     std::reverse(pts.begin(), pts.end());  // the head (newest point) first
                     strip(pts, trail->startWidth * trail->widthMultiplier, trail->endWidth * trail->widthMultiplier,
                           Mul(trail->startColor, tint), Mul(trail->endColor, tint));
-                } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r); sr && sr->sprite) {
+                } else if (auto* sr = ComponentCast<SpriteRenderer>(r); sr && sr->sprite) {
                     const Sprite& s = *sr->sprite;
                     batch_.SetTexture(resources_.Texture(s.texture()), Batch2D::Mode::Color);
                     const Bounds b = s.bounds();
@@ -764,13 +764,13 @@ void GpuRenderer::DrawGraphic(ui::Graphic& g, UiSpace& space) {
     RectFrame f;
     if (!rt || !FrameOf(*rt, f)) return;
     const Color color = g.drawColor();
-    if (auto* text = dynamic_cast<ui::Text*>(&g)) {
+    if (auto* text = ComponentCast<ui::Text>(&g)) {
         space.pixelsPerUnit = space.world ? 1.0f : std::max(0.01f, f.ax.magnitude());
         DrawText(*text, space);
         return;
     }
     if (color.a <= 0.0f) return;
-    if (auto* raw = dynamic_cast<ui::RawImage*>(&g)) {
+    if (auto* raw = ComponentCast<ui::RawImage>(&g)) {
         batch_.SetTexture(resources_.Texture(raw->texture()), Batch2D::Mode::Color);
         const Rect uv = raw->uvRect;
         const Vector3 p[4] = {f.At(0, 0), f.At(f.width, 0), f.At(f.width, f.height), f.At(0, f.height)};
@@ -778,7 +778,7 @@ void GpuRenderer::DrawGraphic(ui::Graphic& g, UiSpace& space) {
         batch_.Quad(p, uvs, color);
         return;
     }
-    auto* image = dynamic_cast<ui::Image*>(&g);
+    auto* image = ComponentCast<ui::Image>(&g);
     if (!image) return;
     const std::shared_ptr<Sprite>& sprite = image->overrideSprite();
     batch_.SetTexture(sprite ? resources_.Texture(sprite->texture()) : resources_.white(), Batch2D::Mode::Color);

@@ -1,0 +1,49 @@
+#include "platform/core/ComponentType.h"
+
+#include <atomic>
+#include <climits>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine::detail {
+namespace {
+
+// Where a target class sits inside a component of a given class: a byte
+// offset from the Component part, or one of these.
+constexpr std::int32_t kUnresolved = INT32_MIN;
+constexpr std::int32_t kNotA = INT32_MIN + 1;
+
+struct CastTable {
+    std::vector<std::vector<std::int32_t>> rows;  // [class created as][target class]
+};
+
+thread_local CastTable tCasts;
+
+std::int32_t Resolve(Component* c, ComponentCaster caster) {
+    void* seen = caster(c);
+    if (!seen) return kNotA;
+    return static_cast<std::int32_t>(static_cast<char*>(seen) - reinterpret_cast<char*>(c));
+}
+
+}  // namespace
+
+ComponentTypeId NextComponentTypeId() {
+    static std::atomic<ComponentTypeId> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* ResolveComponentCast(Component* c, ComponentTypeId target, ComponentCaster caster) {
+    const ComponentTypeId created = c->typeId();
+    if (created == 0) return caster(c);
+    auto& rows = tCasts.rows;
+    if (created >= rows.size()) rows.resize(created + 1);
+    auto& row = rows[created];
+    if (target >= row.size()) row.resize(target + 1, kUnresolved);
+    std::int32_t offset = row[target];
+    if (offset == kUnresolved) offset = row[target] = Resolve(c, caster);
+    if (offset == kNotA) return nullptr;
+    return reinterpret_cast<char*>(c) + offset;
+}
+
+}  // namespace engine::detail

@@ -6,6 +6,11 @@
 #   CMakeLists.txt does not name among its dependencies (DEPS or PRIVATE_DEPS).
 # An engine library is a folder under src/platform whose CMakeLists.txt calls vantor_library; its
 # files are those below it that no deeper library folder holds (web/testing is its own library).
+# - a file of a game folder includes a header of a folder it may not use (see "The game folders'
+#   direction" below) and cmake/UpwardIncludes.txt does not list that include, or
+# - cmake/UpwardIncludes.txt lists an include the tree no longer has (the list only shrinks).
+# The current upward includes, written in the list's own form (regenerates the list exactly):
+#   cmake -DSOURCE_DIR=. -DWRITE_UPWARD=cmake/UpwardIncludes.txt -P cmake/CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -50,21 +55,33 @@ function(unit_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-set(faults 0)
-file(GLOB_RECURSE files RELATIVE "${platform}" "${platform}/*.h" "${platform}/*.hpp" "${platform}/*.inl"
-     "${platform}/*.cpp" "${platform}/*.cc" "${platform}/*.c")
-foreach(file IN LISTS files)
-  unit_of("${file}" own)
-  get_filename_component(dir "${platform}/${file}" DIRECTORY)
-  file(STRINGS "${platform}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+# The includes of a file as they land below src/: as written from src/, or relative to the
+# including file; `out` holds "written|landing" pairs.
+function(includes_of path out)
+  get_filename_component(dir "${path}" DIRECTORY)
+  file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+  set(found)
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" inc "${line}")
-    # Where the include lands below src/: as written from src/, or relative to the including file.
     set(under_src "${inc}")
     if(EXISTS "${dir}/${inc}")
       get_filename_component(abs "${dir}/${inc}" ABSOLUTE)
       file(RELATIVE_PATH under_src "${SOURCE_DIR}/src" "${abs}")
     endif()
+    list(APPEND found "${inc}|${under_src}")
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(faults 0)
+file(GLOB_RECURSE files RELATIVE "${platform}" "${platform}/*.h" "${platform}/*.hpp" "${platform}/*.inl"
+     "${platform}/*.cpp" "${platform}/*.cc" "${platform}/*.c")
+foreach(file IN LISTS files)
+  unit_of("${file}" own)
+  includes_of("${platform}/${file}" pairs)
+  foreach(pair IN LISTS pairs)
+    string(REGEX REPLACE "^([^|]*)\\|(.*)$" "\\1" inc "${pair}")
+    string(REGEX REPLACE "^([^|]*)\\|(.*)$" "\\2" under_src "${pair}")
     string(REGEX MATCH "^[^/]+" top "${under_src}")
     if(top IN_LIST game_folders)
       message("layering: src/platform/${file} includes game code: ${inc}")
@@ -89,7 +106,10 @@ foreach(file IN LISTS files)
 endforeach()
 
 list(LENGTH files checked)
+include("${CMAKE_CURRENT_LIST_DIR}/GameFolders.cmake")
 if(faults GREATER 0)
-  message(FATAL_ERROR "layering: ${faults} include(s) cross a wall (${checked} files checked)")
+  message(FATAL_ERROR "layering: ${faults} include(s) cross a wall (${checked} engine and ${game_checked} game files checked)")
 endif()
 message("layering: ${checked} files of the engine layer keep to their walls")
+message("layering: ${game_checked} files of the game folders keep their direction "
+        "(${upward_listed} upward includes listed in cmake/UpwardIncludes.txt)")

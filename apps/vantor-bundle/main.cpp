@@ -3,6 +3,7 @@
 //
 //   vantor-bundle pack OUT NAME DIR   pack every file below DIR, paths relative to DIR
 //   vantor-bundle list FILE           print the bundle's name, scenes and files
+//   vantor-bundle --help | --version
 
 #include <algorithm>
 #include <cstdio>
@@ -18,12 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Usage() {
+// The usage on stdout when asked for (exit 0), on stderr after a bad command line (exit 2).
+int Usage(bool asked) {
     std::fputs(
         "Usage: vantor-bundle pack OUT NAME DIR   pack every file below DIR into the bundle NAME\n"
-        "       vantor-bundle list FILE           show a bundle's name, scenes and files\n",
-        stderr);
-    return 2;
+        "       vantor-bundle list FILE           show a bundle's name, scenes and files\n"
+        "       vantor-bundle --version           print the version\n"
+        "       vantor-bundle --help              show this text\n",
+        asked ? stdout : stderr);
+    return asked ? 0 : 2;
 }
 
 bool ReadFile(const fs::path& path, std::vector<std::uint8_t>& out) {
@@ -89,5 +93,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 4 && args[0] == "pack") return Pack(args[1], args[2], args[3]);
     if (args.size() == 2 && args[0] == "list") return List(args[1]);
-    return Usage();
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return Usage(true);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("vantor-bundle %s\n", VANTOR_VERSION);
+        return 0;
+    }
+    return Usage(false);
 }

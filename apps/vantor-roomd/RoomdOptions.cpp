@@ -1,6 +1,9 @@
 #include "RoomdOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <string_view>
 
 namespace roomd {
 
@@ -17,6 +20,12 @@ bool ReadCount(const std::string& text, long long lo, long long hi, long long& o
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && out >= lo && out <= hi;
 }
+
+// Every option that takes a value; the parser below reads each of them.
+constexpr std::string_view kValueOptions[] = {
+    "--bind", "--max-rooms", "--max-players-per-room", "--max-connections", "--peers-per-host",
+    "--room-cache-bytes", "--room-cache-entries", "--room-cache-player-percent", "--app-version", "--auth-url",
+    "--log-level", "--max-message-bytes", "--rate", "--peer-timeout-ms", "--idle-timeout", "--summary-interval"};
 
 }  // namespace
 
@@ -40,6 +49,7 @@ const char* UsageText() {
            "  --peer-timeout-ms N       drop a peer silent this long (default 10000)\n"
            "  --idle-timeout N          close a connection without messages for N seconds (default 30)\n"
            "  --summary-interval N      seconds between summary lines, 0 for none (default 10)\n"
+           "  --version                 show the version\n"
            "  --help                    show this text\n";
 }
 
@@ -52,8 +62,16 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (arg == "--version") {
+            o.version = true;
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             o.error = "unexpected argument '" + arg + "'";
+            break;
+        }
+        if (std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) == std::end(kValueOptions)) {
+            o.error = "unknown option '" + arg + "' (see --help)";
             break;
         }
         if (i + 1 >= args.size()) {
@@ -142,8 +160,6 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
                 s.summaryIntervalSeconds = x;
             else
                 bad("a number of seconds");
-        } else {
-            o.error = "unknown option '" + arg + "' (see --help)";
         }
     }
     return o;

@@ -12,6 +12,7 @@ struct RoomdOptions {
     engine::net::RoomServerOptions server;
     std::string authUrl;
     bool help = false;
+    bool version = false;
     std::string error;  // set when the command line is unusable
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_Extensions.h"
+#include "foundation/net/kx_RoomNetwork.h"
 #include "match/hud/kx_RoundFinishScreen.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/app/Application.h"
@@ -65,6 +66,7 @@ void MatchReport::OnEvent(const net::EventData& event) {
 void MatchReport::Snapshot() {
     const auto& room = net::Network().CurrentRoom();
     if (!room) return;
+    offline_ = Vantor::kx_RoomNetwork::OfflineMode();
     team1_ = Vantor::kx_Extensions::GetRoomScore(room, Vantor::Team::Team1);
     team2_ = Vantor::kx_Extensions::GetRoomScore(room, Vantor::Team::Team2);
     lines_.clear();
@@ -97,10 +99,21 @@ void MatchReport::Update() {
     }
 }
 
+std::string MatchReport::WinnerNote(const std::string& name1, const std::string& name2) const {
+    if (!offline_) return {};
+    // The round-finish screen of an offline match names no winner, whatever the scores.
+    std::string lead = team1_ == team2_ ? "the teams drew " + std::to_string(team1_) + " all"
+                       : team1_ > team2_ ? name1 + " led " + std::to_string(team1_) + " to " + std::to_string(team2_)
+                                         : name2 + " led " + std::to_string(team2_) + " to " + std::to_string(team1_);
+    return " (an offline match names no winner; " + lead + ")";
+}
+
 void MatchReport::Print() const {
     Debug::Log("Match over: " + std::to_string(kills_) + " kills in the feed");
-    Debug::LogFormat("rTs1 {0}, rTs2 {1}", team1_, team2_);
-    Debug::Log("Winner: " + (winner_.empty() ? std::string("(none shown)") : winner_));
+    const std::string name1 = Vantor::kx_Extensions::GetTeamName(Vantor::Team::Team1);
+    const std::string name2 = Vantor::kx_Extensions::GetTeamName(Vantor::Team::Team2);
+    Debug::LogFormat("rTs1 {0}, rTs2 {1} ({2}: {0}, {3}: {1})", team1_, team2_, name1, name2);
+    Debug::Log("Winner: " + (winner_.empty() ? std::string("(none shown)") : winner_) + WinnerNote(name1, name2));
     for (const Line& line : lines_)
         Debug::LogFormat("{0} {1}: kills {2}, deaths {3}, score {4}", line.bot ? "Bot" : "Player", line.name,
                          line.kills, line.deaths, line.score);

@@ -1,7 +1,8 @@
 #pragma once
 // The offline match's report on the log: one line per kill of the feed as it
 // arrives, and when the match has gone back to the offline screen the team
-// scores, the winner and every player and bot with kills, deaths and score;
+// scores (room keys and team names), the winner (and why an offline match
+// names none) and every player and bot with kills, deaths and score;
 // then the run quits.
 
 #include <string>
@@ -36,9 +37,11 @@ private:
     };
     void Snapshot();
     void Print() const;
+    // Why the winner line names nobody, for an offline match.
+    std::string WinnerNote(const std::string& name1, const std::string& name2) const;
 
     std::string mapScene_, returnScene_;
-    bool inMatch_ = false, finished_ = false, listening_ = false;
+    bool inMatch_ = false, finished_ = false, listening_ = false, offline_ = false;
     int kills_ = 0;
     int team1_ = 0, team2_ = 0;
     std::string winner_;

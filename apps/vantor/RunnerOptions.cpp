@@ -1,8 +1,11 @@
 #include "RunnerOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 
+#include "foundation/types/KitEnums.h"
 #include "platform/netenet/Endpoint.h"
 
 namespace vantor {
@@ -26,6 +29,14 @@ bool ParseSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= 16384 && height <= 16384;
 }
 
+// "FFA, TDM, ..." in the order of the game's modes.
+std::string ModeNames() {
+    std::string names;
+    for (int i = 0; i < Vantor::kGameModeCount; ++i)
+        names += (names.empty() ? "" : ", ") + std::string(Vantor::GameModeName(static_cast<Vantor::GameMode>(i)));
+    return names;
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -44,6 +55,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         std::string text;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--desktop") {
+            o.desktop = true;
+        } else if (arg == "--quiet" || arg == "-q") {
+            o.logLevel = "error";
+        } else if (arg == "--log-level") {
+            if (!value(text)) break;
+            if (std::find(std::begin(kLogLevels), std::end(kLogLevels), text) == std::end(kLogLevels)) {
+                parsed.error = "--log-level needs error, warning, info or debug, not '" + text + "'";
+                break;
+            }
+            o.logLevel = text;
         } else if (arg == "--realtime") {
             o.realtime = true;
         } else if (arg == "--window") {
@@ -60,6 +84,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 parsed.error = "--size needs WIDTHxHEIGHT (for example 1280x720), not '" + text + "'";
                 break;
             }
+            o.sizeGiven = true;
         } else if (arg == "--scene") {
             if (!value(o.scene)) break;
         } else if (arg == "--data") {
@@ -84,6 +109,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.offlineMatch = true;
         } else if (arg == "--mode") {
             if (!value(o.mode)) break;
+            if (!Vantor::ParseGameMode(o.mode)) {
+                parsed.error = "unknown mode '" + o.mode + "'; the modes are " + ModeNames();
+                break;
+            }
         } else if (arg == "--match-time") {
             if (!value(text)) break;
             int t = 0;
@@ -126,8 +155,11 @@ std::string Usage(const std::string& program) {
            "  --seconds N      stop after N seconds of game time (fast mode default: 10)\n"
            "  --realtime       run at the target frame rate instead of as fast as possible\n"
            "  --server HOST:PORT  play on this room server (vantor-roomd) instead of the in-process one\n"
+           "                   ([v6]:PORT for an IPv6 address; the room link speaks IPv4, so [::1] is 127.0.0.1)\n"
            "  --content-server URL  fetch map bundles from this server (default: the \"Asset Downloader Data\" asset's)\n"
            "  --window         play in a window (real time; default size 1280x720)\n"
+           "  --desktop        play with keyboard, mouse and gamepad (WASD, mouse look, click to fire,\n"
+           "                   the cursor locked in the match) instead of the phone's touch controls\n"
            "  --size WxH       the window's or the screenshot's size in pixels\n"
            "  --fullscreen     the window fills the screen\n"
            "  --screenshot FILE  save the last frame as PNG; without --window it renders offscreen\n"
@@ -135,9 +167,17 @@ std::string Usage(const std::string& program) {
            "  --draw-report    log what each camera drew in the last frame (target, viewport, layers,\n"
            "                   meshes, the drawn objects around the camera)\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
-           "  --mode NAME      the offline match's mode, e.g. TDM or FFA (default: TDM)\n"
+           "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
-           "  --help           show this text\n";
+           "  --log-level L    the lowest level shown: error, warning, info (default) or debug;\n"
+           "                   warnings and errors go to stderr, the rest to stdout\n"
+           "  --quiet          errors only (--log-level error)\n"
+           "  --version        print the version\n"
+           "  --help           show this text\n"
+           "\n"
+           "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
+           "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
+           "4 the screenshot cannot be written.\n";
 }
 
 }  // namespace vantor

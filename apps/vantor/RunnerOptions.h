@@ -19,11 +19,17 @@ struct RunnerOptions {
     std::string mode;           // the offline match's mode (member name); empty: TDM
     std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
     bool help = false;
+    bool version = false;
+    // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.
+    bool desktop = false;
+    // The lowest level of log line shown: "error", "warning", "info" (the default) or "debug".
+    std::string logLevel = "info";
     // Drawing: a window on the desktop, or offscreen frames with the last one saved as PNG.
     bool window = false;
     std::string screenshot;  // FILE; empty: none
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // --size was on the command line
     bool fullscreen = false;
     bool drawReport = false;  // log what each camera drew in the last frame
 };
@@ -35,5 +41,8 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string Usage(const std::string& program);
+
+// The log levels --log-level takes, lowest first.
+inline constexpr const char* kLogLevels[] = {"debug", "info", "warning", "error"};
 
 }  // namespace vantor

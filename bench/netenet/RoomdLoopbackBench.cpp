@@ -1,14 +1,27 @@
-// A room of 16 clients on a real vantor-roomd over loopback, each sending a
-// player update 20 times per second to the whole room (itself included, which
-// times the round trip through the server's routing). Reports the server
-// process's CPU per routed message and the round-trip percentiles.
+// A room of 16 clients over loopback, each sending a player update 20 times
+// per second to the whole room (itself included, which times the round trip).
+// Three runs in one process, one after the other:
+//   - a raw ENet relay (one host, no room logic: each datagram to every peer),
+//     the floor any server over ENet stands on;
+//   - a real vantor-roomd with its defaults (8,000 connections);
+//   - the same server holding 7,984 idle connections besides the 16 (8,000 in
+//     all, its limit).
+// Each reports the relay's or server's CPU per routed message and the round
+// trip's percentiles; BM_Ratios gives the server against the relay and the
+// idle-loaded server against the plain one, from this one run, with the
+// machine's load average.
 
 #include <benchmark/benchmark.h>
+#include <enet/enet.h>
+#include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -25,6 +38,8 @@ namespace {
 constexpr int kClients = 16;
 constexpr double kInterval = 1.0 / 20.0;
 constexpr double kSeconds = 5.0;  // the server's CPU is read in clock ticks
+constexpr int kIdle = 8000 - kClients;
+constexpr int kIdlePerHost = 50;  // idle peers per client socket (the kernel spreads sockets over the server's hosts)
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -42,31 +57,119 @@ double CpuSeconds(pid_t pid) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Two vectors, a rotation, bytes, shorts and a float, after the send time.
-NetArray Update(double sentAt, int n) {
-    float f = static_cast<float>(n);
-    return NetArray{sentAt,          Vector3{f, 1, 2}, Quaternion{0, 0.38f, 0, 0.92f}, Vector3{0, 1.6f, 5},
-                    std::uint8_t{3}, std::int16_t{1},  std::uint8_t{7},               0.25f};
+double ThreadCpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
+
+double LoadAverage() {
+    double one = 0;
+    std::ifstream("/proc/loadavg") >> one;
+    return one;
+}
+
+// The send time and the sender's index, then two vectors, a rotation, bytes, shorts and a float.
+NetArray Update(double sentAt, int client, int n) {
+    float f = static_cast<float>(n);
+    return NetArray{sentAt,          std::int32_t{client}, Vector3{f, 1, 2}, Quaternion{0, 0.38f, 0, 0.92f},
+                    Vector3{0, 1.6f, 5}, std::uint8_t{3},  std::int16_t{1},  std::uint8_t{7}, 0.25f};
+}
+
+struct Figures {
+    double cpuPerMessageUs = 0, p50Ms = 0, p99Ms = 0, messagesPerSecond = 0, load = 0;
+    bool valid = false;
+};
+Figures relayFigures, roomdFigures, idleFigures;
 
 struct Client {
     std::unique_ptr<EnetClientTransport> link;
-    std::int32_t actor = 0;
     double nextSend = 0;
     int sent = 0;
 };
 
-void BM_RoomdLoopback16x20(benchmark::State& state) {
-    nettest::RoomdProcess roomd({"--log-level", "warning", "--summary-interval", "0", "--rate", "1000"});
-    if (roomd.endpoint().port == 0) {
-        state.SkipWithError("vantor-roomd did not start");
-        return;
+// The 16 clients' traffic for kSeconds; cpu() reads the relaying side's CPU seconds.
+template <class Cpu>
+Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
+    std::vector<double> rtts;
+    std::vector<Packet> in;
+    std::uint64_t routed = 0;
+    double load = LoadAverage();
+    double cpuStart = cpu();
+    double start = Now();
+    for (int i = 0; i < kClients; ++i) clients[i].nextSend = start + kInterval * i / kClients;
+    while (Now() - start < kSeconds) {
+        double now = Now();
+        for (int i = 0; i < kClients; ++i) {
+            Client& c = clients[i];
+            if (now >= c.nextSend) {
+                RaiseEventOp op;
+                op.code = 1;
+                op.payload = NetValue(Update(now, i, c.sent++));
+                op.receivers = static_cast<std::uint8_t>(ReceiverGroup::All);
+                c.link->Send(Encode(op), false);
+                c.nextSend += kInterval;
+            }
+            c.link->Service(0);
+            in.clear();
+            c.link->Receive(0, in);
+            for (auto& p : in) {
+                std::string error;
+                NetValue payload;
+                if (viaRoom) {
+                    EventMsg m;
+                    if (!Decode(*p, m, error)) continue;
+                    payload = std::move(m.payload);
+                } else {
+                    RaiseEventOp m;
+                    if (!Decode(*p, m, error)) continue;
+                    payload = std::move(m.payload);
+                }
+                ++routed;
+                const NetArray* a = payload.Get<NetArray>();
+                if (!a || a->size() < 2) continue;
+                const double* sentAt = (*a)[0].Get<double>();
+                const std::int32_t* from = (*a)[1].Get<std::int32_t>();
+                if (sentAt && from && *from == i) rtts.push_back(Now() - *sentAt);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+    double wall = Now() - start;
+    double used = cpu() - cpuStart;
+    std::sort(rtts.begin(), rtts.end());
+    auto pct = [&](double q) {
+        return rtts.empty() ? 0.0 : rtts[std::min(rtts.size() - 1, static_cast<std::size_t>(q * rtts.size()))];
+    };
+    Figures f;
+    f.cpuPerMessageUs = routed ? used * 1e6 / static_cast<double>(routed) : 0;
+    f.p50Ms = pct(0.50) * 1000;
+    f.p99Ms = pct(0.99) * 1000;
+    f.messagesPerSecond = static_cast<double>(routed) / std::max(wall, 1e-9);
+    f.load = (load + LoadAverage()) / 2;
+    f.valid = routed > 0 && !rtts.empty();
+    return f;
+}
+
+void Report(benchmark::State& state, const Figures& f) {
+    state.counters["cpu_us_per_msg"] = f.cpuPerMessageUs;
+    state.counters["rtt_p50_ms"] = f.p50Ms;
+    state.counters["rtt_p99_ms"] = f.p99Ms;
+    state.counters["routed_msgs_per_s"] = f.messagesPerSecond;
+    state.counters["load_avg"] = f.load;
+}
+
+// Links the 16 clients; viaRoom: authenticated and in one room of the server.
+bool ConnectClients(std::vector<Client>& clients, const Endpoint& server, bool viaRoom) {
     EnetClientOptions options;
-    options.server = roomd.endpoint();
-    std::vector<Client> clients(kClients);
+    options.server = server;
+    options.connectTimeoutMs = 20000;
+    options.log = [](const std::string&) {};
+    clients.resize(kClients);
+    std::vector<bool> ready(kClients, false);
     for (int i = 0; i < kClients; ++i) {
         clients[i].link = std::make_unique<EnetClientTransport>(options);
+        if (!viaRoom) continue;
         clients[i].link->Send(Encode(AuthenticateOp{"1", "eu", "p" + std::to_string(i), "u" + std::to_string(i), {}}),
                               true);
         JoinRoomOp join;
@@ -76,80 +179,168 @@ void BM_RoomdLoopback16x20(benchmark::State& state) {
         clients[i].link->Send(Encode(join), true);
     }
     std::vector<Packet> in;
-    auto joined = [&] {
-        return std::all_of(clients.begin(), clients.end(), [](const Client& c) { return c.actor != 0; });
-    };
-    double deadline = Now() + 5;
-    while (!joined() && Now() < deadline) {
-        for (auto& c : clients) {
-            c.link->Service(0);
+    double deadline = Now() + 30;
+    while (Now() < deadline) {
+        for (int i = 0; i < kClients; ++i) {
+            clients[i].link->Service(0);
             in.clear();
-            c.link->Receive(0, in);
+            clients[i].link->Receive(0, in);
+            if (!viaRoom) ready[i] = clients[i].link->established();
             for (auto& p : in) {
                 JoinedRoomMsg m;
                 std::string error;
-                if (Decode(*p, m, error)) c.actor = m.localActor;
+                if (Decode(*p, m, error)) ready[i] = true;
             }
         }
+        if (std::all_of(ready.begin(), ready.end(), [](bool r) { return r; })) return true;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (!joined()) {
-        state.SkipWithError("the clients did not all join");
-        return;
-    }
+    return false;
+}
 
-    std::vector<double> rtts;
-    std::uint64_t routed = 0, routedBytes = 0;
-    double cpu = 0, wall = 0;
-    for (auto _ : state) {
-        double cpuStart = CpuSeconds(roomd.pid());
-        double start = Now();
-        for (int i = 0; i < kClients; ++i) clients[i].nextSend = start + kInterval * i / kClients;
-        while (Now() - start < kSeconds) {
-            double now = Now();
-            for (auto& c : clients) {
-                if (now >= c.nextSend) {
-                    RaiseEventOp op;
-                    op.code = 1;
-                    op.payload = NetValue(Update(now, c.sent++));
-                    op.receivers = static_cast<std::uint8_t>(ReceiverGroup::All);
-                    c.link->Send(Encode(op), false);
-                    c.nextSend += kInterval;
-                }
-                c.link->Service(0);
-                in.clear();
-                c.link->Receive(0, in);
-                for (auto& p : in) {
-                    EventMsg m;
-                    std::string error;
-                    if (!Decode(*p, m, error)) continue;
-                    ++routed;
-                    routedBytes += p->size();
-                    const NetArray* a = m.payload.Get<NetArray>();
-                    if (m.sender == c.actor && a && a->size() > 0)
-                        if (const double* sentAt = (*a)[0].Get<double>()) rtts.push_back(Now() - *sentAt);
+// The raw relay: one ENet host sized for the room, every datagram to every peer.
+class RawRelay {
+public:
+    RawRelay() {
+        enet_initialize();
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = 0;
+        host_ = enet_host_create(&address, kClients + 8, kChannelCount, 0, 0);
+        if (!host_) return;
+        ENetAddress bound{};
+        enet_socket_get_address(host_->socket, &bound);
+        port_ = bound.port;
+        thread_ = std::thread([this] { Run(); });
+        pthread_getcpuclockid(thread_.native_handle(), &clock_);
+    }
+    ~RawRelay() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (host_) enet_host_destroy(host_);
+        enet_deinitialize();
+    }
+    std::uint16_t port() const { return port_; }
+    double CpuSeconds() const { return ThreadCpuSeconds(clock_); }
+
+private:
+    void Run() {
+        std::vector<ENetPeer*> peers;
+        while (!stop_) {
+            ENetEvent e;
+            for (int r = enet_host_service(host_, &e, 5); r > 0; r = enet_host_check_events(host_, &e)) {
+                if (e.type == ENET_EVENT_TYPE_CONNECT) peers.push_back(e.peer);
+                if (e.type == ENET_EVENT_TYPE_DISCONNECT) std::erase(peers, e.peer);
+                if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+                ENetPacket* out = enet_packet_create(e.packet->data, e.packet->dataLength, e.packet->flags);
+                for (ENetPeer* p : peers) enet_peer_send(p, e.channelID, out);
+                if (out->referenceCount == 0) enet_packet_destroy(out);
+                enet_packet_destroy(e.packet);
+            }
+            enet_host_flush(host_);
+        }
+    }
+    ENetHost* host_ = nullptr;
+    std::uint16_t port_ = 0;
+    clockid_t clock_{};
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
+// Idle connections on their own thread: connected and kept alive, silent otherwise.
+class IdleCrowd {
+public:
+    IdleCrowd(const Endpoint& server, int count) {
+        enet_initialize();
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, server.host.c_str());
+        address.port = server.port;
+        for (int made = 0; made < count; made += kIdlePerHost) {
+            const int n = std::min(kIdlePerHost, count - made);
+            ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(n), kChannelCount, 0, 0);
+            if (!host) break;
+            hosts_.push_back(host);
+            for (int k = 0; k < n; ++k) enet_host_connect(host, &address, kChannelCount, 0);
+        }
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~IdleCrowd() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (ENetHost* h : hosts_) enet_host_destroy(h);
+        enet_deinitialize();
+    }
+    int connected() const { return connected_.load(); }
+
+private:
+    void Run() {
+        while (!stop_) {
+            for (ENetHost* h : hosts_) {
+                ENetEvent e;
+                for (int r = enet_host_service(h, &e, 0); r > 0; r = enet_host_check_events(h, &e)) {
+                    if (e.type == ENET_EVENT_TYPE_CONNECT) ++connected_;
+                    if (e.type == ENET_EVENT_TYPE_DISCONNECT) --connected_;
+                    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
                 }
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        wall += Now() - start;
-        cpu += CpuSeconds(roomd.pid()) - cpuStart;
     }
-    std::sort(rtts.begin(), rtts.end());
-    auto pct = [&](double q) {
-        return rtts.empty() ? 0.0 : rtts[std::min(rtts.size() - 1, static_cast<std::size_t>(q * rtts.size()))];
-    };
-    state.counters["routed_msgs_per_s"] = routed / std::max(wall, 1e-9);
-    state.counters["server_cpu_us_per_msg"] = routed ? cpu * 1e6 / routed : 0;
-    state.counters["server_cpu_share"] = cpu / std::max(wall, 1e-9);
-    state.counters["bytes_per_msg"] = routed ? double(routedBytes) / routed : 0;
-    state.counters["rtt_p50_ms"] = pct(0.50) * 1000;
-    state.counters["rtt_p99_ms"] = pct(0.99) * 1000;
-    state.counters["rtt_samples"] = static_cast<double>(rtts.size());
+    std::vector<ENetHost*> hosts_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connected_{0};
+};
+
+void BM_RawRelay16x20(benchmark::State& state) {
+    RawRelay relay;
+    if (relay.port() == 0) return state.SkipWithError("the relay did not start");
+    std::vector<Client> clients;
+    if (!ConnectClients(clients, Endpoint{"127.0.0.1", relay.port()}, false))
+        return state.SkipWithError("the clients did not connect");
+    for (auto _ : state) relayFigures = Measure(clients, [&] { return relay.CpuSeconds(); }, false);
+    Report(state, relayFigures);
+    for (auto& c : clients) c.link->Sever();
+}
+
+void RunRoomd(benchmark::State& state, Figures& figures, int idle) {
+    nettest::RoomdProcess roomd({"--log-level", "warning", "--summary-interval", "0", "--idle-timeout", "3600"});
+    if (roomd.endpoint().port == 0) return state.SkipWithError("vantor-roomd did not start");
+    std::unique_ptr<IdleCrowd> crowd;
+    if (idle > 0) {
+        crowd = std::make_unique<IdleCrowd>(roomd.endpoint(), idle);
+        double deadline = Now() + 120;
+        while (crowd->connected() < idle && Now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        state.counters["idle_connected"] = crowd->connected();
+        if (crowd->connected() < idle) return state.SkipWithError("the idle connections did not all connect");
+    }
+    std::vector<Client> clients;
+    if (!ConnectClients(clients, roomd.endpoint(), true)) return state.SkipWithError("the clients did not all join");
+    for (auto _ : state) figures = Measure(clients, [&] { return CpuSeconds(roomd.pid()); }, true);
+    Report(state, figures);
     for (auto& c : clients) c.link->Close();
+    crowd.reset();
     roomd.Stop(SIGTERM);
+}
+
+void BM_Roomd16x20(benchmark::State& state) { RunRoomd(state, roomdFigures, 0); }
+void BM_Roomd16x20With7984Idle(benchmark::State& state) { RunRoomd(state, idleFigures, kIdle); }
+
+// The goals' ratios from the runs above (this process, one after the other).
+void BM_Ratios(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    if (!relayFigures.valid || !roomdFigures.valid) return state.SkipWithError("a run above did not measure");
+    state.counters["roomd_cpu_x_relay"] = roomdFigures.cpuPerMessageUs / relayFigures.cpuPerMessageUs;
+    state.counters["roomd_p50_x_relay"] = roomdFigures.p50Ms / relayFigures.p50Ms;
+    state.counters["roomd_p99_x_relay"] = roomdFigures.p99Ms / relayFigures.p99Ms;
+    if (idleFigures.valid) state.counters["idle_p99_x_plain"] = idleFigures.p99Ms / roomdFigures.p99Ms;
+    state.counters["load_avg"] = LoadAverage();
 }
 
 }  // namespace
 
-BENCHMARK(BM_RoomdLoopback16x20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawRelay16x20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Roomd16x20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Roomd16x20With7984Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Ratios)->Iterations(1);

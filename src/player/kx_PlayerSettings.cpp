@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/config/ModeRules.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
@@ -75,7 +76,7 @@ void kx_PlayerSettings::OnLocalPlayer() {
     ApplyCameraFOV();
     if (m_settingsListener == 0)
         m_settingsListener = kx_EventHandler::onGameSettingsChange.Add(this, [this] { ApplyCameraFOV(); });
-    if (auto* guns = GetComponentInChildren<kx_GunManager>(true)) guns->isGunRace = GetGameMode() == GameMode::GR;
+    if (auto* guns = GetComponentInChildren<kx_GunManager>(true)) guns->isGunRace = RulesOf(GetGameMode()).gunRace;
 }
 
 void kx_PlayerSettings::ApplyCameraFOV() {

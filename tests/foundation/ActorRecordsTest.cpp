@@ -1,7 +1,7 @@
 // Actor records: built from network views of players and bots, their
 // properties, sorting by kills.
 
-#include "FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_UtilityHelper.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
+#include "accounts/backend/kx_DataBase.h"
 #include "foundation/services/AttributionData.h"
 #include "foundation/services/SdkServices.h"
 #include "platform/data/Json.h"
@@ -57,6 +58,25 @@ TEST_F(AttributionTest, AFailedPostLogsItsStatusButNeverTheKey) {
     const auto body = engine::JsonParse(Server().LastRequest("/v1/s2s-event")->body);
     ASSERT_TRUE(body);
     EXPECT_EQ(body.value["param1"], "\"quoted\"");  // escaped on the wire, intact when read back
+}
+
+TEST_F(AttributionTest, TheSignedInBuyersAddressAndEmailGoWithTheEventWhileTheAccountDatabaseLives) {
+    Server().Reply("POST", "/v1/s2s-event", vantor_test::Reply(200, R"({"status":"OK"})", "application/json"));
+    auto* db = engine::GameObject::Create("Database")->AddComponent<kx_DataBase>();
+    auto buyer = std::make_shared<LoginUserInfo>();
+    buyer->IP = "10.0.0.7";
+    buyer->Email = "buyer@example.com";
+    db->SetLocalUser(buyer);
+    auto body = [&] {
+        int calls = 0;
+        AttributionData::SendAttributionEvent("EUR", "2", "t", [&](engine::WebRequest&) { ++calls; });
+        EXPECT_TRUE(FramesUntil([&] { return calls > 0; }));
+        const auto sent = engine::JsonParse(Server().LastRequest("/v1/s2s-event")->body);
+        return std::make_pair(sent.value["ip"].get<std::string>(), sent.value["customer_email"].get<std::string>());
+    };
+    EXPECT_EQ(body(), std::make_pair(std::string("10.0.0.7"), std::string("buyer@example.com")));
+    engine::DestroyImmediate(db->gameObject());
+    EXPECT_EQ(body(), std::make_pair(std::string(), std::string())) << "no database, no buyer";
 }
 
 TEST_F(AttributionTest, WithoutAnEndpointNothingIsPosted) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -126,4 +127,41 @@ TEST_F(Bus, PayloadsPassInTheirOrder) {
     EXPECT_EQ(states, (std::vector<PlayerState>{PlayerState::Running, PlayerState::Sliding}));
     EXPECT_EQ(classChanges, 1);
     kx_EventHandler::RemoveAll(owner);
+}
+
+// Listeners run by their order key, whatever the order they subscribed in; equal keys keep
+// subscription order, and unkeyed listeners come after every keyed one.
+TEST_F(Bus, ListenersRunByTheirOrderKeyThenBySubscription) {
+    using O = kx_ListenerOrder;
+    struct Row {
+        std::vector<std::pair<const char*, std::optional<O>>> subscriptions;
+        std::vector<std::string> called;
+    };
+    const std::vector<Row> table = {
+        {{{"game", O::GameManager}, {"cam", O::KillCam}, {"feed", O::KillFeed}}, {"feed", "cam", "game"}},
+        {{{"plain", std::nullopt}, {"hub", O::HudHub}, {"records", O::Records}}, {"records", "hub", "plain"}},
+        {{{"hud 1", O::Hud}, {"bots", O::Bots}, {"hud 2", O::Hud}, {"streak", O::KillStreak}},
+         {"hud 1", "hud 2", "streak", "bots"}},
+    };
+    for (const auto& row : table) {
+        std::vector<std::string> called;
+        std::vector<engine::GameObject*> owners;
+        for (const auto& [name, order] : row.subscriptions) {
+            owners.push_back(Owner(name));
+            const std::string label = name;
+            auto callback = [&called, label](const PlayerDied&) { called.push_back(label); };
+            if (order)
+                kx_EventHandler::onPlayerDied.Add(owners.back(), *order, callback);
+            else
+                kx_EventHandler::onPlayerDied.Add(owners.back(), callback);
+        }
+        std::vector<std::string> listed;
+        for (const engine::Object* o : kx_EventHandler::onPlayerDied.CallOrder())
+            listed.push_back(static_cast<const engine::GameObject*>(o)->name());
+        kx_EventHandler::onPlayerDied.Raise(PlayerDied{});
+        EXPECT_EQ(called, row.called);
+        EXPECT_EQ(listed, row.called);
+        for (auto* o : owners) engine::DestroyImmediate(o);
+        EXPECT_FALSE(kx_EventHandler::onPlayerDied.HasListeners());
+    }
 }

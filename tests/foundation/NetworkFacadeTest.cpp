@@ -1,12 +1,15 @@
 // The network facade through the in-process room service: custom events to
 // the room (sender included), dispatch by code, the kill feed and the kick.
 
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
-#include "FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_KillFeedBase.h"
 #include "platform/core/Log.h"
+#include "platform/text/Format.h"
 
 using namespace foundationtest;
 using namespace Vantor;
@@ -27,7 +30,7 @@ class Listener : public engine::Behaviour {
 public:
     std::vector<std::string> heard;
     kx_RoomNetwork::CallbackId Listen(std::uint8_t code, std::string tag) {
-        return kx_RoomNetwork::AddNetworkCallback(code, this, [this, tag](const NetHashtable& d) {
+        return kx_RoomNetwork::AddNetworkCallback(code, this, [this, tag](const NetHashtable& d, std::int32_t) {
             heard.push_back(tag + " " + d.ToString());
         });
     }
@@ -79,7 +82,7 @@ TEST_F(FacadeTest, CallbacksOfOneCodeRunInOrderAndRemovalRemovesOnlyThatOne) {
         L().Listen(EventCodes::Chat, "chat");
         // A callback that removes itself while the event is dispatched: the next one still runs.
         auto self = std::make_shared<kx_RoomNetwork::CallbackId>();
-        *self = kx_RoomNetwork::AddNetworkCallback(EventCodes::Doors, &L(), [self](const NetHashtable&) {
+        *self = kx_RoomNetwork::AddNetworkCallback(EventCodes::Doors, &L(), [self](const NetHashtable&, std::int32_t) {
             kx_RoomNetwork::RemoveNetworkCallback(*self);
         });
         L().Listen(EventCodes::Doors, "third");
@@ -95,9 +98,9 @@ TEST_F(FacadeTest, DestroyedOrThrowingCallbacksDoNotStopTheOthers) {
     StartRoom(2);
     Do(1, [] {
         auto* doomed = engine::GameObject::Create("doomed")->AddComponent<Listener>();
-        kx_RoomNetwork::AddNetworkCallback(EventCodes::SupplyDrop, doomed, [](const NetHashtable&) { FAIL(); });
+        kx_RoomNetwork::AddNetworkCallback(EventCodes::SupplyDrop, doomed, [](const NetHashtable&, std::int32_t) { FAIL(); });
         engine::DestroyImmediate(doomed->gameObject());
-        kx_RoomNetwork::AddNetworkCallback(EventCodes::SupplyDrop, &L(), [](const NetHashtable&) {
+        kx_RoomNetwork::AddNetworkCallback(EventCodes::SupplyDrop, &L(), [](const NetHashtable&, std::int32_t) {
             throw std::runtime_error("bad payload");
         });
         L().Listen(EventCodes::SupplyDrop, "drop");
@@ -106,6 +109,39 @@ TEST_F(FacadeTest, DestroyedOrThrowingCallbacksDoNotStopTheOthers) {
     Steps();
     EXPECT_EQ(Heard(1), (std::vector<std::string>{"drop {t=2}"}));
     EXPECT_EQ(Get<std::size_t>(1, [] { return Facade().CallbackCount(EventCodes::SupplyDrop); }), 2u);
+}
+
+// Each callback is handed the sender's actor number with the payload; a throwing callback is logged
+// with its event's code and the others still run.
+TEST_F(FacadeTest, CallbacksGetTheSenderAndAThrowingOneIsLoggedWithItsCode) {
+    StartRoom(3);
+    thread_local std::unique_ptr<engine::LogCapture> log;
+    thread_local std::vector<std::int32_t> senders;
+    Do(1, [] {
+        log = std::make_unique<engine::LogCapture>();
+        senders.clear();
+        kx_RoomNetwork::AddNetworkCallback(EventCodes::Doors, &L(), [](const NetHashtable&, std::int32_t) {
+            throw std::runtime_error("bad door");
+        });
+        kx_RoomNetwork::AddNetworkCallback(EventCodes::Doors, &L(),
+                                           [](const NetHashtable&, std::int32_t sender) { senders.push_back(sender); });
+    });
+    const auto actor = [&](int i) { return Get<std::int32_t>(i, [] { return Net().LocalPlayer()->actorNumber(); }); };
+    Do(2, [] { Facade().SendDataOverNetwork(EventCodes::Doors, NetHashtable{{"d", NetValue(1)}}); });
+    Steps();
+    Do(0, [] { Facade().SendDataOverNetwork(EventCodes::Doors, NetHashtable{{"d", NetValue(2)}}); });
+    Steps();
+    EXPECT_EQ(Get<std::vector<std::int32_t>>(1, [] { return senders; }), (std::vector<std::int32_t>{actor(2), actor(0)}));
+    EXPECT_EQ(Get<int>(1, [] {
+                  return log->Count(engine::Format("A callback of custom event {0} failed: bad door",
+                                                   static_cast<int>(EventCodes::Doors)),
+                                    static_cast<int>(engine::LogType::Error));
+              }),
+              2);
+    Do(1, [] {
+        log.reset();
+        std::vector<std::int32_t>().swap(senders);
+    });
 }
 
 TEST_F(FacadeTest, KillFeedMessagesReachTheFeedAndNoCallback) {

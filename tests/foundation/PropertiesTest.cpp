@@ -1,7 +1,7 @@
 // Room and player properties through the in-process room service: the game
 // mode look-up, the room-info record, counters posted by several clients.
 
-#include "FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_NetworkHelper.h"
 #include "foundation/net/kx_PropertyRules.h"

@@ -106,7 +106,7 @@ TEST_F(Records, PreferenceKeysAndHelpers) {
     EXPECT_EQ(kx_Extensions::GetName(GameMode::BR), "Not define: BR");
     EXPECT_EQ(kx_Extensions::GetTeamName(Team::All), "Solo");
     const KitColor half = kx_Extensions::GetTeamColor(Team::Team1, 0.5f);
-    EXPECT_FLOAT_EQ(half.b, 1.0f);
+    EXPECT_FLOAT_EQ(half.b, 0.85f) << "the team data's blue";
     EXPECT_FLOAT_EQ(half.a, 0.5f);
     EXPECT_FLOAT_EQ(kx_Extensions::GetTeamColor(Team::Team1, 0).a, 1.0f);
 }

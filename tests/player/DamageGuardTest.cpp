@@ -7,7 +7,7 @@
 
 #include <tuple>
 
-#include "PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "player/health/kx_DamageGuard.h"
 
 using namespace Vantor;
@@ -104,6 +104,11 @@ TEST_F(DamageGuardTest, HitsFasterThanTheWeaponFiresAreDropped) {
     Steps(10);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Warned(i, "weapon 4"), 0) << i;
     EXPECT_TRUE(Everywhere("p1", {90, 0}));
+    // Each weapon has its own rate: a sniper shot right after a run of rifle hits counts.
+    Hit(0, "p1", HumanBodyBones::Spine, 10, 5);
+    Steps(10);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Warned(i, "weapon 5"), 0) << i;
+    EXPECT_TRUE(Everywhere("p1", {80, 0}));
 }
 
 }  // namespace

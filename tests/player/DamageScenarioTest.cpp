@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayerScenario.h"
+#include "support/PlayerScenario.h"
+#include "foundation/events/kx_EventHandler.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/text/Format.h"
 
 using namespace Vantor;
 using engine::HumanBodyBones;
@@ -105,4 +107,47 @@ TEST_F(PlayerScenario, ALateJoinerRebuildsTheSameHealth) {
     // The newcomer's copy takes later hits like every other machine.
     Hit(2, "p1", HumanBodyBones::Spine, 5);
     ASSERT_TRUE(harness->StepUntil([&] { return Everywhere("p1", {75, 0}); }));
+}
+
+// Each applied hit and the death are raised once on every machine, with the machine's own view of
+// who is local; a hit on a dead body raises nothing.
+TEST_F(PlayerScenario, EveryMachineRaisesEachHitAndTheDeathOnce) {
+    StartMatch({Team::Team1, Team::Team2, Team::Team1}, TeamRoom());
+    struct Heard {
+        std::vector<std::string> hits, deaths;
+    };
+    std::vector<std::shared_ptr<Heard>> heard;
+    for (int i = 0; i < 3; ++i) {
+        heard.push_back(std::make_shared<Heard>());
+        Do(i, [h = heard.back()] {
+            engine::GameObject* probe = engine::GameObject::Create("Probe");
+            kx_EventHandler::onPlayerDamaged.Add(probe, [h](const PlayerDamaged& d) {
+                h->hits.push_back(engine::Format("{0}<{1} {2} local {3} by local {4}", d.victimName, d.attackerName,
+                                                 d.damage, d.victimLocal, d.byLocalPlayer));
+            });
+            kx_EventHandler::onPlayerDied.Add(probe, [h](const PlayerDied& d) {
+                h->deaths.push_back(engine::Format("{0}<{1} head {2} local {3} by local {4}", d.victim, d.killer,
+                                                   d.headShot, d.local, d.byLocalPlayer));
+            });
+        });
+    }
+    Hit(0, "p1", HumanBodyBones::Spine, 30);
+    ASSERT_TRUE(harness->StepUntil([&] { return Everywhere("p1", {100, 20}); }));
+    Hit(0, "p1", HumanBodyBones::Head, 40, 5);  // 200 through the head box, within a sniper's head shot
+    ASSERT_TRUE(harness->StepUntil([&] {
+        return Get<bool>(2, [] { return HealthOf("p1") && HealthOf("p1")->isDead; });
+    }));
+    Steps(5);
+    const struct {
+        int client;
+        bool victimLocal, byLocal;
+    } rows[] = {{0, false, true}, {1, true, false}, {2, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.client);
+        const std::string who = engine::Format("local {0} by local {1}", row.victimLocal, row.byLocal);
+        EXPECT_EQ(heard[static_cast<std::size_t>(row.client)]->hits,
+                  (std::vector<std::string>{"p1<p0 30 " + who, "p1<p0 200 " + who}));
+        EXPECT_EQ(heard[static_cast<std::size_t>(row.client)]->deaths,
+                  (std::vector<std::string>{"p1<p0 head True " + who}));
+    }
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "foundation/config/kx_Vantor.h"
 #include "match/hud/kx_PlayerUIBank.h"
 #include "match/hud/kx_UIReferences.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "content/weapons/GunBodies.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"

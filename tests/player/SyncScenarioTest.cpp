@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "platform/core/Templates.h"
 #include "player/controller/kx_FirstPersonControllerBase.h"
 #include "weapons/guns/kx_Gun.h"

@@ -3,7 +3,7 @@
 // interrupted reloads, pickups, infinite ammunition, spread, zoom and aim
 // events, aim-fire, and the upper-body state.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // end per activation, straight and dropping flight, what each tag does, the
 // shooter's own layer, and the record each bullet keeps.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/pool/kx_ObjectPoolingBase.h"
 

@@ -3,7 +3,7 @@
 // decals on moving scaled objects, decals turned off, a real shot leaving a
 // hole, the particle fader, dismemberment parts and hidden weapon parts.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/net/kx_UtilityHelper.h"
 #include "platform/core/Templates.h"

@@ -2,7 +2,7 @@
 // physics: the fuse, the first contact, the damage falloff, the line of
 // sight, one record per body, and an explosion nobody initialised.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "platform/core/Templates.h"
 #include "platform/physics/Rigidbody.h"

@@ -2,7 +2,7 @@
 // throw hiding the line) and the scope glint of another player's sniper in an
 // offline room of each kind of mode (distance, zoom, aiming, team mates).
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "match/flow/kx_GameManager.h"
 #include "platform/net/NetworkService.h"

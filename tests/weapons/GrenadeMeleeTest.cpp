@@ -2,7 +2,7 @@
 // leaves in the magazine and which gun is in hand afterwards, the knife's
 // damage record, the auto-fire aid and the launcher's remote payload.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 // single-shot and burst weapons, the sprint delay, the spawn point, the
 // fire-mode switch, and the shot record each bullet keeps.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/events/kx_EventHandler.h"
 
@@ -14,8 +14,12 @@ namespace {
 class GunFireTest : public WeaponsWorld {
 protected:
     int shots = 0;
+    std::vector<int> shotFacts;  // the gun of each local shot fact
     void CountShots() {
         kx_EventHandler::onLocalPlayerFire.Add(player, [this](int) { ++shots; });
+        kx_EventHandler::onShotFired.Add(player, [this](const ShotFired& shot) {
+            if (shot.local) shotFacts.push_back(shot.gunID);
+        });
     }
 };
 
@@ -37,6 +41,7 @@ TEST_F(GunFireTest, HeldTriggerCatchesUpFourShotsPerLongFrameButNeverPastTheMaga
     }
     EXPECT_EQ(perFrame, (std::vector<int>{4, 4, 2}));
     EXPECT_EQ(rifle->bulletsLeft(), 0);
+    EXPECT_EQ(shotFacts, std::vector<int>(10, rifle->GunID)) << "one shot fact per bullet";
     touch->FireDown = false;
 }
 

@@ -2,7 +2,7 @@
 // each style, skipping empty and unusable slots, bounds, refills and the
 // weapon-change event.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"
@@ -30,8 +30,12 @@ protected:
         return found;
     }
     std::vector<int> changes;
+    std::vector<int> changeFacts;  // the gun of each local weapon-change fact
     void CountChanges() {
         kx_EventHandler::onChangeWeapon.Add(player, [this](int id) { changes.push_back(id); });
+        kx_EventHandler::onWeaponChanged.Add(player, [this](const WeaponChanged& change) {
+            if (change.local) changeFacts.push_back(change.gunID);
+        });
     }
 };
 
@@ -63,6 +67,7 @@ TEST_F(GunManagerTest, HideAndDrawWaitsItsSwitchTimeAndCounterStrikeDoesNot) {
     gm->ChangeCurrentWeaponTo(0);
     EXPECT_EQ(Active(), gm->PlayerEquip[0].get()) << "no wait at all";
     EXPECT_EQ(changes, (std::vector<int>{1, 0}));
+    EXPECT_EQ(changeFacts, changes) << "one weapon-change fact per change";
 }
 
 TEST_F(GunManagerTest, NextAndPreviousSkipEmptySlotsAndWrap) {

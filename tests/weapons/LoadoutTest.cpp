@@ -3,7 +3,7 @@
 // malformed saved data, equipping the gun manager, saving, and the match's
 // class dropdown.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "accounts/backend/kx_DataBase.h"
 #include "foundation/events/kx_EventHandler.h"

@@ -2,7 +2,7 @@
 // whether the hand switches to them under each pickup mode, what is dropped,
 // and the ammunition of a weapon already carried or thrown away.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/events/kx_EventHandler.h"
 #include "platform/core/Templates.h"

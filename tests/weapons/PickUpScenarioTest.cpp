@@ -198,7 +198,7 @@ TEST_F(PickUpScenarioTest, AWeaponDroppedAtDeathLiesAlikeEverywhereAndComesBackW
 TEST_F(PickUpScenarioTest, AForgedOrMalformedPickupMessageChangesNothing) {
     SetUpClients();
     PlaceEverywhere(kShotgun, "Shotgun Level", {0, 0.2f, 8});
-    const int victimView = Get<int>(1, [] { return kx_GameManager::LocalPlayerViewID; });
+    const int victimView = Get<int>(1, [] { return kx_Vantor::LocalPlayer::ViewID(); });
     Do(2, [&] {
         // A collection in client 1's name, sent by client 2.
         Send113({{"type", 0}, {"name", "Shotgun Level"}, {"gunID", kShotgun}, {"bullets", 8}, {"clips", 16},

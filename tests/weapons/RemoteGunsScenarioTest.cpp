@@ -3,7 +3,7 @@
 // bullets, the weapon's upper-body state and the grenade in the hand.
 
 #include "WeaponsScenario.h"
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 // one-bullet-at-a-time reload and its cancel, draw timing, durations, clip
 // events reaching their receivers, and the third-person reload event.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"

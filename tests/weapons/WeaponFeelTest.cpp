@@ -2,7 +2,7 @@
 // (steps, aiming, idle, frozen), the sway's landing dip, the recoil pivot
 // through real shots, the sprint pose and the fire effect's particle set.
 
-#include "WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // made by network creation of the player templates, in a team deathmatch
 // room: client 0 (master) and client 1 on Team1, client 2 on Team2.
 
-#include "../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/weapons/WeaponContent.h"
 #include "foundation/net/kx_Extensions.h"

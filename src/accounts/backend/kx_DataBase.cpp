@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/services/AttributionData.h"
 
 namespace Vantor {
 
@@ -42,6 +43,15 @@ void kx_DataBase::Awake() {
     }
     t_instance = this;
     engine::DontDestroyOnLoad(gameObject());
+    AttributionData::SetBuyerLookup([] {
+        AttributionData::Buyer buyer;
+        if (!kx_DataBase::Instance()) return buyer;
+        if (auto user = kx_DataBase::LocalUserInstance()) {
+            buyer.ip = user->IP;
+            buyer.email = user->Email;
+        }
+        return buyer;
+    });
 }
 
 void kx_DataBase::OnDestroy() {

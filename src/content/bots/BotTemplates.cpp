@@ -1,4 +1,5 @@
 #include "content/bots/BotTemplates.h"
+#include "content/TeamColours.h"
 
 #include "content/Layers.h"
 #include "content/ObjectBuilders.h"
@@ -161,8 +162,8 @@ void BuildBot(GameObject& root, const Color& teamColour) {
 
 void RegisterTemplates() {
     layers::RegisterNames();
-    Templates::Register(kBotTeam1, [](GameObject& root) { BuildBot(root, Color(0.25f, 0.45f, 0.95f, 1)); });
-    Templates::Register(kBotTeam2, [](GameObject& root) { BuildBot(root, Color(0.9f, 0.3f, 0.25f, 1)); });
+    Templates::Register(kBotTeam1, [](GameObject& root) { BuildBot(root, TeamColour(Vantor::Team::Team1)); });
+    Templates::Register(kBotTeam2, [](GameObject& root) { BuildBot(root, TeamColour(Vantor::Team::Team2)); });
 }
 
 }  // namespace content::bots

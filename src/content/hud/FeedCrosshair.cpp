@@ -28,14 +28,14 @@ using engine::Vector2;
 
 
 ui::Image* Picture(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-                   std::string_view sprite = {}) {
+                   std::string_view sprite = Sprites::kSquare) {
     GameObject* go = Child(parent, name, Rect::UI);
     auto* rect = ui::RectTransform::Of(go);
     rect->SetAnchors(anchor, anchor);
     rect->SetAnchoredPosition(pos);
     rect->SetSizeDelta(size);
     auto* image = go->AddComponent<ui::Image>();
-    if (!sprite.empty()) image->SetSprite(Sprites::Get(sprite));
+    image->SetSprite(Sprites::Get(sprite));
     image->raycastTarget = false;
     return image;
 }

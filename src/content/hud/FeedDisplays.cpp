@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/hud/killcam/kx_KillCam.h"
+#include "match/hud/killcam/kx_KillCamTrigger.h"
 #include "match/hud/killcam/kx_KillCamUIPro.h"
 #include "match/hud/killcam/kx_KillNotifier.h"
 #include "match/hud/killcam/kx_LocalKillNotifier.h"
@@ -116,8 +117,8 @@ void BuildKillNotifier(GameObject* hud) {
 void BuildKillCamCard(GameObject* hud) {
     GameObject* root = Child(hud, "Kill Cam", Rect::UI);
     auto* card = root->AddComponent<Vantor::kx_KillCamUIPro>();
-    // The killer's card along the bottom's middle while the kill camera runs.
-    Place(root, {0.5f, 0}, {0, 110}, {480, 120});
+    // The killer's card along the bottom's middle while the kill camera runs, left of the radio button.
+    Place(root, {0.5f, 0}, {-64, 110}, {480, 120});
     GameObject* content = Child(root, "Content", Rect::UI);
     Place(content, {0.5f, 0.5f}, {0, 0}, {480, 120});
     ui::Image* back = content->AddComponent<ui::Image>();
@@ -218,6 +219,7 @@ void BuildFeedDisplays(GameObject& hud) {
     BuildKillCamCard(&hud);
     BuildCrosshair(&hud);
     BuildKillCamera();
+    hud.AddComponent<Vantor::kx_KillCamTrigger>();
 }
 
 }  // namespace content::hud

@@ -24,6 +24,9 @@ inline constexpr int kRadioSortingOrder = 5;
 inline constexpr int kMatchButtonsSortingOrder = 6;
 inline constexpr int kPauseMenuSortingOrder = 10;
 inline constexpr int kLeaveDialogSortingOrder = 11;
+// The end-of-match screens cover all of them; the black fade covers everything.
+inline constexpr int kEndScreenSortingOrder = 20;
+inline constexpr int kBlackScreenSortingOrder = 30;
 
 // Which end-of-match screen a map's HUD carries.
 enum class EndScreenKind { Full, Simple };

@@ -2,6 +2,7 @@
 
 #include "content/hud/HudTemplate.h"
 #include "content/ui/Widgets.h"
+#include "foundation/net/kx_UtilityHelper.h"
 #include "match/hud/compass/kx_Compass.h"
 #include "match/hud/minimap/kx_IconItem.h"
 #include "match/hud/minimap/kx_MiniMap.h"
@@ -69,7 +70,7 @@ void BuildMiniMap(GameObject& hud) {
     map->MapRenderTexture = image;
     map->m_Type = Vantor::kx_MiniMap::RenderType::RealTime;
     map->MiniMapLayer = kMiniMapLayer;
-    map->isMobile = true;
+    map->isMobile = Vantor::kx_UtilityHelper::isMobile;  // a desktop run toggles and zooms the map with keys
     map->ItemPrefabSimple = kMiniMapIcon;
     map->FullMapSize = Vector3(900, 900, 0);
 
@@ -168,7 +169,7 @@ void RegisterMapDisplayTemplates() {
         auto* gridRect = ui::RectTransform::Of(grid);
         gridRect->SetAnchors(Vector2(0, 0), Vector2(1, 1));
         gridRect->SetSizeDelta(Vector2(0, 0));
-        grid->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.1f));
+        widgets::Fill(grid, Color(1, 1, 1, 0.1f));
         plane->grid = grid;
     });
     Templates::Register(kCompassMarkIcon, [](GameObject& root) {

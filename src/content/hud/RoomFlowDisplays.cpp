@@ -49,7 +49,7 @@ void BuildChat(GameObject* hud) {
     chat->chatText->alignment = ui::TextAnchor::LowerLeft;
     chat->chatText->raycastTarget = false;
     GameObject* input = Hidden(Place(Child(root, "Chat Input", Rect::UI), Vector2(0, 0), Vector2(0, -36), Vector2(420, 32)));
-    input->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.5f));
+    widgets::Fill(input, Color(0, 0, 0, 0.5f));
     auto* field = input->AddComponent<ui::InputField>();
     field->SetTextComponent(Label(input, "Text", Rect::UI));
     chat->chatInputField = field;
@@ -67,7 +67,7 @@ void BuildRadio(GameObject* hud) {
     radio->audioSource = root->AddComponent<AudioSource>();
     radio->Delay = 3;
     radio->blur = Hidden(widgets::Stretch(Child(root, "Blur", Rect::UI)));
-    radio->blur->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.4f));
+    widgets::Fill(radio->blur.get(), Color(0, 0, 0, 0.4f));
     GameObject* wheel = Hidden(Place(Child(root, "Wheel", Rect::UI), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(320, 320)));
     radio->wheelParent = wheel;
     // The centre, then eight rim points a sector's width apart.
@@ -120,7 +120,7 @@ void BuildKickVote(GameObject* hud) {
     root->AddComponent<Vantor::kx_KickVotation>();
     auto* ui = root->AddComponent<Vantor::kx_KickVotationUI>();
     GameObject* window = Hidden(Place(Child(root, "Window", Rect::UI), Vector2(0, 1), Vector2(20, -120), Vector2(300, 130)));
-    window->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.6f));
+    widgets::Fill(window, Color(0, 0, 0, 0.6f));
     ui->Window = window;
     ui->TitleText = Label(window, "Title", Rect::UI);
     ui->VotingText = Label(window, "Voting", Rect::UI);

@@ -1,4 +1,5 @@
 #include "content/hud/WeaponHudContent.h"
+#include "content/TeamColours.h"
 #include "content/hud/HudTemplate.h"
 #include "content/ui/Widgets.h"
 
@@ -120,9 +121,10 @@ void RegisterScoreboardTemplates() {
         ui::RectTransform::Of(&root)->SetSizeDelta({400, 28});
         auto* row = root.AddComponent<Vantor::kx_PlayerScoreboardUI>();
         row->Background = Shape(&root, Sprites::kRoundedRect, Color(1, 1, 1, 0.25f));
-        row->teamOne = Color(0.25f, 0.45f, 0.85f, 0.45f);
-        row->teamTwo = Color(0.85f, 0.3f, 0.25f, 0.45f);
-        row->teamSpectator = Color(0.5f, 0.5f, 0.5f, 0.35f);
+        // The rows in their team's colour, as the table headers are.
+        row->teamOne = TeamColour(Vantor::Team::Team1, 0.45f);
+        row->teamTwo = TeamColour(Vantor::Team::Team2, 0.45f);
+        row->teamSpectator = TeamColour(Vantor::Team::Spectator, 0.35f);
         row->teamAll = Color(0.2f, 0.22f, 0.26f, 0.6f);
         GameObject* highlight = Hidden(&root, "Local Highlight");
         Stretch(highlight);
@@ -235,8 +237,7 @@ void AddMenuDisplays(GameObject* hud) {
     Stretch(menuObject);
     // Over the whole screen, the match dimmed behind it: a header row, the body's panel, a footer.
     GameObject* menuContent = Stretch(Child(menuObject, "Content", Rect::UI));
-    auto* dim = menuContent->AddComponent<ui::Image>();
-    dim->SetColor(Color(0, 0, 0, 0.45f));
+    ui::Image* dim = widgets::Fill(menuContent, Color(0, 0, 0, 0.45f));
     dim->raycastTarget = false;
     menu->content = menuContent;
     const char* parts[] = {"Header", "Body", "Footer"};

@@ -34,6 +34,10 @@ std::shared_ptr<Material> Tint(const char* name, const Color& c) {
     return m;
 }
 
+constexpr float kBeamWidth = 0.12f;
+
+const Color kArmor(0.2f, 0.55f, 1.0f, 1), kMedical(0.8f, 0.15f, 0.15f, 1), kAmmo(0.85f, 0.7f, 0.2f, 1);
+
 // A box drawn at the object's scale.
 GameObject* Model(GameObject& parent, const char* name, const Vector3& localPosition, const Vector3& size,
                   const std::shared_ptr<Material>& material) {
@@ -56,6 +60,12 @@ Item* Pickup(GameObject& root, const Color& colour, bool respawns) {
     trigger->SetSize({1.2f, 1.6f, 1.2f});
     trigger->SetCenter({0, 0.8f, 0});
     GameObject* model = Model(root, "Model", {0, 0.5f, 0}, {0.5f, 0.35f, 0.5f}, Tint(root.name().c_str(), colour));
+    if (colour == kMedical) {
+        // A white cross on the kit's lid and sides.
+        auto cross = Tint("Medical Cross", Color(0.95f, 0.95f, 0.95f, 1));
+        Model(*model, "Cross Bar", {0, 0.02f, 0}, {0.8f, 1.05f, 0.24f}, cross);
+        Model(*model, "Cross Post", {0, 0.02f, 0}, {0.24f, 1.05f, 0.8f}, cross);
+    }
     auto* floater = model->AddComponent<Vantor::kx_ItemFloater>();
     floater->amount = 0.15f;
     floater->speed = 1.2f;
@@ -66,13 +76,18 @@ Item* Pickup(GameObject& root, const Color& colour, bool respawns) {
     return item;
 }
 
-const Color kArmor(0.2f, 0.55f, 1.0f, 1), kMedical(0.95f, 0.95f, 0.95f, 1), kAmmo(0.85f, 0.7f, 0.2f, 1);
-
 void BuildDelivery(GameObject& root) {
     auto* delivery = root.AddComponent<Vantor::kx_DropDelivery>();
+    // The marker: a thin, translucent beam from the drop point up to the falling package.
     auto* line = root.AddComponent<LineRenderer>();
     line->useWorldSpace = false;
     line->SetPositionCount(2);
+    line->startWidth = line->endWidth = kBeamWidth;
+    line->startColor = Color(1, 0.6f, 0.1f, 0.55f);
+    line->endColor = Color(1, 0.6f, 0.1f, 0.05f);
+    auto beam = Material::Create("Unlit/Transparent");
+    beam->SetName("Supply Beam");
+    line->SetSharedMaterial(beam);
     GameObject* package = Model(root, "Package", {0, 500, 0}, {1, 1, 1}, Tint("Supply Package", Color(0.3f, 0.4f, 0.2f, 1)));
     delivery->PackageHolder = package->transform();
     GameObject* circle = Model(root, "Circle", {0, 0.02f, 0}, {1, 0.02f, 1}, Tint("Supply Circle", Color(1, 0.6f, 0, 0.6f)));

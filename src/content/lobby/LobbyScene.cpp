@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -39,7 +40,7 @@ using Vantor::Runtime::UI::kx_ConfirmationWindow;
 kx_ConfirmationWindow* BuildConfirmation(GameObject* canvas) {
     GameObject* window = Place(Child(canvas, "Confirmation Window"), Vector2(0.5f, 0.5f), Vector2(0, 0),
                                Vector2(420, 180));
-    window->AddComponent<ui::Image>()->SetColor(Color(0.05f, 0.05f, 0.05f, 0.92f));
+    widgets::Fill(window, Color(0.05f, 0.05f, 0.05f, 0.92f));
     auto* dialog = window->AddComponent<kx_ConfirmationWindow>();
     ui::Text* text = Label(window, "Description");
     Place(text->gameObject(), Vector2(0.5f, 1), Vector2(0, -20), Vector2(380, 90));
@@ -63,7 +64,7 @@ kx_ConfirmationWindow* BuildConfirmation(GameObject* canvas) {
 GameObject* BuildPasswordWindow(GameObject* canvas) {
     GameObject* window = Place(Child(canvas, "Enter Password"), Vector2(0.5f, 0.5f), Vector2(0, 0),
                                Vector2(360, 160));
-    window->AddComponent<ui::Image>()->SetColor(Color(0.05f, 0.05f, 0.05f, 0.92f));
+    widgets::Fill(window, Color(0.05f, 0.05f, 0.05f, 0.92f));
     Place(Label(window, "Title", "ROOM PASSWORD")->gameObject(), Vector2(0.5f, 1), Vector2(0, -16),
           Vector2(320, 30));
     GameObject* field = Place(Child(window, "Password"), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(320, 36));
@@ -75,7 +76,7 @@ GameObject* BuildPasswordWindow(GameObject* canvas) {
 void BuildMessageWindow(GameObject* canvas, Vantor::kx_LobbyUI* screens) {
     GameObject* window = Place(Child(canvas, "Message Window"), Vector2(0.5f, 0.5f), Vector2(0, 0),
                                Vector2(420, 160));
-    window->AddComponent<ui::Image>()->SetColor(Color(0.05f, 0.05f, 0.05f, 0.92f));
+    widgets::Fill(window, Color(0.05f, 0.05f, 0.05f, 0.92f));
     screens->messageText = Label(window, "Message");
     Place(screens->messageText.get()->gameObject(), Vector2(0.5f, 1), Vector2(0, -20), Vector2(380, 80));
     Ref<Vantor::kx_LobbyUI> self(screens);
@@ -113,7 +114,7 @@ kx_SingleSettingsBinding* OptionRow(GameObject* form, const std::string& name,
 ui::InputField* TextField(GameObject* form, const std::string& name) {
     GameObject* field = Child(form, name);
     ui::RectTransform::Of(field)->SetSizeDelta(Vector2(420, 34));
-    field->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.1f));
+    widgets::Fill(field, Color(1, 1, 1, 0.1f));
     auto* input = field->AddComponent<ui::InputField>();
     input->SetTextComponent(Stretch(Label(field, "Text")->gameObject())->GetComponent<ui::Text>());
     return input;
@@ -122,7 +123,7 @@ ui::InputField* TextField(GameObject* form, const std::string& name) {
 // The room creation form (hidden until the lobby opens it).
 void BuildRoomCreator(GameObject* canvas, Vantor::kx_LobbyUI* screens, Vantor::kx_Lobby* lobby) {
     GameObject* window = Stretch(Child(canvas, "Create Room"));
-    window->AddComponent<ui::Image>()->SetColor(Color(0.04f, 0.05f, 0.08f, 0.95f));
+    widgets::Fill(window, Color(0.04f, 0.05f, 0.08f, 0.95f));
     window->AddComponent<ui::VerticalLayoutGroup>();
     auto* form = window->AddComponent<Vantor::kx_LobbyRoomCreatorUI>();
     Ref<Vantor::kx_LobbyRoomCreatorUI> self(form);
@@ -154,7 +155,7 @@ void BuildRoomCreator(GameObject* canvas, Vantor::kx_LobbyUI* screens, Vantor::k
 
 // The master's room settings window of the waiting room.
 void BuildRoomSettings(Vantor::kx_WaitingRoomPro* pro, GameObject* panel) {
-    panel->AddComponent<ui::Image>()->SetColor(Color(0.06f, 0.07f, 0.1f, 0.97f));
+    widgets::Fill(panel, Color(0.06f, 0.07f, 0.1f, 0.97f));
     panel->AddComponent<ui::VerticalLayoutGroup>();
     Ref<Vantor::kx_WaitingRoomPro> self(pro);
     pro->mapSelector = OptionRow(panel, "Map", [self](int option) {
@@ -180,7 +181,7 @@ void BuildRoomSettings(Vantor::kx_WaitingRoomPro* pro, GameObject* panel) {
 void BuildPlayerRow(GameObject& row) {
     ui::RectTransform::Of(&row)->SetSizeDelta(Vector2(360, 32));
     auto* player = row.AddComponent<Vantor::kx_WaitingPlayerUI>();
-    player->TeamColorImg = row.AddComponent<ui::Image>();
+    player->TeamColorImg = widgets::Shape(&row, ui::BuiltinSprites::kRoundedRect, Color::white());
     player->NameText = Label(&row, "Name");
     player->LevelImg = Place(Child(&row, "Level"), Vector2(0, 0.5f), Vector2(4, 0), Vector2(24, 24))
                            ->AddComponent<ui::Image>();
@@ -203,7 +204,7 @@ void BuildChat(GameObject* content) {
     chat->ChatText = Label(chatRoot, "Lines");
     Place(chat->ChatText.get()->gameObject(), Vector2(0.5f, 1), Vector2(0, 0), Vector2(320, 180));
     GameObject* field = Place(Child(chatRoot, "Input"), Vector2(0.5f, 0), Vector2(0, 0), Vector2(320, 34));
-    field->AddComponent<ui::Image>()->SetColor(Color(1, 1, 1, 0.1f));
+    widgets::Fill(field, Color(1, 1, 1, 0.1f));
     auto* input = field->AddComponent<ui::InputField>();
     input->SetTextComponent(Stretch(Label(field, "Text")->gameObject())->GetComponent<ui::Text>());
     chat->chatInput = input;
@@ -216,7 +217,7 @@ void BuildWaitingRoom(GameObject* canvas) {
     Ref<Vantor::kx_WaitingRoomUI> self(screen);
     screen->WaitingPlayerPrefab = kWaitingPlayerRow;
     GameObject* content = Stretch(Child(root, "Content"));
-    content->AddComponent<ui::Image>()->SetColor(Color(0.04f, 0.05f, 0.08f, 0.95f));
+    widgets::Fill(content, Color(0.04f, 0.05f, 0.08f, 0.95f));
     screen->Content = content;
     GameObject* start = Stretch(Child(content, "Start Screen"));
     screen->StartScreen = start;
@@ -284,7 +285,7 @@ void BuildWaitingRoom(GameObject* canvas) {
 
     BuildChat(content);
     GameObject* loading = Stretch(Child(content, "Loading Map"));
-    loading->AddComponent<ui::Image>()->SetColor(Color(0, 0, 0, 0.8f));
+    widgets::Fill(loading, Color(0, 0, 0, 0.8f));
     Label(loading, "Text", "LOADING MAP...");
     screen->LoadingMapUI = Hidden(loading);
     // Shown when the player enters a room.
@@ -303,7 +304,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildMessageWindow(canvas, screens);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
-    black->AddComponent<ui::Image>()->SetColor(Color::black());
+    widgets::Fill(black, Color::black());
     black->AddComponent<ui::CanvasGroup>()->alpha = 0;
     screens->blackScreenFader = black->AddComponent<Vantor::kx_CanvasGroupFader>();
     Hidden(black);

@@ -248,6 +248,13 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     return result;
 }
 
+namespace {
+thread_local std::string tMapError;
+}  // namespace
+
+const std::string& LastMapError() { return tMapError; }
+void ClearMapError() { tMapError.clear(); }
+
 void BuildMapScene(SceneBuildContext& context) {
     std::string fileName, error;
     std::optional<std::string> text = ReadMapText(context, fileName, error);
@@ -255,6 +262,7 @@ void BuildMapScene(SceneBuildContext& context) {
     if (text) map = ParseMapFile(*text, fileName, error);
     if (!map) {
         Debug::LogError(error + "; the scene " + context.name + " stays empty");
+        tMapError = error;
         return;
     }
     BuildMap(*map, context.name);

@@ -39,6 +39,11 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName);
 // file leaves the scene empty with the error in the log.
 void BuildMapScene(engine::SceneBuildContext& context);
 
+// Why the last map scene of this client could not be built; empty while every
+// map built (or after ClearMapError).
+const std::string& LastMapError();
+void ClearMapError();
+
 // Where a map's navigation mesh is cached.
 std::string NavMeshCachePath(const std::string& mapName);
 

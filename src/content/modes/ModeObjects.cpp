@@ -91,6 +91,10 @@ void RegisterModeTemplates() {
                         [](GameObject& root) { root.AddComponent<ui::Image>(); });
 }
 
+bool MapScenesPlay(Vantor::GameMode mode) {
+    return mode == Vantor::GameMode::TDM || mode == Vantor::GameMode::FFA || mode == Vantor::GameMode::ELIM;
+}
+
 void BuildModeObjects() {
     GameObject* hud = GameObject::Create("Mode HUD");
     hud->AddComponent<ui::Canvas>();

@@ -50,10 +50,14 @@ void PlaceNetworkWatch() {
     engine::ui::Text* ping = w::Label(w::Place(w::Child(canvas, "Ping", w::Rect::UI), {1, 1}, {-70, -14}, {130, 22}),
                                       "Text", w::Rect::UI);
     ping->fontSize = 14;
+    // The watch only shows figures: taps go through to the controls under it (the pause button).
+    ping->raycastTarget = false;
     watch->pingText = ping;
     // Shown while the ping is at or above the room's limit: a red mark under the ping.
     GameObject* mark = w::Place(w::Child(canvas, "High Ping", w::Rect::UI), {1, 1}, {-70, -36}, {130, 20});
-    w::Label(mark, "Text", w::Rect::UI, "HIGH PING")->SetColor(engine::Color(1, 0.2f, 0.2f, 1));
+    engine::ui::Text* high = w::Label(mark, "Text", w::Rect::UI, "HIGH PING");
+    high->SetColor(engine::Color(1, 0.2f, 0.2f, 1));
+    high->raycastTarget = false;
     watch->highPingIndicator = w::Hidden(mark);
     GameObject::Create("Network Stats")->AddComponent<Vantor::kx_RoomNetworkStats>();
 }

@@ -1,4 +1,5 @@
 #include "content/player/PlayerTemplates.h"
+#include "content/TeamColours.h"
 
 #include "content/player/ArmsMesh.h"
 #include "content/player/LegsTemplate.h"
@@ -70,8 +71,6 @@ namespace content::player {
 
 namespace {
 
-const Color kTeam1Colour(0.25f, 0.45f, 0.85f, 1.0f);
-const Color kTeam2Colour(0.85f, 0.3f, 0.25f, 1.0f);
 
 using objects::Child;
 
@@ -92,6 +91,18 @@ GameObject* Bone(GameObject& parent, Animator& animator, HumanBodyBones bone, co
     return go;
 }
 
+// One material for a copy's whole body. The team shows in its texture:
+// the spawn colouring tints the material's colour and later resets it to white.
+std::shared_ptr<Material> BodyMaterial(const Color& team) {
+    auto skin = Material::Create("Standard");
+    skin->SetName("Player Body");
+    auto texture = Texture2D::Create(1, 1);
+    texture->SetPixel(0, 0, team);
+    texture->Apply();
+    skin->SetMainTexture(texture);
+    return skin;
+}
+
 // Answers the body's weapon hand.
 Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxManager& hitBoxes, kx_PlayerSettings& settings,
                      kx_PlayerNetwork& sync, const Color& team, Transform* headTarget) {
@@ -100,14 +111,7 @@ Transform* BuildBody(GameObject& remote, kx_PlayerReferences& hub, kx_HitBoxMana
     animator->SetController(AnimatorController::Load(Vantor::kx_PlayerAnimations::kControllerAsset));
     GameObject* hips = Child(*body, "Hips", {0, 0.95f, 0});
     animator->SetBoneTransform(HumanBodyBones::Hips, hips->transform());
-    // One material for the copy's whole body. The team shows in its texture:
-    // the spawn colouring tints the material's colour and later resets it to white.
-    auto skin = Material::Create("Standard");
-    skin->SetName("Player Body");
-    auto texture = Texture2D::Create(1, 1);
-    texture->SetPixel(0, 0, team);
-    texture->Apply();
-    skin->SetMainTexture(texture);
+    auto skin = BodyMaterial(team);
     auto bone = [&](GameObject& parent, HumanBodyBones b, const char* name, const Vector3& at, const Vector3& size) {
         return Bone(parent, *animator, b, name, at, size, skin, settings);
     };
@@ -247,7 +251,7 @@ void BuildPlayer(GameObject& root, const Color& team) {
         bool sleeves = true;
         for (const auto& entry : settings->armsMaterial->ArmsMaterials) {
             const Color shade = sleeves ? Color(0.7f, 0.7f, 0.7f, 1.0f) : Color(0.2f, 0.2f, 0.22f, 1.0f);
-            for (const auto& [texture, colour] : {std::pair{entry.Team1Texture, kTeam1Colour}, std::pair{entry.Team2Texture, kTeam2Colour}})
+            for (const auto& [texture, colour] : {std::pair{entry.Team1Texture, TeamColour(Vantor::Team::Team1)}, std::pair{entry.Team2Texture, TeamColour(Vantor::Team::Team2)}})
                 if (auto* t = dynamic_cast<Texture2D*>(texture.get()); t && t->width() == 1 && t->height() == 1) {
                     t->SetPixel(0, 0, sleeves ? Color(colour.r * shade.r, colour.g * shade.g, colour.b * shade.b, 1.0f) : shade);
                     t->Apply();
@@ -288,7 +292,11 @@ void BuildPlayer(GameObject& root, const Color& team) {
     steps->surfaceLayers = ~layers::kPlayerMask;
     movement->footstep = steps;
     // The first-person legs (the owner's copy keeps them; a copy hides its local objects).
-    Templates::Instantiate(kPlayerLegs, local->transform(), false);
+    // They wear the body's material, like the body they stand in for.
+    if (GameObject* legs = Templates::Instantiate(kPlayerLegs, local->transform(), false)) {
+        const auto skin = BodyMaterial(team);
+        for (auto* part : legs->GetComponentsInChildren<MeshRenderer>(true)) part->SetSharedMaterial(skin);
+    }
 
     // Third-person side: the body and its hit boxes.
     GameObject* remote = Child(root, "RemoteObjects");
@@ -341,8 +349,8 @@ void RegisterTemplates() {
     RegisterLegsTemplate();
     // The body's reload states stretch the reload animation (before its controller loads).
     Vantor::Internal::kx_AnimatorReloadEvent::Register();
-    Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, kTeam1Colour); });
-    Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, kTeam2Colour); });
+    Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, TeamColour(Vantor::Team::Team1)); });
+    Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, TeamColour(Vantor::Team::Team2)); });
     // One per match scene, made when the scene has loaded.
     Templates::Register(kAimAssist, [](GameObject& root) { root.AddComponent<Vantor::kx_AimAssist>(); });
 }

@@ -64,6 +64,8 @@ ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colou
     return image;
 }
 
+ui::Image* Fill(GameObject* object, const Color& colour) { return Shape(object, ui::BuiltinSprites::kSquare, colour); }
+
 GameObject* TakesClicks(GameObject* object, int sortingOrder) {
     auto* canvas = object->GetComponent<ui::Canvas>();
     if (!canvas) canvas = object->AddComponent<ui::Canvas>();
@@ -76,8 +78,10 @@ GameObject* TakesClicks(GameObject* object, int sortingOrder) {
 ui::Button* MakeButton(GameObject* parent, const std::string& name, const std::string& label,
                        std::function<void()> action) {
     GameObject* object = Child(parent, name);
-    object->AddComponent<ui::Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 0.7f));
-    Stretch(Label(object, "Text", label)->gameObject());
+    Shape(object, ui::BuiltinSprites::kRoundedRect, Color(0.1f, 0.1f, 0.1f, 0.7f));
+    ui::Text* text = Label(object, "Text", label);
+    Stretch(text->gameObject());
+    text->alignment = ui::TextAnchor::MiddleCenter;
     auto* button = object->AddComponent<ui::Button>();
     if (action) button->onClick.AddListener(std::move(action));
     return button;

@@ -33,6 +33,8 @@ engine::ui::Image* Picture(engine::GameObject* parent, const std::string& name, 
 // An image of the built-in sprite `sprite` (`platform/ui/BuiltinSprites.h`) on `object` in `colour`,
 // drawn sliced where the sprite has rounded corners to keep.
 engine::ui::Image* Shape(engine::GameObject* object, std::string_view sprite, const engine::Color& colour);
+// A plain filled rectangle (the built-in square) on `object` in `colour`, for backgrounds and bars.
+engine::ui::Image* Fill(engine::GameObject* object, const engine::Color& colour);
 // Anchored at `anchor` of the parent (0..1 each way), `pos` pixels from it, `size` pixels.
 engine::GameObject* Place(engine::GameObject* object, engine::Vector2 anchor, engine::Vector2 pos,
                           engine::Vector2 size);

@@ -109,8 +109,16 @@ void AddThrowPreview(kx_Gun& gun) {
     GameObject* go = GameObject::Create("Trajectory");
     go->SetLayer(gun.gameObject()->layer());
     go->transform()->SetParent(gun.transform(), false);
+    // A thin, fading dotted-white line, not a wall across the view.
     auto* line = go->AddComponent<LineRenderer>();
     line->useWorldSpace = true;
+    line->startWidth = 0.05f;
+    line->endWidth = 0.03f;
+    line->startColor = Color(1, 1, 1, 0.6f);
+    line->endColor = Color(1, 1, 1, 0.15f);
+    auto lineLook = Material::Create("Unlit/Transparent");
+    lineLook->SetName("Throw Preview");
+    line->SetSharedMaterial(lineLook);
     GameObject* marker = GameObject::Create("Touch Point");
     marker->SetLayer(go->layer());
     marker->transform()->SetParent(go->transform(), false);
@@ -131,11 +139,22 @@ void WeaponPickUp(GameObject& root, int gunID) {
     auto* body = root.AddComponent<Rigidbody>();
     body->SetMass(2);
     root.AddComponent<BoxCollider>()->SetSize({0.8f, 0.2f, 0.3f});
-    // Drawn as its collider's box in gun metal.
-    auto metal = Material::Create("Standard");
-    metal->SetName("Weapon Pickup");
-    metal->SetColor(Color(0.2f, 0.21f, 0.23f, 1.0f));
-    root.AddComponent<MeshRenderer>()->SetSharedMaterial(metal);
+    const kx_GameData* catalogue = kx_GameData::Instance();
+    if (catalogue && gunID >= 0 && gunID < static_cast<int>(catalogue->AllWeapons.size())) {
+        // Drawn as the weapon's own body (its size and material), lying along the collider.
+        GameObject* look = GameObject::Create("Model");
+        look->SetLayer(root.layer());
+        look->transform()->SetParent(root.transform(), false);
+        look->transform()->SetLocalPosition({-0.3f, 0, 0});
+        look->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+        AddGunBody(*look->transform(), catalogue->AllWeapons[static_cast<std::size_t>(gunID)].Type);
+    } else {
+        // Drawn as its collider's box in gun metal.
+        auto metal = Material::Create("Standard");
+        metal->SetName("Weapon Pickup");
+        metal->SetColor(Color(0.2f, 0.21f, 0.23f, 1.0f));
+        root.AddComponent<MeshRenderer>()->SetSharedMaterial(metal);
+    }
     GameObject* volume = GameObject::Create("Volume");
     volume->transform()->SetParent(root.transform(), false);
     auto* sphere = volume->AddComponent<SphereCollider>();

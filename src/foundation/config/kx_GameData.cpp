@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "accounts/backend/kx_DataBase.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
@@ -80,7 +79,7 @@ engine::Routine kx_GameData::AsyncLoadData() {
 }
 
 void kx_GameData::OnDataCached() {
-    // Phones have no cursor texture to apply (kx_UtilityHelper::isMobile is always true).
+    // Phones have no cursor texture to apply; the shipped look settings carry none for a desktop run either.
 }
 
 bool kx_GameData::isDataCached() { return t_cached; }
@@ -177,20 +176,6 @@ bool kx_GameData::VerifyPasswordDigest(const std::string& digest, const std::str
     const engine::Bytes derived =
         engine::Pbkdf2(password, *salt, iterations, key->size(), engine::Pbkdf2Hash::Sha256);
     return engine::ConstantTimeEquals(derived, *key);
-}
-
-std::string kx_GameData::RolePrefix() {
-    auto user = kx_DataBase::LocalUserInstance();
-    if (!user || !user->HaveAClan()) return {};
-    const std::uint64_t generation = kx_DataBase::AccountGeneration();
-    if (roleComputed_ && generation == roleGeneration_ && !_role.empty()) return _role;
-    std::string role = user->GetStatusPrefix();
-    if (role.size() >= 2) role += ' ';
-    role += user->Clan->_clanTagPrefix;
-    _role = role;
-    roleGeneration_ = generation;
-    roleComputed_ = true;
-    return _role;
 }
 
 kx_RuntimeSettingsProfile& kx_GameData::RuntimeSettings() {

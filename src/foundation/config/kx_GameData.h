@@ -19,7 +19,7 @@
 #include "foundation/ui/MapInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/data/JsonRecord.h"
-#include "progression/economy/coins/VantorCoin.h"
+#include "foundation/config/VantorCoin.h"
 
 namespace Vantor {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/types/KitEnums.h"
 #include "platform/data/JsonRecord.h"
-#include "progression/economy/shop/VantorItemUnlockability.h"
+#include "foundation/config/VantorItemUnlockability.h"
 
 namespace Vantor {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/config/kx_ResolutionList.h"
 #include "foundation/events/kx_EventHandler.h"
-#include "match/settings/kx_ResolutionSettings.h"
 #include "platform/app/Application.h"
 #include "platform/app/Display.h"
 #include "platform/audio/AudioListener.h"
@@ -174,13 +174,12 @@ void kx_RuntimeSettingsProfile::ApplySettings(ResolutionApplication resolutionAp
 void kx_RuntimeSettingsProfile::ApplyResolutionSettings(ResolutionApplication resolutionApplication) {
     // Screen resolution and display mode are never applied on the phone.
     if (engine::Application::isMobilePlatform() || resolutionApplication == ResolutionApplication::NoApply) return;
-    using Page = Runtime::Settings::kx_ResolutionSettings;
-    if (resolutionApplication == ResolutionApplication::ApplyCurrent) Page::FetchResolutions();
+    if (resolutionApplication == ResolutionApplication::ApplyCurrent) kx_ResolutionList::Fetch();
     const int mode = GetInt("Display Mode", -1);
     if (mode == -1) return;
     engine::Resolution resolution = engine::Screen::currentResolution();
     if (resolutionApplication == ResolutionApplication::ApplyUserSelected) {
-        const auto& handler = Page::ResolutionHandler();
+        const auto& handler = kx_ResolutionList::Handler();
         const int id = handler.CurrentResolutionRelativeID;
         if (id >= 0 && id < static_cast<int>(handler.resolutions.size()))
             resolution = handler.resolutions[static_cast<std::size_t>(id)].resolution;

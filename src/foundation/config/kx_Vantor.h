@@ -1,6 +1,8 @@
 #pragma once
 // The kit's facade of class-level functions: short paths to the local player, the coins, the
-// game data, the runtime settings and the network call.
+// game data, the runtime settings and the network call. What it fronts in higher folders is
+// defined there: the local player's hub, camera ray and suicide in match/flow/kx_VantorLocalPlayer.cpp,
+// the account's nickname and score in accounts/backend/kx_VantorAccount.cpp.
 
 #include <memory>
 #include <string>
@@ -9,7 +11,6 @@
 #include "foundation/types/KitEnums.h"
 #include "platform/data/Json.h"
 #include "platform/net/NetValue.h"
-#include "player/camera/DetecableInfo.h"
 
 namespace Vantor {
 
@@ -17,6 +18,7 @@ class VantorPlayer;
 class VantorCoin;
 class kx_RuntimeSettingsProfile;
 class kx_PlayerReferences;
+struct DetecableInfo;
 
 class kx_Vantor {
 public:
@@ -28,8 +30,10 @@ public:
 
     class LocalPlayer {
     public:
-        // Set by the game manager when the local player spawns.
-        static thread_local int ViewID;
+        // The local player's view id (whose hits are the local player's): -1 until the game
+        // manager spawns the local player or its health starts listening.
+        static int ViewID();
+        static void SetViewID(int viewID);
         static thread_local std::shared_ptr<VantorPlayer> VantorActor;
         static thread_local Vantor::Team Team;
 
@@ -67,7 +71,7 @@ public:
 
     class Utility {
     public:
-        static bool IsLocalPlayer(int viewID) { return viewID == LocalPlayer::ViewID; }
+        static bool IsLocalPlayer(int viewID) { return viewID == LocalPlayer::ViewID(); }
     };
 
     class GameData {

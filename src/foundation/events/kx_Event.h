@@ -6,6 +6,10 @@
 // removed meanwhile take effect from the next raise, so one removed during
 // the raise is still called in it while its owner lives (a listener whose
 // owner is destroyed meanwhile is skipped at once).
+//
+// Listeners run by their order key (kx_ListenerOrder), lowest first, and in
+// subscription order within one key, so reactions that rely on each other
+// never depend on which object the scene happened to build first.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/events/kx_ListenerOrder.h"
 #include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 
@@ -35,12 +40,19 @@ public:
     // `owner` (a component or object) ends the subscription when destroyed.
     // A null owner subscribes for the whole run.
     kx_ListenerId Add(const engine::Object* owner, Callback callback) {
+        return Add(owner, kx_ListenerOrder::Default, std::move(callback));
+    }
+    // The same, called at `order`'s place among the listeners.
+    kx_ListenerId Add(const engine::Object* owner, kx_ListenerOrder order, Callback callback) {
         auto entry = std::make_shared<Entry>();
         entry->id = detail::NextListenerId();
+        entry->order = order;
         entry->owned = owner != nullptr;
         if (owner) entry->owner = owner->control();
         entry->callback = std::move(callback);
-        entries_.push_back(entry);
+        auto at = entries_.begin();
+        while (at != entries_.end() && (*at)->order <= order) ++at;
+        entries_.insert(at, entry);
         return entry->id;
     }
     // Removes that one subscription.
@@ -64,6 +76,14 @@ public:
         return entries_.size();
     }
     bool HasListeners() { return Count() > 0; }
+    // The owners of the live listeners in the order a raise calls them (null for ownerless ones).
+    std::vector<const engine::Object*> CallOrder() {
+        Purge();
+        std::vector<const engine::Object*> owners;
+        for (const auto& e : entries_)
+            if (e->ownerAlive()) owners.push_back(e->owned ? e->owner->object : nullptr);
+        return owners;
+    }
 
     // Calls every live listener in subscription order. With a result type, the
     // answer of the last listener (a value-initialised result without one).
@@ -79,6 +99,7 @@ public:
 private:
     struct Entry {
         kx_ListenerId id = 0;
+        kx_ListenerOrder order = kx_ListenerOrder::Default;
         bool owned = false;
         std::shared_ptr<engine::ObjectControl> owner;
         Callback callback;

@@ -41,6 +41,22 @@ KX_EVENT(kx_Event<int>, onLocalPlayerAmmoUpdate)
 KX_EVENT(kx_Event<int>, onlocalPlayerReceiveDamage)
 KX_EVENT(kx_Event<const VantorCoin&>, onCoinUpdate)
 KX_EVENT(kx_Event<>, onRoomPropertiesReset)
+using HealthEvent = kx_Event<int, int, int, int, const engine::Color&>;
+KX_EVENT(HealthEvent, onLocalPlayerHealthChanged)
+KX_EVENT(kx_Event<float>, onLocalDamageOverlay)
+KX_EVENT(kx_Event<>, onLocalHeadShotKill)
+using BoolQuestion = kx_EventList<bool>;
+KX_EVENT(BoolQuestion, askEveryoneDead)
+using StateQuestion = kx_EventList<MatchState>;
+KX_EVENT(StateQuestion, askMatchState)
+KX_EVENT(kx_Event<int>, onLocalSpawnProtection)
+KX_EVENT(kx_Event<>, onLocalAdrenalineShot)
+KX_EVENT(kx_Event<const PlayerDamaged&>, onPlayerDamaged)
+KX_EVENT(kx_Event<const PlayerDied&>, onPlayerDied)
+KX_EVENT(kx_Event<const BotDied&>, onBotDied)
+KX_EVENT(kx_Event<const ShotFired&>, onShotFired)
+KX_EVENT(kx_Event<const WeaponChanged&>, onWeaponChanged)
+KX_EVENT(kx_Event<const PlayerSpawned&>, onPlayerSpawned)
 #undef KX_EVENT
 
 void kx_EventHandler::RemoveAll(const engine::Object* owner) {
@@ -78,6 +94,19 @@ void kx_EventHandler::RemoveAll(const engine::Object* owner) {
     onlocalPlayerReceiveDamage.RemoveAll(owner);
     onCoinUpdate.RemoveAll(owner);
     onRoomPropertiesReset.RemoveAll(owner);
+    onLocalPlayerHealthChanged.RemoveAll(owner);
+    onLocalDamageOverlay.RemoveAll(owner);
+    onLocalHeadShotKill.RemoveAll(owner);
+    askEveryoneDead.RemoveAll(owner);
+    askMatchState.RemoveAll(owner);
+    onLocalSpawnProtection.RemoveAll(owner);
+    onLocalAdrenalineShot.RemoveAll(owner);
+    onPlayerDamaged.RemoveAll(owner);
+    onPlayerDied.RemoveAll(owner);
+    onBotDied.RemoveAll(owner);
+    onShotFired.RemoveAll(owner);
+    onWeaponChanged.RemoveAll(owner);
+    onPlayerSpawned.RemoveAll(owner);
 }
 
 }  // namespace Vantor

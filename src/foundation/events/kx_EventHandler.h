@@ -7,14 +7,22 @@
 // Listeners subscribe with their owner, usually when enabled:
 //   id_ = kx_EventHandler::onLocalKill.Add(this, [this](const KillInfo& k) { ... });
 // and remove the subscription when disabled (a destroyed owner's listener is
-// dropped by itself and never called).
+// dropped by itself and never called). Listeners whose reactions rely on each
+// other take their place by an order key (kx_ListenerOrder):
+//   kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::KillCam, ...);
+//
+// The fight's facts (MatchFacts.h): onPlayerDamaged, onPlayerDied, onBotDied,
+// onShotFired, onWeaponChanged and onPlayerSpawned are raised once each, on
+// every machine, by the health of the victim and by the guns.
 
 #include <memory>
 #include <string>
 
 #include "foundation/events/KillInfo.h"
+#include "foundation/events/MatchFacts.h"
 #include "foundation/events/kx_Event.h"
 #include "foundation/types/KitEnums.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
 namespace engine::net {
@@ -82,6 +90,27 @@ public:
     static thread_local kx_Event<int> onlocalPlayerReceiveDamage;
     static thread_local kx_Event<const VantorCoin&> onCoinUpdate;
     static thread_local kx_Event<> onRoomPropertiesReset;
+    // The local player's health as its bars show it: health, max health, armour, max armour, colour.
+    static thread_local kx_Event<int, int, int, int, const engine::Color&> onLocalPlayerHealthChanged;
+    // Each frame: the strength the damage overlay moves toward (0 hides it).
+    static thread_local kx_Event<float> onLocalDamageOverlay;
+    // A kill of the local player's by head shot counted for score (the match's head shot count).
+    static thread_local kx_Event<> onLocalHeadShotKill;
+    // Questions answered by whoever knows (the last listener's answer; false or Starting without one):
+    // is every player of the match dead (zombie waves)? the match's state (the game manager)?
+    static thread_local kx_EventList<bool> askEveryoneDead;
+    static thread_local kx_EventList<MatchState> askMatchState;
+    // The local player's spawn protection seconds left.
+    static thread_local kx_Event<int> onLocalSpawnProtection;
+    // The local player used an adrenaline shot.
+    static thread_local kx_Event<> onLocalAdrenalineShot;
+
+    static thread_local kx_Event<const PlayerDamaged&> onPlayerDamaged;
+    static thread_local kx_Event<const PlayerDied&> onPlayerDied;
+    static thread_local kx_Event<const BotDied&> onBotDied;
+    static thread_local kx_Event<const ShotFired&> onShotFired;
+    static thread_local kx_Event<const WeaponChanged&> onWeaponChanged;
+    static thread_local kx_Event<const PlayerSpawned&> onPlayerSpawned;
 
     static void DispatchPickUpHealth(int amount) { onPickUpHealth.Raise(amount); }
     static void DispatchPickUpArmor(int amount) { onPickUpArmor.Raise(amount); }
@@ -126,6 +155,7 @@ public:
     static void DispatchLocalPlayerReceiveDamage(int damage) { onlocalPlayerReceiveDamage.Raise(damage); }
     static void DispatchCoinUpdate(const VantorCoin& coin) { onCoinUpdate.Raise(coin); }
     static void DispatchRoomPropertiesReset() { onRoomPropertiesReset.Raise(); }
+    static void DispatchLocalHeadShot() { onLocalHeadShotKill.Raise(); }
 
     // Every subscription of the owner, on every event (for owners that listen to many).
     static void RemoveAll(const engine::Object* owner);

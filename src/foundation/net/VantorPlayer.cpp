@@ -1,7 +1,7 @@
 #include "foundation/net/VantorPlayer.h"
 
 #include "foundation/net/kx_Extensions.h"
-#include "modes/bots/kx_AIMananger.h"
+#include "foundation/types/VantorBotProperties.h"
 
 namespace Vantor {
 
@@ -55,10 +55,13 @@ engine::net::PlayerPtr VantorPlayer::GetNetworkPlayer() const {
     return nullptr;
 }
 
-VantorBotProperties* VantorPlayer::GetBotStats() const {
-    auto* bots = kx_AIMananger::Instance();
-    return bots ? bots->GetBotStatistics(Name) : nullptr;
-}
+namespace {
+thread_local VantorPlayer::BotStatsLookup t_botStatsLookup = nullptr;
+}  // namespace
+
+void VantorPlayer::SetBotStatsLookup(BotStatsLookup lookup) { t_botStatsLookup = lookup; }
+
+VantorBotProperties* VantorPlayer::GetBotStats() const { return t_botStatsLookup ? t_botStatsLookup(Name) : nullptr; }
 
 NetValue VantorPlayer::GetPlayerPropertie(const std::string& key, const NetValue& defaultValue) const {
     const bool known = key == "Kills" || key == "Deaths" || key == "Score";

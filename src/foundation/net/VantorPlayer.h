@@ -35,7 +35,11 @@ public:
     // The actor number of the view's owner; -1 without a view or owner (bots).
     int ActorNumber() const;
     engine::net::PlayerPtr GetNetworkPlayer() const;
+    // The bot's scoreboard record, by name, through the bot lookup; null without one or for a stranger.
     VantorBotProperties* GetBotStats() const;
+    // The bot manager registers how a bot's record is found (foundation knows no bots).
+    using BotStatsLookup = VantorBotProperties* (*)(const std::string& name);
+    static void SetBotStatsLookup(BotStatsLookup lookup);
     // "Kills", "Deaths" or "Score" of the player or bot; any other key logs and gives the default.
     engine::net::NetValue GetPlayerPropertie(const std::string& key, const engine::net::NetValue& defaultValue) const;
 

@@ -1,6 +1,10 @@
 #include "foundation/net/kx_KillFeedBase.h"
 
 #include "foundation/config/kx_Vantor.h"
+#include "foundation/events/kx_EventHandler.h"
+#include "foundation/localization/kx_GameTexts.h"
+#include "foundation/net/kx_Extensions.h"
+#include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/types/SceneSingleton.h"
 
@@ -100,6 +104,32 @@ std::shared_ptr<engine::Sprite> kx_KillFeedBase::GetCustomIcon(const std::string
         return nullptr;
     }
     return customIcons[static_cast<std::size_t>(index)].Icon;
+}
+
+void kx_KillFeedBase::OnEnable() {
+    kx_Behaviour::OnEnable();
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::KillFeed,
+                                      [this](const PlayerDied& death) { OnPlayerDied(death); });
+}
+
+void kx_KillFeedBase::OnDisable() {
+    kx_EventHandler::onPlayerDied.RemoveAll(this);
+    kx_Behaviour::OnDisable();
+}
+
+// The local player's own death: a suicide or a fall is told to the room, and a bot's kill has its
+// line sent from here (a player's kill line comes from the killer's machine with its credit).
+void kx_KillFeedBase::OnPlayerDied(const PlayerDied& death) {
+    if (!death.local || Instance() != this) return;
+    const std::string localName = kx_RoomNetwork::NickName();
+    if (death.killer == localName)
+        SendTeamHighlightMessage(localName,
+                                 death.cause == DamageCause::FallDamage
+                                     ? kx_Extensions::Localized(kx_GameTexts::DeathByFall, 20)
+                                     : kx_Extensions::Localized(kx_GameTexts::CommittedSuicide, 19),
+                                 kx_Vantor::LocalPlayer::Team);
+    if (death.cause == DamageCause::Bot)
+        SendKillLine(death.killer, death.victim, kx_Vantor::LocalPlayer::Team, death.gunID, death.headShot);
 }
 
 }  // namespace Vantor

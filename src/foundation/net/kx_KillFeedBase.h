@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/events/MatchFacts.h"
 #include "foundation/update/kx_Behaviour.h"
 #include "platform/net/NetValue.h"
 #include "platform/render/Sprite.h"
@@ -41,6 +42,11 @@ public:
 
     // The kill feed of the loaded scenes (searched once and cached), or null.
     static kx_KillFeedBase* Instance();
+
+    // The scene's kill feed hears every death first (kx_ListenerOrder::KillFeed).
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPlayerDied(const PlayerDied& death);
 
     // Payloads of event 106 (enumerations travel as ints; every message carries "mt").
     static engine::net::NetHashtable KillMessagePayload(const FeedData& feedData);

@@ -5,7 +5,7 @@
 #include "platform/app/Application.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
-#include "progression/ranks/CompetitiveStaticData.h"
+#include "foundation/config/CompetitiveStaticData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/Format.h"
 

@@ -5,6 +5,7 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_Event.h"
+#include "foundation/events/kx_Guarded.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_KillFeedBase.h"
 #include "foundation/net/kx_PropertyRules.h"
@@ -30,10 +31,6 @@ engine::net::RaiseEventOptions ToAll() {
 constexpr engine::net::SendOptions kUnreliable{false};
 }  // namespace
 
-bool kx_RoomNetwork::EventCallbackEntry::alive() const {
-    return !removed && (!owned || (owner && owner->object && !owner->object->isDestroying()));
-}
-
 kx_RoomNetwork* kx_RoomNetwork::Instance() {
     return FindCachedInScene(t_instance);
 }
@@ -42,14 +39,11 @@ kx_RoomNetwork* kx_RoomNetwork::Instance() {
 
 kx_RoomNetwork::CallbackId kx_RoomNetwork::AddCallback(std::uint8_t code, const engine::Object* owner,
                                                        Callback callback) {
-    auto entry = std::make_shared<EventCallbackEntry>();
-    entry->Code = code;
-    entry->callback = std::move(callback);
-    entry->id = detail::NextListenerId();
-    entry->owned = owner != nullptr;
-    if (owner) entry->owner = owner->control();
-    callbackList_.push_back(entry);
-    return entry->id;
+    if (!callback) return 0;
+    return events_[code].Add(owner, [code, callback = std::move(callback)](const NetHashtable& data, std::int32_t sender) {
+        GuardedCall(engine::Format("A callback of custom event {0} failed", static_cast<int>(code)),
+                    [&] { callback(data, sender); });
+    });
 }
 
 kx_RoomNetwork::CallbackId kx_RoomNetwork::AddNetworkCallback(std::uint8_t code, const engine::Object* owner,
@@ -59,13 +53,7 @@ kx_RoomNetwork::CallbackId kx_RoomNetwork::AddNetworkCallback(std::uint8_t code,
 }
 
 void kx_RoomNetwork::RemoveCallback(CallbackId id) {
-    for (std::size_t i = 0; i < callbackList_.size(); ++i) {
-        auto& e = callbackList_[i];
-        if (e->id != id || e->removed) continue;
-        e->removed = true;
-        if (dispatchDepth_ == 0) callbackList_.erase(callbackList_.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-    }
+    for (auto& [code, event] : events_) event.Remove(id);
 }
 
 void kx_RoomNetwork::RemoveNetworkCallback(CallbackId id) {
@@ -73,17 +61,12 @@ void kx_RoomNetwork::RemoveNetworkCallback(CallbackId id) {
 }
 
 void kx_RoomNetwork::RemoveCallbacks(const engine::Object* owner) {
-    if (!owner) return;
-    for (auto& e : callbackList_)
-        if (e->owned && e->owner == owner->control()) e->removed = true;
-    if (dispatchDepth_ == 0) std::erase_if(callbackList_, [](const auto& e) { return e->removed; });
+    for (auto& [code, event] : events_) event.RemoveAll(owner);
 }
 
 std::size_t kx_RoomNetwork::CallbackCount(std::uint8_t code) const {
-    std::size_t n = 0;
-    for (const auto& e : callbackList_)
-        if (e->Code == code && e->alive()) ++n;
-    return n;
+    auto it = events_.find(code);
+    return it == events_.end() ? 0 : it->second.Count();
 }
 
 // Sending -----------------------------------------------------------------------
@@ -119,50 +102,16 @@ void kx_RoomNetwork::OnEvent(const engine::net::EventData& event) {
         return;
     }
     if (event.code == EventCodes::KillFeed) {
-        if (auto* feed = kx_KillFeedBase::Instance()) {
-            try {
-                feed->OnMessageReceive(*data);
-            } catch (const std::exception& e) {
-                engine::Debug::LogErrorFormat("The kill feed failed on a message: {0}", e.what());
-            }
-        }
+        if (auto* feed = kx_KillFeedBase::Instance())
+            GuardedCall("The kill feed failed on a message", [&] { feed->OnMessageReceive(*data); });
         return;
     }
     if (event.code == EventCodes::Kick) {
         OnKick(event.sender);
         return;
     }
-    const std::int32_t outer = dispatchSender_;
-    dispatchSender_ = event.sender;
-    Dispatch(event.code, *data);
-    dispatchSender_ = outer;
-}
-
-std::int32_t kx_RoomNetwork::CurrentEventSender() {
-    const kx_RoomNetwork* facade = Instance();
-    return facade ? facade->dispatchSender_ : 0;
-}
-
-void kx_RoomNetwork::Dispatch(std::uint8_t code, const NetHashtable& data) {
-    ++dispatchDepth_;
-    // Re-reads the length at every step: a registration made by a callback is
-    // called for this event too; one removed is not called again.
-    for (std::size_t i = 0; i < callbackList_.size(); ++i) {
-        const std::shared_ptr<EventCallbackEntry> entry = callbackList_[i];
-        if (entry->Code != code || !entry->alive() || !entry->callback) continue;
-        try {
-            entry->callback(data);
-        } catch (const std::exception& e) {
-            engine::Debug::LogErrorFormat("A callback of custom event {0} failed: {1}", static_cast<int>(code),
-                                          e.what());
-        } catch (...) {
-            engine::Debug::LogErrorFormat("A callback of custom event {0} failed.", static_cast<int>(code));
-        }
-    }
-    if (--dispatchDepth_ == 0)
-        std::erase_if(callbackList_, [](const auto& e) {
-            return e->removed || (e->owned && (!e->owner || !e->owner->object));
-        });
+    // In registration order; changes made by a callback take effect from the next event.
+    if (auto it = events_.find(event.code); it != events_.end()) it->second.Raise(*data, event.sender);
 }
 
 void kx_RoomNetwork::OnKick(std::int32_t sender) {

@@ -3,13 +3,14 @@
 // (object "Vantor Network", kept across scene changes): connection and room
 // state under short names, custom events to the room or one player, and the
 // dispatch of every received custom event to the callbacks registered for its
-// code. It handles 101 (kick) and 106 (kill feed) itself.
+// code (one event of the bus per code; each callback gets the payload and the
+// sender's actor number). It handles 101 (kick) and 106 (kill feed) itself.
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
+#include <map>
 
+#include "foundation/events/kx_Event.h"
 #include "foundation/net/ServiceListener.h"
 #include "foundation/net/kx_NetworkHelper.h"
 #include "platform/net/NetworkService.h"
@@ -21,18 +22,10 @@ class kx_RoomNetwork : public kx_NetworkHelper,
                        public engine::net::IInRoomCallbacks,
                        public engine::net::IMatchmakingCallbacks {
 public:
-    using Callback = std::function<void(const engine::net::NetHashtable&)>;
-    using CallbackId = std::uint64_t;
-
-    struct EventCallbackEntry {
-        std::uint8_t Code = 0;
-        Callback callback;
-        CallbackId id = 0;
-        bool owned = false;
-        bool removed = false;
-        std::shared_ptr<engine::ObjectControl> owner;
-        bool alive() const;
-    };
+    // A received custom event's payload and the actor number of its sender.
+    using Callback = std::function<void(const engine::net::NetHashtable& data, std::int32_t sender)>;
+    using CallbackId = kx_ListenerId;
+    using CodeEvent = kx_Event<const engine::net::NetHashtable&, std::int32_t>;
 
     bool hasPingKick = false;
     bool hasAFKKick = false;
@@ -48,9 +41,6 @@ public:
     // Every registration of the owner.
     void RemoveCallbacks(const engine::Object* owner);
     std::size_t CallbackCount(std::uint8_t code) const;
-    // The actor number of the sender of the event being dispatched (0 outside a dispatch),
-    // for callbacks that accept their event only from one player.
-    static std::int32_t CurrentEventSender();
 
     // Sending (to every player of the room, the sender too; unreliable, not cached).
     void SendDataOverNetwork(std::uint8_t code, const engine::net::NetHashtable& data);
@@ -100,11 +90,9 @@ public:
 
 private:
     void OnKick(std::int32_t sender);
-    void Dispatch(std::uint8_t code, const engine::net::NetHashtable& data);
 
-    std::vector<std::shared_ptr<EventCallbackEntry>> callbackList_;
-    int dispatchDepth_ = 0;
-    std::int32_t dispatchSender_ = 0;
+    // Made on first use; the listener lists purge themselves when counted.
+    mutable std::map<std::uint8_t, CodeEvent> events_;
     bool kickVotePassed_ = false;
     ServiceListener listener_;
 };

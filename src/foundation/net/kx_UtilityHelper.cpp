@@ -7,16 +7,17 @@
 #include "platform/app/Display.h"
 #include "platform/web/WebRequest.h"
 #include "platform/scene/SceneManager.h"
-#include "weapons/fx/kx_BulletDecalBase.h"
 
 namespace Vantor {
 
 thread_local bool kx_UtilityHelper::BlockCursorForUser = false;
+thread_local bool kx_UtilityHelper::isMobile = true;
 
 void kx_UtilityHelper::LockCursor(bool lock) {
     if (BlockCursorForUser) return;
     engine::Cursor::SetVisible(!lock);
-    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    // A phone has no cursor to capture; on a desktop a locked cursor turns the view.
+    engine::Cursor::SetLockState(!isMobile && lock ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
 }
 
 float kx_UtilityHelper::Distance(const engine::Vector3& a, const engine::Vector3& b) { return engine::Vector3::Distance(a, b); }
@@ -43,11 +44,6 @@ bool kx_UtilityHelper::IsNetworkError(const engine::WebRequest& request) {
     const engine::WebResult r = request.result();
     return r == engine::WebResult::ConnectionError || r == engine::WebResult::ProtocolError ||
            r == engine::WebResult::DataProcessingError;
-}
-
-void kx_UtilityHelper::DetachChildDecals(engine::GameObject* object) {
-    if (!object) return;
-    for (kx_BulletDecalBase* decal : object->GetComponentsInChildren<kx_BulletDecalBase>(true)) decal->BackToOrigin();
 }
 
 bool kx_UtilityHelper::IsPlaying(const engine::Animator& animator) {

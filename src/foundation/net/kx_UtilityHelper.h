@@ -25,7 +25,8 @@ public:
 
     static engine::net::NetHashtable CreateNetworkHashTable() { return {}; }
     static void LockCursor(bool lock);
-    static constexpr bool isMobile = true;
+    // The phone build (true) reads the touch controls; a desktop run (false) reads keys, mouse and gamepads.
+    static thread_local bool isMobile;
     static bool GetCursorState() { return true; }
     static float Distance(const engine::Vector3& a, const engine::Vector3& b);
     // Kills of player2 minus kills of player1 (most kills first); 0 when a record or value is missing.
@@ -37,7 +38,7 @@ public:
     // The animator's current state has not passed its end, or a transition runs.
     static bool IsPlaying(const engine::Animator& animator);
     // Every bullet decal below the object goes back to the scene's decal ring
-    // (before the object goes, so that it does not take them with it).
+    // (before the object goes, so that it does not take them with it). Defined beside the decals.
     static void DetachChildDecals(engine::GameObject* object);
     // An editor aid; nothing in the running game.
     static void DrawWireArc(const engine::Vector3&, float, float, int, const engine::Vector3&) {}

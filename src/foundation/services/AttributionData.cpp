@@ -1,12 +1,17 @@
 #include "foundation/services/AttributionData.h"
 
-#include "accounts/backend/kx_DataBase.h"
 #include "foundation/services/SdkServices.h"
 #include "platform/assets/AssetService.h"
 #include "platform/data/Json.h"
 #include "platform/web/WebService.h"
 
 namespace Vantor {
+
+namespace {
+thread_local AttributionData::BuyerLookup t_buyerLookup = nullptr;
+}  // namespace
+
+void AttributionData::SetBuyerLookup(BuyerLookup lookup) { t_buyerLookup = lookup; }
 
 std::shared_ptr<const AttributionData> AttributionData::Instance() {
     return engine::Assets::Load<AttributionData>(kAssetName);
@@ -21,14 +26,9 @@ std::string AttributionData::GetAttributionID() { return SdkServices::Attributio
 
 std::string AttributionData::BuildRevenueBody(const AttributionData& data, const std::string& currency,
                                               const std::string& revenue, const std::string& transactionID) {
-    std::string ip;
-    std::string email;
-    if (kx_DataBase::Instance()) {
-        if (auto user = kx_DataBase::LocalUserInstance()) {
-            ip = user->IP;
-            email = user->Email;
-        }
-    }
+    const Buyer buyer = t_buyerLookup ? t_buyerLookup() : Buyer{};
+    const std::string& ip = buyer.ip;
+    const std::string& email = buyer.email;
     engine::Json body = engine::Json::object();
     body["app_token"] = data.API_KEY_S2S_ANDROID;
     body["tr_id"] = GetAttributionID();

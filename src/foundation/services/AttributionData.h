@@ -53,6 +53,15 @@ public:
     const std::string& secretKeyVersion() const { return SECRET_KEY_ANDROID; }
     std::string trackerID() const { return GetAttributionID(); }
 
+    // The signed-in buyer's address and e-mail for the revenue event. The account database
+    // registers how they are found; without it both are empty.
+    struct Buyer {
+        std::string ip;
+        std::string email;
+    };
+    using BuyerLookup = Buyer (*)();
+    static void SetBuyerLookup(BuyerLookup lookup);
+
     // The revenue event's JSON body.
     static std::string BuildRevenueBody(const AttributionData& data, const std::string& currency,
                                         const std::string& revenue, const std::string& transactionID);

@@ -95,8 +95,8 @@ std::string kx_RoomChat::LineFor(const NetHashtable& data, std::int32_t sender) 
                           ShownText(*chat));
 }
 
-void kx_RoomChat::OnChatEvent(const NetHashtable& data) {
-    const std::string line = LineFor(data, kx_RoomNetwork::CurrentEventSender());
+void kx_RoomChat::OnChatEvent(const NetHashtable& data, std::int32_t sender) {
+    const std::string line = LineFor(data, sender);
     if (line.empty()) return;
     AddLine(line);
     Refresh();
@@ -192,7 +192,7 @@ void kx_RoomChat::Start() {
 
 void kx_RoomChat::OnEnable() {
     kx_RoomChatBase::OnEnable();
-    kx_RoomNetwork::AddNetworkCallback(EventCodes::Chat, this, [this](const NetHashtable& data) { OnChatEvent(data); });
+    kx_RoomNetwork::AddNetworkCallback(EventCodes::Chat, this, [this](const NetHashtable& data, std::int32_t sender) { OnChatEvent(data, sender); });
 }
 
 void kx_RoomChat::OnDisable() {

@@ -56,7 +56,7 @@ public:
     static std::string LineFor(const engine::net::NetHashtable& data, std::int32_t sender);
 
 private:
-    void OnChatEvent(const engine::net::NetHashtable& data);
+    void OnChatEvent(const engine::net::NetHashtable& data, std::int32_t sender);
     void AddLine(const std::string& line);
 
     bool canUseTheChat_ = true;

@@ -14,6 +14,7 @@
 #include "foundation/services/CustomAnalyticsEvents.h"
 #include "match/endscreen/kx_GameResumePro.h"
 #include "match/flow/kx_GameManager.h"
+#include "match/hud/HudIcons.h"
 #include "match/room/kx_RoomSettings.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/core/Templates.h"
@@ -131,12 +132,10 @@ void kx_GameResumeProUI::FetchData(kx_GameResumePro& fetcher) {
     if (HasPrefix(fetcher.stats, "kw-") && bestWeaponIcon) {
         const kx_GameData* data = kx_GameData::Instance();
         const int id = data ? data->GetWeaponID(MostCounted(fetcher.stats, "kw-")) : -1;
-        if (id >= 0) {
-            auto icon = engine::Sprite::Create(nullptr);
-            icon->SetName(data->AllWeapons[static_cast<std::size_t>(id)].GunIcon);
-            bestWeaponIcon->SetSprite(icon);
-        }
+        if (id >= 0) bestWeaponIcon->SetSprite(HudIcons::Named(data->AllWeapons[static_cast<std::size_t>(id)].GunIcon));
     }
+    // Without a weapon that killed there is no picture to show (not an empty box).
+    if (bestWeaponIcon) bestWeaponIcon->gameObject()->SetActive(bestWeaponIcon->sprite() != nullptr);
     SetText(adoptedPlayerText, MostCounted(fetcher.stats, "kp-"));
     const std::string mvp = FindMVP();
 

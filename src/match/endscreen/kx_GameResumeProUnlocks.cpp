@@ -38,7 +38,10 @@ void kx_GameResumeProUnlocks::OnEnable() {
 }
 
 void kx_GMUnlockItem::Set(const kx_GameResumeProUnlocks::UnlockItemInfo& info) {
-    if (iconImg) iconImg->SetSprite(HudIcons::Named(info.Preview));
+    if (iconImg) {
+        iconImg->SetSprite(HudIcons::Named(info.Preview));
+        iconImg->SetEnabled(iconImg->sprite() != nullptr);
+    }
     if (unlockLevelText) unlockLevelText->SetText(engine::Format("LEVEL {0}", info.Level));
     if (engine::GameObject* lock = blockUI.get()) lock->SetActive(!info.Unlocked);
 }

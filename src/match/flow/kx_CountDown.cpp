@@ -16,7 +16,7 @@ void kx_CountDown::Awake() {
     if (Content && !CountAnim) CountAnim = Content->GetComponent<engine::Animator>();
     RegisterMethod("SetCountDown", [this] { SetCountDown(); });
     kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, this,
-                                       [this](const NetHashtable& data) { OnCountEvent(data); });
+                                       [this](const NetHashtable& data, std::int32_t sender) { OnCountEvent(data, sender); });
 }
 
 void kx_CountDown::StartCountDown(bool overrideIfStarted) {
@@ -43,9 +43,8 @@ void kx_CountDown::SetCountDown() {
                                     {{"c", NetValue(static_cast<std::int32_t>(countDown))}});
 }
 
-void kx_CountDown::OnCountEvent(const NetHashtable& data) {
+void kx_CountDown::OnCountEvent(const NetHashtable& data, std::int32_t sender) {
     const auto master = engine::net::Network().MasterClient();
-    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
     if (!master || master->actorNumber() != sender) {
         engine::Debug::LogWarningFormat("A countdown from player {0}, who is not the master client, was ignored.",
                                         sender);

@@ -27,7 +27,7 @@ public:
     void SetCount(int count) override { OnCountChanged(count); }
 
     void SetCountDown();
-    void OnCountEvent(const engine::net::NetHashtable& data);
+    void OnCountEvent(const engine::net::NetHashtable& data, std::int32_t sender);
     void OnCountChanged(int count);
 };
 

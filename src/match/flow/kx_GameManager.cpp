@@ -53,7 +53,6 @@ int RoomPlayers() {
 }
 }  // namespace
 
-thread_local int kx_GameManager::LocalPlayerViewID = -1;
 thread_local int kx_GameManager::SuicideCount = 0;
 thread_local bool kx_GameManager::Joined = false;
 
@@ -147,10 +146,39 @@ void kx_GameManager::OnEnable() {
     }
     m_actorListener = kx_EventHandler::onRemoteActorChange.Add(
         this, [this](const kx_EventHandler::PlayerChangeData& data) { OnRemoteActorChange(data); });
+    SubscribeFacts();
+}
+
+void kx_GameManager::SubscribeFacts() {
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::Records, [this](const PlayerDied& death) {
+        if (auto record = GetVantorPlayer(death.victim)) record->isAlive = false;
+    });
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::GameManager, [this](const PlayerDied& death) {
+        if (death.local) {
+            const GameModeSettings* mode = kx_Extensions::GetModeInfo(GetGameMode());
+            if (!(mode && mode->onPlayerDie == GameModeSettings::OnPlayerDie::SpawnAfterRoundFinish))
+                RespawnLocalPlayerAfter(-1, true);
+        } else if (death.byLocalPlayer) {
+            OnLocalPlayerKill();
+        }
+    });
+    kx_EventHandler::onPlayerSpawned.Add(this, [](const PlayerSpawned& spawned) {
+        if (spawned.local) kx_Vantor::LocalPlayer::SetViewID(spawned.view);
+    });
+    kx_EventHandler::askMatchState.Add(this, [this] { return GameMatchState; });
+    kx_EventHandler::onLocalHeadShotKill.Add(this, [this] { ++Headshots; });
+}
+
+void kx_GameManager::UnsubscribeFacts() {
+    kx_EventHandler::onPlayerDied.RemoveAll(this);
+    kx_EventHandler::onPlayerSpawned.RemoveAll(this);
+    kx_EventHandler::askMatchState.RemoveAll(this);
+    kx_EventHandler::onLocalHeadShotKill.RemoveAll(this);
 }
 
 void kx_GameManager::OnDisable() {
     kx_EventHandler::onRemoteActorChange.Remove(m_actorListener);
+    UnsubscribeFacts();
     if (registered) {
         listener_.Stop(this);
         registered = false;
@@ -277,7 +305,7 @@ bool kx_GameManager::InstancePlayer(const std::string& templateName, const engin
             LocalActor->AimPosition = settings->AimPositionReference->transform();
     kx_Vantor::LocalPlayer::VantorActor = LocalActor;
     // Whose hits are the local player's (the damage record's actor view id).
-    if (auto* view = player->GetComponent<engine::net::NetworkView>()) kx_Vantor::LocalPlayer::ViewID = view->viewId();
+    if (auto* view = player->GetComponent<engine::net::NetworkView>()) kx_Vantor::LocalPlayer::SetViewID(view->viewId());
     if (!Joined) engine::Debug::Log("Spawned with the player prefab: " + templateName);
     kx_EventHandler::DispatchPlayerLocalSpawnEvent();
     return true;

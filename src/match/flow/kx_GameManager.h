@@ -59,7 +59,6 @@ public:
     float StartPlayTime = 0;
     bool registered = false;
 
-    static thread_local int LocalPlayerViewID;
     static thread_local int SuicideCount;
     static thread_local bool Joined;
 
@@ -104,6 +103,10 @@ public:
     void SetPointFromLocalPlayer(int points, GameMode mode);
     void SetPoint(int points, GameMode mode, Team team);
     void OnLocalPlayerKill();
+    // The fight's facts the manager answers: the dead's records, the local respawn, the round
+    // check after a local kill, the local view id, the match state and the head shot count.
+    void SubscribeFacts();
+    void UnsubscribeFacts();
     bool isLocalPlayerWinner() const;
 
     // Actor list ---------------------------------------------------------------------------

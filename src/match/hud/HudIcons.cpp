@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "match/hud/HudIconArt.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 
 namespace Vantor::HudIcons {
 
@@ -11,7 +13,8 @@ std::shared_ptr<engine::Sprite> Named(const std::string& name) {
     thread_local std::unordered_map<std::string, std::shared_ptr<engine::Sprite>> sprites;
     auto& sprite = sprites[name];
     if (!sprite) {
-        sprite = engine::Sprite::Create(nullptr);
+        std::shared_ptr<engine::Texture2D> art = HudIconArt::Draw(name);
+        sprite = engine::Sprite::Create(std::move(art));
         sprite->SetName(name);
     }
     return sprite;

@@ -1,6 +1,7 @@
 #include "match/hud/kx_InputInteractionIndicator.h"
 
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/types/SceneSingleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/text/TextCase.h"
@@ -50,6 +51,17 @@ bool kx_InputInteractionIndicator::isShown() const {
 
 void kx_InputInteractionIndicator::OnClick() {
     if (onClickCallback) onClickCallback();
+}
+
+void kx_InputInteractionIndicator::Awake() {
+    // For the prompt's whole life, as the class-level calls reach it shown or not.
+    kx_HudEvents::onInteractionPrompt.Add(this, [this](bool show, const std::string& input, const std::string& description) {
+        if (Instance() != this) return;
+        if (show)
+            ShowIndication(input, description);
+        else
+            SetActiveIfSame(false, description);
+    });
 }
 
 void kx_InputInteractionIndicator::OnEnable() {

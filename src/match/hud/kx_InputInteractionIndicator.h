@@ -34,6 +34,7 @@ public:
     bool isShown() const;
     const std::string& shownDescription() const { return description_; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

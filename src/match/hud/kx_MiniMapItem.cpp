@@ -1,5 +1,7 @@
 #include "match/hud/kx_MiniMapItem.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "foundation/config/kx_Vantor.h"
@@ -169,7 +171,10 @@ void kx_MiniMapItem::IconControl() {
     const Vector3 v = camera->WorldToViewportPoint(target->position() + OffSet);
     const Vector2 raw{v.x * w - w / 2, v.y * h - h / 2};
     Vector2 at = raw;
-    const float limitX = w / 2 - BorderOffScreen, limitY = h / 2 - BorderOffScreen;
+    // Clamped, the whole icon stays inside the map's frame: its centre keeps half its size from the edge.
+    const Vector2 icon = rect->sizeDelta();
+    const float limitX = std::max(0.0f, w / 2 - BorderOffScreen - icon.x / 2);
+    const float limitY = std::max(0.0f, h / 2 - BorderOffScreen - icon.y / 2);
     if (OffScreen) {
         at.x = engine::Mathf::Clamp(at.x, -limitX, limitX);
         at.y = engine::Mathf::Clamp(at.y, -limitY, limitY);

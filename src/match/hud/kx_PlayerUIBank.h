@@ -3,6 +3,7 @@
 // parts write into (health and armour bars, health text, damage flash, clock).
 
 #include "platform/core/Engine.h"
+#include "platform/math/Color.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -17,7 +18,12 @@ public:
     engine::Ref<engine::ui::CanvasGroup> DamageAlpha;
     engine::Ref<engine::ui::Text> TimeText, HealthText;
 
+    void Awake() override;
     void Start() override { UpdateUIDisplay(); }
+    // The local player's health and armour bars, health text and colour.
+    void ShowHealth(int health, int maxHealth, int armor, int maxArmor, const engine::Color& color);
+    // Moves the damage flash toward `strength` (0 hides it at once).
+    void ShowDamageOverlay(float strength);
     // Shows the clock, weapon panel, player stats and loadout bar by the hub's layer mask, then
     // announces the mask.
     void UpdateUIDisplay();

@@ -7,6 +7,7 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/localization/kx_Localization.h"
 #include "foundation/net/kx_Extensions.h"
@@ -28,6 +29,7 @@
 #include "match/room/kx_RoomSettings.h"
 #include "match/spectator/kx_SpectatorModeBase.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Canvas.h"
 #include "platform/text/Format.h"
 #include "platform/text/TextCase.h"
 #include "player/input/kx_TouchHelper.h"
@@ -124,6 +126,21 @@ void kx_UIReferences::OnEnable() {
         if (blackScreen) blackScreen->SetAlpha(0);
     });
     leftRoomId_ = kx_RoomCallbacks::LeftRoom.Add(this, [this] { ShowMenu(false); });
+    diedId_ = kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::HudHub, [this](const PlayerDied& death) {
+        if (death.local) UIOnDeath();
+    });
+    protectionId_ = kx_EventHandler::onLocalSpawnProtection.Add(this, [this](int seconds) { OnSpawnCount(seconds); });
+    // The game-pad pointer goes under the HUD's second child.
+    kx_HudEvents::askPointerParent.Add(this, [this]() -> engine::Transform* {
+        return transform()->childCount() > 1 ? transform()->GetChild(1) : nullptr;
+    });
+    // While the touch layout is edited, the add-ons' canvas is hidden.
+    kx_HudEvents::askShowHud.Add(this, [this](bool visible) {
+        if (!addonReferences.empty())
+            if (engine::GameObject* first = addonReferences.front().get())
+                if (auto* canvas = first->GetComponentInParent<engine::ui::Canvas>(true)) canvas->SetEnabled(visible);
+        return true;
+    });
 }
 
 void kx_UIReferences::OnDisable() {
@@ -135,6 +152,10 @@ void kx_UIReferences::OnDisable() {
     kx_EventHandler::onLocalPlayerDeath.Remove(deathId_);
     kx_EventHandler::onRoundEnd.Remove(roundEndId_);
     kx_RoomCallbacks::LeftRoom.Remove(leftRoomId_);
+    kx_EventHandler::onPlayerDied.Remove(diedId_);
+    kx_EventHandler::onLocalSpawnProtection.Remove(protectionId_);
+    kx_HudEvents::askPointerParent.RemoveAll(this);
+    kx_HudEvents::askShowHud.RemoveAll(this);
 }
 
 // Set-up --------------------------------------------------------------------------------

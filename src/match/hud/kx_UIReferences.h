@@ -111,7 +111,8 @@ private:
     bool _isLeftMatchTrigger = false;
     bool fading_ = false;
     engine::Coroutine fade_;
-    kx_ListenerId spawnId_ = 0, healthId_ = 0, armorId_ = 0, deathId_ = 0, roundEndId_ = 0, leftRoomId_ = 0;
+    kx_ListenerId spawnId_ = 0, healthId_ = 0, armorId_ = 0, deathId_ = 0, roundEndId_ = 0, leftRoomId_ = 0, diedId_ = 0,
+                  protectionId_ = 0;
 };
 
 }  // namespace Vantor

@@ -74,7 +74,7 @@ void kx_DeathZone::Tick() {
     CountDown -= 1;
     UpdatePanel();
     if (CountDown > 0) return;
-    if (auto* view = kx_NetworkHelper::FindPlayerView(kx_GameManager::LocalPlayerViewID))
+    if (auto* view = kx_NetworkHelper::FindPlayerView(kx_Vantor::LocalPlayer::ViewID()))
         if (auto* health = view->transform()->root()->GetComponentInChildren<kx_PlayerHealthManagerBase>(true))
             health->Suicide();
     // The routine ends by itself on mOn false.

@@ -74,7 +74,7 @@ void kx_DoorManager::OnEnable() {
             net->SendDataOverNetworkToPlayer(EventCodes::Doors, data, player);
     });
     eventId_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::Doors, this,
-                                                  [this](const NetHashtable& data) { OnDoorEvent(data); });
+                                                  [this](const NetHashtable& data, std::int32_t sender) { OnDoorEvent(data, sender); });
 }
 
 void kx_DoorManager::OnDisable() {
@@ -100,7 +100,7 @@ std::string kx_DoorManager::StateText() const {
     return text;
 }
 
-void kx_DoorManager::OnDoorEvent(const NetHashtable& data) {
+void kx_DoorManager::OnDoorEvent(const NetHashtable& data, std::int32_t sender) {
     const auto* cmd = data.Find("cmd") ? data.Find("cmd")->Get<std::int32_t>() : nullptr;
     if (!cmd) {
         engine::Debug::LogWarning("Ignored a door event without a command: " + data.ToString());
@@ -118,7 +118,6 @@ void kx_DoorManager::OnDoorEvent(const NetHashtable& data) {
     } else if (*cmd == 0) {
         const auto* text = data.Find("data") ? data.Find("data")->Get<std::string>() : nullptr;
         const auto room = kx_RoomNetwork::CurrentRoom();
-        const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
         if (!text || !room || sender != room->masterClientId()) {
             engine::Debug::LogWarning(engine::Format("Ignored the doors' states from actor {0}: {1}", sender,
                                                      data.ToString()));

@@ -35,7 +35,7 @@ public:
     int IndexOf(const kx_DoorBase* door) const;
     // Each door's state number followed by "|".
     std::string StateText() const;
-    void OnDoorEvent(const engine::net::NetHashtable& data);
+    void OnDoorEvent(const engine::net::NetHashtable& data, std::int32_t sender);
 
 private:
     std::uint64_t eventId_ = 0, enteredId_ = 0;

@@ -16,7 +16,7 @@ namespace Vantor {
 void kx_DropDispacher::OnEnable() {
     busId_ = kx_EventHandler::onAirKit.Add(this, [this](const engine::Vector3& at, int kit) { SendDevilery(at, kit); });
     netId_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::SupplyDrop, this,
-                                                [this](const engine::net::NetHashtable& data) { OnDropEvent(data); });
+                                                [this](const engine::net::NetHashtable& data, std::int32_t sender) { OnDropEvent(data, sender); });
 }
 
 void kx_DropDispacher::OnDisable() {
@@ -56,8 +56,7 @@ bool kx_DropDispacher::SenderMayDrop(std::int32_t sender) {
     return false;
 }
 
-void kx_DropDispacher::OnDropEvent(const engine::net::NetHashtable& data) {
-    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
+void kx_DropDispacher::OnDropEvent(const engine::net::NetHashtable& data, std::int32_t sender) {
     const engine::net::NetValue* pos = data.Find("pos");
     const engine::net::NetValue* kit = data.Find("kit");
     const engine::Vector3* position = pos ? pos->Get<engine::Vector3>() : nullptr;

@@ -36,7 +36,7 @@ public:
     void OnDisable() override;
 
     void SendDevilery(const engine::Vector3& position, int kitID);
-    void OnDropEvent(const engine::net::NetHashtable& data);
+    void OnDropEvent(const engine::net::NetHashtable& data, std::int32_t sender);
 
 private:
     bool SenderMayDrop(std::int32_t sender);

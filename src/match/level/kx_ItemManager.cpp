@@ -16,9 +16,9 @@ void kx_ItemManager::OnEnable() {
     kx_RoomNetwork* net = kx_RoomNetwork::Instance();
     if (!net || !kx_RoomNetwork::IsConnected()) return;
     createdId_ = net->AddCallback(EventCodes::NetworkItemCreated, this,
-                                  [this](const NetHashtable& data) { OnItemCreated(data); });
+                                  [this](const NetHashtable& data, std::int32_t sender) { OnItemCreated(data, sender); });
     changedId_ = net->AddCallback(EventCodes::NetworkItemChanged, this,
-                                  [this](const NetHashtable& data) { OnItemChanged(data); });
+                                  [this](const NetHashtable& data, std::int32_t sender) { OnItemChanged(data, sender); });
 }
 
 void kx_ItemManager::OnDisable() {
@@ -56,7 +56,7 @@ void kx_ItemManager::OnSlowUpdate() {
     }
 }
 
-void kx_ItemManager::OnItemCreated(const NetHashtable& data) {
+void kx_ItemManager::OnItemCreated(const NetHashtable& data, std::int32_t sender) {
     const auto* prefab = data.Find("prefab") ? data.Find("prefab")->Get<std::string>() : nullptr;
     const auto* name = data.Find("name") ? data.Find("name")->Get<std::string>() : nullptr;
     const auto* actor = data.Find("actorID") ? data.Find("actorID")->Get<std::int32_t>() : nullptr;
@@ -70,7 +70,6 @@ void kx_ItemManager::OnItemCreated(const NetHashtable& data) {
     const auto local = kx_RoomNetwork::LocalPlayer();
     if (local && *actor == local->actorNumber()) return;
     // Items placed at run time are the master's; the announcement names its sender as the owner.
-    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
     const auto from = engine::net::Network().FindPlayer(sender);
     if (!from || !from->isMasterClient() || *actor != sender) {
         if (warnedSenders_.insert(sender).second)
@@ -97,7 +96,7 @@ void kx_ItemManager::OnItemCreated(const NetHashtable& data) {
     PoolItem(*name, item);
 }
 
-void kx_ItemManager::OnItemChanged(const NetHashtable& data) {
+void kx_ItemManager::OnItemChanged(const NetHashtable& data, std::int32_t sender) {
     const auto* name = data.Find("name") ? data.Find("name")->Get<std::string>() : nullptr;
     const auto* active = data.Find("active") ? data.Find("active")->Get<std::int32_t>() : nullptr;
     if (!name || !active) {
@@ -110,11 +109,11 @@ void kx_ItemManager::OnItemChanged(const NetHashtable& data) {
                                   " couldn't be found, maybe was instanced before this player enter in the room.");
         return;
     }
-    if (!item->MayChange(kx_RoomNetwork::CurrentEventSender())) {
-        if (warnedChangers_.insert(kx_RoomNetwork::CurrentEventSender()).second)
+    if (!item->MayChange(sender)) {
+        if (warnedChangers_.insert(sender).second)
             engine::Debug::LogWarning(engine::Format("Refused a change of the network item {0} from actor {1}: not "
                                                      "authorized for it.",
-                                                     *name, kx_RoomNetwork::CurrentEventSender()));
+                                                     *name, sender));
         return;
     }
     if (*active == -1) {

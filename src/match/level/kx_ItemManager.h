@@ -37,8 +37,8 @@ public:
     void PoolItem(const std::string& name, kx_NetworkItem* item) override;
     kx_NetworkItem* Find(const std::string& name) const;
 
-    void OnItemCreated(const engine::net::NetHashtable& data);
-    void OnItemChanged(const engine::net::NetHashtable& data);
+    void OnItemCreated(const engine::net::NetHashtable& data, std::int32_t sender);
+    void OnItemChanged(const engine::net::NetHashtable& data, std::int32_t sender);
 
 private:
     std::uint64_t createdId_ = 0, changedId_ = 0;

@@ -9,7 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/text/Format.h"
-#include "progression/ranks/CompetitiveStaticData.h"
+#include "foundation/config/CompetitiveStaticData.h"
 
 namespace Vantor {
 

@@ -54,7 +54,7 @@ void kx_KickVotation::Start() {
 void kx_KickVotation::OnEnable() {
     kx_Behaviour::OnEnable();
     kx_RoomNetwork::AddNetworkCallback(EventCodes::KickVote, this,
-                                       [this](const NetHashtable& data) { OnNetworkEvent(data); });
+                                       [this](const NetHashtable& data, std::int32_t sender) { OnNetworkEvent(data, sender); });
     kx_RoomCallbacks::PlayerLeftRoom.Add(this, [this](const PlayerPtr& player) {
         if (!IsOpen || !player) return;
         if (TargetPlayer && player->actorNumber() == TargetPlayer->actorNumber()) {
@@ -93,8 +93,7 @@ void kx_KickVotation::RequestKick(const PlayerPtr& target) {
 
 // Receiving -------------------------------------------------------------------------------
 
-void kx_KickVotation::OnNetworkEvent(const NetHashtable& data) {
-    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
+void kx_KickVotation::OnNetworkEvent(const NetHashtable& data, std::int32_t sender) {
     const NetValue* type = data.Find(kType);
     const std::int32_t* call = type ? type->Get<std::int32_t>() : nullptr;
     if (!call) {

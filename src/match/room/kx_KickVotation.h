@@ -45,7 +45,7 @@ public:
     void RequestKick(const engine::net::PlayerPtr& target);
 
 private:
-    void OnNetworkEvent(const engine::net::NetHashtable& data);
+    void OnNetworkEvent(const engine::net::NetHashtable& data, std::int32_t sender);
     void OnVoteStart(const engine::net::PlayerPtr& target, const engine::net::PlayerPtr& requester);
     void OnVote(std::int32_t sender, bool yes);
     void OnVoteEnd(bool kick);

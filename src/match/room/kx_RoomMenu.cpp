@@ -26,7 +26,7 @@
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_Input.h"
 #include "player/input/kx_TouchHelper.h"
-#include "progression/ranks/CompetitiveStaticData.h"
+#include "foundation/config/CompetitiveStaticData.h"
 
 namespace Vantor {
 

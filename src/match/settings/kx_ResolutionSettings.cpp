@@ -12,44 +12,11 @@
 namespace Vantor::Runtime::Settings {
 
 namespace {
-thread_local kx_ResolutionSettings::ResolutionHandlerData t_handler;
-
 bool AutoSave() {
     kx_RuntimeSettings* screen = kx_RuntimeSettings::Instance();
     return screen && screen->autoSaveSettings;
 }
 }  // namespace
-
-kx_ResolutionSettings::ResolutionHandlerData& kx_ResolutionSettings::ResolutionHandler() { return t_handler; }
-
-void kx_ResolutionSettings::FetchResolutions() {
-    const std::vector<engine::Resolution>& device = engine::Screen::resolutions();
-    engine::Resolution current = engine::Screen::currentResolution();
-    if (const kx_RuntimeSettingsProfile* profile = kx_Vantor::Settings();
-        profile && profile->HasSettingDefinedFor("Resolution")) {
-        const int stored = profile->GetInt("Resolution", -1);
-        if (stored != -1 && stored >= 0 && stored < static_cast<int>(device.size()))
-            current = device[static_cast<std::size_t>(stored)];
-    }
-    ResolutionHandlerData& handler = t_handler;
-    handler = ResolutionHandlerData{};
-    for (std::size_t i = 0; i < device.size(); ++i) {
-        const engine::Resolution& r = device[i];
-        bool seen = false;
-        for (const ResolutionData& kept : handler.resolutions)
-            seen = seen || (kept.resolution.width == r.width && kept.resolution.height == r.height);
-        if (seen) continue;
-        ResolutionData entry;
-        entry.Index = static_cast<int>(i);
-        entry.Name = engine::Format("{0} X {1}", r.width, r.height);
-        entry.resolution = r;
-        if (r.width == current.width && r.height == current.height) {
-            handler.CurrentResolutionAbsoluteID = entry.Index;
-            handler.CurrentResolutionRelativeID = static_cast<int>(handler.resolutions.size());
-        }
-        handler.resolutions.push_back(std::move(entry));
-    }
-}
 
 std::vector<std::string> kx_ResolutionSettings::DisplayModeNames(bool upperCase) {
     std::vector<std::string> names;
@@ -70,9 +37,9 @@ void kx_ResolutionSettings::Start() {
     if (settingType == SettingType::Resolution) {
         FetchResolutions();
         std::vector<std::string> names;
-        for (const ResolutionData& r : t_handler.resolutions) names.push_back(r.Name);
+        for (const ResolutionData& r : ResolutionHandler().resolutions) names.push_back(r.Name);
         selector->SetOptions(names, false);
-        selector->currentOption = t_handler.CurrentResolutionRelativeID;
+        selector->currentOption = ResolutionHandler().CurrentResolutionRelativeID;
         selector->ApplyCurrentValue(false);
         return;
     }
@@ -89,14 +56,14 @@ void kx_ResolutionSettings::OnChangeDisplayMode(int id) {
 }
 
 void kx_ResolutionSettings::OnChangeResolution(int id) {
-    if (id < 0 || id >= static_cast<int>(t_handler.resolutions.size())) {
-        engine::Debug::LogWarningFormat("There is no resolution {0} in the list of {1}.", id, t_handler.resolutions.size());
+    if (id < 0 || id >= static_cast<int>(ResolutionHandler().resolutions.size())) {
+        engine::Debug::LogWarningFormat("There is no resolution {0} in the list of {1}.", id, ResolutionHandler().resolutions.size());
         return;
     }
-    t_handler.CurrentResolutionRelativeID = id;
-    t_handler.CurrentResolutionAbsoluteID = t_handler.resolutions[static_cast<std::size_t>(id)].Index;
+    ResolutionHandler().CurrentResolutionRelativeID = id;
+    ResolutionHandler().CurrentResolutionAbsoluteID = ResolutionHandler().resolutions[static_cast<std::size_t>(id)].Index;
     if (kx_RuntimeSettingsProfile* profile = kx_Vantor::Settings())
-        profile->SetSettingOf("Resolution", t_handler.CurrentResolutionAbsoluteID, AutoSave());
+        profile->SetSettingOf("Resolution", ResolutionHandler().CurrentResolutionAbsoluteID, AutoSave());
 }
 
 }  // namespace Vantor::Runtime::Settings

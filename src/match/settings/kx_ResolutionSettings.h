@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/config/kx_ResolutionList.h"
 #include "platform/app/DisplayState.h"
 #include "platform/core/Engine.h"
 
@@ -17,23 +18,15 @@ class kx_ResolutionSettings : public engine::Behaviour {
 public:
     enum class SettingType : int { DisplayMode = 0, Resolution = 1 };
 
-    struct ResolutionData {
-        int Index = 0;  // position in the device list
-        std::string Name;
-        engine::Resolution resolution;
-    };
-    struct ResolutionHandlerData {
-        std::vector<ResolutionData> resolutions;
-        int CurrentResolutionAbsoluteID = -1;  // in the device list
-        int CurrentResolutionRelativeID = -1;  // in `resolutions`
-    };
+    using ResolutionData = kx_ResolutionList::ResolutionData;
+    using ResolutionHandlerData = kx_ResolutionList::HandlerData;
 
     SettingType settingType = SettingType::Resolution;
     engine::Ref<kx_SingleSettingsBinding> settingsBinding;
 
-    static ResolutionHandlerData& ResolutionHandler();
+    static ResolutionHandlerData& ResolutionHandler() { return kx_ResolutionList::Handler(); }
     // The device list with each width x height kept once (first occurrence), and the current entry.
-    static void FetchResolutions();
+    static void FetchResolutions() { kx_ResolutionList::Fetch(); }
     // The engine's full-screen mode names as spaced words ("Full Screen Window").
     static std::vector<std::string> DisplayModeNames(bool upperCase);
 

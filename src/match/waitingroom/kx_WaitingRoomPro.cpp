@@ -18,7 +18,7 @@
 #include "platform/core/Routine.h"
 #include "platform/net/NetworkService.h"
 #include "platform/text/Format.h"
-#include "progression/ranks/CompetitiveStaticData.h"
+#include "foundation/config/CompetitiveStaticData.h"
 
 namespace Vantor {
 

@@ -20,7 +20,7 @@
 #include "platform/net/NetworkService.h"
 #include "platform/text/Format.h"
 #include "platform/text/TextCase.h"
-#include "progression/ranks/CompetitiveStaticData.h"
+#include "foundation/config/CompetitiveStaticData.h"
 
 namespace Vantor {
 

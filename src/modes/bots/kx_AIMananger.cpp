@@ -70,6 +70,10 @@ kx_GameManager* kx_AIMananger::Game() const { return kx_GameManager::Instance();
 // ---- creation ------------------------------------------------------------------------------
 
 void kx_AIMananger::Awake() {
+    VantorPlayer::SetBotStatsLookup([](const std::string& name) -> VantorBotProperties* {
+        auto* bots = kx_AIMananger::Instance();
+        return bots ? bots->GetBotStatistics(name) : nullptr;
+    });
     BotsNames.clear();
     for (std::string_view name : kx_GameTexts::RandomNames) BotsNames.emplace_back(name);
     RegisterCalls();
@@ -126,6 +130,17 @@ void kx_AIMananger::Subscribe() {
     kx_RoomCallbacks::PlayerEnteredRoom.Add(this, [this](const PlayerPtr& p) { OnPlayerEnter(p); });
     kx_RoomCallbacks::MasterClientSwitched.Add(this, [this](const PlayerPtr& p) { OnMasterClientSwitched(p); });
     kx_RoomCallbacks::PlayerLeftRoom.Add(this, [this](const PlayerPtr& p) { OnPlayerLeft(p); });
+    // A bot's kill of a player is credited by the master client, which drives the bots and alone
+    // sends their statistics; it sees every player's death.
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::Bots, [this](const PlayerDied& death) {
+        if (death.cause == DamageCause::Bot && kx_RoomNetwork::IsMasterClient()) SetBotKill(death.killer);
+    });
+    kx_EventHandler::onBotDied.Add(this, kx_ListenerOrder::Bots, [this](const BotDied& death) {
+        SetBotDeath(death.bot);
+        if (!kx_RoomNetwork::IsMasterClient()) return;
+        engine::GameObject* body = death.body.get();
+        if (kx_AIShooter* agent = body ? body->GetComponent<kx_AIShooter>() : nullptr) OnBotDeath(agent, death.killer);
+    });
     if (!Network().InRoom()) return;
     kx_EventHandler::onRemoteActorChange.Add(this, [this](const kx_EventHandler::PlayerChangeData&) { UpdateTargetList(); });
     kx_EventHandler::onLocalPlayerDeath.Add(this, [this] { UpdateTargetList(); });
@@ -138,6 +153,8 @@ void kx_AIMananger::Unsubscribe() {
     kx_RoomCallbacks::PlayerEnteredRoom.RemoveAll(this);
     kx_RoomCallbacks::MasterClientSwitched.RemoveAll(this);
     kx_RoomCallbacks::PlayerLeftRoom.RemoveAll(this);
+    kx_EventHandler::onPlayerDied.RemoveAll(this);
+    kx_EventHandler::onBotDied.RemoveAll(this);
     kx_EventHandler::onRemoteActorChange.RemoveAll(this);
     kx_EventHandler::onLocalPlayerDeath.RemoveAll(this);
 }

@@ -16,7 +16,7 @@
 
 #include "foundation/events/kx_Event.h"
 #include "foundation/net/kx_NetworkHelper.h"
-#include "modes/bots/VantorBotProperties.h"
+#include "foundation/types/VantorBotProperties.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "foundation/audio/kx_AudioController.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
@@ -29,7 +28,6 @@
 #include "platform/text/Format.h"
 #include "player/health/DamageData.h"
 #include "player/health/kx_DamageGuard.h"
-#include "player/health/LocalKillCredit.h"
 #include "player/kx_PlayerReferencesCommon.h"
 
 namespace Vantor {
@@ -83,7 +81,6 @@ int CustomIconIndex(const std::string& name) { return CustomIconIndexOf(kx_KillF
 
 void kx_AIShooterHealth::Awake() {
     kx_PlayerHealthManagerBase::Awake();
-    RegisterMethod("MakeDamageRepeting", [this] { MakeDamageRepeting(); });
     RegisterCalls();
 }
 
@@ -186,15 +183,9 @@ void kx_AIShooterHealth::ApplyDamage(int damage, const std::string& weaponName, 
     if (viewID != LastActorEnemy) brain->FocusOnSingleTarget = false;
     LastActorEnemy = viewID;
     if (kx_RoomNetwork::IsMasterClient()) brain->OnGetHit(direction);
-    if (viewID == kx_GameManager::LocalPlayerViewID && !fromBot) {
+    if (viewID == kx_Vantor::LocalPlayer::ViewID() && !fromBot) {
         if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->OnHit();
-        if (Audio::kx_AudioController* audio = Audio::kx_AudioController::Instance()) audio->PlayClip("body-hit");
-        VantorHitData hit;
-        hit.HitName = gameObject()->name();
-        hit.Damage = damage;
-        hit.HitPosition = transform()->position();
-        hit.HitTransform = transform();
-        kx_EventHandler::DispatchLocalPlayerHitEnemy(hit);
+        ReportLocalHit(damage);
     }
     if (Health <= 0) {
         Die(viewID, fromBot, isHeadShot, weaponName, direction);
@@ -247,7 +238,7 @@ void kx_AIShooterHealth::Die(int viewID, bool fromBot, bool isHeadShot, std::str
     std::string killerName;
     if (fromBot && master)
         CreditBotKiller(viewID, weaponName, isHeadShot, killerName);
-    else if (!fromBot && viewID == kx_GameManager::LocalPlayerViewID)
+    else if (!fromBot && viewID == kx_Vantor::LocalPlayer::ViewID())
         CreditLocalPlayer(weaponName, isHeadShot);
 
     const kx_GameData* data = kx_GameData::Instance();
@@ -255,10 +246,20 @@ void kx_AIShooterHealth::Die(int viewID, bool fromBot, bool isHeadShot, std::str
         if (kx_ObjectPoolingBase* pool = kx_ObjectPoolingBase::Instance())
             pool->Instantiate("deathicon", transform()->position(), transform()->rotation());
     kx_EventHandler::DispatchRemotePlayerDeath(std::make_shared<VantorPlayer>(networkView(), false, false));
-    kx_AIMananger* manager = kx_AIMananger::Instance();
-    if (manager) manager->SetBotDeath(brain->AIName());
+    BotDied death;
+    death.botView = networkView() ? networkView()->viewId() : 0;
+    death.bot = brain->AIName();
+    death.botTeam = brain->AITeam;
+    death.killer = killerName;
+    death.killerView = viewID;
+    death.byBot = fromBot;
+    death.byLocalPlayer = !fromBot && viewID == kx_Vantor::LocalPlayer::ViewID();
+    death.weaponName = weaponName;
+    death.headShot = isHeadShot;
+    death.body = body;
+    // The bot manager keeps its statistics and, on the master, retires the bot.
+    kx_EventHandler::onBotDied.Raise(death);
     if (!master) return;
-    if (manager) manager->OnBotDeath(brain, killerName);
     NetHashtable message{{"type", static_cast<std::uint8_t>(AIRemoteCallType::DestroyBot)}, {"direction", direction}};
     if (weaponName.find("Grenade") != std::string::npos) message.Set("explosion", true);
     if (engine::net::NetworkView* view = networkView())
@@ -315,33 +316,9 @@ void kx_AIShooterHealth::CreditLocalPlayer(std::string weaponName, bool isHeadSh
 
 // ---- repeated damage and removal ---------------------------------------------------------------
 
-void kx_AIShooterHealth::DoRepetingDamage(const std::shared_ptr<RepetingDamageInfo>& info) {
-    CancelInvoke("MakeDamageRepeting");
-    repetingDamageInfo = info;
-    if (!info) return;
-    MakeDamageRepeting();
-    if (repetingDamageInfo) InvokeRepeating("MakeDamageRepeting", info->Rate, info->Rate);
-}
-
-void kx_AIShooterHealth::MakeDamageRepeting() {
-    if (!repetingDamageInfo) {
-        CancelRepetingDamage();
-        return;
-    }
-    DamageData record;
-    if (repetingDamageInfo->DamageData) {
-        record = *repetingDamageInfo->DamageData;
-    } else {
-        record.Cause = DamageCause::Map;
-        record.Direction = engine::Vector3{};
-    }
-    DoDamage(repetingDamageInfo->Damage, kBurn, record.Direction, kx_GameManager::LocalPlayerViewID, false,
+void kx_AIShooterHealth::TakeRepetingDamage(DamageData& record) {
+    DoDamage(record.Damage, kBurn, record.Direction, kx_Vantor::LocalPlayer::ViewID(), false,
              kx_Vantor::LocalPlayer::Team, false);
-}
-
-void kx_AIShooterHealth::CancelRepetingDamage() {
-    CancelInvoke("MakeDamageRepeting");
-    repetingDamageInfo.reset();
 }
 
 void kx_AIShooterHealth::DestroyEntity() {

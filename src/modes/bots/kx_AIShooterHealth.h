@@ -30,7 +30,6 @@ public:
     std::int32_t Health = 100;
     engine::Ref<kx_AIShooter> m_AIShooter;
     std::int32_t LastActorEnemy = -1;
-    std::shared_ptr<RepetingDamageInfo> repetingDamageInfo;
     engine::Ref<kx_AIShooterReferences> references;
     engine::Ref<kx_AIShooter> shooterAgent;
 
@@ -48,15 +47,14 @@ public:
     void SetHealth(int amount, bool replace) override { Health = replace ? amount : Health + amount; }
     void SetArmor(int, bool) override {}
     void DoAdrenalineShot(float) override {}
-    void DoRepetingDamage(const std::shared_ptr<RepetingDamageInfo>& info) override;
-    void CancelRepetingDamage() override;
     void DestroyEntity() override;
 
     // The common path of every hit, on the machine where it happened.
     void DoDamage(int damage, const std::string& weaponName, const engine::Vector3& direction, int viewID,
                   bool fromBot, Team team, bool isHeadShot);
-    // One tick of the repeated damage.
-    void MakeDamageRepeting();
+
+protected:
+    void TakeRepetingDamage(DamageData& record) override;
 
 private:
     void RegisterCalls();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/update/kx_Behaviour.h"
-#include "modes/bots/VantorBotProperties.h"
+#include "foundation/types/VantorBotProperties.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/net/NetworkView.h"

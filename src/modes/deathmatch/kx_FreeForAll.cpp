@@ -51,7 +51,6 @@ int kx_FreeForAll::CompareByKills(const VantorPlayerPtr& a, const VantorPlayerPt
 
 void kx_FreeForAll::Awake() {
     if (!kx_NetworkHelper::isConnected() || !engine::net::Network().InRoom()) return;
-    engine::Debug::Log("Free For All");
     kx_GameManager* manager = kx_GameManager::Instance();
     claimed_ = manager && manager->IsGameMode(GameMode::FFA, this);
     kx_FreeForAllUI* ui = kx_FreeForAllUI::Instance();
@@ -59,6 +58,8 @@ void kx_FreeForAll::Awake() {
         if (ui) ui->Hide();
         return;
     }
+    // Only the mode the room plays names itself.
+    engine::Debug::Log("Free For All");
     manager->SetGameState(MatchState::Starting);
     propertiesListener_ = kx_RoomCallbacks::PlayerPropertiesUpdate.Add(
         this, [this](const engine::net::PlayerPtr&, const engine::net::NetHashtable& changed) {

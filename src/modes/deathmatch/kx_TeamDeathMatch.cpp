@@ -20,7 +20,6 @@ using GameModes::TeamDeathMatch::kx_TeamDeathMatchUI;
 void kx_TeamDeathMatch::Awake() {
     kx_NetworkHelper::Awake();
     if (!isConnected() || !engine::net::Network().InRoom()) return;
-    engine::Debug::Log("Team Death Match");
     kx_GameManager* manager = kx_GameManager::Instance();
     claimed_ = manager && manager->IsGameMode(GameMode::TDM, this);
     kx_TeamDeathMatchUI* ui = kx_TeamDeathMatchUI::Instance();
@@ -28,6 +27,8 @@ void kx_TeamDeathMatch::Awake() {
         if (ui) ui->Hide();
         return;
     }
+    // Only the mode the room plays names itself.
+    engine::Debug::Log("Team Death Match");
     manager->SetGameState(MatchState::Starting);
     if (ui) ui->ShowUp();
 }

@@ -114,8 +114,8 @@ void kx_Elimination::Start() {
     botDeathListener_ = kx_EventHandler::onBotDeath.Add(this, [self](const std::string& name) {
         if (self) self->OnBotDeath(name);
     });
-    messageCallback_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::Elimination, this, [self](const NetHashtable& d) {
-        if (self) self->OnMessage(d);
+    messageCallback_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::Elimination, this, [self](const NetHashtable& d, std::int32_t sender) {
+        if (self) self->OnMessage(d, sender);
     });
     // A time-up is a round end for this mode, never the end of the match (that is the last round's).
     if (kx_MatchTimeManagerBase* timer = Timer())
@@ -174,8 +174,7 @@ void kx_Elimination::StartRound() {
 
 // Messages --------------------------------------------------------------------------------
 
-void kx_Elimination::OnMessage(const NetHashtable& data) {
-    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
+void kx_Elimination::OnMessage(const NetHashtable& data, std::int32_t sender) {
     const std::uint8_t* cmd = Read<std::uint8_t>(data, kCmd);
     if (!cmd) return Drop("no command byte", sender);
     switch (*cmd) {

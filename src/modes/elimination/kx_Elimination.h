@@ -83,7 +83,7 @@ public:
     bool isLocalPlayerWinner() const override;
 
 private:
-    void OnMessage(const engine::net::NetHashtable& data);
+    void OnMessage(const engine::net::NetHashtable& data, std::int32_t sender);
     void Send(const engine::net::NetHashtable& data);
     static engine::Routine NextRoundCountdown(engine::Ref<kx_Elimination> self);
 

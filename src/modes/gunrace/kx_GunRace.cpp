@@ -1,5 +1,7 @@
 #include "modes/gunrace/kx_GunRace.h"
 
+#include "foundation/config/ModeRules.h"
+#include "foundation/events/kx_EventHandler.h"
 #include "foundation/types/SceneSingleton.h"
 #include "weapons/guns/kx_Gun.h"
 
@@ -10,6 +12,18 @@ thread_local engine::Ref<kx_GunRace> t_instance;
 }
 
 kx_GunRace* kx_GunRace::Instance() { return FindCachedInScene(t_instance); }
+
+void kx_GunRace::OnEnable() {
+    kx_Behaviour::OnEnable();
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::Mode, [this](const PlayerDied& death) {
+        if (death.byLocalPlayer && Instance() == this && RulesOf(GetGameMode()).gunRace) GetNextGun();
+    });
+}
+
+void kx_GunRace::OnDisable() {
+    kx_EventHandler::onPlayerDied.RemoveAll(this);
+    kx_Behaviour::OnDisable();
+}
 
 int kx_GunRace::CurrentGunID() const {
     if (GunOrder.empty()) return -1;

@@ -16,6 +16,10 @@ public:
     // The gun race of the loaded scenes (searched once and cached), or null.
     static kx_GunRace* Instance();
 
+    // Every kill of the local player's moves it on (in a gun race).
+    void OnEnable() override;
+    void OnDisable() override;
+
     std::vector<int> GunOrder;  // gun ids
     int CurrentPosition = 0;
 

@@ -28,12 +28,18 @@ kx_KillStreakManager* kx_KillStreakManager::Instance() { return FindCachedInScen
 void kx_KillStreakManager::OnEnable() {
     kx_Behaviour::OnEnable();
     kx_EventHandler::onLocalKill.Add(this, [this](const KillInfo& kill) { OnLocalKill(kill); });
+    // The streak ends at the local death, whichever of the two comes first (the health raises
+    // the local death just before the death's fact).
     kx_EventHandler::onLocalPlayerDeath.Add(this, [this] { ResetStreak(); });
+    kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::KillStreak, [this](const PlayerDied& death) {
+        if (death.local && (currentStreak != 0 || !queue_.empty())) ResetStreak();
+    });
 }
 
 void kx_KillStreakManager::OnDisable() {
     kx_EventHandler::onLocalKill.RemoveAll(this);
     kx_EventHandler::onLocalPlayerDeath.RemoveAll(this);
+    kx_EventHandler::onPlayerDied.RemoveAll(this);
     kx_Behaviour::OnDisable();
 }
 

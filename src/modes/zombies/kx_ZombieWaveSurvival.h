@@ -18,6 +18,10 @@ public:
     // The mode of the loaded scenes, or null outside zombie waves.
     static kx_ZombieWaveSurvival* Instance();
 
+    // Answers whether every player is dead (the kill camera waits for it).
+    void OnEnable() override;
+    void OnDisable() override;
+
     std::map<std::int32_t, std::shared_ptr<VantorPlayer>> AlivePlayers;  // by actor number
     std::vector<std::shared_ptr<VantorPlayer>> Zombies;                   // of the running wave
 };

@@ -28,6 +28,8 @@ std::int32_t Resolve(Component* c, ComponentCaster caster) {
 
 }  // namespace
 
+// One counter for the whole process, on purpose: a class keeps the same id on every client thread,
+// so the per-thread cast tables agree; the atomic makes it safe to share.
 ComponentTypeId NextComponentTypeId() {
     static std::atomic<ComponentTypeId> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);

@@ -92,7 +92,9 @@ std::string RichTextToAnsi(std::string_view text) {
 }
 
 void Log::WriteConsole(const LogEntry& entry, std::string_view prefix) {
-    const bool tty = isatty(fileno(stdout)) != 0;
+    // Warnings and errors go to stderr, so that a script keeping stdout still sees them.
+    FILE* const out = entry.type == LogType::Log ? stdout : stderr;
+    const bool tty = isatty(fileno(out)) != 0;
     std::string line(prefix);
     if (entry.type == LogType::Warning) line += "Warning: ";
     if (entry.type == LogType::Error) line += "Error: ";
@@ -106,8 +108,9 @@ void Log::WriteConsole(const LogEntry& entry, std::string_view prefix) {
     }
     line.push_back('\n');
     std::lock_guard lock(consoleMutex);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+    if (out == stderr) std::fflush(stdout);  // the lines keep their order where both streams meet
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fflush(out);
 }
 
 void Log::Write(LogType type, std::string message) {

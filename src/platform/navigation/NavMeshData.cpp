@@ -183,10 +183,16 @@ std::shared_ptr<NavMeshData> NavMeshData::Load(const std::string& path) {
         Debug::LogErrorFormat("NavMesh: cannot read '{0}'", path);
         return nullptr;
     }
+    return FromBytes(bytes, path);
+}
+
+std::shared_ptr<NavMeshData> NavMeshData::FromBytes(std::span<const unsigned char> bytes, const std::string& name) {
     auto refuse = [&](const char* why) -> std::shared_ptr<NavMeshData> {
-        Debug::LogErrorFormat("NavMesh: '{0}' refused: {1}", path, why);
+        Debug::LogErrorFormat("NavMesh: '{0}' refused: {1}", name, why);
         return nullptr;
     };
+    if (bytes.size() < sizeof(FileHeader) + sizeof(std::uint64_t) || bytes.size() > kMaxFileSize)
+        return refuse("not a navigation mesh file");
     const std::size_t body = bytes.size() - sizeof(std::uint64_t);
     std::uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + body, sizeof(stored));
@@ -202,7 +208,8 @@ std::shared_ptr<NavMeshData> NavMeshData::Load(const std::string& path) {
     if (!Finite(h.origin, 3) || !Finite(h.boundsMin, 3) || !Finite(h.boundsMax, 3) || !(h.tileWidth > 0) ||
         !(h.tileHeight > 0) || !std::isfinite(h.tileWidth) || !std::isfinite(h.tileHeight))
         return refuse("bad mesh parameters");
-    if (h.maxTiles <= 0 || h.maxTiles > (1 << 22) || h.maxPolys <= 0 || h.maxPolys > (1 << 22) ||
+    // No more tiles than the grid may hold (what the builder makes): Detour allocates them all up front.
+    if (h.maxTiles <= 0 || h.maxTiles > kMaxGridCells || h.maxPolys <= 0 || h.maxPolys > (1 << 22) ||
         h.tileCount > static_cast<std::uint32_t>(h.maxTiles))
         return refuse("bad tile limits");
     // The grid: origin at or below the bounds, and a bounded number of cells across them (queries
@@ -220,7 +227,8 @@ std::shared_ptr<NavMeshData> NavMeshData::Load(const std::string& path) {
     const double cellsX = std::ceil((static_cast<double>(h.boundsMax[0]) - h.origin[0]) / h.tileWidth);
     const double cellsZ = std::ceil((static_cast<double>(h.boundsMax[2]) - h.origin[2]) / h.tileHeight);
     if (h.origin[0] > h.boundsMin[0] + h.tileWidth || h.origin[2] > h.boundsMin[2] + h.tileHeight ||
-        !(cellsX * cellsZ <= static_cast<double>(kMaxGridCells)))
+        !(cellsX <= static_cast<double>(kMaxGridCells) && cellsZ <= static_cast<double>(kMaxGridCells) &&
+          cellsX * cellsZ <= static_cast<double>(kMaxGridCells)))
         return refuse("bad mesh parameters: the tile grid does not fit the bounds");
     frame.tilesX = std::max(1, static_cast<int>(cellsX));
     frame.tilesZ = std::max(1, static_cast<int>(cellsZ));

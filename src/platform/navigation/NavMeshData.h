@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/math/Bounds.h"
@@ -32,6 +33,8 @@ public:
     // Reads a mesh; null (and an error logged) when the file is missing, damaged or
     // from another version.
     static std::shared_ptr<NavMeshData> Load(const std::string& path);
+    // The same from a file's bytes; `name` says which in the log.
+    static std::shared_ptr<NavMeshData> FromBytes(std::span<const unsigned char> bytes, const std::string& name);
 
     dtNavMesh* mesh() const { return mesh_; }
 

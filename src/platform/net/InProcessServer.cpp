@@ -16,7 +16,7 @@ InProcessServer::~InProcessServer() = default;
 std::unique_ptr<ClientTransport> InProcessServer::Connect(int latencyMs) {
     std::lock_guard lock(mutex_);
     ConnectionId id = core_.Open();
-    links_[id].latencyMs = std::max(0, latencyMs);
+    links_.Add(id).latencyMs = std::max(0, latencyMs);
     return std::make_unique<InProcessTransport>(shared_from_this(), id);
 }
 
@@ -53,7 +53,7 @@ void InProcessServer::PumpLocked(double now) {
         toServer_.pop_front();
         now_ = std::max(now_, t.due);
         core_.Advance(now_);
-        if (links_.count(t.from)) core_.Receive(t.from, *t.packet, t.reliable);
+        if (links_.Find(t.from)) core_.Receive(t.from, *t.packet, t.reliable);
     }
     now_ = target;
     core_.Advance(now_);
@@ -61,11 +61,11 @@ void InProcessServer::PumpLocked(double now) {
 
 void InProcessServer::SendFrom(ConnectionId from, const Packet& message, bool reliable) {
     std::lock_guard lock(mutex_);
-    auto it = links_.find(from);
-    if (it == links_.end() || !it->second.open || !message) return;
+    Link* link = links_.Find(from);
+    if (!link || !link->open || !message) return;
     if (LoseLocked(reliable)) return;
     PumpLocked(now_);
-    double due = now_ + it->second.latencyMs / 2000.0;
+    double due = now_ + link->latencyMs / 2000.0;
     if (due <= now_ && toServer_.empty()) {
         core_.Receive(from, *message, reliable);
         return;
@@ -82,18 +82,18 @@ void InProcessServer::SendFrom(ConnectionId from, const Packet& message, bool re
 void InProcessServer::ReceiveFor(ConnectionId id, double now, std::vector<Packet>& out, bool& open) {
     std::lock_guard lock(mutex_);
     PumpLocked(now);
-    auto it = links_.find(id);
-    if (it == links_.end()) {
+    Link* link = links_.Find(id);
+    if (!link) {
         open = false;
         return;
     }
-    auto& inbox = it->second.inbox;
+    auto& inbox = link->inbox;
     while (!inbox.empty() && inbox.front().due <= now_) {
         Timed t = std::move(inbox.front());
         inbox.pop_front();
         if (!t.packet) {
             // The server closed the link after what came before.
-            links_.erase(it);
+            links_.Erase(id);
             open = false;
             return;
         }
@@ -103,35 +103,35 @@ void InProcessServer::ReceiveFor(ConnectionId id, double now, std::vector<Packet
 
 void InProcessServer::CloseFrom(ConnectionId id) {
     std::lock_guard lock(mutex_);
-    auto it = links_.find(id);
-    if (it == links_.end()) return;
-    bool closedByServer = !it->second.open;
-    links_.erase(it);
+    Link* link = links_.Find(id);
+    if (!link) return;
+    bool closedByServer = !link->open;
+    links_.Erase(id);
     std::erase_if(toServer_, [&](const Timed& t) { return t.from == id; });
     if (!closedByServer) core_.Lost(id);
 }
 
 void InProcessServer::SetLatency(ConnectionId id, int latencyMs) {
     std::lock_guard lock(mutex_);
-    if (auto it = links_.find(id); it != links_.end()) it->second.latencyMs = std::max(0, latencyMs);
+    if (Link* link = links_.Find(id)) link->latencyMs = std::max(0, latencyMs);
 }
 
 void InProcessServer::Output::Send(ConnectionId to, const Packet& packet, bool reliable) {
-    auto it = s_.links_.find(to);
-    if (it == s_.links_.end() || !it->second.open) return;
+    Link* link = s_.links_.Find(to);
+    if (!link || !link->open) return;
     if (s_.LoseLocked(reliable)) return;
-    auto& inbox = it->second.inbox;
-    double due = s_.now_ + it->second.latencyMs / 2000.0;
+    auto& inbox = link->inbox;
+    double due = s_.now_ + link->latencyMs / 2000.0;
     if (!inbox.empty()) due = std::max(due, inbox.back().due);
     inbox.push_back(Timed{due, s_.seq_++, packet, 0, reliable});
 }
 
 void InProcessServer::Output::Close(ConnectionId connection) {
-    auto it = s_.links_.find(connection);
-    if (it == s_.links_.end() || !it->second.open) return;
-    it->second.open = false;
-    auto& inbox = it->second.inbox;
-    double due = inbox.empty() ? s_.now_ + it->second.latencyMs / 2000.0 : inbox.back().due;
+    Link* link = s_.links_.Find(connection);
+    if (!link || !link->open) return;
+    link->open = false;
+    auto& inbox = link->inbox;
+    double due = inbox.empty() ? s_.now_ + link->latencyMs / 2000.0 : inbox.back().due;
     inbox.push_back(Timed{due, s_.seq_++, nullptr, 0, true});
 }
 

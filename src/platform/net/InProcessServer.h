@@ -16,6 +16,7 @@
 #include <mutex>
 #include <random>
 
+#include "platform/net/ConnectionTable.h"
 #include "platform/net/ServerCore.h"
 #include "platform/net/Transport.h"
 
@@ -89,7 +90,7 @@ private:
     std::mt19937 rng_;
     double now_ = 0;
     std::uint64_t seq_ = 0;
-    std::map<ConnectionId, Link> links_;
+    ConnectionTable<Link> links_;  // looked up for every message delivered
     std::deque<Timed> toServer_;  // waiting for their latency, in send order
 };
 

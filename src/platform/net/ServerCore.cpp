@@ -153,11 +153,14 @@ void ServerCore::Receive(ConnectionId connection, std::span<const std::uint8_t> 
 void ServerCore::Advance(double now) {
     double elapsed = now > now_ ? now - now_ : 0;
     if (now > now_) now_ = now;
-    while (!timers_.empty() && timers_.begin()->first <= now_) {
+    // A bounded number of rooms a call: the rest wait for the next tick.
+    for (int taken = 0; taken < kExpiriesPerAdvance && !timers_.empty() && timers_.begin()->first <= now_; ++taken) {
         std::uint64_t serial = timers_.begin()->second;
         timers_.erase(timers_.begin());
         auto it = rooms_.find(serial);
-        if (it != rooms_.end()) Expire(*it->second);
+        if (it == rooms_.end()) continue;
+        it->second->expiryDue = -1;
+        Expire(*it->second);
     }
     if (!replaying_.empty()) PaceReplays(elapsed);
     FlushLobbies();
@@ -259,37 +262,57 @@ void ServerCore::MarkListed(ServerRoom& room) {
     }
 }
 
+double ServerCore::ReturnLimit(const ServerRoom& room, const ServerActor& actor) {
+    return room.playerTtl < 0 ? -1 : actor.inactiveSince + room.playerTtl / 1000.0;
+}
+
+double ServerCore::NextDeadline(const ServerRoom& room) const {
+    if (room.ActiveCount() > 0 && room.playerTtl < 0) return -1;
+    double next = -1;
+    bool waiting = false;  // an inactive player who may still come back
+    for (auto& a : room.actors) {
+        if (!a.inactive) continue;
+        waiting = true;
+        double limit = ReturnLimit(room, a);
+        if (limit >= 0 && (next < 0 || limit < next)) next = limit;
+    }
+    // The empty-room time runs once nobody can come back.
+    if (room.ActiveCount() == 0 && !waiting && room.emptySince) next = *room.emptySince + room.emptyRoomTtl / 1000.0;
+    return next;
+}
+
 void ServerCore::ScheduleExpiry(ServerRoom& room) {
     if (room.removed) return;
-    double next = -1;
-    auto consider = [&](double due) {
-        if (next < 0 || due < next) next = due;
-    };
-    if (room.playerTtl >= 0)
-        for (auto& a : room.actors)
-            if (a.inactive) consider(a.inactiveSince + room.playerTtl / 1000.0);
-    if (room.ActiveCount() == 0 && room.emptySince) consider(*room.emptySince + room.emptyRoomTtl / 1000.0);
+    double next = NextDeadline(room);
+    // Never in the past (Expire leaves nothing due at or before now).
+    if (next >= 0 && next < now_) next = now_;
+    if (next == room.expiryDue) return;
+    if (room.expiryDue >= 0) {
+        auto [from, to] = timers_.equal_range(room.expiryDue);
+        for (auto it = from; it != to; ++it)
+            if (it->second == room.serial) {
+                timers_.erase(it);
+                break;
+            }
+    }
+    room.expiryDue = next;
     if (next >= 0) timers_.emplace(next, room.serial);
 }
 
 void ServerCore::Expire(ServerRoom& room) {
     if (room.removed) return;
     // Inactive players whose time ran out leave for good.
-    if (room.playerTtl >= 0) {
-        std::vector<std::int32_t> expired;
-        for (auto& a : room.actors)
-            if (a.inactive && now_ - a.inactiveSince >= room.playerTtl / 1000.0) expired.push_back(a.number);
-        for (auto n : expired) RemoveActor(room, n);
+    std::vector<std::int32_t> expired;
+    for (auto& a : room.actors) {
+        double limit = a.inactive ? ReturnLimit(room, a) : -1;
+        if (limit >= 0 && limit <= now_) expired.push_back(a.number);
     }
-    if (room.ActiveCount() == 0 && room.emptySince && now_ - *room.emptySince >= room.emptyRoomTtl / 1000.0) {
-        bool inactiveWaiting = false;
-        for (auto& a : room.actors)
-            if (a.inactive && (room.playerTtl < 0 || now_ - a.inactiveSince < room.playerTtl / 1000.0))
-                inactiveWaiting = true;
-        if (!inactiveWaiting) {
-            DestroyRoom(room);
-            return;
-        }
+    for (auto n : expired) RemoveActor(room, n);
+    double due = NextDeadline(room);
+    bool empty = room.ActiveCount() == 0 && room.TotalCount() == 0;
+    if (empty && due >= 0 && due <= now_) {
+        DestroyRoom(room);
+        return;
     }
     ScheduleExpiry(room);
 }
@@ -628,7 +651,8 @@ void ServerCore::RemoveActor(ServerRoom& room, std::int32_t number) {
     if (room.cleanupCacheOnLeave) room.RemoveActorEntries(number, true, true, true);
     ToActors(room, Pack(PlayerLeftMsg{number, false}), true);
     if (room.master == number) ElectMaster(room);
-    if (room.ActiveCount() == 0 && (wasActive || !room.emptySince)) room.emptySince = now_;
+    // Empty from now: its last active player, or the last inactive one, went.
+    if (room.ActiveCount() == 0 && (wasActive || room.TotalCount() == 0 || !room.emptySince)) room.emptySince = now_;
     MarkListed(room);
     ScheduleExpiry(room);
 }

@@ -164,7 +164,14 @@ private:
     // Whether the listed keys and their values in props are within the lobby bounds.
     bool ListingFits(const NetHashtable& props, const std::vector<std::string>& keys, std::string& why) const;
     void MarkListed(ServerRoom& room);
-    // Timers: the room's next expiry (inactive player or empty room) is looked at when due.
+    // Timers: each room has at most one, at its next deadline (an inactive
+    // player's return limit, else the end of its empty-room time), always
+    // later than now; Advance takes at most this many a call.
+    static constexpr int kExpiriesPerAdvance = 256;
+    // When an inactive player's place runs out; -1 when it never does.
+    static double ReturnLimit(const ServerRoom& room, const ServerActor& actor);
+    // The room's next deadline, -1 for none.
+    double NextDeadline(const ServerRoom& room) const;
     void ScheduleExpiry(ServerRoom& room);
     void Expire(ServerRoom& room);
     void Log(std::string message);

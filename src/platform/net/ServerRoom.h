@@ -75,7 +75,10 @@ struct ServerRoom : RoomSettings {
     std::unordered_map<std::int32_t, CacheUse> cacheUseBy;  // by writer
     std::uint64_t serial = 0;  // the server's id of this room (its timers name it)
     std::map<std::int32_t, std::int32_t> owners;  // view id -> owner actor, after transfers
+    // Since when nobody may play in it: its last active player left with no
+    // inactive one waiting, or the last inactive one's time ran out.
     std::optional<double> emptySince;
+    double expiryDue = -1;  // its one timer in the core, -1 for none
     bool listDirty = false;  // waits in the core's list of changed listings
     std::size_t listedBytes = 0;  // encoded size of the lobby-listed values (search cost)
     bool removed = false;

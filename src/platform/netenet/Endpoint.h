@@ -34,12 +34,12 @@ const char* CloseReasonName(CloseReason reason);
 struct Endpoint {
     std::string host = "127.0.0.1";
     std::uint16_t port = kDefaultRoomPort;
-    std::string ToString() const;
+    std::string ToString() const;  // an IPv6 host in brackets
 };
 
-// "HOST:PORT", "HOST" (default port) or "[v6]:PORT"-free forms; port 0 is
-// allowed when `allowAnyPort` (the server then takes a free one). None on a
-// malformed text.
+// "HOST:PORT", "HOST" (default port), "[v6]:PORT" or "[v6]" (the address
+// without its brackets in `host`); port 0 is allowed when `allowAnyPort` (the
+// server then takes a free one). None on a malformed text.
 std::optional<Endpoint> ParseEndpoint(std::string_view text, bool allowAnyPort = false);
 
 }  // namespace engine::net

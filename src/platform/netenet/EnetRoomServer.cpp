@@ -16,6 +16,11 @@ namespace engine::net {
 
 namespace {
 
+// Peer slots ENet walks on a host at first, and how many at the top of the
+// window, once one is taken, make it grow.
+constexpr std::size_t kFirstPeerWindow = 64;
+constexpr std::size_t kPeerWindowSpare = 16;
+
 ConnectionId IdOf(const ENetPeer* peer) {
     return static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
@@ -64,7 +69,10 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
 
 EnetRoomServer::~EnetRoomServer() {
     ForgetPacketCache();
-    for (ENetHost* host : hosts_) enet_host_destroy(host);
+    for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        hosts_[h]->peerCount = hostSlots_[h];  // every slot is reset and freed
+        enet_host_destroy(hosts_[h]);
+    }
     if (started_) enet_deinitialize();
 }
 
@@ -107,7 +115,12 @@ bool EnetRoomServer::Start() {
         return false;
     }
     hostOpen_.assign(hosts_.size(), 0);
+    hostSlots_.clear();
+    lastFullService_.clear();
     for (ENetHost* host : hosts_) {
+        hostSlots_.push_back(host->peerCount);
+        lastFullService_.push_back(0);
+        host->peerCount = std::min<std::size_t>(host->peerCount, kFirstPeerWindow);
         // Messages somewhat above the limit still arrive, so their sender learns
         // why it is closed; ENet refuses to reassemble anything larger.
         host->maximumPacketSize = std::min(kMaxMessageBytes, options_.maxMessageBytes * 4);
@@ -180,6 +193,32 @@ bool EnetRoomServer::CreateHosts() {
     ENetAddress actual{};
     if (enet_socket_get_address(hosts_.front()->socket, &actual) == 0) bound_.port = actual.port;
     return true;
+}
+
+void EnetRoomServer::FitPeerWindows(bool mayShrink) {
+    for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        ENetHost* host = hosts_[h];
+        std::size_t window = host->peerCount;
+        auto inUse = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) return true;
+            return false;
+        };
+        // A slot taken near the top: room for the next newcomers.
+        const std::size_t spare = std::min<std::size_t>(kPeerWindowSpare, window);
+        if (window < hostSlots_[h] && inUse(window - spare, window)) {
+            host->peerCount = std::min(hostSlots_[h], window * 2);
+            continue;
+        }
+        // The upper half empty: ENet stops walking it.
+        if (mayShrink && window > kFirstPeerWindow && !inUse(window / 2, window)) host->peerCount = window / 2;
+    }
+}
+
+std::vector<std::size_t> EnetRoomServer::PeerWindows() const {
+    std::vector<std::size_t> windows;
+    for (const ENetHost* host : hosts_) windows.push_back(host->peerCount);
+    return windows;
 }
 
 EnetRoomServer::Connection* EnetRoomServer::Find(ENetPeer* peer) {
@@ -441,11 +480,11 @@ void EnetRoomServer::OnDisconnect(ENetPeer* peer) {
 }
 
 void EnetRoomServer::Wait(int waitMs) {
-    if (waitMs <= 0) return;
-    std::vector<pollfd> fds;
-    fds.reserve(hosts_.size());
-    for (ENetHost* host : hosts_) fds.push_back(pollfd{host->socket, POLLIN, 0});
-    poll(fds.data(), fds.size(), waitMs);
+    pollFds_.clear();
+    for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
+    readable_.assign(hosts_.size(), true);
+    if (poll(pollFds_.data(), pollFds_.size(), std::max(0, waitMs)) < 0) return;  // then read every socket
+    for (std::size_t h = 0; h < hosts_.size(); ++h) readable_[h] = (pollFds_[h].revents & ~POLLOUT) != 0;
 }
 
 void EnetRoomServer::Service(int waitMs) {
@@ -454,13 +493,19 @@ void EnetRoomServer::Service(int waitMs) {
     // One wait over every host's socket, then each host in turn.
     Wait(waitMs);
     // The clock once for what arrived in this tick, not once per message.
-    core_.Advance(Now());
+    const double now = Now();
+    core_.Advance(now);
     for (std::size_t h = 0; h < hosts_.size(); ++h) {
         // Servicing a host sends what was queued to its peers and frees the
         // packets it no longer needs: the shared one among them.
         ForgetPacketCache();
         ENetEvent event;
-        int result = enet_host_service(hosts_[h], &event, 0);
+        // A host with nothing to read only hands out what it has queued, but is
+        // serviced in full now and then, which is when ENet looks for peers that
+        // time out; the flush below sends for every host.
+        const bool full = readable_[h] || now - lastFullService_[h] >= 0.02;
+        if (full) lastFullService_[h] = now;
+        int result = full ? enet_host_service(hosts_[h], &event, 0) : enet_host_check_events(hosts_[h], &event);
         // Bounded, so that a flood cannot starve the clock and the time-outs.
         for (int handled = 0; result > 0 && handled < 4096; ++handled) {
             switch (event.type) {
@@ -480,6 +525,7 @@ void EnetRoomServer::Service(int waitMs) {
     core_.Advance(Now());
     ForgetPacketCache();
     for (ENetHost* host : hosts_) enet_host_flush(host);
+    FitPeerWindows(false);
     Housekeeping();
     FlushLogSummary();
 }
@@ -497,6 +543,7 @@ void EnetRoomServer::Housekeeping() {
     double now = Now();
     if (now - lastHousekeeping_ >= 0.25) {
         lastHousekeeping_ = now;
+        FitPeerWindows(true);
         std::vector<ConnectionId> idle, stale;
         for (auto& [id, c] : connections_) {
             if (c.closing && now - c.closingSince > 2.0) stale.push_back(id);

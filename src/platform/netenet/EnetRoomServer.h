@@ -6,6 +6,11 @@
 // connections, rooms and players, time-outs for silent peers; a connection
 // that sends a malformed message is closed, nobody else notices.
 //
+// ENet walks a host's peer slots on every service and flush, so each host
+// shows ENet only a window of its slots, grown as they fill (ENet gives a
+// newcomer the lowest free slot) and shrunk when the top half empties: the
+// cost of a routed message follows the connections held, not the limit.
+//
 // One ENet host numbers its peers in 12 bits (4,095 at most), so a server
 // for more connections runs several hosts on the same UDP port
 // (SO_REUSEPORT): the kernel hands each client's datagrams to one of them by
@@ -31,6 +36,7 @@
 #include "platform/netenet/ServerLog.h"
 
 struct _ENetHost;
+struct pollfd;
 struct _ENetPeer;
 struct _ENetPacket;
 
@@ -100,6 +106,8 @@ public:
     // How many ENet hosts share the port: one while a host holds every
     // connection, else enough that each fills to about two thirds at most.
     static std::size_t HostCount(std::size_t maxConnections, std::size_t peersPerHost);
+    // The peer slots ENet walks on each host now (tests).
+    std::vector<std::size_t> PeerWindows() const;
 
 private:
     struct Connection {
@@ -145,6 +153,8 @@ private:
     };
     void FlushLogSummary();
     bool CreateHosts();
+    // Fits each host's window of peer slots to what is in use (see above).
+    void FitPeerWindows(bool mayShrink);
     // Waits up to waitMs for a datagram on any host's socket.
     void Wait(int waitMs);
     void OnConnect(std::size_t host, _ENetPeer* peer);
@@ -173,6 +183,10 @@ private:
     Output output_;
     ServerCore core_;
     std::vector<_ENetHost*> hosts_;
+    std::vector<std::size_t> hostSlots_;
+    std::vector<struct pollfd> pollFds_;  // Wait's, kept between calls
+    std::vector<bool> readable_;          // which hosts' sockets Wait saw ready
+    std::vector<double> lastFullService_;  // when each host was last serviced in full  // peer slots allocated on each host (ENet sees a window of them)
     Endpoint bound_;
     std::chrono::steady_clock::time_point epoch_;
     std::unordered_map<ConnectionId, Connection> connections_;

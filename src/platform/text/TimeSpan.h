@@ -54,12 +54,23 @@ public:
     constexpr double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
     constexpr double TotalMilliseconds() const { return static_cast<double>(ticks_) / TicksPerMillisecond; }
 
-    constexpr TimeSpan Duration() const { return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_); }
-    constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
-    constexpr TimeSpan operator+(TimeSpan other) const { return TimeSpan(ticks_ + other.ticks_); }
-    constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(ticks_ - other.ticks_); }
-    constexpr TimeSpan& operator+=(TimeSpan other) { return ticks_ += other.ticks_, *this; }
-    constexpr TimeSpan& operator-=(TimeSpan other) { return ticks_ -= other.ticks_, *this; }
+    // Arithmetic saturates at MinValue and MaxValue instead of wrapping: the
+    // magnitude or negation of MinValue is MaxValue.
+    constexpr TimeSpan Duration() const { return ticks_ < 0 ? -*this : *this; }
+    constexpr TimeSpan operator-() const { return TimeSpan(ticks_ == INT64_MIN ? INT64_MAX : -ticks_); }
+    constexpr TimeSpan operator+(TimeSpan other) const {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(ticks_, other.ticks_, &sum)) return other.ticks_ < 0 ? MinValue() : MaxValue();
+        return TimeSpan(sum);
+    }
+    constexpr TimeSpan operator-(TimeSpan other) const {
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(ticks_, other.ticks_, &difference))
+            return other.ticks_ > 0 ? MinValue() : MaxValue();
+        return TimeSpan(difference);
+    }
+    constexpr TimeSpan& operator+=(TimeSpan other) { return *this = *this + other; }
+    constexpr TimeSpan& operator-=(TimeSpan other) { return *this = *this - other; }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
     std::string ToString() const;

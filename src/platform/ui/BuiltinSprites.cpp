@@ -47,6 +47,7 @@ struct Shape {
 };
 
 Shape ShapeOf(std::string_view name) {
+    if (name == kSquare) return {8, [](float, float) { return 1.0f; }};
     if (name == kCircle)
         return {128, [](float x, float y) { return Coverage(std::hypot(x, y) - 63.0f); }};
     if (name == kRing)
@@ -112,7 +113,7 @@ std::shared_ptr<Sprite> Draw(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {std::string(kCircle),       std::string(kRing),
+    static const std::vector<std::string> names = {std::string(kSquare),       std::string(kCircle),       std::string(kRing),
                                                    std::string(kKnob),         std::string(kRoundedRect),
                                                    std::string(kRoundedFrame), std::string(kArrow),
                                                    std::string(kVignette)};

@@ -15,6 +15,8 @@ class Sprite;
 
 namespace engine::ui::BuiltinSprites {
 
+// A plain filled square (backgrounds, bars, dimming layers).
+inline constexpr std::string_view kSquare = "UI/Square";
 // A filled disc.
 inline constexpr std::string_view kCircle = "UI/Circle";
 // A circle's outline, a twentieth of the diameter wide.

@@ -1,5 +1,6 @@
 #include "platform/window/GameWindow.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include <SDL.h>
@@ -22,12 +23,33 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->engine_ = &engine;
     if (options.mode == WindowOptions::Mode::Window) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = std::string("no display to open a window on (") + SDL_GetError() +
-                    "); --screenshot renders without one";
-            return nullptr;
+        // SDL falls back to its offscreen or dummy driver when it cannot reach a display; a window
+        // that nobody sees is refused unless SDL_VIDEODRIVER asks for that driver. A display that
+        // is named but busy (a loaded X server) gets a few more tries before the refusal.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool named = (x && *x) || (wayland && *wayland);
+        for (int attempt = 0; attempt < (named ? 5 : 1); ++attempt) {
+            if (attempt > 0) SDL_Delay(200);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                error = std::string("no display to open a window on (") + SDL_GetError() +
+                        "); --screenshot renders without one";
+                continue;
+            }
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+                error = "no display to open a window on (SDL found only its '" + name + "' driver; set SDL_VIDEODRIVER=" +
+                        name + " to use it); --screenshot renders without one";
+                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+                continue;
+            }
+            w->sdlStarted_ = true;
+            break;
         }
-        w->sdlStarted_ = true;
+        if (!w->sdlStarted_) return nullptr;
+        error.clear();
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: a machine without pads still plays
         auto surface = SdlWindowSurface::Create(options.title, options.width, options.height, options.fullscreen, error);
         if (!surface) return nullptr;
@@ -59,6 +81,16 @@ GameWindow::~GameWindow() {
     if (surface_ && surface_->MakeCurrent() && backend_) backend_->Shutdown();
     surface_.reset();
     if (sdlStarted_) SDL_QuitSubSystem(window_ ? (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) : SDL_INIT_EVENTS);
+}
+
+bool GameWindow::DisplaySize(int& width, int& height) const {
+    if (!window_) return false;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
 }
 
 void GameWindow::SyncScreen() {

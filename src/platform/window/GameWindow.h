@@ -45,6 +45,8 @@ public:
     GlSurface& surface() { return *surface_; }
     SdlInput& input() { return input_; }
     bool windowed() const { return window_ != nullptr; }
+    // The size of the display the window is on; false offscreen or when SDL cannot tell.
+    bool DisplaySize(int& width, int& height) const;
     const std::string& description() const { return description_; }
 
 private:

@@ -23,16 +23,6 @@ using engine::Vector3;
 namespace {
 constexpr const char* kParameters[] = {"BodyState", "Vertical", "Move",       "Leaning",  "Speed",
                                        "Horizontal", "Turn",    "isGround",   "UpperState", "GunType"};
-
-float Approach(float from, float to, float b) { return from + (to - from) * b; }
-
-// Degrees turned from `last` to `now`, wrapped into (-180, 180].
-float TurnDelta(float now, float last) {
-    float d = std::fmod(now - last, 360.0f);
-    if (d < 0) d += 360.0f;
-    if (d > 180.0f) d -= 360.0f;
-    return d;
-}
 }  // namespace
 
 kx_PlayerReferences* kx_PlayerAnimations::References() {
@@ -50,7 +40,7 @@ void kx_PlayerAnimations::Awake() {
     if (useFootSteps && hub)
         if (kx_FirstPersonControllerBase* controller = hub->firstPersonController.get())
             footstep = controller->GetFootStep();
-    if (engine::Transform* root = PlayerRoot.get()) lastYRotation = root->eulerAngles().y;
+    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = root->eulerAngles().y;
     RegisterMethod("ResetHandsIK", [this] { ResetHandsIK(); });
     BuildHashes();
 }
@@ -96,44 +86,20 @@ void kx_PlayerAnimations::UpdateAnimatorParameters() {
 }
 
 void kx_PlayerAnimations::ControllerRead() {
-    engine::Transform* root = PlayerRoot.get();
-    if (root) LocalVelocity = root->InverseTransformDirection(Velocity);
     const float b = std::clamp(deltaTime * blendSmoothness, 0.0f, 1.0f);
-    vertical = Approach(vertical, LocalVelocity.z, b);
-    horizontal = Approach(horizontal, LocalVelocity.x, b);
-    VelocityMagnitude = Velocity.magnitude();
-    movementSpeed = Approach(movementSpeed, VelocityMagnitude, b);
-    const float now = engine::Time::time();
-    if (VelocityMagnitude > 0.1f) timeSinceLastMove = now;
-    const float yaw = root ? root->eulerAngles().y : lastYRotation;
-    const float d = TurnDelta(yaw, lastYRotation);
-    turnSpeed = d;
-    TurnLerp = Approach(TurnLerp, d, b);
-    if (now - timeSinceLastMove < 1.0f) TurnLerp = 0;
-    if (engine::Time::frameCount() % 7 == 0) lastYRotation = yaw;
+    locomotion.Read(PlayerRoot.get(), Velocity, b, LocalVelocity, VelocityMagnitude);
 }
 
 void kx_PlayerAnimations::AnimationStep() {
     engine::Animator* animator = Animator.get();
     if (!animator) return;
     if (BodyState != lastBodyState) {
-        if (OnExitPlayerState(PlayerState::Sliding)) animator->CrossFadeInFixedTime("Move", 0.2f, 0);
-        if (OnEnterPlayerState(PlayerState::Gliding)) {
-            animator->Play("EmptyUpper", 1);
-            animator->CrossFadeInFixedTime("gliding-1", 0.33f, 0);
-        }
-        if (OnEnterPlayerState(PlayerState::Dropping)) animator->Play("EmptyUpper", 1);
-        if (OnEnterPlayerState(PlayerState::Sliding)) animator->Play("Slide", 0);
+        kx_LocomotionParameters::PlayStateChange(*animator, lastBodyState, BodyState);
         if (OnExitPlayerState(PlayerState::Dropping))
             if (engine::Transform* body = m_Transform.get()) body->SetLocalRotation(Quaternion::identity());
         lastBodyState = BodyState;
     }
-    animator->SetInteger(Hash("BodyState"), static_cast<int>(BodyState));
-    animator->SetFloat(Hash("Vertical"), vertical);
-    animator->SetFloat(Hash("Horizontal"), horizontal);
-    animator->SetFloat(Hash("Speed"), movementSpeed);
-    animator->SetFloat(Hash("Turn"), TurnLerp);
-    animator->SetBool(Hash("isGround"), IsGrounded);
+    locomotion.Write(*animator, BodyState, IsGrounded);
     animator->SetFloat(Hash("Leaning"), Leaning);
 }
 
@@ -150,7 +116,7 @@ void kx_PlayerAnimations::FootstepStep() {
     kx_Footstep* steps = footstep.get();
     if (!steps) return;
     steps->SetVolumeMuliplier(BodyState == PlayerState::Stealth ? steps->stealthModeVolumeMultiplier : 1.0f);
-    steps->UpdateStep(movementSpeed);
+    steps->UpdateStep(locomotion.movementSpeed);
 }
 
 void kx_PlayerAnimations::DropTilt() {

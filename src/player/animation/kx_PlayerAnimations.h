@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/types/KitEnums.h"
+#include "player/animation/kx_LocomotionParameters.h"
 #include "player/animation/kx_PlayerAnimationsBase.h"
 #include "platform/math/AnimationCurve.h"
 
@@ -46,14 +47,8 @@ public:
     bool HitType = false;
     GunType cacheWeaponType = GunType::Machinegun;
 
-    float vertical = 0;
-    float horizontal = 0;
     engine::Ref<engine::Transform> PlayerRoot;
-    float turnSpeed = 0;
-    float TurnLerp = 0;
-    float lastYRotation = 0;
-    float movementSpeed = 0;
-    float timeSinceLastMove = -1000;
+    kx_LocomotionParameters locomotion;
 
     void Awake() override;
     void OnEnable() override;

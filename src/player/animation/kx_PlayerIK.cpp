@@ -19,11 +19,6 @@ using engine::AvatarIKHint;
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
-float Approach(float from, float to, float b) { return from + (to - from) * b; }
-float Rate(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
-}  // namespace
-
 kx_PlayerReferences* kx_PlayerIK::References() {
     if (!m_playerReferences) m_playerReferences = GetComponentInParent<kx_PlayerReferences>(true);
     return m_playerReferences.get();
@@ -42,8 +37,7 @@ void kx_PlayerIK::Init() {
     m_leftArmRef = hub->leftArmTarget.get();
     if (!m_headTarget) SetHeadLookTarget(nullptr);
     if (engine::Animator* a = animator.get()) {
-        m_headTransform = a->GetBoneTransform(engine::HumanBodyBones::Head);
-        rightUpperArm = a->GetBoneTransform(engine::HumanBodyBones::RightUpperArm);
+        TakeBones(*a);
         if (useFootPlacement) {
             LeftFeed = a->GetBoneTransform(engine::HumanBodyBones::LeftFoot);
             RightFeed = a->GetBoneTransform(engine::HumanBodyBones::RightFoot);
@@ -59,15 +53,7 @@ engine::Transform* kx_PlayerIK::HeadLookTarget() const {
     return m_headTarget.get();
 }
 
-void kx_PlayerIK::SetHeadLookTarget(engine::Transform* target) {
-    if (!target) {
-        m_headTarget = Target.get();
-        IsCustomHeadTarget = false;
-    } else {
-        m_headTarget = target;
-        IsCustomHeadTarget = true;
-    }
-}
+void kx_PlayerIK::SetHeadLookTarget(engine::Transform* target) { ChooseHeadTarget(target); }
 
 kx_PlayerNetwork* kx_PlayerIK::PlayerSync() {
     kx_PlayerReferences* hub = References();
@@ -113,9 +99,7 @@ void kx_PlayerIK::OnAnimatorIK(int layerIndex) {
 
 void kx_PlayerIK::LowerBody() {
     engine::Animator* a = animator.get();
-    a->SetLookAtWeight(Weight, Body, Head, Eyes, Clamp);
-    targetPosition = Vector3::Slerp(targetPosition, HeadLookTarget()->position(), 8 * deltaTime);
-    a->SetLookAtPosition(targetPosition);
+    SolveLookAt(*a, HeadLookTarget()->position());
 
     kx_PlayerAnimationsBase* body = PlayerAnimation.get();
     if (useFootPlacement && body && body->IsGrounded && body->LocalVelocity.magnitude() <= 0.1f) {
@@ -169,40 +153,17 @@ void kx_PlayerIK::UpperBody() {
 }
 
 void kx_PlayerIK::ResetHands() {
-    engine::Animator* a = animator.get();
     leftArmIkWight = rightArmIKRotationWeight = 0;
-    for (AvatarIKGoal goal : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
-        a->SetIKPositionWeight(goal, 0);
-        a->SetIKRotationWeight(goal, 0);
-    }
+    ReleaseHands(*animator.get());
 }
 
 void kx_PlayerIK::ArmsIK() {
-    engine::Animator* a = animator.get();
-    const float toward = inPointMode() ? 1.0f : 0.0f;
-    rightArmIKRotationWeight = Approach(rightArmIKRotationWeight, toward, Rate(6, deltaTime));
-    leftArmIkWight = Approach(leftArmIkWight, toward, Rate(6, deltaTime));
-    if (engine::Transform* leftRef = m_leftArmRef.get()) {
-        a->SetIKRotation(AvatarIKGoal::LeftHand, leftRef->rotation());
-        a->SetIKPosition(AvatarIKGoal::LeftHand, leftRef->position());
-    }
-    if (rightArmIKRotationWeight > 0)
-        if (engine::Transform* upper = rightUpperArm.get()) {
-            const Vector3 toTarget = targetPosition - upper->position();
-            if (toTarget.sqrMagnitude() > 1e-8f)
-                a->SetIKRotation(AvatarIKGoal::RightHand,
-                                 Quaternion::LookRotation(toTarget) * Quaternion::Euler(HandOffset));
-        }
     kx_PlayerNetwork* sync = PlayerSync();
-    const bool aiming =
-        sync && (sync->FPState == PlayerFPState::Aiming || sync->FPState == PlayerFPState::FireAiming);
-    rightArmIKPositionWeight = Approach(rightArmIKPositionWeight, aiming ? 0.5f : 0.0f, Rate(7, deltaTime));
-    if (engine::Transform* head = m_headTransform.get())
-        a->SetIKPosition(AvatarIKGoal::RightHand, head->TransformPoint(AimSightPosition));
-    a->SetIKRotationWeight(AvatarIKGoal::RightHand, rightArmIKRotationWeight);
-    a->SetIKPositionWeight(AvatarIKGoal::RightHand, rightArmIKPositionWeight);
-    a->SetIKPositionWeight(AvatarIKGoal::LeftHand, leftArmIkWight);
-    a->SetIKRotationWeight(AvatarIKGoal::LeftHand, leftArmIkWight);
+    const PlayerFPState state = sync ? sync->FPState : PlayerFPState::Idle;
+    engine::Transform* leftRef = m_leftArmRef.get();
+    const Vector3 gripPosition = leftRef ? leftRef->position() : Vector3{};
+    const Quaternion gripRotation = leftRef ? leftRef->rotation() : Quaternion::identity();
+    SolveArms(*animator.get(), state, leftRef ? &gripPosition : nullptr, leftRef ? &gripRotation : nullptr);
 }
 
 }  // namespace Vantor

@@ -10,6 +10,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
+#include "player/animation/kx_BodyIKSolver.h"
 #include "player/animation/kx_PlayerIKBase.h"
 
 namespace engine {
@@ -24,19 +25,9 @@ class kx_PlayerAnimationsBase;
 class kx_PlayerNetwork;
 class kx_PlayerReferences;
 
-class kx_PlayerIK : public kx_PlayerIKBase {
+class kx_PlayerIK : public kx_PlayerIKBase, public kx_BodyIKSolver {
     KX_BEHAVIOUR(kx_PlayerIK)
 public:
-    engine::Ref<engine::Transform> Target;
-    float Weight = 1;
-    float Body = 0.3f;
-    float Head = 1;
-    float Eyes = 0;
-    float Clamp = 0.5f;
-
-    engine::Vector3 HandOffset;
-    engine::Vector3 AimSightPosition{0.02f, 0.19f, 0.02f};
-
     bool useFootPlacement = true;
     int FootLayers = engine::Layers::DefaultRaycastLayers;
     float FootHeight = 0.43f;
@@ -46,22 +37,11 @@ public:
     engine::Vector3 leftFeetRotationOffset;
     engine::Vector3 rightFeetRotationOffset;
 
-    // Read by the const HeadLookTarget, which stores the default target.
-    mutable bool IsCustomHeadTarget = false;
     engine::Ref<engine::Transform> RightFeed;
     engine::Ref<engine::Transform> LeftFeed;
     float lFootIKWeight = 0;
     float rFootIKWeight = 0;
-    engine::Ref<engine::Animator> animator;
-    engine::Vector3 targetPosition;
-    float rightArmIKRotationWeight = 1;
-    float leftArmIkWight = 1;
-    float rightArmIKPositionWeight = 0;
-    engine::Ref<engine::Transform> m_headTransform;
-    engine::Ref<engine::Transform> rightUpperArm;
     engine::Ref<kx_PlayerAnimationsBase> PlayerAnimation;
-    float deltaTime = 0.02f;
-    mutable engine::Ref<engine::Transform> m_headTarget;
     engine::Ref<engine::Transform> m_leftArmRef;
     engine::Ref<engine::Transform> oldLHTarget;
     engine::RaycastHit footRaycast;

@@ -35,15 +35,6 @@ constexpr const char* kParameters[] = {"BodyState",  "Vertical", "Horizontal", "
 // component stays idle (the original drives the shadow).
 thread_local bool t_buildingShadow = false;
 
-float Approach(float from, float to, float b) { return from + (to - from) * b; }
-
-float TurnDelta(float now, float last) {
-    float d = std::fmod(now - last, 360.0f);
-    if (d < 0) d += 360.0f;
-    if (d > 180.0f) d -= 360.0f;
-    return d;
-}
-
 engine::Transform* SpineOf(engine::Animator* animator) {
     return animator ? animator->GetBoneTransform(engine::HumanBodyBones::Spine) : nullptr;
 }
@@ -93,7 +84,7 @@ void kx_PlayerLegs::Awake() {
     kx_Behaviour::Awake();
     m_Transform = transform();
     if (kx_PlayerReferences* hub = playerReferences()) PlayerRoot = hub->transform();
-    if (engine::Transform* root = PlayerRoot.get()) lastYRotation = root->eulerAngles().y;
+    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = root->eulerAngles().y;
     if (!m_animator) m_animator = GetComponent<engine::Animator>();
     for (const char* name : kParameters) animatorHashes[name] = engine::Animator::StringToHash(name);
 }
@@ -141,50 +132,22 @@ void kx_PlayerLegs::ControllerRead() {
     }
     if (kx_GunManager* guns = hub ? hub->gunManager.get() : nullptr)
         if (kx_Gun* gun = guns->CurrentGun.get()) FPState = gun->FPState;
-    engine::Transform* root = PlayerRoot.get();
-    if (root) LocalVelocity = root->InverseTransformDirection(Velocity);
     const float b = std::clamp(engine::Time::deltaTime() * blendSmoothness, 0.0f, 1.0f);
-    vertical = Approach(vertical, LocalVelocity.z, b);
-    horizontal = Approach(horizontal, LocalVelocity.x, b);
-    VelocityMagnitude = Velocity.magnitude();
-    movementSpeed = Approach(movementSpeed, VelocityMagnitude, b);
-    const float now = engine::Time::time();
-    if (VelocityMagnitude > 0.1f) timeSinceLastMove = now;
-    const float yaw = root ? root->eulerAngles().y : lastYRotation;
-    const float d = TurnDelta(yaw, lastYRotation);
-    turnSpeed = d;
-    TurnLerp = Approach(TurnLerp, d, b);
-    if (now - timeSinceLastMove < 1.0f) TurnLerp = 0;
-    if (engine::Time::frameCount() % 7 == 0) lastYRotation = yaw;
+    locomotion.Read(PlayerRoot.get(), Velocity, b, LocalVelocity, VelocityMagnitude);
 }
 
 void kx_PlayerLegs::AnimationStep() {
     engine::Animator* legs = m_animator.get();
     engine::Animator* shadow = shadowAnimator.get();
     if (BodyState != lastBodyState) {
-        for (engine::Animator* a : {legs, shadow}) {
-            if (!a) continue;
-            if (OnExitPlayerState(PlayerState::Sliding)) a->CrossFadeInFixedTime("Move", 0.2f, 0);
-            if (OnEnterPlayerState(PlayerState::Gliding)) {
-                a->Play("EmptyUpper", 1);
-                a->CrossFadeInFixedTime("gliding-1", 0.33f, 0);
-            }
-            if (OnEnterPlayerState(PlayerState::Dropping)) a->Play("EmptyUpper", 1);
-            if (OnEnterPlayerState(PlayerState::Sliding)) a->Play("Slide", 0);
-        }
+        for (engine::Animator* a : {legs, shadow})
+            if (a) kx_LocomotionParameters::PlayStateChange(*a, lastBodyState, BodyState);
         if (OnExitPlayerState(PlayerState::Dropping))
             if (engine::Transform* t = m_Transform.get()) t->SetLocalRotation(engine::Quaternion::identity());
         lastBodyState = BodyState;
     }
-    for (engine::Animator* a : {legs, shadow}) {
-        if (!a) continue;
-        a->SetInteger(Hash("BodyState"), static_cast<int>(BodyState));
-        a->SetFloat(Hash("Vertical"), vertical);
-        a->SetFloat(Hash("Horizontal"), horizontal);
-        a->SetFloat(Hash("Speed"), movementSpeed);
-        a->SetFloat(Hash("Turn"), TurnLerp);
-        a->SetBool(Hash("isGround"), IsGrounded);
-    }
+    for (engine::Animator* a : {legs, shadow})
+        if (a) locomotion.Write(*a, BodyState, IsGrounded);
 }
 
 void kx_PlayerLegs::UpperBodyStep() {

@@ -13,6 +13,7 @@
 #include "foundation/types/KitEnums.h"
 #include "foundation/types/PlayerFPState.h"
 #include "foundation/update/kx_Behaviour.h"
+#include "player/animation/kx_LocomotionParameters.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -46,14 +47,8 @@ public:
     engine::Ref<engine::Transform> m_Transform;
     std::map<std::string, int> animatorHashes;
 
-    float vertical = 0;
-    float horizontal = 0;
     engine::Ref<engine::Transform> PlayerRoot;
-    float turnSpeed = 0;
-    float TurnLerp = 0;
-    float lastYRotation = 0;
-    float movementSpeed = 0;
-    float timeSinceLastMove = -1000;
+    kx_LocomotionParameters locomotion;
 
     engine::Ref<engine::Animator> shadowAnimator;
     engine::Ref<engine::Transform> shadowWeaponHolder;

@@ -19,11 +19,6 @@ using engine::AvatarIKGoal;
 using engine::Quaternion;
 using engine::Vector3;
 
-namespace {
-float Approach(float from, float to, float b) { return from + (to - from) * b; }
-float Rate(float perSecond, float dt) { return std::clamp(perSecond * dt, 0.0f, 1.0f); }
-}  // namespace
-
 kx_PlayerReferences* kx_PlayerShadowIK::References() {
     if (!m_playerReferences)
         if (kx_PlayerLegs* legs = playerLegs.get()) m_playerReferences = legs->playerReferences();
@@ -35,25 +30,14 @@ engine::Transform* kx_PlayerShadowIK::HeadLookTarget() {
     return m_headTarget.get();
 }
 
-void kx_PlayerShadowIK::SetHeadLookTarget(engine::Transform* target) {
-    if (!target) {
-        m_headTarget = Target.get();
-        IsCustomHeadTarget = false;
-    } else {
-        m_headTarget = target;
-        IsCustomHeadTarget = true;
-    }
-}
+void kx_PlayerShadowIK::SetHeadLookTarget(engine::Transform* target) { ChooseHeadTarget(target); }
 
 void kx_PlayerShadowIK::Start() {
     kx_PlayerReferences* hub = References();
     if (!hub) return;
     playerIKSource = dynamic_cast<kx_PlayerIK*>(hub->playerIK());
     animator = GetComponent<engine::Animator>();
-    if (engine::Animator* a = animator.get()) {
-        m_headTransform = a->GetBoneTransform(engine::HumanBodyBones::Head);
-        rightUpperArm = a->GetBoneTransform(engine::HumanBodyBones::RightUpperArm);
-    }
+    if (engine::Animator* a = animator.get()) TakeBones(*a);
     if (kx_PlayerIK* source = playerIKSource.get()) {
         HandOffset = source->HandOffset;
         AimSightPosition = source->AimSightPosition;
@@ -91,48 +75,22 @@ void kx_PlayerShadowIK::OnAnimatorIK(int layerIndex) {
     if (!head || !a) return;
     deltaTime = engine::Time::deltaTime();
     if (layerIndex == 0) {
-        a->SetLookAtWeight(Weight, Body, Head, Eyes, Clamp);
-        targetPosition = Vector3::Slerp(targetPosition, head->position(), Lerp * deltaTime);
-        a->SetLookAtPosition(targetPosition);
+        SolveLookAt(*a, head->position());
     } else if (layerIndex == 1) {
         if (CustomArmsIKHandler) {
             CustomArmsIKHandler->OnUpdate();
         } else if (hasLeftHand_ && ControlArmsWithIK) {
             ArmsIK();
         } else {
-            for (AvatarIKGoal goal : {AvatarIKGoal::LeftHand, AvatarIKGoal::RightHand}) {
-                a->SetIKPositionWeight(goal, 0);
-                a->SetIKRotationWeight(goal, 0);
-            }
+            ReleaseHands(*a);
         }
     }
 }
 
 void kx_PlayerShadowIK::ArmsIK() {
-    engine::Animator* a = animator.get();
     kx_PlayerReferences* hub = References();
     kx_PlayerNetwork* sync = hub ? hub->playerNetwork.get() : nullptr;
-    const PlayerFPState state = sync ? sync->FPState : PlayerFPState::Idle;
-    const bool point = state != PlayerFPState::Running && state != PlayerFPState::Reloading;
-    rightArmIKRotationWeight = Approach(rightArmIKRotationWeight, point ? 1.0f : 0.0f, Rate(6, deltaTime));
-    leftArmIkWight = Approach(leftArmIkWight, point ? 1.0f : 0.0f, Rate(6, deltaTime));
-    a->SetIKPosition(AvatarIKGoal::LeftHand, leftHandPos);
-    a->SetIKRotation(AvatarIKGoal::LeftHand, leftHandRot);
-    if (rightArmIKRotationWeight > 0)
-        if (engine::Transform* upper = rightUpperArm.get()) {
-            const Vector3 toTarget = targetPosition - upper->position();
-            if (toTarget.sqrMagnitude() > 1e-8f)
-                a->SetIKRotation(AvatarIKGoal::RightHand,
-                                 Quaternion::LookRotation(toTarget) * Quaternion::Euler(HandOffset));
-        }
-    const bool aiming = state == PlayerFPState::Aiming || state == PlayerFPState::FireAiming;
-    rightArmIKPositionWeight = Approach(rightArmIKPositionWeight, aiming ? 0.5f : 0.0f, Rate(7, deltaTime));
-    if (engine::Transform* headBone = m_headTransform.get())
-        a->SetIKPosition(AvatarIKGoal::RightHand, headBone->TransformPoint(AimSightPosition));
-    a->SetIKRotationWeight(AvatarIKGoal::RightHand, rightArmIKRotationWeight);
-    a->SetIKPositionWeight(AvatarIKGoal::RightHand, rightArmIKPositionWeight);
-    a->SetIKPositionWeight(AvatarIKGoal::LeftHand, leftArmIkWight);
-    a->SetIKRotationWeight(AvatarIKGoal::LeftHand, leftArmIkWight);
+    SolveArms(*animator.get(), sync ? sync->FPState : PlayerFPState::Idle, &leftHandPos, &leftHandRot);
 }
 
 }  // namespace Vantor

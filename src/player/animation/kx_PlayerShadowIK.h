@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/update/kx_Behaviour.h"
+#include "player/animation/kx_BodyIKSolver.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -20,31 +21,12 @@ class kx_PlayerIK;
 class kx_PlayerLegs;
 class kx_PlayerReferences;
 
-class kx_PlayerShadowIK : public kx_Behaviour {
+class kx_PlayerShadowIK : public kx_Behaviour, public kx_BodyIKSolver {
     KX_BEHAVIOUR(kx_PlayerShadowIK)
 public:
-    engine::Ref<engine::Transform> Target;
-    float Weight = 1;
-    float Body = 0.3f;
-    float Head = 1;
-    float Eyes = 0;
-    float Clamp = 0.5f;
-    float Lerp = 8;
-    engine::Vector3 HandOffset;
-    engine::Vector3 AimSightPosition{0.02f, 0.19f, 0.02f};
-    bool IsCustomHeadTarget = false;
     std::shared_ptr<kx_BodyIKHandler> CustomArmsIKHandler;
     bool ControlArmsWithIK = true;
     engine::Ref<kx_PlayerLegs> playerLegs;
-    engine::Ref<engine::Animator> animator;
-    engine::Vector3 targetPosition;
-    float rightArmIKRotationWeight = 1;
-    float leftArmIkWight = 1;
-    float rightArmIKPositionWeight = 0;
-    engine::Ref<engine::Transform> m_headTransform;
-    engine::Ref<engine::Transform> rightUpperArm;
-    float deltaTime = 0.02f;
-    engine::Ref<engine::Transform> m_headTarget;
     engine::Ref<kx_PlayerIK> playerIKSource;
     engine::Vector3 leftHandPos;
     engine::Quaternion leftHandRot = engine::Quaternion::identity();

@@ -4,6 +4,7 @@
 
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
+#include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/pool/kx_MathUtility.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -11,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
+#include "player/input/kx_GameInput.h"
 #include "player/input/kx_TouchPad.h"
 #include "player/kx_PlayerReferences.h"
 
@@ -110,7 +112,8 @@ void MouseLook::UpdateLook(engine::Transform* character, engine::Transform* came
     const MouseLookSettings& s = Settings();
     const float dt = engine::Time::deltaTime();
     engine::Vector2 pad;
-    if (const kx_TouchPad* touchPad = kx_TouchPad::Instance()) pad = touchPad->GetInput(m_currentSensitivity);
+    if (!kx_UtilityHelper::isMobile) pad = {kx_GameInput::MouseX(), kx_GameInput::MouseY()};
+    else if (const kx_TouchPad* touchPad = kx_TouchPad::Instance()) pad = touchPad->GetInput(m_currentSensitivity);
 
     // Yaw.
     if (!ladder) {

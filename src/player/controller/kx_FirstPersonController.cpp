@@ -5,9 +5,10 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_RoomNetwork.h"
+#include "foundation/net/kx_UtilityHelper.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
-#include "match/hud/kx_InputInteractionIndicator.h"
 #include "match/level/kx_Ladder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -26,8 +27,6 @@
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_Input.h"
 #include "player/input/kx_TouchHelper.h"
-#include "match/hud/kx_PlayerUIBank.h"
-#include "match/hud/kx_UIReferences.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 #include "player/kx_PlayerReferences.h"
 #include "weapons/guns/kx_Gun.h"
@@ -198,6 +197,8 @@ void kx_FirstPersonController::InputStep() {
         mouseLook.SetTiltAngle(0);
         mouseLook.tiltValue = 0;
     }
+    // On a desktop crouch and jump come from their bindings; on a phone from the touch buttons.
+    if (!kx_UtilityHelper::isMobile && kx_GameInput::Crouch(GameInputType::Down)) OnCrouchButton();
     if (CanProne() && kx_GameInput::Prone(GameInputType::Down)) {
         Crounching = false;
         Proning = !Proning;
@@ -255,9 +256,16 @@ float kx_FirstPersonController::InputRead() {
         m_Input = engine::Vector2::zero();
         return 0;
     }
-    const engine::ui::Joystick* stick = movementJoystick.get();
-    HorizontalInput = (stick ? stick->Horizontal() : 0.0f) * 1.25f;
-    VerticalInput = isSprintLock ? 1.25f : (stick ? stick->Vertical() : 0.0f) * 1.25f;
+    if (kx_UtilityHelper::isMobile) {
+        const engine::ui::Joystick* stick = movementJoystick.get();
+        HorizontalInput = (stick ? stick->Horizontal() : 0.0f) * 1.25f;
+        VerticalInput = isSprintLock ? 1.25f : (stick ? stick->Vertical() : 0.0f) * 1.25f;
+    } else {
+        // Keys or a gamepad through the input facade; running (forward above 1) while "Run" answers.
+        HorizontalInput = kx_GameInput::Horizontal();
+        const float forward = kx_GameInput::Vertical();
+        VerticalInput = isSprintLock ? 1.25f : forward * (forward > 0 && kx_GameInput::Run(GameInputType::Hold) ? 1.25f : 1.0f);
+    }
     if (State == PlayerState::Sliding) {
         VerticalInput = 1;
         HorizontalInput = 0;
@@ -736,9 +744,7 @@ void kx_FirstPersonController::PlayClip(const std::shared_ptr<engine::AudioClip>
 }
 
 void kx_FirstPersonController::SetStateIcon(const std::shared_ptr<engine::Sprite>& icon) {
-    kx_UIReferences* hud = kx_UIReferences::Instance();
-    kx_PlayerUIBank* bank = hud ? hud->PlayerUI() : nullptr;
-    if (engine::ui::Image* image = bank ? bank->PlayerStateIcon.get() : nullptr) image->SetSprite(icon);
+    kx_HudEvents::onLocalStateIcon.Raise(icon);
 }
 
 void kx_FirstPersonController::PlayFootStepSound() {
@@ -793,8 +799,8 @@ void kx_FirstPersonController::OnTriggerEnter(engine::Collider& other) {
 void kx_FirstPersonController::ToggleClimbing() {
     isClimbing = !isClimbing;
     State = isClimbing ? PlayerState::Climbing : PlayerState::Idle;
-    if (isClimbing) kx_InputInteractionIndicator::ShowIndication(kx_Input::GetButtonName("Jump"), kLadderPrompt);
-    else kx_InputInteractionIndicator::SetActiveIfSame(false, kLadderPrompt);
+    if (isClimbing) kx_HudEvents::onInteractionPrompt.Raise(true, kx_Input::GetButtonName("Jump"), kLadderPrompt);
+    else kx_HudEvents::onInteractionPrompt.Raise(false, std::string(), kLadderPrompt);
 }
 
 void kx_FirstPersonController::ClimbingStep() {

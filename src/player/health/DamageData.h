@@ -11,7 +11,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/net/NetValue.h"
 #include "platform/net/Player.h"
-#include "player/health/DamageCause.h"
+#include "foundation/types/DamageCause.h"
 
 namespace Vantor {
 

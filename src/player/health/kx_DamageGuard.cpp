@@ -31,7 +31,9 @@ struct Budget {
     bool started = false;
 };
 
-thread_local std::map<std::tuple<std::int32_t, std::string, std::int32_t>, Budget> t_budgets;
+// One budget per sender, attacker, body and weapon: each weapon is held to its own fire rate, so a switch
+// from a fast weapon to a slow one is not taken for a fast slow one.
+thread_local std::map<std::tuple<std::int32_t, std::string, std::int32_t, int>, Budget> t_budgets;
 thread_local std::set<std::tuple<std::int32_t, std::int32_t, std::string>> t_logged;
 thread_local std::string t_room;  // what the records above belong to
 
@@ -74,7 +76,7 @@ bool WithinFireRate(const kx_DamageGuard::Hit& hit) {
     const int hitsPerShot = gun && gun->Type == GunType::Shotgun && IsWeaponCause(hit.cause) ? kShotgunPellets : 1;
     const double cost = std::max(0.0f, rate) / hitsPerShot;
     const double cap = kBankedShots * std::max(0.0f, rate);
-    Budget& b = t_budgets[{hit.sender, hit.attacker, hit.body}];
+    Budget& b = t_budgets[{hit.sender, hit.attacker, hit.body, hit.gunID}];
     if (!b.started) {
         b.started = true;
         b.seconds = cap;

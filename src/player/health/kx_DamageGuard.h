@@ -20,7 +20,7 @@
 
 #include "platform/net/Callbacks.h"
 #include "platform/net/NetValue.h"
-#include "player/health/DamageCause.h"
+#include "foundation/types/DamageCause.h"
 
 namespace engine::net {
 class NetworkView;

@@ -5,25 +5,16 @@
 #include <numbers>
 
 #include "foundation/audio/kx_AudioController.h"
+#include "foundation/config/ModeRules.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_Guarded.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_Extensions.h"
-#include "foundation/net/kx_KillFeedBase.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
-#include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_CrosshairBase.h"
-#include "match/hud/kx_DamageIndicatorBase.h"
-#include "match/hud/kx_KillCamBase.h"
-#include "match/hud/kx_PlayerUIBank.h"
-#include "match/hud/kx_UIReferences.h"
-#include "modes/bots/kx_AIMananger.h"
-#include "modes/gunrace/kx_GunRace.h"
-#include "modes/killstreaks/kx_KillStreakHandler.h"
-#include "modes/zombies/kx_ZombieWaveSurvival.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/text/Format.h"
@@ -34,7 +25,6 @@
 #include "player/controller/kx_FirstPersonControllerBase.h"
 #include "player/health/DamageData.h"
 #include "player/health/kx_DamageGuard.h"
-#include "player/health/LocalKillCredit.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
@@ -55,10 +45,7 @@ bool RoomFriendlyFire() {
     return room && room->customProperties().ValueOr<bool>("rFf", false);
 }
 
-MatchState CurrentMatchState() {
-    kx_GameManager* gm = kx_GameManager::Instance();
-    return gm ? gm->GameMatchState : MatchState::Starting;
-}
+MatchState CurrentMatchState() { return kx_EventHandler::askMatchState.Raise(); }
 
 // The one int argument of a call, or nothing (logged) when the call carries anything else.
 std::optional<int> OneInt(const NetArray& args, const char* call) {
@@ -81,7 +68,6 @@ bool kx_PlayerHealthManager::OwnerSent(const MessageInfo& info) const {
 void kx_PlayerHealthManager::Awake() {
     kx_PlayerHealthManagerBase::Awake();
     RegisterMethod("OnProtectCount", [this] { OnProtectCount(); });
-    RegisterMethod("MakeDamageRepeting", [this] { MakeDamageRepeting(); });
     RegisterMethod("DestroyEntity", [this] { DestroyEntity(); });
     if (const kx_GameData* data = kx_GameData::Instance()) {
         m_HealthRegeneration = data->HealthRegeneration;
@@ -186,6 +172,13 @@ void kx_PlayerHealthManager::Start() {
     } else if (kx_PlayerReferences* hub = References()) {
         if (kx_PlayerSettings* settings = hub->playerSettings.get()) settings->DoRemotePlayerLoop();
     }
+    PlayerSpawned spawned;
+    spawned.view = View() ? View()->viewId() : 0;
+    spawned.name = gameObject()->name();
+    spawned.team = thisPlayerTeam;
+    spawned.local = isMine();
+    spawned.body = gameObject();
+    kx_EventHandler::onPlayerSpawned.Raise(spawned);
 }
 
 void kx_PlayerHealthManager::OnEnable() {
@@ -199,7 +192,7 @@ void kx_PlayerHealthManager::OnDisable() {
 }
 
 void kx_PlayerHealthManager::Subscribe() {
-    if (const engine::net::NetworkView* view = View()) kx_GameManager::LocalPlayerViewID = view->viewId();
+    if (const engine::net::NetworkView* view = View()) kx_Vantor::LocalPlayer::SetViewID(view->viewId());
     if (m_subscribed) return;
     m_subscribed = true;
     m_healthPickup = kx_EventHandler::onPickUpHealth.Add(this, [this](int amount) { SetHealth(amount, false); });
@@ -221,8 +214,7 @@ void kx_PlayerHealthManager::Unsubscribe() {
 
 void kx_PlayerHealthManager::OnProtectCount() {
     --protecTime;
-    if (isMine())
-        if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->OnSpawnCount(std::max(protecTime, 0));
+    if (isMine()) kx_EventHandler::onLocalSpawnProtection.Raise(std::max(protecTime, 0));
     if (protecTime <= 0) {
         CancelInvoke("OnProtectCount");
         if (engine::net::NetworkView* view = View()) view->RPC("ProtectionTimeCountDown", engine::net::RpcTarget::AllBuffered);
@@ -236,18 +228,16 @@ void kx_PlayerHealthManager::DoDamage(DamageData& damageData) { GetDamage(damage
 void kx_PlayerHealthManager::GetDamage(const DamageData& damageData) {
     const bool fromOtherTeam = damageData.VantorActor && damageData.VantorActor->Team != thisPlayerTeam;
     const bool counts = damageEnable || fromOtherTeam || RoomFriendlyFire();
-    if (damageData.VantorActor && GetGameMode() == GameMode::ZM) return;
+    if (damageData.VantorActor && !RulesOf(GetGameMode()).playersHurtPlayers) return;
     engine::net::NetworkView* view = View();
     if (counts && protecTime <= 0 && CurrentMatchState() != MatchState::Waiting) {
         if (!view) return;
-        try {
+        GuardedCall("Error in Sync Damage Real Player", [&] {
             view->RPC(kSyncDamage, engine::net::RpcTarget::AllBuffered, damageData.Damage, damageData.From,
                       NetValue::FromEnum(damageData.Cause, kDamageCauseNetTypeId), damageData.Direction,
                       damageData.isHeadShot, damageData.GunID,
                       engine::net::PlayerRef{kx_RoomNetwork::LocalPlayer() ? kx_RoomNetwork::LocalPlayer()->actorNumber() : 0});
-        } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("Error in Sync Damage Real Player: ") + e.what());
-        }
+        });
         return;
     }
     if (!isMine())
@@ -262,26 +252,32 @@ void kx_PlayerHealthManager::SyncDamage(int damage, const std::string& from, Dam
     EnsureHealth();
     const bool mine = isMine();
     if (damageEnable && currentHealth >= 0) {
+        PlayerDamaged hit;
+        hit.victimView = View() ? View()->viewId() : 0;
+        hit.victimName = gameObject()->name();
+        hit.victimLocal = mine;
+        hit.attackerName = from;
+        hit.byLocalPlayer = !mine && sender && sender->nickName() == kx_RoomNetwork::NickName() && cause != DamageCause::Bot;
+        hit.damage = damage;
+        hit.cause = cause;
+        hit.gunID = gunID;
+        hit.headShot = headShot;
+        hit.direction = direction;
+        hit.victimBody = transform();
         if (mine) {
             damageAlphaValue += (engine::Time::deltaTime() * std::numbers::pi_v<float> *
                                      static_cast<float>(maxHealth - currentHealth) +
                                  static_cast<float>(damage)) *
                                 0.2f;
             kx_EventHandler::DoPlayerCameraShake(damageShakerPresent, "damage", 1);
-            if (showIndicator)
-                if (kx_DamageIndicatorBase* indicator = kx_DamageIndicatorBase::Instance()) indicator->SetHit(direction);
             TimeToRegenerate = StartRegenerateIn;
-            kx_EventHandler::DispatchLocalPlayerReceiveDamage(damage);
-        } else if (sender && sender->nickName() == kx_RoomNetwork::NickName() && cause != DamageCause::Bot) {
-            if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->OnHit();
-            if (Audio::kx_AudioController* audio = Audio::kx_AudioController::Instance()) audio->PlayClip("body-hit");
-            VantorHitData hit;
-            hit.HitName = gameObject()->name();
-            hit.Damage = damage;
-            hit.HitPosition = transform()->position();
-            hit.HitTransform = transform();
-            kx_EventHandler::DispatchLocalPlayerHitEnemy(hit);
         }
+        // The damage arrow and the crosshair's hit mark listen.
+        kx_EventHandler::onPlayerDamaged.Raise(hit);
+        if (mine)
+            kx_EventHandler::DispatchLocalPlayerReceiveDamage(damage);
+        else if (hit.byLocalPlayer)
+            ReportLocalHit(damage);
         PlayHitSound(cause);
     }
     // Every applied hit names its giver, also on a machine that shows no hit effects for this body (a team
@@ -309,11 +305,8 @@ void kx_PlayerHealthManager::SyncDamage(int damage, const std::string& from, Dam
         kx_Vantor::LocalPlayer::SetIsAlive(false);
         kx_EventHandler::DispatchPlayerLocalDeathEvent();
     }
-    try {
-        Die(lastDamageGiverActor, headShot, cause, gunID, direction, sender);
-    } catch (const std::exception& e) {
-        engine::Debug::LogError("Player Damage Issue " + (sender ? sender->nickName() : std::string()) + ": " + e.what());
-    }
+    GuardedCall("Player Damage Issue " + (sender ? sender->nickName() : std::string()),
+                [&] { Die(lastDamageGiverActor, headShot, cause, gunID, direction, sender); });
 }
 
 void kx_PlayerHealthManager::PlayHitSound(DamageCause cause) {
@@ -330,9 +323,6 @@ void kx_PlayerHealthManager::Die(const std::string& killer, bool headShot, Damag
     kx_PlayerReferences* hub = References();
     if (hub)
         if (engine::CharacterController* controller = hub->characterController.get()) controller->SetEnabled(false);
-    kx_GameManager* gm = kx_GameManager::Instance();
-    if (gm)
-        if (auto record = gm->GetVantorPlayer(gameObject()->name())) record->isAlive = false;
 
     const kx_GameData* data = kx_GameData::Instance();
     kx_GunInfo weapon;
@@ -358,49 +348,44 @@ void kx_PlayerHealthManager::Die(const std::string& killer, bool headShot, Damag
     }
     for (int i = 0; i < transform()->childCount(); ++i) transform()->GetChild(i)->gameObject()->SetActive(false);
 
-    const std::string weaponName = (cause == DamageCause::Player || cause == DamageCause::Bot ||
-                                    cause == DamageCause::Explosion)
-                                       ? weapon.Name
-                                       : std::string(DamageCauseName(cause));
-    const std::string localName = kx_RoomNetwork::NickName();
+    PlayerDied death;
+    death.victimView = View() ? View()->viewId() : 0;
+    death.victim = gameObject()->name();
+    death.local = mine;
+    death.killer = killer;
+    death.killerPlayer = sender;
+    death.byLocalPlayer = !mine && lastDamageGiverActor == kx_RoomNetwork::NickName();
+    death.cause = cause;
+    death.gunID = gunID;
+    death.weaponName = (cause == DamageCause::Player || cause == DamageCause::Bot || cause == DamageCause::Explosion)
+                           ? weapon.Name
+                           : std::string(DamageCauseName(cause));
+    death.headShot = headShot;
+    death.explosion = explosion;
+    death.victimTeam = thisPlayerTeam;
+    death.body = transform();
+    if (ragdoll) death.ragdoll = ragdoll->transform();
+
     if (mine) {
-        const GameModeSettings* mode = kx_Extensions::GetModeInfo(GetGameMode());
-        if (gm && !(mode && mode->onPlayerDie == GameModeSettings::OnPlayerDie::SpawnAfterRoundFinish))
-            gm->RespawnLocalPlayerAfter(-1, true);
-        const bool botKill = cause == DamageCause::Bot;
-        if (!botKill || !data || data->howConsiderBotsEliminations == BotKillConsideration::SameAsRealPlayers)
+        if (cause != DamageCause::Bot || !data || data->howConsiderBotsEliminations == BotKillConsideration::SameAsRealPlayers)
             kx_Extensions::PostDeaths(kx_RoomNetwork::LocalPlayer(), 1);
         if (ragdoll) ragdoll->gameObject()->SetName("YOU");
-        kx_ZombieWaveSurvival* zombies = kx_ZombieWaveSurvival::Instance();
-        if (GetGameMode() != GameMode::ZM || (zombies && zombies->AlivePlayers.empty()))
-            if (kx_KillCamBase* killCam = kx_KillCamBase::Instance()) {
-                kx_KillCamBase::KillCamInfo info;
-                info.RealPlayer = sender;
-                info.TargetName = killer;
-                info.GunID = gunID;
-                info.Target = transform();
-                info.FallbackTarget = ragdoll ? ragdoll->transform() : nullptr;
-                killCam->SetTarget(info);
-                killCam->SetActive(true);
-            }
-        kx_KillFeedBase* feed = kx_KillFeedBase::Instance();
-        if (killer == localName && feed)
-            feed->SendTeamHighlightMessage(localName,
-                                           cause == DamageCause::FallDamage
-                                               ? kx_Extensions::Localized(kx_GameTexts::DeathByFall, 20)
-                                               : kx_Extensions::Localized(kx_GameTexts::CommittedSuicide, 19),
-                                           kx_Vantor::LocalPlayer::Team);
         if (data && data->DropGunOnDeath && hub)
             if (kx_GunManager* guns = hub->gunManager.get()) {
                 kx_PlayerNetwork* sync = hub->playerNetwork.get();
                 engine::Transform* holder = sync ? sync->NetGunsRoot() : nullptr;
                 guns->ThrowCurrent(true, (holder ? holder->position() : transform()->position()) + transform()->forward());
             }
-        if (botKill)
-            kx_KillFeedBase::SendKillLine(killer, gameObject()->name(), kx_Vantor::LocalPlayer::Team, gunID, headShot);
         Invoke("DestroyEntity", 0.3f);
     } else {
-        if (lastDamageGiverActor == localName) AddKill(headShot, weaponName, gunID);
+        if (death.byLocalPlayer) {
+            LocalKillCredit credit;
+            credit.victim = credit.lineVictim = death.victim;
+            credit.killMethod = death.weaponName;
+            credit.gunID = gunID;
+            credit.headShot = headShot;
+            CreditLocalKill(credit);
+        }
         if (data && data->showDeathIcons && !isOneTeamMode() &&
             thisPlayerTeam == kx_Extensions::GetPlayerTeam(kx_RoomNetwork::LocalPlayer()))
             if (kx_ObjectPoolingBase* pool = kx_ObjectPoolingBase::Instance())
@@ -408,24 +393,9 @@ void kx_PlayerHealthManager::Die(const std::string& killer, bool headShot, Damag
         auto record = std::make_shared<VantorPlayer>(View(), true, false);
         kx_EventHandler::DispatchRemotePlayerDeath(record);
     }
-    // A bot's kill is credited by the master client, which drives the bots and
-    // alone sends their statistics; it sees every player's death.
-    if (cause == DamageCause::Bot && kx_RoomNetwork::IsMasterClient())
-        if (kx_AIMananger* bots = kx_AIMananger::Instance()) bots->SetBotKill(killer);
-    if (mine)
-        if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->UIOnDeath();
-}
-
-void kx_PlayerHealthManager::AddKill(bool headShot, const std::string& weaponName, int gunID) {
-    LocalKillCredit credit;
-    credit.victim = credit.lineVictim = gameObject()->name();
-    credit.killMethod = weaponName;
-    credit.gunID = gunID;
-    credit.headShot = headShot;
-    CreditLocalKill(credit);
-    if (kx_GameManager* gm = kx_GameManager::Instance()) gm->OnLocalPlayerKill();
-    if (GetGameMode() == GameMode::GR)
-        if (kx_GunRace* race = kx_GunRace::Instance()) race->GetNextGun();
+    // The kill feed, kill camera, kill-streak counter, modes, bot manager, game manager and HUD hub
+    // answer in the order of their keys (kx_ListenerOrder).
+    kx_EventHandler::onPlayerDied.Raise(death);
 }
 
 // ---- healing, falls, suicide -------------------------------------------------------------------
@@ -504,40 +474,13 @@ void kx_PlayerHealthManager::DoAdrenalineShot(float clipDuration) {
         self->currentHealth += data ? data->adrenalineShotHealth : 0;
         if (engine::net::NetworkView* view = self->View())
             view->RPC("PickUpHealth", engine::net::RpcTarget::All, self->currentHealth);
-        if (kx_KillStreakHandler* streaks = kx_KillStreakHandler::Instance()) streaks->totalAdrenalineShot += 1;
+        kx_EventHandler::onLocalAdrenalineShot.Raise();
         self->DrawHUD();
     };
     StartCoroutine(heal(this, clipDuration), "AdrenalineShot");
 }
 
-void kx_PlayerHealthManager::DoRepetingDamage(const std::shared_ptr<RepetingDamageInfo>& info) {
-    repetingDamageInfo = info;
-    CancelInvoke("MakeDamageRepeting");
-    if (!info) return;
-    MakeDamageRepeting();
-    if (repetingDamageInfo) InvokeRepeating("MakeDamageRepeting", info->Rate, info->Rate);
-}
-
-void kx_PlayerHealthManager::MakeDamageRepeting() {
-    if (!repetingDamageInfo) {
-        CancelRepetingDamage();
-        return;
-    }
-    DamageData record;
-    if (repetingDamageInfo->DamageData) {
-        record = *repetingDamageInfo->DamageData;
-    } else {
-        record.Cause = DamageCause::Map;
-        record.Direction = engine::Vector3{};
-    }
-    record.Damage = repetingDamageInfo->Damage;
-    GetDamage(record);
-}
-
-void kx_PlayerHealthManager::CancelRepetingDamage() {
-    CancelInvoke("MakeDamageRepeting");
-    repetingDamageInfo.reset();
-}
+void kx_PlayerHealthManager::TakeRepetingDamage(DamageData& record) { GetDamage(record); }
 
 void kx_PlayerHealthManager::DestroyEntity() { kx_RoomNetwork::Destroy(gameObject()); }
 
@@ -568,34 +511,14 @@ void kx_PlayerHealthManager::OnUpdate() {
 
 void kx_PlayerHealthManager::DrawHUD() {
     if (!isMine()) return;
-    kx_UIReferences* hud = kx_UIReferences::Instance();
-    kx_PlayerUIBank* bank = hud ? hud->PlayerUI() : nullptr;
-    if (!bank) return;
     const float f = maxHealth > 0 ? static_cast<float>(std::max(currentHealth, 0)) / static_cast<float>(maxHealth) : 0;
     CurColor = HealthColorGradient.Evaluate(f);
-    if (auto* text = bank->HealthText.get()) text->SetText(std::to_string(currentHealth));
-    if (auto* bar = bank->HealthBar.get()) {
-        bar->SetFillAmount(f);
-        bar->SetColor(CurColor);
-    }
-    if (auto* bar = bank->ShieldBar.get())
-        bar->SetFillAmount(maxShieldHealth > 0 ? static_cast<float>(std::max(ShieldHealth, 0)) /
-                                                     static_cast<float>(maxShieldHealth)
-                                               : 0);
+    kx_EventHandler::onLocalPlayerHealthChanged.Raise(currentHealth, maxHealth, ShieldHealth, maxShieldHealth, CurColor);
 }
 
 void kx_PlayerHealthManager::UpdateDamageOverlay() {
-    kx_UIReferences* hud = kx_UIReferences::Instance();
-    kx_PlayerUIBank* bank = hud ? hud->PlayerUI() : nullptr;
-    engine::ui::CanvasGroup* overlay = bank ? bank->DamageAlpha.get() : nullptr;
-    if (damageAlphaValue > 0) {
-        if (overlay)
-            overlay->alpha += (damageAlphaValue - overlay->alpha) *
-                              engine::Mathf::Clamp01(engine::Time::deltaTime() * 6);
-        damageAlphaValue -= engine::Time::deltaTime();
-    } else if (overlay) {
-        overlay->alpha = 0;
-    }
+    kx_EventHandler::onLocalDamageOverlay.Raise(std::max(damageAlphaValue, 0.0f));
+    if (damageAlphaValue > 0) damageAlphaValue -= engine::Time::deltaTime();
 }
 
 }  // namespace Vantor

@@ -15,7 +15,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/net/Callbacks.h"
 #include "player/camera/ShakerPresent.h"
-#include "player/health/DamageCause.h"
+#include "foundation/types/DamageCause.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 
 namespace engine {
@@ -26,7 +26,6 @@ namespace Vantor {
 
 class kx_PlayerNetwork;
 class kx_PlayerReferences;
-class kx_GunManager;
 
 class kx_PlayerHealthManager : public kx_PlayerHealthManagerBase, public engine::net::IInRoomCallbacks {
     KX_BEHAVIOUR(kx_PlayerHealthManager)
@@ -48,7 +47,6 @@ public:
     std::string lastDamageGiverActor;
     float TimeToRegenerate = 4;
     int protecTime = 0;
-    std::shared_ptr<RepetingDamageInfo> repetingDamageInfo;
     float damageAlphaValue = 0;
     Team thisPlayerTeam = Team::None;
     bool showIndicator = true;
@@ -77,8 +75,6 @@ public:
     void SetHealth(int amount, bool replace) override;
     void SetArmor(int amount, bool replace) override;
     void DoAdrenalineShot(float clipDuration) override;
-    void DoRepetingDamage(const std::shared_ptr<RepetingDamageInfo>& info) override;
-    void CancelRepetingDamage() override;
     void DestroyEntity() override;
 
     // The hit on the attacker's machine: counted, then sent to everyone.
@@ -93,7 +89,7 @@ private:
     bool OwnerSent(const engine::net::MessageInfo& info) const;
     void RegisterCalls();
     void OnProtectCount();
-    void MakeDamageRepeting();
+    void TakeRepetingDamage(DamageData& record) override;
     void Subscribe();
     void Unsubscribe();
 
@@ -104,7 +100,6 @@ private:
     void PickUpShield(int amount);
     void Die(const std::string& killer, bool headShot, DamageCause cause, int gunID, const engine::Vector3& hitPosition,
              const engine::net::PlayerPtr& sender);
-    void AddKill(bool headShot, const std::string& weaponName, int gunID);
     // currentHealth starts at `health` once, before the first call or start
     // that touches it (buffered calls can arrive before the start).
     void EnsureHealth();

@@ -1,11 +1,11 @@
 #include "player/input/kx_Input.h"
 
+#include "foundation/events/kx_HudEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/GraphicRaycaster.h"
-#include "match/hud/kx_UIReferences.h"
 #include "platform/core/Templates.h"
 #include "player/input/kx_GamePadPointer.h"
 #include "player/input/kx_GamePadPointerModule.h"
@@ -82,8 +82,8 @@ void kx_Input::CheckGamePadRequired() {
             if (auto* module = go->GetComponent<InputManager::kx_GamePadPointerModule>()) module->CheckCanvas();
     if (!InputManager::kx_GamePadPointer::Instance()) {
         engine::Transform* parent = nullptr;
-        if (kx_UIReferences* hub = kx_UIReferences::Instance(); hub && hub->transform()->childCount() > 1)
-            parent = hub->transform()->GetChild(1);
+        if (engine::Transform* hud = kx_HudEvents::askPointerParent.Raise())
+            parent = hud;
         else if (auto* raycaster = engine::FindObjectOfType<engine::ui::GraphicRaycaster>())
             parent = raycaster->transform();
         if (engine::GameObject* pointer = engine::Templates::Instantiate(data->GamePadPointerTemplate, parent, false))

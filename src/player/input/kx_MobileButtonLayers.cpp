@@ -1,5 +1,6 @@
 #include "player/input/kx_MobileButtonLayers.h"
 
+#include "foundation/config/ModeRules.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
@@ -75,7 +76,7 @@ void kx_MobileButtonLayers::OnDisable() {
 void kx_MobileButtonLayers::OnSettingsChange() {
     if (const kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance(); spectator && spectator->isActive())
         return;
-    if (GetGameModeUpdated() == GameMode::Tutorial) return;
+    if (RulesOf(GetGameModeUpdated()).guidedControls) return;
     const kx_RuntimeSettingsProfile* profile = kx_Vantor::Settings();
     if (!profile) return;
     const std::pair<const ObjectRef*, const char*> icons[] = {

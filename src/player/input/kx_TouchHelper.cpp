@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/config/ModeRules.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/localization/kx_GameTexts.h"
@@ -149,7 +150,7 @@ void kx_TouchHelper::OnLocalSpawn() {
             firstPerson = text && *text == kx_GameTexts::FPP;
             engine::net::RoomInfo info;
             info.customProperties = room->customProperties();
-            tutorial = kx_Extensions::GetGameMode(info) == GameMode::Tutorial;
+            tutorial = RulesOf(kx_Extensions::GetGameMode(info)).guidedControls;
         }
         const kx_RuntimeSettingsProfile* settings = kx_Vantor::Settings();
         const bool inspection = settings && settings->GetBool("Enable Weapon Inspection", false);

@@ -1,5 +1,6 @@
 #include "player/input/kx_WeaponMobileSwitcher.h"
 
+#include "match/hud/HudIcons.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"
@@ -17,9 +18,7 @@ namespace {
 // The flat icon of a weapon, as a sprite named like the icon.
 std::shared_ptr<engine::Sprite> FlatIcon(const kx_GameData* data, const kx_Gun* gun) {
     if (!data || !gun) return nullptr;
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->SetName(data->GetWeapon(gun->GunID).GunFlatIcon);
-    return sprite;
+    return HudIcons::Named(data->GetWeapon(gun->GunID).GunFlatIcon);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "player/jetpack/zt_JetpackPickupPointsManager.h"
 
 #include "accounts/backend/kx_DataBase.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"
 #include "platform/core/GameObject.h"
@@ -217,7 +218,7 @@ void zt_JetpackPickupPointsManager::OnPickUpJetpack(Team group) {
         buttons->EnableJetpackIcon(true);
     if (engine::net::NetworkView* view = networkView())
         view->RPC("OnPickUpJetpackNetwork", RpcTarget::OthersBuffered,
-                  static_cast<std::int32_t>(kx_GameManager::LocalPlayerViewID));
+                  static_cast<std::int32_t>(kx_Vantor::LocalPlayer::ViewID()));
 }
 
 void zt_JetpackPickupPointsManager::OnPickUpJetpackNetwork(int viewID) {

@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_NetworkGun.h"
 #include "weapons/guns/kx_RecoilBase.h"
@@ -73,7 +74,7 @@ void kx_GrenadeLauncher::Shoot() {
             payload.Set("rotation", rotation);
             sync->SyncCustomProjectile(payload);
         }
-    kx_EventHandler::DispatchLocalPlayerFire(gun->GunID);
+    RaiseLocalShot(*gun, gun->GunID);
 }
 
 void kx_GrenadeLauncher::TPFire(kx_NetworkGun* tpWeapon, const engine::net::NetHashtable& data) {

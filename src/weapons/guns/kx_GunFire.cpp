@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
@@ -21,6 +22,7 @@
 #include "player/input/kx_TouchHelper.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_AutoWeaponFire.h"
 #include "weapons/guns/kx_CustomGunBase.h"
 #include "weapons/guns/kx_Gun.h"
@@ -297,7 +299,7 @@ void kx_Gun::RebuildBulletSettings() {
     BulletSettings.WeaponID = GunID;
     BulletSettings.DropFactor = bulletDropFactor;
     BulletSettings.Range = static_cast<float>(Range());
-    BulletSettings.ActorViewID = kx_GameManager::LocalPlayerViewID;
+    BulletSettings.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
     if (kx_GameManager* gm = kx_GameManager::Instance()) BulletSettings.VantorActor = gm->LocalActor;
 }
 
@@ -317,7 +319,7 @@ void kx_Gun::FireOneShot() {
         if (auto* sync = hub->playerNetwork.get())
             sync->ReplicateFire(type, spawn.ProjectedHitPoint, BulletSettings.Inaccuracity);
     if (type != GunType::Grenade) PlayClip(FireSound, engine::Random::Range(1.0f, 1.5f));
-    kx_EventHandler::DispatchLocalPlayerFire(GunID);
+    RaiseLocalShot(*this, GunID);
     if (bulletsLeft() <= 0) Reload(0.2f);
 }
 

@@ -17,11 +17,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_Input.h"
 #include "player/input/kx_TouchHelper.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/loadouts/kx_ClassManager.h"
 #include "weapons/loadouts/kx_WeaponSlotRuler.h"
@@ -58,10 +60,17 @@ void kx_GunManager::Awake() {
         if (kx_GunRace* race = kx_GunRace::Instance()) {
             GunRace = race;
             isGunRace = true;
-        } else {
-            engine::Debug::Log(
-                "Gun Race is not integrated in this map, just go to Vantor -> Addons -> Gun Race -> Integrate, with "
-                "the map scene open).");
+        } else if (GetGameMode() == GameMode::GR) {
+            // The room plays the gun race on a map without its objects: said once per map scene,
+            // not at every spawn, and never when the room plays another mode.
+            thread_local std::string toldFor;
+            const std::string scene = engine::SceneManager::GetActiveScene().name();
+            if (toldFor != scene) {
+                toldFor = scene;
+                engine::Debug::LogWarning(
+                    "Gun Race is not integrated in this map, just go to Vantor -> Addons -> Gun Race -> Integrate, with "
+                    "the map scene open).");
+            }
         }
     }
     SetUpLoadout();
@@ -92,7 +101,7 @@ void kx_GunManager::Start() {
     }
     if (kx_Gun* gun = SlotGun(currentWeaponIndex)) {
         TakeWeapon(gun, false);
-        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+        RaiseWeaponChanged(*this, gun->GunID);
     }
     kx_GameManager* gm = kx_GameManager::Instance();
     if (gm && gm->GameMatchState == MatchState::Waiting && !gm->IsLocalPlaying) BlockAllWeapons();
@@ -195,7 +204,7 @@ engine::Routine kx_GunManager::ChangeRoutine(int fromSlot, int toSlot, engine::R
     changing_ = false;
     if (kx_Gun* gun = next.get()) {
         TakeWeapon(gun, true);
-        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+        RaiseWeaponChanged(*this, gun->GunID);
     } else {
         CanSwich = true;
     }
@@ -246,7 +255,7 @@ void kx_GunManager::ChangeToInstant(int index) {
     if (!gun) return;
     if (kx_Gun* inHand = SlotGun(currentWeaponIndex)) inHand->gameObject()->SetActive(false);
     gun->gameObject()->SetActive(true);
-    kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+    RaiseWeaponChanged(*this, gun->GunID);
     AddWeaponToSlot(currentWeaponIndex, gun, true);
 }
 
@@ -289,7 +298,7 @@ void kx_GunManager::UnEquipEverything() {
         crosshair->Show(false);
         crosshair->Block = true;
     }
-    kx_EventHandler::ChangeWeaponEvent(-1);
+    RaiseWeaponChanged(*this, -1);
     if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->ClearSlots(kx_WeaponLoadoutUIBase::LoadoutFlags::None);
 }
 
@@ -488,7 +497,7 @@ engine::Routine kx_GunManager::PickUpRoutine(engine::Ref<kx_Gun> current, engine
     if (kx_Gun* gun = next.get()) {
         TakeWeapon(gun, true);
         DropGun(replaced.get());
-        kx_EventHandler::ChangeWeaponEvent(gun->GunID);
+        RaiseWeaponChanged(*this, gun->GunID);
     }
     CanSwich = true;
 }
@@ -567,7 +576,7 @@ void kx_GunManager::OnReturnCurrentWeapon() {
     CurrentGun = gun;
     CanSwich = true;
     isFastFire = false;
-    kx_EventHandler::ChangeWeaponEvent(gun ? gun->GunID : -1);
+    RaiseWeaponChanged(*this, gun ? gun->GunID : -1);
 }
 
 engine::AudioSource* kx_GunManager::GetFireAudioSource() {

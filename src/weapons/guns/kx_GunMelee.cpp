@@ -2,6 +2,7 @@
 // a gun for a moment.
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
 #include "match/flow/kx_GameManager.h"
@@ -19,6 +20,7 @@
 #include "player/health/IVantorDamageable.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/sync/kx_PlayerNetwork.h"
+#include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_RecoilBase.h"
@@ -117,7 +119,7 @@ void kx_Gun::FireOneProjectile(const Vector3& angularVelocity) {
         if (auto* projectile = copy->GetComponent<kx_ProjectileBase>()) projectile->InitProjectile(BulletSettings);
     }
     grenadeFired = false;
-    kx_EventHandler::DispatchLocalPlayerFire(GunID);
+    RaiseLocalShot(*this, GunID);
 }
 
 engine::Routine kx_Gun::FastGrenadeFire(std::function<void()> callBack) {
@@ -167,7 +169,7 @@ float kx_Gun::KnifeFire(bool quickFire) {
             damage.Cause = DamageCause::Player;
             damage.Direction = transform()->position();
             damage.GunID = GunID;
-            damage.ActorViewID = kx_GameManager::LocalPlayerViewID;
+            damage.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
             damage.From = kx_RoomNetwork::NickName();
             engine::GameObject* target = strike.transform() ? strike.transform()->gameObject() : nullptr;
             if (target && target->CompareTag("BodyPart")) {
@@ -188,7 +190,7 @@ float kx_Gun::KnifeFire(bool quickFire) {
         OnFireCommons();
         if (auto* crosshair = kx_CrosshairBase::Instance()) crosshair->OnFire();
         isFiring = false;
-        kx_EventHandler::DispatchLocalPlayerFire(GunID);
+        RaiseLocalShot(*this, GunID);
         if (nextFireTime <= before) break;  // a zero fire rate strikes once
     }
     return result;

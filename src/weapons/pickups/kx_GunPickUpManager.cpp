@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/config/kx_GameData.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_RoomNetwork.h"
@@ -38,8 +39,8 @@ void Ignore(const std::string& why) { engine::Debug::LogWarning(kBadMessage + wh
 
 void kx_GunPickUpManager::OnEnable() {
     engine::Ref<kx_GunPickUpManager> self(this);
-    callback_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::GunPickup, this, [self](const NetHashtable& data) {
-        if (kx_GunPickUpManager* manager = self.get()) manager->OnNetworkCall(data);
+    callback_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::GunPickup, this, [self](const NetHashtable& data, std::int32_t sender) {
+        if (kx_GunPickUpManager* manager = self.get()) manager->OnNetworkCall(data, sender);
     });
 }
 
@@ -71,21 +72,21 @@ void kx_GunPickUpManager::ThrowGun(const ThrowData& throwData) {
     data.Set("type", std::int32_t{1});
     data.Set("name", kx_RoomNetwork::NickName() + std::to_string(engine::Random::Range(0, 9999)));
     data.Set("gunID", throwData.GunID);
-    data.Set("info", NetArray::Of(std::vector<std::int32_t>{spare, bullets, kx_GameManager::LocalPlayerViewID}));
+    data.Set("info", NetArray::Of(std::vector<std::int32_t>{spare, bullets, kx_Vantor::LocalPlayer::ViewID()}));
     data.Set("destroy", throwData.AutoDestroy);
     data.Set("origin", throwData.Origin);
     data.Set("dir", throwData.Direction);
     network->SendDataOverNetwork(EventCodes::GunPickup, data);
 }
 
-void kx_GunPickUpManager::OnNetworkCall(const NetHashtable& data) {
+void kx_GunPickUpManager::OnNetworkCall(const NetHashtable& data, std::int32_t sender) {
     const std::int32_t* type = Field<std::int32_t>(data, "type");
     if (!type) return Ignore("no whole-number \"type\".");
-    if (*type == 0) NetworkPickUp(data);
-    else if (*type == 1) NetworkThrow(data);
+    if (*type == 0) NetworkPickUp(data, sender);
+    else if (*type == 1) NetworkThrow(data, sender);
 }
 
-void kx_GunPickUpManager::NetworkPickUp(const NetHashtable& data) {
+void kx_GunPickUpManager::NetworkPickUp(const NetHashtable& data, std::int32_t sender) {
     const std::string* name = Field<std::string>(data, "name");
     const std::int32_t* gunID = Field<std::int32_t>(data, "gunID");
     const std::int32_t* bullets = Field<std::int32_t>(data, "bullets");
@@ -94,7 +95,6 @@ void kx_GunPickUpManager::NetworkPickUp(const NetHashtable& data) {
     if (!name || !gunID || !bullets || !clips || !actorID)
         return Ignore("a pick-up needs \"name\" (text) and \"gunID\", \"bullets\", \"clips\", \"actorID\" (whole numbers).");
     // Only its sender can collect: a message naming another player's actor is forged.
-    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
     if (*actorID != sender) return Ignore("\"actorID\" " + std::to_string(*actorID) + " is not its sender " + std::to_string(sender) + ".");
     // A pickup already collected in this frame is inactive until its removal at the frame's end.
     engine::GameObject* item = nullptr;
@@ -117,7 +117,7 @@ void kx_GunPickUpManager::NetworkPickUp(const NetHashtable& data) {
     engine::Destroy(item);
 }
 
-void kx_GunPickUpManager::NetworkThrow(const NetHashtable& data) {
+void kx_GunPickUpManager::NetworkThrow(const NetHashtable& data, std::int32_t sender) {
     const std::string* name = Field<std::string>(data, "name");
     const std::int32_t* gunID = Field<std::int32_t>(data, "gunID");
     const NetArray* info = Field<NetArray>(data, "info");
@@ -143,7 +143,6 @@ void kx_GunPickUpManager::NetworkThrow(const NetHashtable& data) {
     // A drop is its thrower's: a message naming another player's view is forged.
     if (!thrower) return;
     engine::net::NetworkView* view = GetNetworkView(thrower);
-    const std::int32_t sender = kx_RoomNetwork::CurrentEventSender();
     if (!view || !view->owner() || view->owner()->actorNumber() != sender)
         return Ignore("the thrower's view " + std::to_string(viewID) + " is not its sender's.");
 

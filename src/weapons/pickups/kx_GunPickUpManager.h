@@ -19,11 +19,11 @@ public:
     void ThrowGun(const ThrowData& throwData) override;
     void SendPickUp(const PickUpData& pickUpData) override;
     // Event 113 as it arrives; malformed messages are logged and ignored.
-    void OnNetworkCall(const engine::net::NetHashtable& data);
+    void OnNetworkCall(const engine::net::NetHashtable& data, std::int32_t sender);
 
 private:
-    void NetworkPickUp(const engine::net::NetHashtable& data);
-    void NetworkThrow(const engine::net::NetHashtable& data);
+    void NetworkPickUp(const engine::net::NetHashtable& data, std::int32_t sender);
+    void NetworkThrow(const engine::net::NetHashtable& data, std::int32_t sender);
     std::uint64_t callback_ = 0;
 };
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../match/MatchScenario.h"
+#include "support/MatchScenario.h"
 #include "accounts/lobby/kx_Lobby.h"
 #include "accounts/lobby/kx_LobbyRoomCreator.h"
 #include "accounts/lobby/kx_LobbyRoomCreatorUI.h"

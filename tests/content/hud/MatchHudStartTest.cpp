@@ -30,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UITestDriver.h"
 #include "player/input/layout/kx_ModifiableLayout.h"
+#include "support/OfflineMatchFixture.h"
 
 using namespace Vantor;
 using namespace engine;
@@ -42,24 +43,12 @@ std::string PathOf(const GameObject* go) {
     return path;
 }
 
-class MatchHudStart : public ::testing::Test {
+class MatchHudStart : public vantor_test::OfflineMatchFixture {
 protected:
+    MatchHudStart() : OfflineMatchFixture(3) {}
     void SetUp() override {
-        profile = std::filesystem::temp_directory_path() / ("vantor-hud-start-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(profile);
-        Application::SetProfileDirectory(profile.string());
-        PlayerPrefs::SetDirectory(profile.string());
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        content::RegisterScenes();
-        kx_GameData::RuntimeInitialize();
+        OfflineMatchFixture::SetUp();
         Screen::SetResolution(1280, 720, true);
-    }
-    void TearDown() override {
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        std::filesystem::remove_all(profile);
-    }
-    void Run(float seconds) {
-        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5f); ++f) client.Tick(1.0f / 60.0f);
     }
     // Whether any part of the scoreboard (its window, a team table) is on screen.
     static bool ScoreboardShown() {
@@ -68,20 +57,13 @@ protected:
         return false;
     }
 
-    void StartMatch() {
-        std::string error;
-        const auto scene = zt_OfflineModeManager::PrepareOfflineMatch(GameMode::TDM, 60, error);
-        ASSERT_TRUE(scene) << error;
-        ASSERT_TRUE(SceneManager::LoadScene(*scene));
-    }
+    void StartMatch() { ASSERT_TRUE(StartOfflineMatch(GameMode::TDM, 60)); }
     static bool Playing() {
         const kx_GameManager* manager = kx_GameManager::Instance();
         return manager && manager->LocalPlayer;
     }
 
-    Engine client{EngineOptions{3, "", false}};
     ui::UITestDriver driver{client, 1.0f / 60.0f};
-    std::filesystem::path profile;
 };
 
 TEST_F(MatchHudStart, NoPauseMenuOrScoreboardDuringPlayUntilPaused) {

@@ -16,7 +16,7 @@
 #include "platform/ui/EventData.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "content/hud/RoomFlowDisplays.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

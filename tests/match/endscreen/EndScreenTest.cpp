@@ -23,7 +23,7 @@
 #include "progression/achievements/zt_GooglePlayAchievement.h"
 #include "progression/missions/MissionsData.h"
 #include "progression/quests/zt_InGameQuestData.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using namespace Vantor::Addon::GameResumePro;

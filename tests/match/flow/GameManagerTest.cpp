@@ -9,7 +9,7 @@
 #include "match/hud/kx_UIReferences.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/net/NetworkView.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;
@@ -220,3 +220,34 @@ TEST_F(GameManagerTest, RespawnFadesThenSpawns) {
 }
 
 }  // namespace
+
+// One local view id per client: none (-1, so a damage record's default actor 0 is nobody's) until
+// the local player spawns, then the spawned player's view, on each client its own.
+TEST_F(GameManagerTest, TheLocalViewIdIsNoneUntilTheSpawnThenThePlayersOwn) {
+    Start(2, Quiet);
+    Host(Room());
+    Join(1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Get<int>(i, [] { return kx_Vantor::LocalPlayer::ViewID(); }), -1) << "client " << i;
+        EXPECT_FALSE(Get<bool>(i, [] { return kx_Vantor::Utility::IsLocalPlayer(0); })) << "client " << i;
+    }
+    SetTeam(0, Team::Team1);
+    SetTeam(1, Team::Team2);
+    Do(0, [] { GM()->SpawnPlayer(Team::Team1); });
+    Do(1, [] { GM()->SpawnPlayer(Team::Team2); });
+    Seconds(0.5f);
+    std::vector<int> views;
+    for (int i = 0; i < 2; ++i) {
+        const int own = Get<int>(i, [] {
+            engine::GameObject* player = GM()->LocalPlayer.get();
+            auto* view = player ? player->GetComponent<engine::net::NetworkView>() : nullptr;
+            return view ? view->viewId() : -2;
+        });
+        EXPECT_GT(own, 0) << "client " << i;
+        EXPECT_EQ(Get<int>(i, [] { return kx_Vantor::LocalPlayer::ViewID(); }), own) << "client " << i;
+        views.push_back(own);
+    }
+    EXPECT_NE(views[0], views[1]);
+    EXPECT_FALSE(Get<bool>(0, [&] { return kx_Vantor::Utility::IsLocalPlayer(views[1]); })) << "the other's view";
+    EXPECT_TRUE(Get<bool>(1, [&] { return kx_Vantor::Utility::IsLocalPlayer(views[1]); }));
+}

@@ -11,7 +11,7 @@
 #include "match/flow/kx_MatchTimeManager.h"
 #include "match/hud/kx_UIReferences.h"
 #include "platform/ui/Text.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;
@@ -95,7 +95,7 @@ TEST_F(MatchTimerTest, TheCountdownCountsFromTheMasterToEveryClient) {
     Join(2);
     for (int i = 0; i < 3; ++i)
         Do(i, [&, i] {
-            kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&, i](const NetHashtable& d) {
+            kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&, i](const NetHashtable& d, std::int32_t) {
                 counts[static_cast<std::size_t>(i)].push_back(d.ValueOr<std::int32_t>("c", -1));
                 when[static_cast<std::size_t>(i)].push_back(engine::Time::time());
             });

@@ -25,6 +25,7 @@
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/input/kx_TouchHelper.h"
 #include "player/kx_PlayerReferences.h"
+#include "support/OfflineMatchFixture.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/loadouts/kx_ClassManager.h"
@@ -40,36 +41,13 @@ using namespace engine;
 
 namespace {
 
-class OfflineMatchTest : public ::testing::Test {
+class OfflineMatchTest : public vantor_test::OfflineMatchFixture {
 protected:
+    OfflineMatchTest() : OfflineMatchFixture(3) {}
     void SetUp() override {
-        profile = std::filesystem::temp_directory_path() / ("vantor-offline-match-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(profile);
-        Application::SetProfileDirectory(profile.string());
-        PlayerPrefs::SetDirectory(profile.string());
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        client.log().AddSink([this](const LogEntry& e) { lines.push_back(e.message); });
-        content::RegisterScenes();
-        kx_GameData::RuntimeInitialize();
+        OfflineMatchFixture::SetUp();
         Screen::SetResolution(1920, 1080, true);
     }
-    void TearDown() override {
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        std::filesystem::remove_all(profile);
-    }
-    void Run(float seconds) {
-        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5f); ++f) client.Tick(1.0f / 60.0f);
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
-    }
-
-    Engine client{EngineOptions{3, "", false}};
-    std::filesystem::path profile;
-    std::vector<std::string> lines;
 };
 
 TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
@@ -78,7 +56,7 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
     ASSERT_TRUE(scene) << error;
     EXPECT_EQ(*scene, "Depot");
     std::vector<int> counts;
-    kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&](const net::NetHashtable& d) {
+    kx_RoomNetwork::AddNetworkCallback(EventCodes::StartCountdown, nullptr, [&](const net::NetHashtable& d, std::int32_t) {
         counts.push_back(d.ValueOr<std::int32_t>("c", -1));
     });
     ASSERT_TRUE(SceneManager::LoadScene(*scene));

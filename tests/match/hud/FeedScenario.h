@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../player/PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "content/hud/HudTemplate.h"
 #include "match/hud/killfeed/kx_KillFeedUI.h"
 

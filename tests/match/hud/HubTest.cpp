@@ -17,7 +17,7 @@
 #include "match/hud/kx_UIReferences.h"
 #include "match/room/kx_RoomSettings.h"
 #include "platform/scene/SceneManager.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

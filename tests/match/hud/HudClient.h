@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "content/hud/FeedDisplays.h"
 #include "foundation/update/kx_UpdateManager.h"
 #include "platform/assets/AssetService.h"

@@ -1,7 +1,7 @@
 // Name plates between the clients of one room: each copy's plate reads its
 // owner's name, team mates' plates draw and enemies' do not.
 
-#include "../../player/PlayerScenario.h"
+#include "support/PlayerScenario.h"
 
 #include "match/flow/kx_GameManager.h"
 #include "match/hud/nameplates/kx_NamePlateDrawer.h"

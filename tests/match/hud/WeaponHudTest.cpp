@@ -2,7 +2,7 @@
 // ammunition warning, the equipped-weapon panel, the loadout bar, the scope
 // overlay driven by the sniper's aim, and the pickup prompt.
 
-#include "../../weapons/WeaponsWorld.h"
+#include "support/WeaponsWorld.h"
 
 #include "foundation/localization/kx_GameTexts.h"
 #include "match/flow/kx_GameManager.h"

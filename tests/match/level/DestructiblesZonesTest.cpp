@@ -2,6 +2,7 @@
 // p1 in Team2), and the force field's modes.
 
 #include "LevelScenario.h"
+#include "foundation/config/kx_Vantor.h"
 #include "match/hud/kx_CrosshairBase.h"
 #include "match/hud/kx_PlayerUIBank.h"
 #include "match/hud/kx_UIReferences.h"
@@ -12,7 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 #include "player/health/DamageData.h"
-#include "../../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 
 using namespace Vantor;
 using engine::Vector3;
@@ -56,7 +57,7 @@ protected:
             DamageData record;
             record.Damage = damage;
             record.Cause = DamageCause::Player;
-            record.ActorViewID = own ? kx_GameManager::LocalPlayerViewID : 999;
+            record.ActorViewID = own ? kx_Vantor::LocalPlayer::ViewID() : 999;
             Barrel(name)->ReceiveDamage(record);
         });
     }

@@ -17,7 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 #include "player/controller/kx_FirstPersonController.h"
-#include "../../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 
 using namespace Vantor;
 using engine::Vector3;
@@ -164,7 +164,7 @@ TEST_F(NewcomerDoors, ANewcomerGetsEveryDoorAtOnceAndSilently) {
     auto received = std::make_shared<std::vector<std::string>>();
     ASSERT_NO_FATAL_FAILURE(JoinRoom(2, [received] {
         BuildDoors();
-        kx_RoomNetwork::AddNetworkCallback(EventCodes::Doors, nullptr, [received](const NetHashtable& data) {
+        kx_RoomNetwork::AddNetworkCallback(EventCodes::Doors, nullptr, [received](const NetHashtable& data, std::int32_t) {
             received->push_back(data.ValueOr<std::string>("data", "<none>"));
         });
     }));

@@ -14,7 +14,7 @@
 #include "player/health/kx_PlayerHealthManagerBase.h"
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 namespace leveltest {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "LevelScenario.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/hud/kx_MiniMapItem.h"
 #include "match/hud/minimap/kx_MiniMap.h"
@@ -34,13 +35,13 @@ protected:
         auto count = std::make_shared<int>(0);
         Do(i, [count] {
             kx_RoomNetwork::AddNetworkCallback(kx_SimplePing::NETWORK_EVENT_CODE, nullptr,
-                                               [count](const engine::net::NetHashtable&) { ++*count; });
+                                               [count](const engine::net::NetHashtable&, std::int32_t) { ++*count; });
         });
         return count;
     }
     void PingFrom(int i) {
         Do(i, [] {
-            Pings()->SendPing({3, 0, 3}, kx_GameManager::LocalPlayerViewID, kx_Vantor::LocalPlayer::Team, true, false);
+            Pings()->SendPing({3, 0, 3}, kx_Vantor::LocalPlayer::ViewID(), kx_Vantor::LocalPlayer::Team, true, false);
         });
         Steps(10);
     }
@@ -204,7 +205,7 @@ TEST_F(MiniMapPings, IconsArePlacedPinnedAndShownByTeam) {
         enemy->HideItem();
         EXPECT_FALSE(enemy->cacheItem.get()->activeSelf());
 
-        // A point far off the map pins the icon to the border.
+        // A point far off the map pins the icon to the border, the whole icon inside it.
         engine::GameObject* far = engine::GameObject::Create("Far Objective");
         far->transform()->SetPosition(Local()->transform()->position() + Vector3{500, 0, 0});
         auto* item = far->AddComponent<kx_MiniMapItem>();
@@ -216,8 +217,10 @@ TEST_F(MiniMapPings, IconsArePlacedPinnedAndShownByTeam) {
         auto* item = far->GetComponent<kx_MiniMapItem>();
         const engine::Vector2 size = Map()->IconsParent.get()->sizeDelta();
         EXPECT_TRUE(item->isOffScreen);
-        EXPECT_FLOAT_EQ(std::max(std::fabs(item->position.x), std::fabs(item->position.y)),
-                        size.x / 2 - item->BorderOffScreen);
+        const float half = item->GraphicRect.get()->sizeDelta().x / 2;
+        const float reach = std::max(std::fabs(item->position.x), std::fabs(item->position.y)) + half;
+        EXPECT_LE(reach, size.x / 2 - item->BorderOffScreen + 0.01f) << "no part of the icon outside the frame";
+        EXPECT_NEAR(reach, size.x / 2 - item->BorderOffScreen, 2.0f) << "against the frame's edge";
         // Destroyed with its object, its icon goes too.
         engine::GameObject* icon = item->cacheItem.get();
         engine::DestroyImmediate(far);

@@ -7,7 +7,7 @@
 #include "match/room/kx_KickVotationUI.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

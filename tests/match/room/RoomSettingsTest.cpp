@@ -18,7 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/text/Format.h"
 #include "player/input/kx_InputData.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

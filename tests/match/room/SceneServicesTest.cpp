@@ -8,7 +8,7 @@
 #include "foundation/net/kx_RoomNetworkStats.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/scenes/kx_SceneLoader.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

@@ -26,46 +26,25 @@
 #include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/thirdperson/kx_PlayerCameraSwitcher.h"
+#include "support/OfflineMatchFixture.h"
 
 using namespace Vantor;
 using namespace engine;
 
 namespace {
 
-class OfflineSettings : public ::testing::Test {
+class OfflineSettings : public vantor_test::OfflineMatchFixture {
 protected:
+    OfflineSettings() : OfflineMatchFixture(3) {}
     void SetUp() override {
-        profile = std::filesystem::temp_directory_path() / ("vantor-offline-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(profile);
-        Application::SetProfileDirectory(profile.string());
-        PlayerPrefs::SetDirectory(profile.string());
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        client.log().AddSink([this](const LogEntry& e) { lines.push_back(e.message); });
-        content::RegisterScenes();
-        kx_GameData::RuntimeInitialize();
+        OfflineMatchFixture::SetUp();
         Screen::SetResolution(1920, 1080, true);
-    }
-    void TearDown() override {
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        std::filesystem::remove_all(profile);
-    }
-    void Run(float seconds) {
-        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5f); ++f) client.Tick(1.0f / 60.0f);
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
     }
     static void Store(const std::string& name, const std::string& value) {
         PlayerPrefs::SetString(Application::productName() + ".msetting." + name, value);
     }
 
-    Engine client{EngineOptions{3, "", false}};
     ui::UITestDriver driver{client, 1.0f / 60.0f};
-    std::filesystem::path profile;
-    std::vector<std::string> lines;
 };
 
 TEST_F(OfflineSettings, TheStoredProfileIsAppliedAndThePauseMenuOpensTheSettings) {

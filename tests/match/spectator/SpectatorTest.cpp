@@ -16,7 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "player/input/kx_MobileButtonLayers.h"
 #include "player/input/kx_TouchPad.h"
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "../MatchScenario.h"
+#include "support/MatchScenario.h"
 #include "accounts/lobby/kx_Lobby.h"
 #include "accounts/lobby/kx_LobbyRoomCreatorUI.h"
 #include "accounts/lobby/kx_LobbyUI.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../match/MatchScenario.h"
+#include "support/MatchScenario.h"
 #include "content/maps/MapFile.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/VantorPlayer.h"

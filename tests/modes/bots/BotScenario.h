@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../match/MatchScenario.h"
+#include "support/MatchScenario.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_Extensions.h"

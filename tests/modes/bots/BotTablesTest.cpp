@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "modes/bots/kx_BotTableText.h"
 #include "platform/core/Log.h"

@@ -26,7 +26,7 @@ protected:
             kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team);
             ASSERT_TRUE(kx_GameManager::Instance()->SpawnPlayer(team));
         });
-        ASSERT_TRUE(harness->StepUntil([&] { return Get<int>(1, [] { return kx_GameManager::LocalPlayerViewID; }) > 0; }));
+        ASSERT_TRUE(harness->StepUntil([&] { return Get<int>(1, [] { return kx_Vantor::LocalPlayer::ViewID(); }) > 0; }));
         Seconds(0.5f);
     }
     // On client i, the local player's shot of `gunID` reaches the bot's health.
@@ -38,7 +38,7 @@ protected:
             record.VantorActor = std::make_shared<VantorPlayer>();
             record.VantorActor->Name = Net().NickName();
             record.VantorActor->Team = attackerTeam;
-            record.ActorViewID = kx_GameManager::LocalPlayerViewID;
+            record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
             record.Direction = Vector3{0, 1, 0};
             HealthOf(bot)->DoDamage(record);
         });

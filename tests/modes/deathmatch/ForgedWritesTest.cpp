@@ -13,7 +13,7 @@
 #include "player/health/kx_HitBox.h"
 #include "player/health/kx_HitBoxManager.h"
 #include "player/kx_PlayerSettings.h"
-#include "../ModeScenario.h"
+#include "support/ModeScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;
@@ -73,7 +73,7 @@ protected:
             record.Cause = DamageCause::Player;
             record.Actor = Net().LocalPlayer();
             record.VantorActor = kx_GameManager::Instance()->LocalActor;
-            record.ActorViewID = kx_GameManager::LocalPlayerViewID;
+            record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
             head->ReceiveDamage(record);
         });
     }

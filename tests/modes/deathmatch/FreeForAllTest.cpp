@@ -10,7 +10,7 @@
 #include "modes/bots/kx_AIMananger.h"
 #include "modes/deathmatch/kx_FreeForAll.h"
 #include "modes/deathmatch/kx_FreeForAllUI.h"
-#include "../ModeScenario.h"
+#include "support/ModeScenario.h"
 
 using namespace Vantor;
 using Vantor::GameModes::FreeForAll::kx_FreeForAllUI;

@@ -20,36 +20,19 @@
 #include "platform/net/NetworkService.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
-#include "../ModeScenario.h"
+#include "support/ModeScenario.h"
+#include "support/OfflineMatchFixture.h"
 
 using namespace Vantor;
 using namespace engine;
 
 namespace {
 
-class OfflineDeathmatchTest : public ::testing::Test {
+class OfflineDeathmatchTest : public vantor_test::OfflineMatchFixture {
 protected:
-    void SetUp() override {
-        profile = std::filesystem::temp_directory_path() /
-                  ("vantor-offline-modes-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(profile);
-        Application::SetProfileDirectory(profile.string());
-        PlayerPrefs::SetDirectory(profile.string());
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        client.log().AddSink([this](const LogEntry& e) { lines.push_back(e.message); });
-        content::RegisterScenes();
-        kx_GameData::RuntimeInitialize();
-    }
-    void TearDown() override {
-        zt_OfflineModeManager::OfflineModeRoomInfo::Reset();
-        std::filesystem::remove_all(profile);
-    }
+    OfflineDeathmatchTest() : OfflineMatchFixture(5) {}
     void Play(GameMode mode, int seconds) {
-        std::string error;
-        const auto scene = zt_OfflineModeManager::PrepareOfflineMatch(mode, seconds, error);
-        ASSERT_TRUE(scene) << error;
-        ASSERT_TRUE(SceneManager::LoadScene(*scene));
+        ASSERT_TRUE(StartOfflineMatch(mode, seconds));
         Run(5);
         ASSERT_TRUE(kx_RoomNetwork::OfflineMode());
         for (auto* screen : FindObjectsOfType<kx_RoundFinishScreenBase>(true)) DestroyImmediate(screen);
@@ -57,19 +40,6 @@ protected:
         goal = kx_RoomSettings::Instance()->CurrentRoomInfo.goal;
         ASSERT_GT(goal, 0);
     }
-    void Run(float seconds) {
-        for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5f); ++f) client.Tick(1.0f / 60.0f);
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
-    }
-
-    Engine client{EngineOptions{5, "", false}};
-    std::filesystem::path profile;
-    std::vector<std::string> lines;
     modetest::ShownRoundFinish* screen = nullptr;
     int goal = 0;
 };

@@ -8,7 +8,7 @@
 #include "modes/deathmatch/kx_TeamDeathMatch.h"
 #include "modes/deathmatch/kx_TeamDeathMatchUI.h"
 #include "modes/elimination/kx_Elimination.h"
-#include "../ModeScenario.h"
+#include "support/ModeScenario.h"
 
 using namespace Vantor;
 using Vantor::GameModes::FreeForAll::kx_FreeForAllUI;
@@ -38,6 +38,8 @@ TEST_F(TeamDeathMatchTest, OnlyTheRoomsModeClaimsTheMatch) {
     harness->StepFrames(10);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Count(i, "Team Death Match"), 1) << i;
+        EXPECT_EQ(Count(i, "Free For All"), 0) << "only the room's mode names itself";
+        EXPECT_EQ(Count(i, "Gun Race is not integrated"), 0) << "the gun race is not the room's mode";
         EXPECT_EQ(Count(i, "Game Mode: "), 1) << i;
         EXPECT_EQ(Count(i, "A GameMode has been assigned before"), 0) << i;
         EXPECT_EQ(Count(i, "No Game Mode has been assigned yet!"), 0) << i;

@@ -6,7 +6,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "modes/elimination/kx_Elimination.h"
 #include "modes/elimination/kx_EliminationUI.h"
-#include "../ModeScenario.h"
+#include "support/ModeScenario.h"
 
 using namespace Vantor;
 using engine::net::NetHashtable;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "NavFixture.h"
+#include "platform/navigation/detail/Fnv.h"
 #include "platform/core/Log.h"
 
 using namespace engine;
@@ -255,6 +256,48 @@ TEST_F(NavMeshForgeryTest, EveryForgedFieldIsRefusedOnLoad) {
     SavedMesh same(good);
     EXPECT_EQ(same.Signed(), good);
     EXPECT_NE(NavMeshData::Load((dir / "good.navmesh").string()), nullptr);
+}
+
+// Forged fields of the mesh's own header: a grid spanning more tiles along one
+// axis than an int holds and none along the other (so that their product
+// looks small), and room for more tiles than any grid holds (Detour allocates
+// every one when the mesh is made).
+TEST_F(NavMeshForgeryTest, ForgedMeshHeadersAreRefused) {
+    constexpr std::size_t kBoundsMin = 44, kBoundsMax = 56, kOrigin = 68, kTileWidth = 80, kMaxTiles = 88;  // the saved header's fields
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> forge;
+        const char* why;
+    };
+    auto f32 = [](std::vector<unsigned char>& b, std::size_t at) -> float& { return *reinterpret_cast<float*>(b.data() + at); };
+    const Case cases[] = {
+        {"grid too wide for an int",
+         [&](std::vector<unsigned char>& b) {
+             // A tile a micrometre wide over 100 km: 1e11 tiles across.
+             f32(b, kTileWidth) = 1e-6f;
+             f32(b, kOrigin) = f32(b, kBoundsMin);
+             f32(b, kBoundsMax) = f32(b, kBoundsMin) + 1e5f;
+             f32(b, kBoundsMin + 8) = f32(b, kBoundsMax + 8) = f32(b, kOrigin + 8);
+         },
+         "tile grid does not fit"},
+        {"four million tiles",
+         [&](std::vector<unsigned char>& b) {
+             const std::int32_t tiles = 1 << 22;
+             std::memcpy(b.data() + kMaxTiles, &tiles, sizeof tiles);
+         },
+         "tile limits"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes(good.begin(), good.end());
+        c.forge(bytes);
+        nav_detail::Fnv fnv;
+        fnv.Bytes(bytes.data(), bytes.size() - 8);
+        const std::uint64_t sum = fnv.hash();
+        std::memcpy(bytes.data() + bytes.size() - 8, &sum, sizeof sum);
+        LogCapture log;
+        EXPECT_EQ(NavMeshData::FromBytes(bytes, "forged.navmesh"), nullptr) << c.name;
+        EXPECT_EQ(log.Count(c.why), 1) << c.name << ": " << (log.entries().empty() ? "" : log.entries().back().message);
+    }
 }
 
 // The checks refuse no mesh the builder makes: varied scenes (steps, slopes, platforms, rotated

@@ -31,6 +31,13 @@ TEST(Endpoint, ParsesHostAndPortAndRefusesTheRest) {
         {":9000", false, false, "", 0},
         {"a b:1", false, false, "", 0},
         {"host:", false, false, "", 0},
+        {"[::1]:7350", false, true, "::1", 7350},
+        {"[fe80::1%eth0]:7350", false, false, "", 0},
+        {"[::1]", false, true, "::1", kDefaultRoomPort},
+        {"[::1]7350", false, false, "", 0},
+        {"[::1:7350", false, false, "", 0},
+        {"[]:7350", false, false, "", 0},
+        {"::1:7350", false, false, "", 0},
     };
     for (auto& c : cases) {
         auto e = ParseEndpoint(c.text, c.anyPort);
@@ -38,6 +45,7 @@ TEST(Endpoint, ParsesHostAndPortAndRefusesTheRest) {
         if (!e) continue;
         EXPECT_EQ(e->host, c.host);
         EXPECT_EQ(e->port, c.port);
+        EXPECT_EQ(ParseEndpoint(e->ToString(), c.anyPort)->host, c.host) << "written back as " << e->ToString();
     }
 }
 

@@ -117,3 +117,45 @@ TEST_F(NetworkScenario, RoomClosesWhenItsLastPlayerLeaves) {
     ASSERT_TRUE(StepUntil([&] { return Has(0, "disconnected DisconnectByServerLogic"); }));
     EXPECT_EQ(roomd->Wait(), 0);
 }
+
+// Rooms whose last player left inactive (kept for ever, or longer than the
+// empty-room time) beside two playing clients: the server goes on serving
+// them, closes the shorter room at its time and stops within a second of
+// SIGTERM.
+TEST_F(NetworkScenario, RoomsLeftInactiveNeverFreezeTheServer) {
+    Start(4);
+    ConnectAll();
+    InRoom("good", 0, 1);
+    RoomOptions forever;
+    forever.playerTtl = -1;
+    forever.emptyRoomTtl = 500;
+    InRoom("forever", 2, 2, forever);
+    RoomOptions shortly;
+    shortly.playerTtl = 2500;
+    shortly.emptyRoomTtl = 500;
+    InRoom("shortly", 3, 3, shortly);
+    Do(2, [](NetworkService& n) { n.LeaveRoom(); });
+    Do(3, [](NetworkService& n) { n.LeaveRoom(); });
+    const auto left = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - left).count(); };
+    int sent = 0;
+    double shortlyClosedAt = -1;
+    while (since() < 4.5) {
+        Do(0, [&](NetworkService& n) { n.RaiseEvent(9, NetValue(sent), {ReceiverGroup::Others}); });
+        ++sent;
+        StepFor(0.05);
+        if (shortlyClosedAt < 0 && roomd->CountLines("room 'shortly' closed")) shortlyClosedAt = since();
+    }
+    ASSERT_TRUE(StepUntil([&] { return Count(1, "event 9 from") == sent; }))
+        << Count(1, "event 9 from") << " of " << sent << " events";
+    // Its player's 2.5 s, then the empty-room half second.
+    EXPECT_GT(shortlyClosedAt, 2.9);
+    EXPECT_LT(shortlyClosedAt, 4.0);
+    EXPECT_EQ(roomd->CountLines("room 'forever' closed"), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Count(i, "disconnected"), 0) << "client " << i;
+
+    const auto signalled = std::chrono::steady_clock::now();
+    roomd->Signal(SIGTERM);
+    EXPECT_EQ(roomd->Wait(std::chrono::milliseconds(1500)), 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 1.0);
+}

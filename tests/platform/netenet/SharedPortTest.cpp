@@ -151,3 +151,68 @@ TEST_F(SharedPort, RoomsAcrossHostsRouteEveryEventAndTheLimitHoldsOverAllHosts) 
 }
 
 }  // namespace
+
+namespace {
+
+// The default limit (several hosts of 4,000 slots): ENet is shown only a
+// window of each host's slots, which grows as clients come and shrinks when
+// they go, while every client connects and is served.
+class PeerWindows : public SharedPort {
+protected:
+    void SetUp() override {
+        RoomServerOptions o;
+        o.bind = {"127.0.0.1", 0};
+        o.summaryIntervalSeconds = 0;
+        o.peerTimeoutMs = 500;  // the clients go without a goodbye
+        o.log = [](LogLevel, const std::string&) {};
+        server = std::make_unique<EnetRoomServer>(o);
+        ASSERT_TRUE(server->Start());
+    }
+};
+
+TEST_F(PeerWindows, FollowTheConnectionsHeldNotTheLimit) {
+    const auto first = server->PeerWindows();
+    ASSERT_GE(first.size(), 2u) << "8,000 connections take several hosts";
+    for (std::size_t w : first) EXPECT_EQ(w, 64u);
+
+    for (int i = 0; i < kClients; ++i) Add();
+    ASSERT_TRUE(PumpUntil([&] { return server->Stats().connections == std::size_t{kClients}; }))
+        << server->Stats().connections << " of " << kClients << " connected";
+    const auto held = server->Stats().hostConnections;
+    const auto grown = server->PeerWindows();
+    for (std::size_t h = 0; h < held.size(); ++h) {
+        EXPECT_GE(grown[h], held[h]) << "host " << h;
+        EXPECT_LE(grown[h], std::max<std::size_t>(64, 4 * held[h])) << "host " << h;
+    }
+    // Everyone is served: each client hears its own echo through a room of all.
+    for (int i = 0; i < kClients; ++i) {
+        auto& link = *clients[i]->link;
+        link.Send(Encode(AuthenticateOp{"1.0", "eu", "p" + std::to_string(i), "u" + std::to_string(i), {}}), true);
+        JoinRoomOp join;
+        join.name = "room" + std::to_string(i / kRoomSize);
+        join.createIfMissing = true;
+        join.options.maxPlayers = kRoomSize;
+        link.Send(Encode(join), true);
+        RaiseEventOp op;
+        op.code = 1;
+        op.payload = NetValue(std::int32_t{i});
+        op.receivers = static_cast<std::uint8_t>(ReceiverGroup::All);
+        link.Send(Encode(op), true);
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < kClients; ++i) {
+            auto& got = clients[i]->eventsFrom;
+            if (std::find(got.begin(), got.end(), i) == got.end()) return false;
+        }
+        return true;
+    }));
+
+    // All go: the windows come back to their first size.
+    for (auto& c : clients) c->link->Sever();
+    ASSERT_TRUE(PumpUntil([&] {
+        auto w = server->PeerWindows();
+        return server->Stats().connections == 0 && std::all_of(w.begin(), w.end(), [](std::size_t n) { return n == 64; });
+    })) << server->Stats().connections << " connections; windows " << ::testing::PrintToString(server->PeerWindows());
+}
+
+}  // namespace

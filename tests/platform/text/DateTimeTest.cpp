@@ -267,5 +267,37 @@ TEST(TimeSpan, ParsingAtAndPastBothEndsNeverWraps) {
     }
 }
 
+// Negation, magnitude and sums past either end stop at the limits, never wrap to the other sign.
+TEST(TimeSpan, ArithmeticSaturatesAtBothEnds) {
+    const TimeSpan max = TimeSpan::MaxValue(), min = TimeSpan::MinValue(), tick(1);
+    struct Case {
+        const char* what;
+        TimeSpan got, want;
+    };
+    const Case cases[] = {
+        {"-MinValue", -min, max},
+        {"MinValue.Duration()", min.Duration(), max},
+        {"(MinValue + 1 tick).Duration()", (min + tick).Duration(), max},
+        {"-MaxValue", -max, TimeSpan(-INT64_MAX)},
+        {"MaxValue.Duration()", max.Duration(), max},
+        {"TimeSpan(-5).Duration()", TimeSpan(-5).Duration(), TimeSpan(5)},
+        {"MaxValue + 1 tick", max + tick, max},
+        {"MinValue - 1 tick", min - tick, min},
+        {"MinValue + MinValue", min + min, min},
+        {"MaxValue - MinValue", max - min, max},
+        {"MinValue - MaxValue", min - max, min},
+        {"MaxValue + MinValue", max + min, TimeSpan(-1)},
+        {"1 h - 2 h", TimeSpan(1, 0, 0) - TimeSpan(2, 0, 0), TimeSpan(-1, 0, 0)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got.Ticks(), c.want.Ticks()) << c.what;
+    TimeSpan grows = max;
+    grows += tick;
+    EXPECT_EQ(grows, max);
+    TimeSpan shrinks = min;
+    shrinks -= tick;
+    EXPECT_EQ(shrinks, min);
+    static_assert((-TimeSpan::MinValue()).Ticks() == INT64_MAX);
+}
+
 }  // namespace
 }  // namespace engine

@@ -48,6 +48,14 @@ TEST_F(UITest, BuiltinSpritesDrawTheirShapes) {
     }
 }
 
+// The square fills backgrounds and bars edge to edge: opaque white everywhere, corners included.
+TEST_F(UITest, TheBuiltinSquareIsOpaqueToItsEdges) {
+    const std::shared_ptr<Sprite> sprite = Sprites::Get(Sprites::kSquare);
+    ASSERT_TRUE(sprite && sprite->texture());
+    for (const Color& pixel : sprite->texture()->GetPixels()) EXPECT_EQ(pixel, Color::white());
+    EXPECT_EQ(sprite->texture()->uploadedPixels().size(), sprite->texture()->GetPixels().size());
+}
+
 TEST_F(UITest, RoundedSpritesKeepTheirCornersWhenSliced) {
     for (std::string_view name : {Sprites::kRoundedRect, Sprites::kRoundedFrame}) {
         const std::shared_ptr<Sprite> sprite = Sprites::Get(name);
@@ -68,7 +76,7 @@ TEST_F(UITest, AnUnknownBuiltinSpriteIsNullAndLogged) {
     EXPECT_EQ(Sprites::Get("UI/Nothing"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("UI/Nothing"), std::string::npos);
-    EXPECT_EQ(Sprites::Names().size(), 7u);
+    EXPECT_EQ(Sprites::Names().size(), 8u);
     for (const std::string& name : Sprites::Names()) EXPECT_NE(Sprites::Get(name), nullptr) << name;
 }
 

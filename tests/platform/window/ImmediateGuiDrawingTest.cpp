@@ -3,6 +3,9 @@
 #include "OffscreenScene.h"
 #include "platform/gui/GUI.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine::window::testing {
 namespace {
@@ -16,7 +19,7 @@ public:
     }
 };
 
-TEST_F(OffscreenTest, TheImmediateGuiIsDrawnOnTopWithItsRectanglesFromTheTopLeft) {
+TEST_F(OffscreenTest, TheImmediateGuiIsDrawnOverTheWorldWithItsRectanglesFromTheTopLeft) {
     MakeCamera(Color(0, 0, 0, 1));
     MakeCube({0, 0, 5}, Color(1, 0, 0, 1));
     auto tex = Texture2D::Create(2, 2);
@@ -46,6 +49,29 @@ TEST_F(OffscreenTest, TheImmediateGuiIsDrawnOnTopWithItsRectanglesFromTheTopLeft
     painter->paint = nullptr;
     Frame();
     EXPECT_TRUE(Near(Pixel(21, 168), Color(0, 0, 0, 1)));
+}
+
+// Marks the immediate GUI draws over the world (name plates) lie under the screen's interface panels.
+TEST_F(OffscreenTest, ScreenCanvasesCoverTheImmediateGui) {
+    MakeCamera(Color(0, 0, 0, 1));
+    auto tex = Texture2D::Create(1, 1);
+    tex->SetPixel(0, 0, Color(0, 0, 1, 1));
+    tex->Apply();
+    auto* painter = GameObject::Create("Plates")->AddComponent<Painter>();
+    // Across the screen's top band, GUI y from the top: rows 180-20 .. 180-60.
+    painter->paint = [&] { GUI::DrawTexture(Rect(0, 20, 320, 40), tex); };
+    GameObject* canvas = ui::CreateUIObject("HUD");
+    canvas->AddComponent<ui::Canvas>();
+    GameObject* panel = ui::CreateUIObject("Panel", canvas);
+    auto* rt = ui::RectTransform::Of(panel);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({100, 100});
+    rt->SetSizeDelta({60, 60});
+    panel->AddComponent<ui::Image>()->SetColor(Color(0, 1, 0, 1));
+    Frame();
+    EXPECT_TRUE(Near(Pixel(130, 140), Color(0, 1, 0, 1))) << "the panel over the mark";
+    EXPECT_TRUE(Near(Pixel(40, 140), Color(0, 0, 1, 1))) << "the mark beside the panel";
 }
 
 }  // namespace

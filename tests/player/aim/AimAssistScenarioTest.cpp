@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "../PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"

@@ -3,7 +3,7 @@
 // third-person body shown and the network component switched off, so that a
 // test sets the body's state directly (as the sync would) and steps frames.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "content/player/PlayerTemplates.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/update/kx_UpdateManager.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "BodyFixture.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "platform/assets/AssetService.h"
@@ -140,13 +140,13 @@ TEST_F(LegsWithoutShadowTest, WithoutTheShadowFireAndWeaponChangesDoNothing) {
 TEST_F(LegsTest, TheTurnStaysZeroWhileMovingAndForASecondAfter) {
     Walk(60, 3, 1.5f);  // a second of walking while turning
     EXPECT_GT(legs->VelocityMagnitude, 0.1f);
-    EXPECT_EQ(legs->TurnLerp, 0.0f);
+    EXPECT_EQ(legs->locomotion.TurnLerp, 0.0f);
     EXPECT_EQ(legs->shadowAnimator.get()->GetFloat("Turn"), 0.0f);
     Walk(54, 0, 1.5f);  // 0.9 s after the last step, still turning
-    EXPECT_EQ(legs->TurnLerp, 0.0f);
+    EXPECT_EQ(legs->locomotion.TurnLerp, 0.0f);
     Walk(12, 0, 1.5f);  // past the second
-    EXPECT_GT(legs->TurnLerp, 0.0f);
-    EXPECT_EQ(legs->m_animator.get()->GetFloat("Turn"), legs->TurnLerp);
+    EXPECT_GT(legs->locomotion.TurnLerp, 0.0f);
+    EXPECT_EQ(legs->m_animator.get()->GetFloat("Turn"), legs->locomotion.TurnLerp);
 }
 
 TEST_F(LegsTest, AfterASlideTheLegsAreBackInMoveInAFifthOfASecond) {

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../PlayerScenario.h"
+#include "support/PlayerScenario.h"
+#include "foundation/config/kx_Vantor.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/animation/kx_PlayerRagdoll.h"
@@ -59,7 +60,7 @@ protected:
             record.Actor = Net().LocalPlayer();
             auto* gm = kx_GameManager::Instance();
             record.VantorActor = gm->LocalActor;
-            record.ActorViewID = kx_GameManager::LocalPlayerViewID;
+            record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
             record.Direction = from;
             DamageData second = record;
             box->ReceiveDamage(record);

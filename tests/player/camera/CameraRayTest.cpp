@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/update/kx_UpdateManager.h"
 #include "platform/physics/BoxCollider.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "foundation/config/kx_Vantor.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"

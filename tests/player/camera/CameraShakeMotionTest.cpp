@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/update/kx_UpdateManager.h"
 #include "platform/core/Transform.h"

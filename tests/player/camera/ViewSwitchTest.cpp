@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RigFixture.h"
+#include "support/RigFixture.h"
 #include "content/controls/ControlsCanvas.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/localization/kx_GameTexts.h"

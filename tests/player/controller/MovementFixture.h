@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "content/controls/ControlsCanvas.h"
 #include "content/player/PlayerTemplates.h"
 #include "foundation/events/kx_EventHandler.h"

@@ -2,7 +2,7 @@
 // stick of its controls canvas and the other machine sees the body state;
 // a long fall hurts the player on both machines.
 
-#include "../../foundation/FacadeScenario.h"
+#include "support/FacadeScenario.h"
 
 #include "content/controls/ControlsCanvas.h"
 #include "content/player/PlayerTemplates.h"

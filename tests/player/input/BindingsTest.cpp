@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "platform/assets/AssetService.h"
 #include "platform/data/Json.h"
 #include "player/input/kx_GameInput.h"

@@ -2,7 +2,7 @@
 // settings change, except while spectating and in the tutorial; the chat
 // button opens and closes its options.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "content/controls/ControlsCanvas.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"

@@ -1,6 +1,6 @@
 // The control guide lists the keys of the chosen device's preset once.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 // The match's controls canvas as a player uses it: hidden until the local
 // player spawns, then each button reaches the hub and the stick moves.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "content/controls/ControlsCanvas.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/update/kx_UpdateManager.h"

@@ -1,7 +1,7 @@
 // Menus without touch or mouse: the gamepad pointer and its input module, and
 // the form navigator with its submit keys and blocker.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "content/settings/ControlsPage.h"
 #include "platform/app/Display.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 // The touch layout customizer on the match controls: move, resize and fade a
 // control, save, leave and come back; cancel; the stored form and its faults.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "content/controls/ControlsCanvas.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/update/kx_UpdateManager.h"

@@ -1,7 +1,7 @@
 // The controls page as a player uses it: tap a slot, press an input, answer
 // the conflict question, apply or revert, switch the device.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "content/settings/ControlsPage.h"
 #include "foundation/update/kx_UpdateManager.h"

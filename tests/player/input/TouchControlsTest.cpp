@@ -2,7 +2,7 @@
 // look, claimed fingers, the hub's events and its life with the match, the
 // button layers and the movement sticks.
 
-#include "../PlayerTestSupport.h"
+#include "support/PlayerTestSupport.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/update/kx_UpdateManager.h"
 #include "platform/app/Display.h"

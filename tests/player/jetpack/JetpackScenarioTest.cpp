@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "../PlayerScenario.h"
+#include "support/PlayerScenario.h"
 #include "content/maps/MapJetpacks.h"
 #include "platform/core/Templates.h"
 #include "platform/net/NetworkView.h"

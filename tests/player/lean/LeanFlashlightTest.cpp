@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../camera/RigFixture.h"
+#include "support/RigFixture.h"
 #include "foundation/config/kx_GameData.h"
 #include "platform/render/Light.h"
 #include "player/lean/FlashlightController.h"

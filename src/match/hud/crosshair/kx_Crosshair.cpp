@@ -51,12 +51,16 @@ void kx_Crosshair::OnEnable() {
         isAim = false;
     });
     kx_EventHandler::onLocalPlayerStateChanged.Add(this, [this](PlayerState, PlayerState to) { playerState = to; });
+    kx_EventHandler::onPlayerDamaged.Add(this, kx_ListenerOrder::Hud, [this](const PlayerDamaged& hit) {
+        if (hit.byLocalPlayer && kx_CrosshairBase::Instance() == this) OnHit();
+    });
     if (engine::ui::RectTransform* root = RootContent.get()) root->gameObject()->SetActive(ShowCrosshair());
 }
 
 void kx_Crosshair::OnDisable() {
     kx_EventHandler::onLocalPlayerDeath.RemoveAll(this);
     kx_EventHandler::onLocalPlayerStateChanged.RemoveAll(this);
+    kx_EventHandler::onPlayerDamaged.RemoveAll(this);
     kx_CrosshairBase::OnDisable();
 }
 

@@ -31,10 +31,14 @@ void kx_DamageIndicator::OnEnable() {
         alpha = 0;
         if (engine::ui::CanvasGroup* group = indicatorAlpha.get()) group->alpha = 0;
     });
+    kx_EventHandler::onPlayerDamaged.Add(this, kx_ListenerOrder::Hud, [this](const PlayerDamaged& hit) {
+        if (hit.victimLocal && kx_DamageIndicatorBase::Instance() == this) SetHit(hit.direction);
+    });
 }
 
 void kx_DamageIndicator::OnDisable() {
     kx_EventHandler::onLocalPlayerSpawn.RemoveAll(this);
+    kx_EventHandler::onPlayerDamaged.RemoveAll(this);
     if (engine::ui::CanvasGroup* group = indicatorAlpha.get()) group->alpha = 0;
     kx_DamageIndicatorBase::OnDisable();
 }

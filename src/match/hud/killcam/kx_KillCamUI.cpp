@@ -1,10 +1,11 @@
 #include "match/hud/killcam/kx_KillCamUI.h"
 
+#include "match/hud/HudIcons.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_Extensions.h"
 #include "match/flow/kx_GameManager.h"
-#include "modes/bots/VantorBotProperties.h"
+#include "foundation/types/VantorBotProperties.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Format.h"
@@ -16,10 +17,7 @@ namespace Vantor {
 
 namespace {
 std::shared_ptr<engine::Sprite> Named(const std::string& name) {
-    if (name.empty()) return nullptr;
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->SetName(name);
-    return sprite;
+    return HudIcons::Named(name);
 }
 }  // namespace
 

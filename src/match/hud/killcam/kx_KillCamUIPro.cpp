@@ -1,5 +1,6 @@
 #include "match/hud/killcam/kx_KillCamUIPro.h"
 
+#include "match/hud/HudIcons.h"
 #include <charconv>
 
 #include "foundation/config/kx_GameData.h"
@@ -9,7 +10,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/hud/killcam/kx_KillCamUI.h"
-#include "modes/bots/VantorBotProperties.h"
+#include "foundation/types/VantorBotProperties.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/render/Sprite.h"
 #include "platform/text/Format.h"
@@ -142,9 +143,7 @@ void kx_KillCamUIPro::Show(const kx_KillCamBase::KillCamInfo& info) {
     }
     if (level) {
         if (engine::ui::Image* image = levelIcon.get()) {
-            auto sprite = std::make_shared<engine::Sprite>();
-            sprite->SetName(level->Icon);
-            image->SetSprite(std::move(sprite));
+            image->SetSprite(HudIcons::Named(level->Icon));
             image->gameObject()->SetActive(true);
         }
         if (engine::ui::Text* label = levelNumberText.get()) label->SetText(std::to_string(level->LevelID));

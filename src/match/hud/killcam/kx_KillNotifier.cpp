@@ -1,5 +1,6 @@
 #include "match/hud/killcam/kx_KillNotifier.h"
 
+#include "match/hud/HudIcons.h"
 #include "foundation/types/SceneSingleton.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -51,9 +52,7 @@ void kx_KillNotifier::Show() {
         }
     currentInfo = next;
     if (engine::ui::Image* logo = KillLogo.get()) {
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->SetName(next->KillIcon);
-        logo->SetSprite(next->KillIcon.empty() ? nullptr : sprite);
+        logo->SetSprite(HudIcons::Named(next->KillIcon));
     }
     if (engine::ui::Text* text = KillText.get()) text->SetText(BannerText(*next, *settings));
     if (engine::AudioSource* source = audio_.get(); source && !next->KillClip.empty()) {

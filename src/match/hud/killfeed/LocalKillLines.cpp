@@ -4,7 +4,24 @@
 #include "platform/text/Format.h"
 #include "platform/text/TextCase.h"
 
-namespace Vantor::LocalKillLines {
+namespace Vantor {
+
+void kx_LocalKillLine::Restart(const char* state) {
+    gameObject()->SetActive(true);
+    if (engine::GameObject* c = content.get()) c->SetActive(true);
+    if (engine::Animator* a = animator.get()) a->Play(state);
+    if (timing_) StopCoroutine(timer_);
+    timer_ = StartCoroutine(Timer());
+    timing_ = true;
+}
+
+void kx_LocalKillLine::Finish() {
+    timing_ = false;
+    ReturnToFeed();
+    gameObject()->SetActive(false);
+}
+
+namespace LocalKillLines {
 
 std::string KillText(const KillInfo& kill, int methodSize, const char* victimColour, int scoreSize,
                      const std::string& score) {
@@ -18,4 +35,6 @@ void StopListening(const engine::Object* feed) {
     kx_EventHandler::onLocalNotification.RemoveAll(feed);
 }
 
-}  // namespace Vantor::LocalKillLines
+}  // namespace LocalKillLines
+
+}  // namespace Vantor

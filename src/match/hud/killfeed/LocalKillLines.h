@@ -1,5 +1,6 @@
 #pragma once
-// What the two styles of local kill lines share: the kill line's text, the
+// What the two styles of local kill lines share: the line (its parts, its
+// time on screen, its way back to the pool), the kill line's text, the feed's
 // pool of lines (a returned line is taken again before a new copy of the line
 // template is made), putting a shown line on top of the others, and listening
 // to the local kills and notices while enabled.
@@ -9,12 +10,43 @@
 
 #include "foundation/events/KillInfo.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/update/kx_Behaviour.h"
 #include "match/hud/VantorLocalNotification.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 
-namespace Vantor::LocalKillLines {
+namespace Vantor {
+
+// One local kill line of either style: shown for timeToShow seconds, then handed back to its
+// feed's pool and hidden.
+class kx_LocalKillLine : public kx_Behaviour {
+public:
+    float timeToShow = 3;
+    engine::Ref<engine::GameObject> content;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::ui::Text> victimText;
+
+    virtual void ShowKill(const KillInfo& kill) = 0;
+    virtual void ShowMessage(const std::string& message) = 0;
+
+protected:
+    // Shows the line and its content, plays `state` and starts the line's time over.
+    void Restart(const char* state);
+    // The line's time on screen and its way out (the style's own), ending with Finish.
+    virtual engine::Routine Timer() = 0;
+    // Back to the feed's pool, hidden.
+    void Finish();
+    virtual void ReturnToFeed() = 0;
+
+private:
+    engine::Coroutine timer_;
+    bool timing_ = false;
+};
+
+namespace LocalKillLines {
 
 // "[METHOD] victim  score": the kill method upper-cased in brackets at `methodSize`, the victim in
 // `victimColour` (a "#RRGGBB" colour), then `score` at `scoreSize`; the names escaped.
@@ -62,4 +94,33 @@ void Listen(Feed& feed) {
 }
 void StopListening(const engine::Object* feed);
 
-}  // namespace Vantor::LocalKillLines
+}  // namespace LocalKillLines
+
+// The feed of either style: its line template, the parent the lines go under and the pool of
+// returned lines; it hears the local kills and notices while enabled.
+template <class Line>
+class kx_LocalKillLines : public kx_Behaviour {
+public:
+    std::string localUIPrefab;  // line template name
+    engine::Ref<engine::Transform> localUIParent;
+    std::deque<engine::Ref<Line>> feedLinePool;
+    int instancesCount = 0;
+
+    void OnEnable() override {
+        kx_Behaviour::OnEnable();
+        LocalKillLines::Listen(*this);
+    }
+    void OnDisable() override {
+        LocalKillLines::StopListening(this);
+        kx_Behaviour::OnDisable();
+    }
+
+    virtual void OnLocalKill(const KillInfo& kill) = 0;
+    virtual void OnLocalNotification(const VantorLocalNotification& notification) = 0;
+    // A line returns to the pool.
+    virtual void Enqueue(Line* line) {
+        if (line) feedLinePool.emplace_back(line);
+    }
+};
+
+}  // namespace Vantor

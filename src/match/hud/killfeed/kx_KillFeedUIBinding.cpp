@@ -1,5 +1,6 @@
 #include "match/hud/killfeed/kx_KillFeedUIBinding.h"
 
+#include "match/hud/HudIcons.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/localization/kx_Localization.h"
 #include "foundation/net/kx_Extensions.h"
@@ -29,10 +30,7 @@ std::shared_ptr<engine::Sprite> kx_KillFeedUIBinding::KillIcon(const KillFeed& f
         const kx_GameData* data = kx_GameData::Instance();
         if (!data || feed.GunID >= static_cast<int>(data->AllWeapons.size())) return nullptr;
         const std::string& name = data->AllWeapons[static_cast<std::size_t>(feed.GunID)].GunFlatIcon;
-        if (name.empty()) return nullptr;
-        auto sprite = std::make_shared<engine::Sprite>();
-        sprite->SetName(name);
-        return sprite;
+        return HudIcons::Named(name);
     }
     const kx_KillFeedBase* icons = kx_KillFeedBase::Instance();
     if (!icons) return nullptr;

@@ -32,22 +32,13 @@ void kx_KillfeedV3LocalUI::ShowKill(const KillInfo& kill) {
     Tint(toneColor);
     if (engine::ui::Text* text = victimText.get())
         text->SetText(LocalKillLines::KillText(kill, 8, "#FF2D09", 8, engine::Format("{0} XP", ScorePerKill())));
-    Restart();
+    Restart("Start");
 }
 
 void kx_KillfeedV3LocalUI::ShowMessage(const std::string& message) {
     Tint(engine::Color::white());
     if (engine::ui::Text* text = victimText.get()) text->SetText(engine::ToUpper(message));
-    Restart();
-}
-
-void kx_KillfeedV3LocalUI::Restart() {
-    gameObject()->SetActive(true);
-    if (engine::GameObject* c = content.get()) c->SetActive(true);
-    if (engine::Animator* a = animator.get()) a->Play("Start");
-    if (timing_) StopCoroutine(timer_);
-    timer_ = StartCoroutine(Timer(engine::Ref<kx_KillfeedV3LocalUI>(this)));
-    timing_ = true;
+    Restart("Start");
 }
 
 engine::Routine kx_KillfeedV3LocalUI::Timer(engine::Ref<kx_KillfeedV3LocalUI> self) {
@@ -56,9 +47,11 @@ engine::Routine kx_KillfeedV3LocalUI::Timer(engine::Ref<kx_KillfeedV3LocalUI> se
     if (engine::Animator* a = self->animator.get()) a->Play("Final");
     co_await engine::WaitForSeconds(0.3f);
     if (!self) co_return;
-    self->timing_ = false;
-    if (kx_KillfeedV3* feed = kx_KillfeedV3::Instance()) feed->Enqueue(self.get());
-    self->gameObject()->SetActive(false);
+    self->Finish();
+}
+
+void kx_KillfeedV3LocalUI::ReturnToFeed() {
+    if (kx_KillfeedV3* feed = kx_KillfeedV3::Instance()) feed->Enqueue(this);
 }
 
 // ---- lines ---------------------------------------------------------------------------------------
@@ -66,7 +59,7 @@ engine::Routine kx_KillfeedV3LocalUI::Timer(engine::Ref<kx_KillfeedV3LocalUI> se
 kx_KillfeedV3* kx_KillfeedV3::Instance() { return FindCachedInScene(t_instance); }
 
 void kx_KillfeedV3::Awake() {
-    kx_Behaviour::Awake();
+    kx_LocalKillLines::Awake();
     if (engine::GameObject* icon = killIcon.get()) icon->SetActive(false);
 }
 
@@ -76,14 +69,8 @@ void kx_KillfeedV3::Start() {
 }
 
 void kx_KillfeedV3::OnEnable() {
-    kx_Behaviour::OnEnable();
+    kx_LocalKillLines::OnEnable();
     if (engine::GameObject* icon = killIcon.get(); icon && instancesCount == 0) icon->SetActive(false);
-    LocalKillLines::Listen(*this);
-}
-
-void kx_KillfeedV3::OnDisable() {
-    LocalKillLines::StopListening(this);
-    kx_Behaviour::OnDisable();
 }
 
 void kx_KillfeedV3::OnLocalKill(const KillInfo& kill) {
@@ -99,7 +86,7 @@ void kx_KillfeedV3::OnLocalNotification(const VantorLocalNotification& notificat
 
 void kx_KillfeedV3::Enqueue(kx_KillfeedV3LocalUI* line) {
     if (!line) return;
-    feedLinePool.emplace_back(line);
+    kx_LocalKillLines::Enqueue(line);
     if (static_cast<int>(feedLinePool.size()) >= instancesCount)
         if (engine::GameObject* icon = killIcon.get()) icon->SetActive(false);
 }

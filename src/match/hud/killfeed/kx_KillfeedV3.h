@@ -3,50 +3,39 @@
 // pooled line (or a new copy of the line template) at the top of the parent;
 // the kill icon shows while any line is out.
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "foundation/events/KillInfo.h"
-#include "foundation/update/kx_Behaviour.h"
+#include "match/hud/killfeed/LocalKillLines.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Text.h"
 
 namespace Vantor {
 
 class VantorLocalNotification;
 
-class kx_KillfeedV3LocalUI : public kx_Behaviour {
+class kx_KillfeedV3LocalUI : public kx_LocalKillLine {
     KX_BEHAVIOUR(kx_KillfeedV3LocalUI)
 public:
-    float timeToShow = 3;
     engine::Color toneColor = engine::Color::white();
-    engine::Ref<engine::GameObject> content;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::ui::Text> victimText;
     std::vector<engine::Ref<engine::ui::Graphic>> tonedGraphics;
 
-    void ShowKill(const KillInfo& kill);
-    void ShowMessage(const std::string& message);
+    void ShowKill(const KillInfo& kill) override;
+    void ShowMessage(const std::string& message) override;
 
 private:
     void Tint(const engine::Color& color);
-    void Restart();
+    engine::Routine Timer() override { return Timer(engine::Ref<kx_KillfeedV3LocalUI>(this)); }
     static engine::Routine Timer(engine::Ref<kx_KillfeedV3LocalUI> self);
-    engine::Coroutine timer_;
-    bool timing_ = false;
+    void ReturnToFeed() override;
 };
 
-class kx_KillfeedV3 : public kx_Behaviour {
+class kx_KillfeedV3 : public kx_LocalKillLines<kx_KillfeedV3LocalUI> {
     KX_BEHAVIOUR(kx_KillfeedV3)
 public:
-    std::string localUIPrefab;  // line template name
-    engine::Ref<engine::Transform> localUIParent;
     engine::Ref<engine::GameObject> killIcon;
     std::vector<engine::Ref<engine::Animator>> extraKillAnimators;
-    std::deque<engine::Ref<kx_KillfeedV3LocalUI>> feedLinePool;
-    int instancesCount = 0;
 
     // The style-1 lines of the loaded scenes (searched once and cached), or null.
     static kx_KillfeedV3* Instance();
@@ -54,12 +43,11 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
 
-    void OnLocalKill(const KillInfo& kill);
-    void OnLocalNotification(const VantorLocalNotification& notification);
-    // A line returns to the pool.
-    void Enqueue(kx_KillfeedV3LocalUI* line);
+    void OnLocalKill(const KillInfo& kill) override;
+    void OnLocalNotification(const VantorLocalNotification& notification) override;
+    // A line returns to the pool; the kill icon hides once every line is back.
+    void Enqueue(kx_KillfeedV3LocalUI* line) override;
 };
 
 }  // namespace Vantor

@@ -33,23 +33,18 @@ void kx_LocalKillfeedV3ItemUI::ShowKill(const KillInfo& kill) {
         general->SetText(engine::Format("ENEMY KILLED  <b><size={0}>{1}</size></b>", fontSize + 1, perKill));
     if (engine::ui::Text* victim = victimText.get())
         victim->SetText(LocalKillLines::KillText(kill, fontSize + 2, "#FF8A00", fontSize + 1, std::to_string(perKill)));
-    Restart("Elim");
+    Show("Elim");
 }
 
 void kx_LocalKillfeedV3ItemUI::ShowMessage(const std::string& message) {
     if (fontSize < 0) fontSize = victimText ? victimText->fontSize : 14;
     if (engine::ui::Text* general = generalText.get()) general->SetText(engine::ToUpper(message));
-    Restart("General");
+    Show("General");
 }
 
-void kx_LocalKillfeedV3ItemUI::Restart(const char* state) {
-    gameObject()->SetActive(true);
-    if (engine::GameObject* c = content.get()) c->SetActive(true);
+void kx_LocalKillfeedV3ItemUI::Show(const char* state) {
     if (engine::ui::CanvasGroup* group = canvasGroup.get()) group->alpha = 1;
-    if (engine::Animator* a = animator.get()) a->Play(state);
-    if (timing_) StopCoroutine(timer_);
-    timer_ = StartCoroutine(Timer(engine::Ref<kx_LocalKillfeedV3ItemUI>(this)));
-    timing_ = true;
+    Restart(state);
 }
 
 engine::Routine kx_LocalKillfeedV3ItemUI::Timer(engine::Ref<kx_LocalKillfeedV3ItemUI> self) {
@@ -60,9 +55,11 @@ engine::Routine kx_LocalKillfeedV3ItemUI::Timer(engine::Ref<kx_LocalKillfeedV3It
         co_await engine::NextFrame();
     }
     if (!self) co_return;
-    self->timing_ = false;
-    if (kx_LocalKillfeedV3* feed = kx_LocalKillfeedV3::Instance()) feed->Enqueue(self.get());
-    self->gameObject()->SetActive(false);
+    self->Finish();
+}
+
+void kx_LocalKillfeedV3ItemUI::ReturnToFeed() {
+    if (kx_LocalKillfeedV3* feed = kx_LocalKillfeedV3::Instance()) feed->Enqueue(this);
 }
 
 // ---- lines and score -----------------------------------------------------------------------------
@@ -83,7 +80,7 @@ int kx_LocalKillfeedV3::ScoreInMessage(const std::string& message) {
 }
 
 void kx_LocalKillfeedV3::Awake() {
-    kx_Behaviour::Awake();
+    kx_LocalKillLines::Awake();
     if (engine::GameObject* panel = globalScoreUI.Content.get()) panel->SetActive(false);
 }
 
@@ -92,15 +89,9 @@ void kx_LocalKillfeedV3::Start() {
     if (engine::GameObject* panel = globalScoreUI.Content.get(); panel && !counting_) panel->SetActive(false);
 }
 
-void kx_LocalKillfeedV3::OnEnable() {
-    kx_Behaviour::OnEnable();
-    LocalKillLines::Listen(*this);
-}
-
 void kx_LocalKillfeedV3::OnDisable() {
-    LocalKillLines::StopListening(this);
     counting_ = false;
-    kx_Behaviour::OnDisable();
+    kx_LocalKillLines::OnDisable();
 }
 
 void kx_LocalKillfeedV3::OnLocalKill(const KillInfo& kill) {
@@ -114,10 +105,6 @@ void kx_LocalKillfeedV3::OnLocalKill(const KillInfo& kill) {
 void kx_LocalKillfeedV3::OnLocalNotification(const VantorLocalNotification& notification) {
     LocalKillLines::ShowOnTop(*this, [&](kx_LocalKillfeedV3ItemUI& line) { line.ShowMessage(notification.Message); });
     if (const int score = ScoreInMessage(notification.Message); score > 0) AddScore(score);
-}
-
-void kx_LocalKillfeedV3::Enqueue(kx_LocalKillfeedV3ItemUI* line) {
-    if (line) feedLinePool.emplace_back(line);
 }
 
 void kx_LocalKillfeedV3::AddScore(int score) {

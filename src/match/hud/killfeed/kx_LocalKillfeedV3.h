@@ -3,11 +3,10 @@
 // running score panel that counts up to the points of the kills (and of the
 // "+N" notices) shown while it stays open.
 
-#include <deque>
 #include <string>
 
 #include "foundation/events/KillInfo.h"
-#include "foundation/update/kx_Behaviour.h"
+#include "match/hud/killfeed/LocalKillLines.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -16,27 +15,24 @@ namespace Vantor {
 
 class VantorLocalNotification;
 
-class kx_LocalKillfeedV3ItemUI : public kx_Behaviour {
+class kx_LocalKillfeedV3ItemUI : public kx_LocalKillLine {
     KX_BEHAVIOUR(kx_LocalKillfeedV3ItemUI)
 public:
-    float timeToShow = 3;
-    engine::Ref<engine::GameObject> content;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::ui::Text> victimText, generalText;
+    engine::Ref<engine::ui::Text> generalText;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     int fontSize = -1;  // -1: the victim label's size, taken on first use
 
-    void ShowKill(const KillInfo& kill);
-    void ShowMessage(const std::string& message);
+    void ShowKill(const KillInfo& kill) override;
+    void ShowMessage(const std::string& message) override;
 
 private:
-    void Restart(const char* state);
+    void Show(const char* state);
+    engine::Routine Timer() override { return Timer(engine::Ref<kx_LocalKillfeedV3ItemUI>(this)); }
     static engine::Routine Timer(engine::Ref<kx_LocalKillfeedV3ItemUI> self);
-    engine::Coroutine timer_;
-    bool timing_ = false;
+    void ReturnToFeed() override;
 };
 
-class kx_LocalKillfeedV3 : public kx_Behaviour {
+class kx_LocalKillfeedV3 : public kx_LocalKillLines<kx_LocalKillfeedV3ItemUI> {
     KX_BEHAVIOUR(kx_LocalKillfeedV3)
 public:
     struct GlobalScoreUI {
@@ -46,11 +42,7 @@ public:
     };
 
     float timeToShowGlobalScore = 5;
-    std::string localUIPrefab;  // line template name
-    engine::Ref<engine::Transform> localUIParent;
     GlobalScoreUI globalScoreUI;
-    std::deque<engine::Ref<kx_LocalKillfeedV3ItemUI>> feedLinePool;
-    int instancesCount = 0;
     int globalScore = 0;
 
     // The style-2 lines of the loaded scenes (searched once and cached), or null.
@@ -60,12 +52,10 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
     void OnDisable() override;
 
-    void OnLocalKill(const KillInfo& kill);
-    void OnLocalNotification(const VantorLocalNotification& notification);
-    void Enqueue(kx_LocalKillfeedV3ItemUI* line);
+    void OnLocalKill(const KillInfo& kill) override;
+    void OnLocalNotification(const VantorLocalNotification& notification) override;
     void AddScore(int score);
 
 private:

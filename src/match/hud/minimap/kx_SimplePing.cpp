@@ -31,7 +31,7 @@ void kx_SimplePing::OnEnable() {
     kx_NetworkHelper::OnEnable();
     buttonId_ = kx_TouchHelper::OnMapPoint.Add(this, [this] { OnMapPoint(); });
     eventId_ = kx_RoomNetwork::AddNetworkCallback(NETWORK_EVENT_CODE, this,
-                                                  [this](const NetHashtable& data) { OnPingEvent(data); });
+                                                  [this](const NetHashtable& data, std::int32_t) { OnPingEvent(data); });
 }
 
 void kx_SimplePing::OnDisable() {
@@ -52,7 +52,7 @@ void kx_SimplePing::OnMapPoint() {
     kx_PlayerReferencesCommon* hub = nullptr;
     if (engine::Transform* t = hit.transform()) hub = t->GetComponentInParent<kx_PlayerReferencesCommon>(true);
     const bool friendly = hub ? IsTeamMateOfLocalPlayer(hub) : true;
-    SendPing(hit.point, kx_GameManager::LocalPlayerViewID, kx_Vantor::LocalPlayer::Team, friendly, false);
+    SendPing(hit.point, kx_Vantor::LocalPlayer::ViewID(), kx_Vantor::LocalPlayer::Team, friendly, false);
 }
 
 void kx_SimplePing::SendPing(const engine::Vector3& position, int actorId, Team actorTeam, bool friendly,
@@ -75,7 +75,7 @@ void kx_SimplePing::SendPing(const engine::Vector3& position, int actorId, Team 
         if (!sentToMe && me) net->SendDataOverNetworkToPlayer(NETWORK_EVENT_CODE, data, me);
         return;
     }
-    const bool local = actorId == kx_GameManager::LocalPlayerViewID;
+    const bool local = actorId == kx_Vantor::LocalPlayer::ViewID();
     if (actorTeam != kx_Vantor::LocalPlayer::Team && !local) return;
     int count = 0;
     for (const Ping& p : pings) count += p.ActorNumber == actorId ? 1 : 0;

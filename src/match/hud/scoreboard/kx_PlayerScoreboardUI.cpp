@@ -64,7 +64,11 @@ void kx_PlayerScoreboardUI::SetTeamColor(Team team) {
 void kx_PlayerScoreboardUI::SetLevel(int score) {
     const kx_LevelManager* levels = kx_LevelManager::Instance();
     const LevelInfo* level = levels ? levels->GetLevel(score) : nullptr;
-    if (engine::ui::Image* icon = LevelIcon.get()) icon->SetSprite(level ? HudIcons::Named(level->Icon) : nullptr);
+    if (engine::ui::Image* icon = LevelIcon.get()) {
+        // No level, no badge (never an empty box).
+        icon->SetSprite(level ? HudIcons::Named(level->Icon) : nullptr);
+        icon->SetEnabled(level != nullptr);
+    }
     SetText(levelNumberText, level ? std::to_string(level->LevelID) : std::string());
 }
 

@@ -328,7 +328,8 @@ void GpuRenderer::DrawFrame(Engine& engine, int screenWidth, int screenHeight) {
     if (RenderService* rs = engine.FindService<RenderService>())
         for (Camera* camera : rs->SortedCameras()) DrawCamera(*camera);
 
-    // Screen-space canvases, lowest sorting order first, then the immediate GUI.
+    // The immediate GUI (marks over the world: name plates, pings), then the screen-space canvases
+    // over it, lowest sorting order first, so interface panels cover the marks.
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
     glViewport(0, 0, screen_.width, screen_.height);
     glDisable(GL_SCISSOR_TEST);
@@ -344,8 +345,9 @@ void GpuRenderer::DrawFrame(Engine& engine, int screenWidth, int screenHeight) {
     });
     const Matrix4x4 screenOrtho = Matrix4x4::Ortho(0, static_cast<float>(screen_.width), 0,
                                                    static_cast<float>(screen_.height), -10000.0f, 10000.0f);
-    for (ui::Canvas* c : screenCanvases) DrawCanvas(*c, screenOrtho);
     DrawGUI(engine, screen_.width, screen_.height);
+    batch_.Flush();
+    for (ui::Canvas* c : screenCanvases) DrawCanvas(*c, screenOrtho);
     batch_.Flush();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

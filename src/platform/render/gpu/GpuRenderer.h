@@ -2,8 +2,8 @@
 // Draws one client's frame with OpenGL into a screen-sized framebuffer:
 // every enabled camera by depth (its target, viewport, clear, field of view,
 // clip planes and culling mask) with the scene's meshes, particles, lines,
-// trails, sprites and world-space canvases; then the screen-space canvases by
-// sorting order and the immediate GUI's draw list on top. Opaque meshes are
+// trails, sprites and world-space canvases; then the immediate GUI's draw list
+// and the screen-space canvases over it by sorting order. Opaque meshes are
 // sorted by mesh and texture and drawn instanced; transparent ones (render
 // queue above 2500) back to front.
 

@@ -1,7 +1,7 @@
 #include "player/input/layout/kx_LayoutCustomizerVantor.h"
 
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_UtilityHelper.h"
-#include "match/hud/kx_UIReferences.h"
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_TouchHelper.h"
 #include "player/input/layout/kx_LayoutCustomizer.h"
@@ -25,12 +25,7 @@ void kx_LayoutCustomizerVantor::Start() {
 }
 
 void kx_LayoutCustomizerVantor::SetHud(bool visible) {
-    if (kx_UIReferences* hub = kx_UIReferences::Instance()) {
-        if (!hub->addonReferences.empty())
-            if (engine::GameObject* first = hub->addonReferences.front().get())
-                if (auto* canvas = first->GetComponentInParent<engine::ui::Canvas>(true)) canvas->SetEnabled(visible);
-        return;
-    }
+    if (kx_HudEvents::askShowHud.Raise(visible)) return;
     if (engine::GameObject* go = MainCanvas.get()) go->SetActive(visible);
 }
 

@@ -1,0 +1,5 @@
+#include "foundation/config/CompetitiveStaticData.h"
+
+namespace Vantor {
+thread_local bool CompetitiveStaticData::IsCompetitiveMatchmaking = false;
+}

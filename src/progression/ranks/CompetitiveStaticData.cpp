@@ -1,5 +1,0 @@
-#include "progression/ranks/CompetitiveStaticData.h"
-
-namespace Vantor {
-thread_local bool CompetitiveStaticData::IsCompetitiveMatchmaking = false;
-}

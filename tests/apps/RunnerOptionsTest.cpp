@@ -1,0 +1,40 @@
+// The runner's command line: what each new option sets, and the IPv6 form of --server.
+
+#include <gtest/gtest.h>
+
+#include "RunnerOptions.h"
+
+using vantor::ParseOptions;
+
+TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // the start of the error, empty when understood
+    };
+    const Case cases[] = {
+        {{"--desktop", "--window"}, ""},
+        {{"--log-level", "debug"}, ""},
+        {{"--log-level", "warning", "--quiet"}, ""},
+        {{"--server", "[::1]:7350"}, ""},
+        {{"--server", "[::1]"}, ""},
+        {{"--server", "::1:7350"}, "--server needs HOST:PORT"},
+        {{"--offline-match", "--mode", "FFA"}, ""},
+        {{"--offline-match", "--mode", "Deathmatch"}, "unknown mode 'Deathmatch'; the modes are TDM, FFA,"},
+        {{"--log-level", "verbose"}, "--log-level needs error, warning, info or debug"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseOptions(c.args);
+        if (c.error.empty()) {
+            EXPECT_EQ(parsed.error, "") << c.args.front();
+        } else {
+            EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
+        }
+    }
+    EXPECT_TRUE(ParseOptions({"--desktop"}).options.desktop);
+    EXPECT_FALSE(ParseOptions({}).options.desktop) << "the phone build is the default";
+    EXPECT_EQ(ParseOptions({"--log-level", "warning", "--quiet"}).options.logLevel, "error") << "the last one holds";
+    EXPECT_EQ(ParseOptions({}).options.logLevel, "info");
+    EXPECT_EQ(ParseOptions({"--server", "[::1]:7350"}).options.server, "[::1]:7350");
+    EXPECT_TRUE(ParseOptions({"--size", "800x600"}).options.sizeGiven);
+    EXPECT_FALSE(ParseOptions({}).options.sizeGiven);
+}

@@ -39,7 +39,7 @@
 #include "weapons/projectiles/kx_ExplosionDamage.h"
 #include "weapons/projectiles/kx_GrenadeLauncherProjectile.h"
 #include "weapons/projectiles/kx_Projectile.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "match/hud/weapon/kx_SniperScope.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "match/endscreen/kx_GRLevelBox.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "progression/levels/kx_LevelManager.h"
 
 namespace Vantor::Addon::GameResumePro {

@@ -14,7 +14,7 @@
 #include "foundation/services/CustomAnalyticsEvents.h"
 #include "match/endscreen/kx_GameResumePro.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "match/room/kx_RoomSettings.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/core/Templates.h"

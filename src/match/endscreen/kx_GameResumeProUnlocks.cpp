@@ -1,7 +1,7 @@
 #include "match/endscreen/kx_GameResumeProUnlocks.h"
 
 #include "match/endscreen/kx_GameResumePro.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "platform/core/Templates.h"
 #include "platform/text/Format.h"
 #include "progression/levels/kx_LevelManager.h"

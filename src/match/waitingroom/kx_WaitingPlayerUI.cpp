@@ -3,7 +3,7 @@
 #include "community/friends/kx_FriendListBase.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_Extensions.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "match/waitingroom/kx_WaitingRoomBase.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkService.h"

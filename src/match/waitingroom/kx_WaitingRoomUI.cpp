@@ -10,7 +10,7 @@
 #include "foundation/prefs/PropertiesKeys.h"
 #include "foundation/services/CustomAnalyticsEvents.h"
 #include "foundation/types/SceneSingleton.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "match/spectator/kx_SpectatorModeBase.h"
 #include "match/waitingroom/kx_WaitingPlayerUI.h"
 #include "match/waitingroom/kx_WaitingRoomPro.h"

@@ -1,6 +1,6 @@
 #include "player/input/kx_WeaponMobileSwitcher.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"

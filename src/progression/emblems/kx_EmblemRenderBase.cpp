@@ -1,6 +1,6 @@
 #include "progression/emblems/kx_EmblemRenderBase.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "platform/render/Sprite.h"
 
 namespace Vantor {

@@ -6,7 +6,7 @@
 
 #include "foundation/localization/kx_GameTexts.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "match/hud/weapon/kx_AmmoIndicatorUI.h"
 #include "match/hud/weapon/kx_EquippedWeaponUI.h"
 #include "match/hud/weapon/kx_PickUpUI.h"

@@ -1,6 +1,6 @@
 #include "match/hud/killcam/kx_KillCamUI.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_Extensions.h"

@@ -1,6 +1,6 @@
 #include "match/hud/killcam/kx_KillCamUIPro.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include <charconv>
 
 #include "foundation/config/kx_GameData.h"

@@ -1,6 +1,6 @@
 #include "match/hud/killcam/kx_KillNotifier.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "foundation/types/SceneSingleton.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"

@@ -1,6 +1,6 @@
 #include "match/hud/killfeed/kx_KillFeedUIBinding.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/localization/kx_Localization.h"
 #include "foundation/net/kx_Extensions.h"

@@ -3,7 +3,7 @@
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/prefs/PropertiesKeys.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "match/hud/kx_PlayerScoreboardBase.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/core/GameObject.h"

@@ -3,7 +3,7 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_UtilityHelper.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "match/hud/HudTexts.h"
 #include "platform/core/GameObject.h"
 #include "platform/text/Format.h"

@@ -1,7 +1,7 @@
 #include "match/hud/weapon/kx_WeaponLoadoutUI.h"
 
 #include "foundation/config/kx_GameData.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"

@@ -1,8 +1,8 @@
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 
 #include <unordered_map>
 
-#include "match/hud/HudIconArt.h"
+#include "foundation/ui/HudIconArt.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 

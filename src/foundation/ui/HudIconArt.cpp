@@ -1,4 +1,4 @@
-#include "match/hud/HudIconArt.h"
+#include "foundation/ui/HudIconArt.h"
 
 #include <algorithm>
 #include <array>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/config/kx_GameData.h"
-#include "match/hud/HudIconArt.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIconArt.h"
+#include "foundation/ui/HudIcons.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"

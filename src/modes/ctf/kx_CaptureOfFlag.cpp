@@ -40,7 +40,10 @@ bool SenderIsMaster(std::int32_t sender) {
 
 kx_CaptureOfFlag* kx_CaptureOfFlag::Instance() { return FindCachedInScene(t_instance); }
 
-void kx_CaptureOfFlag::Start() {
+void kx_CaptureOfFlag::Awake() {
+    kx_NetworkHelper::Awake();
+    // Claimed while the scene is built, so that the master's newcomer sync, which may arrive in
+    // the first frame, finds the handler.
     if (!isConnected() || !engine::net::Network().InRoom()) return;
     engine::Debug::Log("Capture the Flag");
     kx_GameManager* manager = kx_GameManager::Instance();
@@ -61,6 +64,24 @@ void kx_CaptureOfFlag::Start() {
     const auto& room = engine::net::Network().CurrentRoom();
     CapturesToWin = room ? room->customProperties().ValueOr<std::int32_t>(PropertiesKeys::RoomGoal, CapturesToWin) : CapturesToWin;
     isActive = true;
+}
+
+void kx_CaptureOfFlag::Start() {
+    if (isActive) StartCoroutine(CaptureChecks(), "CaptureChecks");
+}
+
+void kx_CaptureOfFlag::Update() {
+    if (!isActive) return;
+    for (kx_FlagPoint* flag : {Team1Flag.get(), Team2Flag.get()})
+        if (flag) flag->ResolvePendingCarrier();
+}
+
+engine::Routine kx_CaptureOfFlag::CaptureChecks() {
+    for (;;) {
+        co_await engine::WaitForEndOfFrame{};
+        for (kx_FlagPoint* flag : {Team1Flag.get(), Team2Flag.get()})
+            if (flag) flag->HandleFlagCapture();
+    }
 }
 
 void kx_CaptureOfFlag::OnDisable() {

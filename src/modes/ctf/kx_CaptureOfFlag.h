@@ -34,8 +34,12 @@ public:
     bool isActive = false;
     int CapturesToWin = 3;
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
+    // Both flags' pending carriers; at the end of every frame, both flags' capture checks (a
+    // carried flag hangs under its carrier, which may be hidden on the carrier's own machine).
+    void Update() override;
 
     Team GetWinnerTeam() const;
     kx_FlagPoint* GetFlag(Team team) const;
@@ -58,6 +62,7 @@ private:
     void ApplyStateChange(const FlagMessages::Message& m, std::int32_t sender);
     void ApplySync(const FlagMessages::Message& m);
     void CheckScores(int team1, int team2);
+    engine::Routine CaptureChecks();
     kx_ListenerId eventCallback_ = 0;
 };
 

@@ -58,19 +58,11 @@ void kx_FlagPoint::Start() {
     // The base marker stays at the base whatever happens to the flag.
     if (homeMark) homeMark->SetParent(t->parent(), true);
     kx_EventHandler::onPlayerDied.Add(this, kx_ListenerOrder::Mode, [this](const PlayerDied& death) { OnPlayerDied(death); });
-    StartCoroutine(CaptureCheck(), "CaptureCheck");
 }
 
 void kx_FlagPoint::OnDestroy() { kx_EventHandler::onPlayerDied.RemoveAll(this); }
 
-engine::Routine kx_FlagPoint::CaptureCheck() {
-    for (;;) {
-        co_await engine::WaitForEndOfFrame{};
-        HandleFlagCapture();
-    }
-}
-
-void kx_FlagPoint::Update() {
+void kx_FlagPoint::ResolvePendingCarrier() {
     if (!pendingCarrierView_) return;
     if (State != FlagState::PickUp || carrier_) {
         pendingCarrierView_ = 0;

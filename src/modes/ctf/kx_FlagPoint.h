@@ -42,7 +42,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnGUI() override;
 
@@ -73,13 +72,13 @@ public:
     std::int32_t PickedUpBy() const { return State == FlagState::PickUp ? carrierActor_ : 0; }
     // A carrier named by the newcomer sync, looked for until the actor is known here.
     void AwaitCarrier(std::int32_t viewID) { pendingCarrierView_ = viewID; }
+    void ResolvePendingCarrier();
     // Leaves the carrier in place where it is (its body is about to go away).
     void DetachFromCarrier();
 
 private:
     kx_CaptureOfFlag* Mode() const;
     void Send(const engine::net::NetHashtable& data) const;
-    engine::Routine CaptureCheck();
     void OnPlayerDied(const PlayerDied& death);
     bool carrier_ = false;
     std::int32_t carrierActor_ = 0;

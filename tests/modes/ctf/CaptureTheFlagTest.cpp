@@ -145,12 +145,15 @@ TEST_F(CaptureTheFlagTest, FlagsTravelAlikeOnEveryClient) {
     EXPECT_TRUE(StateEverywhere(Team::Team1, FlagState::PickUp, cView4));
     EXPECT_GE(Count(a, "Flag message from player " + std::to_string(bActor) + " ignored"), 4);
 
-    // A dies; C sends its own flag home and, carrying Team1's, captures at once.
+    // A dies; C sends its own flag home, then carries Team1's within 3 of it and captures.
     Die(a);
     ASSERT_TRUE(StateEverywhere(Team::Team2, FlagState::Dropped));
     const int cScore = ScoreOf(a, c);
     Teleport(c, Look(c, Team::Team2).position - engine::Vector3{0, 1.0f, 0}, 20);
     EXPECT_TRUE(StateEverywhere(Team::Team2, FlagState::InHome));
+    EXPECT_EQ(ScoreOf(a, c), cScore + 100);
+    EXPECT_EQ(RoomScore(a, Team::Team2), 0);
+    Teleport(c, kTeam2Base + engine::Vector3{2.0f, 0, 0}, 20);
     EXPECT_TRUE(StateEverywhere(Team::Team1, FlagState::InHome, 0));
     for (int i = 0; i < harness->size(); ++i) {
         EXPECT_EQ(RoomScore(i, Team::Team2), 1) << i;

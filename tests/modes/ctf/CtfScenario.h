@@ -55,6 +55,7 @@ protected:
         Host(Room("CTF", seconds, goal));
         for (int i = 1; i < present; ++i) Join(i);
         for (int i = 0; i < present; ++i) EnterMatch(i, teams[static_cast<std::size_t>(i)]);
+        present_ = present;
         WaitForPlayers(present);
     }
     // Client i joins the running match, keeping every flag message it receives from the start.
@@ -71,6 +72,7 @@ protected:
         }));
         harness->StepFrames(2);
         EnterMatch(i, team);
+        present_ = i + 1;
         WaitForPlayers(i + 1);
     }
     // Client i's team, kill-feed recorder and player.
@@ -112,9 +114,9 @@ protected:
             return v;
         });
     }
-    // The state of that flag on every client (the first client's when they differ, with a note).
+    // The state (and carrier's view id, unless -1) of that flag on every client in the room.
     ::testing::AssertionResult StateEverywhere(Team team, FlagState state, int carrierView = -1) {
-        for (int i = 0; i < harness->size(); ++i) {
+        for (int i = 0; i < present_; ++i) {
             const FlagView v = Look(i, team);
             if (v.state != state)
                 return ::testing::AssertionFailure() << "client " << i << " has state " << static_cast<int>(v.state);
@@ -186,6 +188,7 @@ protected:
     }
     std::vector<engine::net::NetHashtable> synced;
     std::vector<Team> teams_;
+    int present_ = 0;  // the clients in the room
 };
 
 }  // namespace ctftest

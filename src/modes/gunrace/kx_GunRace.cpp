@@ -70,6 +70,8 @@ void kx_GunRace::Start() {
     }));
     manager->SetGameState(MatchState::Starting);
     if (Content) Content->SetActive(true);
+    // A player who comes into a running race missed its start, not its end.
+    if (kx_MatchTimeManagerBase::HaveTimeStarted() && RoomPlaysGunRace()) isMatchOn = true;
     RefreshLeaderLabel();
 }
 

@@ -5,6 +5,9 @@
 #include "CtfScenario.h"
 #include "modes/ctf/FlagMessages.h"
 #include "modes/ctf/kx_CaptureOfFlagUI.h"
+#include "platform/app/Display.h"
+#include "platform/gui/GUIService.h"
+#include "platform/render/Camera.h"
 
 using namespace Vantor;
 using namespace ctftest;
@@ -13,6 +16,11 @@ namespace FM = Vantor::FlagMessages;
 namespace {
 
 class CaptureTheFlagTest : public CtfScenario {};
+
+kx_FlagPoint* kx_FlagPoint_of(Team team) {
+    kx_CaptureOfFlag* mode = kx_CaptureOfFlag::Instance();
+    return mode ? mode->GetFlag(team) : nullptr;
+}
 
 bool Near(const engine::Vector3& a, const engine::Vector3& b, float within) {
     return engine::Vector3::Distance(a, b) <= within;
@@ -233,6 +241,69 @@ TEST_F(CaptureTheFlagTest, ANewcomerSeesTheCarriedFlagOnItsCarrier) {
     EXPECT_EQ(synced[0].ValueOr<std::int32_t>("f2ca", -1), aView);
     EXPECT_FALSE(synced[0].Contains("f1ca"));
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Count(i, "Not defined command"), 0) << i;
+}
+
+// What the last GUI pass drew for a flag on this client.
+struct Marker {
+    bool inFront = false;  // the flag's icon point is in front of the rendering camera
+    int drawn = 0;         // 20 x 20 textures at (sx - 5, H - sy - 7) in the flag's colour
+    int drawnAnywhere = 0; // textures of the flag's icon
+    bool whiteAfter = false;
+};
+Marker MarkerOf(Team team) {
+    Marker m;
+    kx_FlagPoint* flag = kx_FlagPoint_of(team);
+    engine::Camera* camera = kx_GameManager::Instance()->CameraRendered();
+    if (!flag || !camera) return m;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(flag->IconTarget->position());
+    m.inFront = screen.z > 0;
+    const float h = static_cast<float>(engine::Screen::height());
+    for (const engine::GUIDrawCommand& c : engine::GUIService::Get().drawList().commands()) {
+        if (c.kind != engine::GUIDrawCommand::Kind::Texture || c.texture != flag->FlagIcon) continue;
+        if (c.color != flag->IconColor) continue;
+        ++m.drawnAnywhere;
+        if (std::abs(c.rect.x - (screen.x - 5)) < 1e-3f && std::abs(c.rect.y - (h - screen.y - 7)) < 1e-3f &&
+            c.rect.width == 20 && c.rect.height == 20)
+            ++m.drawn;
+    }
+    m.whiteAfter = engine::GUIService::Get().color == engine::Color::white();
+    return m;
+}
+
+TEST_F(CaptureTheFlagTest, MarkersShowFlagsInFrontOfTheCameraButNotTheOneCarried) {
+    Play({Team::Team1, Team::Team2});
+    const auto face = [&](int i, float yaw) {
+        Do(i, [yaw] {
+            Local()->transform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+            if (auto* movement = Local()->GetComponent<kx_FirstPersonController>())
+                movement->GetMouseLook()->m_CharacterTargetRot = engine::Quaternion::Euler(0, yaw, 0);
+        });
+        harness->StepFrames(3);
+    };
+    Teleport(0, {0, 0.1f, 0});
+    face(0, 0);  // toward Team2's base
+    Do(0, [] {
+        EXPECT_EQ(Flag(Team::Team2)->IconSize, (engine::Vector2{7, 7}));
+        const Marker front = MarkerOf(Team::Team2), back = MarkerOf(Team::Team1);
+        EXPECT_TRUE(front.inFront);
+        EXPECT_EQ(front.drawn, 1);
+        EXPECT_FALSE(back.inFront);
+        EXPECT_EQ(back.drawnAnywhere, 0) << "behind the camera";
+        EXPECT_TRUE(front.whiteAfter);
+    });
+    face(0, 180);
+    Do(0, [] {
+        EXPECT_EQ(MarkerOf(Team::Team1).drawn, 1);
+        EXPECT_EQ(MarkerOf(Team::Team2).drawnAnywhere, 0);
+    });
+    // Client 1 carries Team1's flag: its own screen shows no marker for it, client 0's does.
+    Teleport(1, kTeam1Base);
+    ASSERT_TRUE(StateEverywhere(Team::Team1, FlagState::PickUp, ViewOf(1)));
+    Teleport(1, {0, 0.1f, -10});
+    face(1, 0);
+    face(0, 180);
+    Do(1, [] { EXPECT_EQ(MarkerOf(Team::Team1).drawnAnywhere, 0) << "the local carrier's own flag"; });
+    Do(0, [] { EXPECT_EQ(MarkerOf(Team::Team1).drawn, 1); });
 }
 
 TEST_F(CaptureTheFlagTest, EqualCapturesAtTimeUpAreWonByNoOne) {

@@ -14,6 +14,7 @@
 #include "modes/ctf/kx_CaptureOfFlag.h"
 #include "modes/ctf/kx_FlagPoint.h"
 #include "platform/core/Transform.h"
+#include "player/controller/kx_FirstPersonController.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "foundation/net/kx_RoomCallbacks.h"

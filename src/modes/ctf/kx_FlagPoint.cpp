@@ -173,11 +173,15 @@ void kx_FlagPoint::Recover(std::int32_t actor) {
 void kx_FlagPoint::OnCapture(std::int32_t actor) {
     DetachFromCarrier();
     SetFlagToOrigin();
+    // The team point is the master's to write (only it may raise a team score by anything but a
+    // kill); it takes it for the capturer's team, the one opposite the flag's.
+    if (kx_RoomNetwork::IsMasterClient())
+        if (kx_GameManager* manager = kx_GameManager::Instance())
+            manager->SetPoint(1, GameMode::CTF, kx_CaptureOfFlag::GetOppositeTeam(flagTeam));
     if (!IsLocalActor(actor)) return;
     kx_CaptureOfFlag* mode = Mode();
     const Team local = kx_Vantor::LocalPlayer::Team;
     TeamFeedLine(std::string(kx_GameTexts::CaptureTheFlag), local);
-    if (kx_GameManager* manager = kx_GameManager::Instance()) manager->SetPointFromLocalPlayer(1, GameMode::CTF);
     if (mode) {
         kx_Extensions::PostScore(kx_RoomNetwork::LocalPlayer(), mode->scorePerCapture);
         mode->onCapture.Raise();

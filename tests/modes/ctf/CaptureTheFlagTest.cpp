@@ -173,7 +173,7 @@ TEST_F(CaptureTheFlagTest, FlagsTravelAlikeOnEveryClient) {
     EXPECT_EQ(RoomScore(a, Team::Team2), 1) << "one capture, one point";
 
     // Any call for a point is one point; the second reaches the goal 2 and ends the round everywhere.
-    Do(c, [] { kx_CaptureOfFlag::Instance()->OnLocalPoint(3, Team::Team2); });
+    Do(a, [] { kx_CaptureOfFlag::Instance()->OnLocalPoint(3, Team::Team2); });
     harness->StepFrames(10);
     for (int i = 0; i < harness->size(); ++i) {
         EXPECT_EQ(RoomScore(i, Team::Team2), 2) << i;
@@ -310,7 +310,7 @@ TEST_F(CaptureTheFlagTest, EqualCapturesAtTimeUpAreWonByNoOne) {
     Play({Team::Team1, Team::Team2}, 5, 1, 0, 8);
     RecordRoundFinish();
     Do(0, [] { kx_CaptureOfFlag::Instance()->OnLocalPoint(1, Team::Team1); });
-    Do(1, [] { kx_CaptureOfFlag::Instance()->OnLocalPoint(1, Team::Team2); });
+    Do(0, [] { kx_CaptureOfFlag::Instance()->OnLocalPoint(1, Team::Team2); });
     ASSERT_TRUE(harness->StepUntil([&] { return Count(0, "Round Finish (TimeUp)") && Count(1, "Round Finish (TimeUp)"); },
                                    60 * 15));
     for (int i = 0; i < 2; ++i) {

@@ -76,28 +76,37 @@ protected:
     void Ladder(const std::vector<int>& ladder) {
         for (int i = 0; i < harness->size(); ++i) Do(i, [ladder] { Race()->GunOrderList = ladder; });
     }
-    // Client `killer` deals a killing hit to client `victim`'s player.
+    // Client `killer` shoots client `victim`'s player with the sniper (its catalogue damage, at its
+    // fire rate) until it dies.
     void Kill(int killer, int victim) {
-        const int view = Get<int>(victim, [] { return kx_Vantor::LocalPlayer::ViewID(); });
-        Do(killer, [view] {
-            kx_HitBox* box = nullptr;
-            for (kx_PlayerSettings* p : engine::FindObjectsOfType<kx_PlayerSettings>())
-                if (p->View() && p->View()->viewId() == view)
-                    if (auto* boxes = p->GetComponent<kx_HitBoxManager>())
-                        for (auto& b : boxes->hitBoxes)
-                            if (!box) box = dynamic_cast<kx_HitBox*>(b.get());
-            ASSERT_NE(box, nullptr);
-            DamageData record;
-            record.Damage = 500;
-            record.From = Net().NickName();
-            record.Cause = DamageCause::Player;
-            record.GunID = 0;
-            record.Actor = Net().LocalPlayer();
-            record.VantorActor = kx_GameManager::Instance()->LocalActor;
-            record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
-            box->ReceiveDamage(record);
-        });
-        Seconds(0.3f);
+        const std::int32_t actor = Get<std::int32_t>(victim, [] { return Net().LocalPlayer()->actorNumber(); });
+        const auto deaths = [&] {
+            return Get<int>(victim, [] { return kx_Extensions::GetDeaths(Net().LocalPlayer()); });
+        };
+        const int before = deaths();
+        for (int shot = 0; shot < 20 && deaths() == before; ++shot) {
+            Do(killer, [actor] {
+                kx_HitBox* box = nullptr;
+                for (kx_PlayerSettings* p : engine::FindObjectsOfType<kx_PlayerSettings>())
+                    if (p->View() && p->View()->ownerActorNr() == actor && !p->isDestroying())
+                        if (auto* boxes = p->GetComponent<kx_HitBoxManager>())
+                            for (auto& b : boxes->hitBoxes)
+                                if (!box) box = dynamic_cast<kx_HitBox*>(b.get());
+                ASSERT_NE(box, nullptr) << "no body of player " << actor;
+                const kx_GameData* data = kx_GameData::Instance();
+                const int sniper = data->GetWeaponID("Sniper");
+                DamageData record;
+                record.Damage = data->GetWeapon(sniper).Damage;
+                record.From = Net().NickName();
+                record.Cause = DamageCause::Player;
+                record.GunID = sniper;
+                record.Actor = Net().LocalPlayer();
+                record.VantorActor = kx_GameManager::Instance()->LocalActor;
+                record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
+                box->ReceiveDamage(record);
+            });
+            for (int f = 0; f < 96 && deaths() == before; f += 6) harness->StepFrames(6);
+        }
     }
     std::string Label(int i) {
         return Get<std::string>(i, [] {

@@ -73,13 +73,16 @@ void BuildSlot(GameObject& slot) {
 }
 
 void BuildAbilityList(GameObject* hud, KS::kx_KillStreakAbilityUI* ui) {
-    // Right edge, under the match buttons: one slot per ability, the last ability on top.
-    GameObject* list = Place(Child(hud, "Ability Slots", Rect::UI), {1, 0.5f}, {-40, 40}, {60, 3 * 62});
+    // Along the bottom, right of the health bars and clear of the stick and the buttons: one slot per
+    // ability, the last ability first.
+    GameObject* list = Place(Child(hud, "Ability Slots", Rect::UI), {0, 0}, {390, 40}, {3 * 62, 60});
     widgets::TakesClicks(list, kAbilitySlotsSortingOrder);
-    auto* rows = list->AddComponent<ui::VerticalLayoutGroup>();
-    rows->childForceExpandHeight = false;
-    rows->childControlHeight = false;
-    rows->spacing = 6;
+    auto* row = list->AddComponent<ui::HorizontalLayoutGroup>();
+    row->childForceExpandWidth = false;
+    row->childControlWidth = false;
+    row->childForceExpandHeight = false;
+    row->childControlHeight = false;
+    row->spacing = 6;
     ui->abilityListPanel = list->transform();
     ui->abilityListItemTemplate = kAbilitySlot;
 }

@@ -1,6 +1,7 @@
 #include "content/hud/HudTemplate.h"
 #include "content/hud/HudCamera.h"
 
+#include "content/hud/AbilityDisplays.h"
 #include "content/hud/FeedDisplays.h"
 #include "content/hud/MapDisplays.h"
 #include "content/hud/RoomFlowDisplays.h"
@@ -530,6 +531,7 @@ void BuildHud(GameObject& hud) {
     content::hud::AddMenuDisplays(&hud);
     MoveMenuButtons(hud);
     content::hud::BuildFeedDisplays(hud);
+    content::hud::BuildAbilityDisplays(hud);
     content::hud::BuildMapDisplays(hud);
     content::hud::AddRoomFlowDisplays(&hud);
     // The pause menu over every display built before it (drawn in the HUD's order), under the end screen.

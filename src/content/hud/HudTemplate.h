@@ -22,6 +22,7 @@ inline constexpr const char* kEndScreenTable = "End Screen Scoreboard Table";
 // own, drawn over the touch controls in this order.
 inline constexpr int kRadioSortingOrder = 5;
 inline constexpr int kMatchButtonsSortingOrder = 6;
+inline constexpr int kAbilitySlotsSortingOrder = 7;
 inline constexpr int kPauseMenuSortingOrder = 10;
 inline constexpr int kLeaveDialogSortingOrder = 11;
 // The end-of-match screens cover all of them; the black fade covers everything.

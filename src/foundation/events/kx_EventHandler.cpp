@@ -51,6 +51,7 @@ using StateQuestion = kx_EventList<MatchState>;
 KX_EVENT(StateQuestion, askMatchState)
 KX_EVENT(kx_Event<int>, onLocalSpawnProtection)
 KX_EVENT(kx_Event<>, onLocalAdrenalineShot)
+KX_EVENT(kx_EventList<int>, askAdrenalineShotsUsed)
 KX_EVENT(kx_Event<const PlayerDamaged&>, onPlayerDamaged)
 KX_EVENT(kx_Event<const PlayerDied&>, onPlayerDied)
 KX_EVENT(kx_Event<const BotDied&>, onBotDied)
@@ -102,6 +103,7 @@ void kx_EventHandler::RemoveAll(const engine::Object* owner) {
     askMatchState.RemoveAll(owner);
     onLocalSpawnProtection.RemoveAll(owner);
     onLocalAdrenalineShot.RemoveAll(owner);
+    askAdrenalineShotsUsed.RemoveAll(owner);
     onPlayerDamaged.RemoveAll(owner);
     onPlayerDied.RemoveAll(owner);
     onBotDied.RemoveAll(owner);

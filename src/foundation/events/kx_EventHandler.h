@@ -104,6 +104,8 @@ public:
     static thread_local kx_Event<int> onLocalSpawnProtection;
     // The local player used an adrenaline shot.
     static thread_local kx_Event<> onLocalAdrenalineShot;
+    // How many adrenaline shots the local player has taken in this scene (0 without a counter).
+    static thread_local kx_EventList<int> askAdrenalineShotsUsed;
 
     static thread_local kx_Event<const PlayerDamaged&> onPlayerDamaged;
     static thread_local kx_Event<const PlayerDied&> onPlayerDied;

@@ -105,7 +105,14 @@ void kx_MiniMapItem::ShowItem() {
     if (GraphicRect && MiniMap && Target) IconControl();
 }
 
+void kx_MiniMapItem::SetRevealHold(bool hold) {
+    revealHold_ = hold;
+    if (hold) ShowItem();
+    else HideItem();
+}
+
 void kx_MiniMapItem::HideItem() {
+    if (revealHold_) return;
     isVisible = false;
     if (engine::GameObject* icon = cacheItem.get()) icon->SetActive(false);
 }

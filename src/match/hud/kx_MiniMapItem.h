@@ -73,6 +73,10 @@ public:
 
     void ShowItem();
     void HideItem();
+    // Holds the icon shown (true: HideItem does nothing) or lets it go hidden (false); fire flashes
+    // leave a held icon alone.
+    void SetRevealHold(bool hold);
+    bool revealHold() const { return revealHold_; }
     void DestroyItem(bool immediately);
     void SetIcon(std::shared_ptr<engine::Sprite> sprite);
     bool isTeamMateBot() const { return m_IconType == IconType::Bot && isTeamMate; }
@@ -84,6 +88,7 @@ public:
 
 private:
     std::uint64_t spawnId_ = 0;
+    bool revealHold_ = false;
 };
 
 }  // namespace Vantor

@@ -13,7 +13,6 @@
 #include "modes/bots/kx_AIShooterAgent.h"
 #include "modes/bots/kx_AIShooterReferences.h"
 #include "modes/bots/kx_AIWeapon.h"
-#include "modes/killstreaks/kx_KillStreakHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Templates.h"
@@ -267,16 +266,14 @@ void kx_AIShooterAttack::FireEffects() {
 void kx_AIShooterAttack::FlashMiniMap() {
     kx_MiniMapItem* item = miniMapItem.get();
     kx_AIShooterAgent* ai = Brain();
-    if (!item || (ai && ai->isTeamMate())) return;
-    const kx_KillStreakHandler* streaks = kx_KillStreakHandler::Instance();
-    if (streaks && streaks->activeAUVs > 0) return;
+    if (!item || (ai && ai->isTeamMate()) || item->revealHold()) return;
     item->ShowItem();
     CancelInvoke("HideMiniMapFlash");
     Invoke("HideMiniMapFlash", 0.25f);
 }
 
 void kx_AIShooterAttack::HideMiniMapFlash() {
-    if (kx_MiniMapItem* item = miniMapItem.get()) item->HideItem();
+    if (kx_MiniMapItem* item = miniMapItem.get(); item && !item->revealHold()) item->HideItem();
 }
 
 // ---- grenades ----------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/types/SceneSingleton.h"
-#include "match/flow/kx_GameManager.h"
+#include "modes/bots/kx_AIMananger.h"
 #include "match/hud/killcam/kx_KillNotifier.h"
 #include "modes/killstreaks/kx_KillStreakHandler.h"
 
@@ -15,11 +15,10 @@ namespace Vantor {
 namespace {
 thread_local engine::Ref<kx_KillStreakManager> t_instance;
 
+// A bot is a victim the bot manager keeps statistics for.
 bool VictimIsBot(const std::string& name) {
-    kx_GameManager* gm = kx_GameManager::Instance();
-    if (!gm) return false;
-    std::shared_ptr<VantorPlayer> actor = gm->FindActor(name);
-    return actor && !actor->isRealPlayer;
+    kx_AIMananger* bots = kx_AIMananger::Instance();
+    return bots && bots->GetBotStatistics(name) != nullptr;
 }
 }  // namespace
 
@@ -59,7 +58,7 @@ void kx_KillStreakManager::OnLocalKill(const KillInfo& kill) {
     queue_.push_back(std::move(*entry));
     if (queue_.size() <= 1)
         if (kx_KillNotifier* notifier = kx_KillNotifier::Instance()) notifier->Show();
-    if (kx_KillStreakHandler* handler = kx_KillStreakHandler::Instance()) handler->currentStreak = currentStreak;
+    if (auto* handler = Addon::KillStreak::kx_KillStreakHandler::Instance()) handler->OnNewKill(currentStreak);
 }
 
 std::optional<KillStreakInfo> kx_KillStreakManager::GetQueueNotifier() {
@@ -74,7 +73,6 @@ void kx_KillStreakManager::ResetStreak() {
     // Banners of the ended streak are dropped: left queued, they would keep the next streak's from showing.
     queue_.clear();
     if (kx_KillNotifier* notifier = kx_KillNotifier::Instance()) notifier->Hide();
-    if (kx_KillStreakHandler* handler = kx_KillStreakHandler::Instance()) handler->currentStreak = 0;
 }
 
 }  // namespace Vantor

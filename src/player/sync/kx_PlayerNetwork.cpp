@@ -9,7 +9,6 @@
 #include "match/hud/kx_NamePlateBase.h"
 #include "match/room/kx_RoomMenu.h"
 #include "match/spectator/kx_SpectatorModeBase.h"
-#include "modes/killstreaks/kx_KillStreakHandler.h"
 #include "platform/net/NetworkService.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/text/Format.h"
@@ -317,9 +316,7 @@ void kx_PlayerNetwork::EnemyHandling() {
         plate->SetActive(spectator && spectator->isActive());
     }
     kx_MiniMapItem* item = MiniMapItem.get();
-    if (!item) return;
-    kx_KillStreakHandler* streaks = kx_KillStreakHandler::Instance();
-    if (streaks && streaks->activeAUVs > 0) return;
+    if (!item || item->revealHold()) return;
     if (FPState == PlayerFPState::Firing || FPState == PlayerFPState::FireAiming)
         item->ShowItem();
     else

@@ -29,7 +29,6 @@
 #include "weapons/loadouts/kx_WeaponSlotRuler.h"
 #include "weapons/pickups/GunPickUpData.h"
 #include "weapons/pickups/kx_GunPickUpManagerBase.h"
-#include "modes/killstreaks/kx_KillStreakHandler.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 
 namespace Vantor {
@@ -141,10 +140,9 @@ void kx_GunManager::InputUpdate() {
         }
     if (kx_GameInput::QuickMelee(GameInputType::Down) && CanQuickMelee()) DoFastKnifeShot();
     if (kx_GameInput::AdrenalineShot(GameInputType::Down)) {
-        const kx_KillStreakHandler* streaks = kx_KillStreakHandler::Instance();
         kx_PlayerReferences* hub = PlayerReferences();
         kx_PlayerHealthManagerBase* health = hub ? hub->playerHealthManager.get() : nullptr;
-        const int used = streaks ? streaks->totalAdrenalineShot : 0;
+        const int used = kx_EventHandler::askAdrenalineShotsUsed.Raise();
         if (game && used < game->totalAdrenalineShot && health && health->GetHealth() != health->GetMaxHealth())
             DoAdrenalineShot();
     }

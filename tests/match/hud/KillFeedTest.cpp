@@ -76,6 +76,7 @@ TEST_F(KillFeedTest, KillIconsComeFromTheWeaponListOrTheCustomIconsAndNeverFromP
     for (int i = 0; i < 3; ++i)
         Do(i, [] {
             kx_KillFeedBase* feed = kx_KillFeedBase::Instance();
+            feed->customIcons.clear();  // only these (the HUD lists the abilities' icons at its start)
             for (const char* name : {"helicopter", "missile", "drone"}) {
                 auto sprite = std::make_shared<engine::Sprite>();
                 sprite->SetName(std::string(name) + " icon");

@@ -5,6 +5,9 @@
 #include "foundation/config/kx_Vantor.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "player/input/kx_TouchHelper.h"
+#include "vehicles/car/kx_CarController.h"
 
 using namespace vehicletest;
 using Target = kx_VehicleSeatTrigger::TriggerTarget;
@@ -40,4 +43,21 @@ TEST_F(DriverSeat, TheMasterDrivesAndEveryoneSeesItsBodyInTheSeatAndTheViewOwned
                   Get<int>(0, [] { return engine::net::Network().LocalPlayer()->actorNumber(); }));
     }
     ExpectNoExceptions();
+}
+
+TEST_F(DriverSeat, DebugSpeed) {
+    Drive(0);
+    Do(0, [] { Vantor::kx_TouchHelper::Instance()->OnVehicleVertical(1); });
+    for (int k = 0; k < 6; ++k) {
+        Seconds(0.5f);
+        Do(0, [] {
+            auto* car = Car();
+            auto* rb = car->GetComponent<engine::Rigidbody>();
+            auto* cc = car->GetComponent<Vantor::Runtime::Vehicles::kx_CarController>();
+            auto* w = cc->wheels[0].get();
+            std::printf("pos %s vel %s constraints %u acc %.2f motor %.1f grounded %d rpm %.1f kin %d\n",
+                        car->transform()->position().ToString().c_str(), rb->velocity().ToString().c_str(),
+                        (unsigned)rb->constraints(), cc->CurrentAcceleration(), w->motorTorque(), w->isGrounded(), w->rpm(), rb->isKinematic());
+        });
+    }
 }

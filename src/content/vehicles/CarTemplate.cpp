@@ -167,8 +167,8 @@ int BuildVehicles(const std::vector<maps::MapVehicle>& entries) {
     auto* list = root->AddComponent<V::zt_VehicleManager>();
     int placed = 0;
     for (const maps::MapVehicle& entry : entries) {
-        GameObject* object = Templates::Instantiate(entry.templateName, entry.position, Quaternion::Euler(entry.rotation),
-                                                    root->transform());
+        // Scene roots: a seated player's root is the vehicle, whose view the others know.
+        GameObject* object = Templates::Instantiate(entry.templateName, entry.position, Quaternion::Euler(entry.rotation));
         auto* car = object ? object->GetComponent<V::kx_Vehicle>() : nullptr;
         if (!car) {
             Debug::LogError("The vehicle template " + entry.templateName + " is not registered; " + entry.name +

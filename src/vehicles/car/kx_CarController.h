@@ -19,7 +19,7 @@ class kx_CarController : public kx_Vehicle {
 public:
     // Front left, front right, rear left, rear right.
     std::array<engine::Ref<engine::WheelCollider>, 4> wheels;
-    float maxMotorTorque = 1500;
+    float maxMotorTorque = 300;
     float maxSteerAngle = 30;  // degrees
     float brakeTorque = 3000;
     engine::Ref<engine::Rigidbody> body;

@@ -44,20 +44,3 @@ TEST_F(DriverSeat, TheMasterDrivesAndEveryoneSeesItsBodyInTheSeatAndTheViewOwned
     }
     ExpectNoExceptions();
 }
-
-TEST_F(DriverSeat, DebugSpeed) {
-    Drive(0);
-    Do(0, [] { Vantor::kx_TouchHelper::Instance()->OnVehicleVertical(1); });
-    for (int k = 0; k < 6; ++k) {
-        Seconds(0.5f);
-        Do(0, [] {
-            auto* car = Car();
-            auto* rb = car->GetComponent<engine::Rigidbody>();
-            auto* cc = car->GetComponent<Vantor::Runtime::Vehicles::kx_CarController>();
-            auto* w = cc->wheels[0].get();
-            std::printf("pos %s vel %s constraints %u acc %.2f motor %.1f grounded %d rpm %.1f kin %d\n",
-                        car->transform()->position().ToString().c_str(), rb->velocity().ToString().c_str(),
-                        (unsigned)rb->constraints(), cc->CurrentAcceleration(), w->motorTorque(), w->isGrounded(), w->rpm(), rb->isKinematic());
-        });
-    }
-}

@@ -325,7 +325,10 @@ void kx_VehicleManager::OnPlayerEnterInTrigger(bool enter, kx_VehicleSeatTrigger
     if (enter) {
         if (vehicleState != VehicleState::Idle) return;
         CurrentTrigger = trigger;
-    } else if (CurrentTrigger.get() == trigger) {
+    } else {
+        // Leaving a driver trigger the player was never taken in by (the vehicle was in use) leaves
+        // the state and a passenger seat's prompt alone.
+        if (CurrentTrigger.get() != trigger) return;
         CurrentTrigger = nullptr;
     }
     if (IsLocalPlayerInside()) return;
@@ -389,7 +392,7 @@ void kx_VehicleManager::SyncDriverState(bool enter) {
     if (!view || !engine::net::Network().CurrentRoom()) return;
     const NetHashtable data{{"enter", NetValue(enter)}, {"viewID", NetValue(static_cast<std::int32_t>(kx_Vantor::LocalPlayer::ViewID()))}};
     // An enter reaches its sender too: the server's order settles two enters at once.
-    view->RPC(VEHICLE_RPC_NAME, enter ? engine::net::RpcTarget::All : engine::net::RpcTarget::Others,
+    view->RPC(VEHICLE_RPC_NAME, enter ? engine::net::RpcTarget::AllViaServer : engine::net::RpcTarget::Others,
               static_cast<std::int32_t>(VehicleCall::DriverState), data);
 }
 
@@ -453,6 +456,8 @@ void kx_VehicleManager::OnDriverStateChange(const NetHashtable& data, const Mess
             engine::Debug::LogFormat("{0} was entered first by {1}: the local player gets out", gameObject()->name(),
                                      info.senderActor);
             ExitVehicle(false);
+            // This machine asked for the view after the first driver did: it goes to that driver.
+            if (engine::net::NetworkView* view = view_.get()) view->TransferOwnership(info.senderActor);
         }
     } else {
         // Only the driver can leave the driver seat.
@@ -472,7 +477,7 @@ void kx_VehicleManager::OnDriverStateChange(const NetHashtable& data, const Mess
 
 void kx_VehicleManager::OnVehicleRemoteInit(const NetHashtable& data) {
     const NetHashtable copy = data;
-    kx_Extensions::InvokeAfter(this, 0.1f, [this, copy] { ApplyRemoteInit(copy); });
+    kx_Extensions::InvokeAfter(this, kNewcomerDelay, [this, copy] { ApplyRemoteInit(copy); });
 }
 
 void kx_VehicleManager::ApplyRemoteInit(const NetHashtable& data) {

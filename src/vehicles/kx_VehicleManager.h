@@ -55,6 +55,8 @@ public:
     static constexpr const char* VEHICLE_RPC_NAME = "VehicleRpc";
     // How long an idle vehicle waits before its body is frozen.
     static constexpr float kIdleFreezeDelay = 2.0f;
+    // A newcomer applies what the master told it this long after it arrived.
+    static constexpr float kNewcomerDelay = 0.1f;
 
     VehicleState vehicleState = VehicleState::Idle;
     LocalVehicleState localVehicleState = LocalVehicleState::Idle;

@@ -8,7 +8,9 @@
 
 #include "match/level/LevelScenario.h"
 #include "platform/core/GameObject.h"
+#include "match/hud/kx_InputInteractionIndicator.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Text.h"
 #include "player/input/kx_InputData.h"
 #include "vehicles/kx_VehicleManager.h"
 #include "vehicles/seats/kx_PlayerVehicle.h"
@@ -32,13 +34,17 @@ protected:
         return room;
     }
     // Every client in the room (client 0 the master), each player spawned and seen by every client.
-    void PlayWithVehicles(const std::vector<Team>& teams, bool vehicles = true) {
+    // `spare` more clients are started but join only when the test says (JoinLate).
+    void PlayWithVehicles(const std::vector<Team>& teams, bool vehicles = true, int spare = 0,
+                          engine::net::NetHashtable extra = {}) {
         const int n = static_cast<int>(teams.size());
-        Start(n, [](int, Vantor::kx_GameData& data) {
+        Start(n + spare, [](int, Vantor::kx_GameData& data) {
             data.lobbyJoinMethod = Vantor::LobbyJoinMethod::DirectToMap;
             data.SpawnProtectedTime = 0;
         });
-        Host(VehicleRoom(vehicles));
+        engine::net::NetHashtable room = VehicleRoom(vehicles);
+        for (const auto& [key, value] : extra) room.Set(key, value);
+        Host(room);
         for (int i = 1; i < n; ++i) Join(i);
         for (int i = 0; i < n; ++i) {
             const Team team = teams[static_cast<std::size_t>(i)];
@@ -56,6 +62,19 @@ protected:
         Seconds(0.5f);
     }
 
+    // Presses (or releases) the key bound to "Interact" on client i.
+    void InteractKey(int i, bool down) {
+        Do(i, [down] {
+            auto* data = Vantor::InputManager::kx_InputData::Instance();
+            data->IsCached("Interact");
+            auto& input = engine::Engine::Current().GetService<engine::InputSystem>();
+            const engine::KeyCode key = data->cachedKeys.at("Interact")->PrimaryKey;
+            if (down)
+                input.PressKey(key);
+            else
+                input.ReleaseKey(key);
+        });
+    }
     static kx_VehicleManager* Car(const std::string& name = "Car 1") {
         for (auto* v : engine::FindObjectsOfType<kx_VehicleManager>(true))
             if (v->gameObject()->name() == name) return v;
@@ -67,10 +86,12 @@ protected:
                 return t;
         return nullptr;
     }
-    // Client i's player stands at the middle of a trigger of the car (on the floor).
-    void StandIn(int i, kx_VehicleSeatTrigger::TriggerTarget target, int seat = 0, const std::string& car = "Car 1") {
+    // Client i's player stands in a trigger of the car (on the floor), `along` metres forward of its middle.
+    void StandIn(int i, kx_VehicleSeatTrigger::TriggerTarget target, int seat = 0, const std::string& car = "Car 1",
+                 float along = 0) {
         const engine::Vector3 at = Get<engine::Vector3>(i, [&] {
-            engine::Vector3 p = TriggerOf(Car(car), target, seat)->transform()->position();
+            engine::Transform* t = TriggerOf(Car(car), target, seat)->transform();
+            engine::Vector3 p = t->position() + t->forward() * along;
             p.y = 0.05f;
             return p;
         });
@@ -78,16 +99,9 @@ protected:
     }
     // Client i presses the key bound to "Interact" for one frame.
     void Interact(int i) {
-        Do(i, [] {
-            auto* data = Vantor::InputManager::kx_InputData::Instance();
-            data->IsCached("Interact");
-            engine::Engine::Current().GetService<engine::InputSystem>().PressKey(data->cachedKeys.at("Interact")->PrimaryKey);
-        });
+        InteractKey(i, true);
         harness->StepFrames(1);
-        Do(i, [] {
-            auto* data = Vantor::InputManager::kx_InputData::Instance();
-            engine::Engine::Current().GetService<engine::InputSystem>().ReleaseKey(data->cachedKeys.at("Interact")->PrimaryKey);
-        });
+        InteractKey(i, false);
         harness->StepFrames(1);
     }
     // Client i's player walks into the driver trigger and presses "Interact".
@@ -95,6 +109,28 @@ protected:
         StandIn(i, kx_VehicleSeatTrigger::TriggerTarget::Driver, 0, car);
         Interact(i);
         Seconds(0.3f);
+    }
+    // Client i's player walks into passenger trigger `seat` and presses "Interact".
+    void Ride(int i, int seat, const std::string& car = "Car 1") {
+        StandIn(i, kx_VehicleSeatTrigger::TriggerTarget::Passenger, seat, car);
+        Interact(i);
+        Seconds(0.3f);
+    }
+    // The enter prompt of client i, when it shows the vehicle's text.
+    std::string PromptOf(int i) {
+        return Get<std::string>(i, [] {
+            auto* prompt = Vantor::kx_InputInteractionIndicator::Instance();
+            if (!prompt || !prompt->isShown() || prompt->shownDescription() != "TO ENTER IN VEHICLE") return std::string();
+            return prompt->inputNameText ? prompt->inputNameText->text() : std::string("?");
+        });
+    }
+    int DriverViewOn(int i, const std::string& car = "Car 1") {
+        return Get<int>(i, [&] { return Car(car)->DriverPlayer ? Car(car)->DriverPlayer->ViewID() : -1; });
+    }
+    // Whether client `watcher` sees the player of client `player` seated in the car.
+    bool SeatedOn(int watcher, int player, const std::string& car = "Car 1") {
+        const int view = ViewOf(player);
+        return Get<bool>(watcher, [&] { return PlayerWithView(view)->transform()->parent() == Car(car)->transform(); });
     }
     VehicleState StateOf(int i, const std::string& car = "Car 1") {
         return Get<VehicleState>(i, [&] { return Car(car)->vehicleState; });

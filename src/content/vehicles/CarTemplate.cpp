@@ -120,14 +120,15 @@ void BuildCar(GameObject& root) {
     GameObject* wheel = Child(root, "Steering Wheel", {-0.4f, 1.35f, 0.45f});
     Paint(*wheel, {0.4f, 0.4f, 0.05f}, Color(0.1f, 0.1f, 0.1f, 1));
 
+    // The exit points lie outside the seat triggers: a player who got out is not offered the seat again at once.
     auto* seats = root.AddComponent<V::kx_VehicleSeats>();
-    seats->seats = {Seat({0.4f, 0.5f, -0.1f}, {0, 0, 0}, {2.2f, 0, -0.1f}, true, false),
-                    Seat({-0.4f, 0.5f, -1.2f}, {0, 0, 0}, {-2.2f, 0, -1.4f}, true, false),
-                    Seat({0.5f, 1.0f, -1.0f}, {0, 180, 0}, {0, 0, -3.4f}, true, false)};
+    seats->seats = {Seat({0.4f, 0.5f, -0.1f}, {0, 0, 0}, {2.7f, 0, -0.1f}, true, false),
+                    Seat({-0.4f, 0.5f, -1.2f}, {0, 0, 0}, {-2.7f, 0, -1.4f}, true, false),
+                    Seat({0.5f, 1.0f, -1.0f}, {0, 180, 0}, {0, 0, -4.0f}, true, false)};
 
     auto* manager = root.AddComponent<V::kx_VehicleManager>();
     manager->vehicle = car;
-    manager->driverSeat = Seat({-0.4f, 0.5f, -0.1f}, {0, 0, 0}, {-2.2f, 0, 0.2f}, false, true);
+    manager->driverSeat = Seat({-0.4f, 0.5f, -0.1f}, {0, 0, 0}, {-2.7f, 0, 0.2f}, false, true);
     manager->steerWheel.SteerWheel = wheel->transform();
     manager->vehicleScripts = {Ref<Behaviour>(input)};
     manager->rigidbody = body;

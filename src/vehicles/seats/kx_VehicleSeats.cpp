@@ -3,6 +3,7 @@
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/VantorPlayer.h"
+#include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomCallbacks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -171,16 +172,29 @@ void kx_VehicleSeats::OnSeatStateChange(const NetHashtable& data, const MessageI
         return;
     }
     // A player changes its own seat; the master tells a newcomer who sits where.
-    if (!kx_VehicleManager::IsSendersView(*viewID, info) && !kx_VehicleManager::FromMaster(info)) {
+    const bool own = kx_VehicleManager::IsSendersView(*viewID, info);
+    if (!own && !kx_VehicleManager::FromMaster(info)) {
         engine::Debug::LogWarningFormat("Ignored a seat change of {0} naming view {1}, which is not its sender's ({2})",
                                         gameObject()->name(), *viewID, info.senderActor);
         return;
     }
-    VehicleSeat& seat = seats[static_cast<std::size_t>(*seatID)];
-    seat.isUtilized = *enter;
-    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(*viewID);
+    if (own) {
+        ApplySeatChange(*seatID, *enter, *viewID);
+        return;
+    }
+    // The newcomer's seat list is applied with its vehicle state, once the room's players are listed.
+    const int seat = *seatID, view = *viewID;
+    const bool in = *enter;
+    kx_Extensions::InvokeAfter(this, kx_VehicleManager::kNewcomerDelay, [this, seat, in, view] { ApplySeatChange(seat, in, view); });
+}
+
+void kx_VehicleSeats::ApplySeatChange(int seatID, bool enter, int viewID) {
+    if (!IsValidSeat(seatID)) return;
+    VehicleSeat& seat = seats[static_cast<std::size_t>(seatID)];
+    seat.isUtilized = enter;
+    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID);
     if (!player) return;
-    if (*enter)
+    if (enter)
         player->RemoteEnterInVehicle(Manager(), seat);
     else
         player->RemoteExitVehicle(Manager(), seat);

@@ -47,6 +47,7 @@ public:
     kx_VehicleManager* Manager();
 
 private:
+    void ApplySeatChange(int seatID, bool enter, int viewID);
     void OnLocalPlayerDeath();
     void OnRemotePlayerDeath(const std::shared_ptr<VantorPlayer>& actor);
     void OnNetworkPlayerDisconnected(const engine::net::PlayerPtr& player);

@@ -4,7 +4,9 @@
 #include "foundation/net/kx_Extensions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "player/camera/DetecableInfo.h"
 #include "vehicles/kx_VehicleManager.h"
 #include "vehicles/seats/kx_VehicleSeats.h"
@@ -26,8 +28,22 @@ void kx_VehicleSeatTrigger::OnTriggerEnter(engine::Collider& other) {
     SetTrigger(true);
 }
 
+bool kx_VehicleSeatTrigger::StillHolds(const engine::Collider& other) const {
+    const auto* box = GetComponent<engine::BoxCollider>();
+    if (!box || !box->enabled() || !other.enabled() || !other.gameObject()->activeInHierarchy()) return false;
+    const engine::Transform* t = transform();
+    const engine::Vector3 half = engine::Vector3::Scale(box->size(), t->lossyScale()) * 0.5f;
+    for (const engine::Collider* c : engine::Physics::OverlapBox(t->TransformPoint(box->center()), half, t->rotation(),
+                                                                 engine::Physics::AllLayers,
+                                                                 engine::QueryTriggerInteraction::Collide))
+        if (c == &other) return true;
+    return false;
+}
+
 void kx_VehicleSeatTrigger::OnTriggerExit(engine::Collider& other) {
     if (!kx_Extensions::isLocalPlayerCollider(&other)) return;
+    // A body resting on a sleeping vehicle can lose its contact for a step: only a real leave counts.
+    if (StillHolds(other)) return;
     if (seatTarget == TriggerTarget::Area) {
         if (kx_VehicleTriggersManager* triggers = triggerManager.get()) triggers->SetActive(false, true);
         return;
@@ -56,6 +72,9 @@ void kx_VehicleSeatTrigger::SetActive(bool active, bool fromArea) {
         SetTrigger(false);
         isCameraOver_ = false;
     }
+    // A trigger switched off lets go of the player it holds (no leave arrives from a switched-off volume).
+    if (!active)
+        if (kx_VehicleManager* manager = Manager(); manager && manager->CurrentTrigger.get() == this) SetTrigger(false);
     gameObject()->SetActive(active);
 }
 

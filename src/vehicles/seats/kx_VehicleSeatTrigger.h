@@ -32,6 +32,9 @@ public:
     kx_VehicleManager* Manager();
 
 private:
+    // The player's collider is still inside this trigger's box.
+    bool StillHolds(const engine::Collider& other) const;
+
     std::uint8_t objectID = 0;
     bool isCameraOver_ = false;
     bool nameSetup = false;

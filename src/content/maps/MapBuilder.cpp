@@ -9,6 +9,7 @@
 
 #include "accounts/lobby/kx_OfflineRoom.h"
 #include "content/controls/ControlsCanvas.h"
+#include "content/net/SceneServices.h"
 #include "content/level/LevelTemplates.h"
 #include "content/maps/LevelObjects.h"
 #include "content/maps/MatchObjects.h"
@@ -218,6 +219,8 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.zones = level.zones;
     result.vehicles = content::vehicles::BuildVehicles(map.level.vehicles);
     BuildControls();
+    content::net::PlaceNetworkWatch();
+    content::net::PlaceLoadingScreen();
 
     NavMeshBuildSettings settings;
     settings.agentRadius = map.navigation.agentRadius;

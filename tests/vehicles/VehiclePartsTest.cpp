@@ -11,7 +11,9 @@
 #include "platform/render/Camera.h"
 #include "support/PlayerTestSupport.h"
 #include "vehicles/VehicleSteerWheel.h"
+#include "platform/physics/BoxCollider.h"
 #include "vehicles/camera/kx_VehicleCamera.h"
+#include "vehicles/camera/kx_VehicleCameraHolder.h"
 #include "vehicles/camera/kx_VehicleCameraRig.h"
 #include "vehicles/seats/VehicleSeat.h"
 
@@ -208,6 +210,56 @@ TEST_F(VehicleClient, AZoomStartedDuringAnotherStartsFromTheCurrentFieldOfView) 
     EXPECT_NEAR(cam->fieldOfView, halfway + (90 - halfway) / 60, 0.05f);
     for (int i = 0; i < 70; ++i) Frame();
     EXPECT_NEAR(cam->fieldOfView, 90, 0.01f);
+}
+
+TEST_F(VehicleClient, AHolderLendsTheCameraItsSettingsAndFollowTypeWhileEnabled) {
+    BuildCamera();
+    auto tight = std::make_shared<kx_VehicleCameraSettings>();
+    tight->YawLimit = 10;
+    engine::GameObject* object = engine::GameObject::Create("Holder");
+    object->SetActive(false);
+    object->transform()->SetPosition({3, 4, 5});
+    auto* holder = object->AddComponent<kx_VehicleCameraHolder>();
+    holder->cameraSettings = tight;
+    holder->cameraFollowType = VehicleCameraFollowType::Follow;
+    holder->moveToPosition = true;
+    ASSERT_EQ(camera->CameraFollowType, VehicleCameraFollowType::Orbit) << "the vehicles' follow type";
+    object->SetActive(true);
+    EXPECT_EQ(camera->YawLimit(), 10);
+    EXPECT_EQ(camera->CameraFollowType, VehicleCameraFollowType::Follow);
+    ExpectNear(camera->cameraTransform->transform()->position(), {3, 4, 5}, "moved to the holder");
+    object->SetActive(false);
+    EXPECT_EQ(camera->YawLimit(), 45);
+    EXPECT_EQ(camera->CameraFollowType, VehicleCameraFollowType::Orbit);
+}
+
+TEST_F(VehicleClient, FollowingStopsWhileTheCameraTouchesAnObstacleNearerThanTheRigDistance) {
+    BuildCamera();
+    camera->CameraFollowType = VehicleCameraFollowType::Follow;
+    camera->SetCarTarget(car->transform());
+    camera->CameraTargetDistance = rig->GetDistanceBetweenCameraAndTarget();
+    engine::Transform* pose = camera->cameraTransform->transform();
+    // A wall the camera stands in, 2 m from the look target: nearer than the rig's distance.
+    engine::GameObject* wall = engine::GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 1.5f, -2});
+    wall->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 0.5f});
+    engine::GameObject* trigger = engine::GameObject::Create("Trigger");
+    trigger->transform()->SetPosition({0, 3, -6});
+    trigger->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    Frame();
+    pose->SetPosition({0, 1.5f, -2});
+    camera->FollowStep(0.02f);
+    EXPECT_TRUE(camera->Interrup) << "inside the wall";
+    const Vector3 blocked = pose->position();
+    camera->FollowStep(0.02f);
+    camera->FollowStep(0.02f);
+    ExpectNear(pose->position(), blocked, "it does not move while blocked");
+    // Out of the wall (a trigger does not count), it follows again.
+    pose->SetPosition({0, 3, -5.5f});
+    camera->Interrup = false;
+    camera->FollowStep(0.02f);
+    EXPECT_FALSE(camera->Interrup);
+    EXPECT_LT(engine::Vector3::Distance(pose->position(), rig->TargetPosition()), 0.5f);
 }
 
 TEST(VehicleMapSection, UnknownTemplatesAndBadNumbersRefuseTheMap) {

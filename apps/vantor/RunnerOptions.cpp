@@ -113,6 +113,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 parsed.error = "unknown mode '" + o.mode + "'; the modes are " + ModeNames();
                 break;
             }
+        } else if (arg == "--vehicles") {
+            o.vehicles = true;
+        } else if (arg == "--drive") {
+            if (!value(o.drive)) break;
+            if (o.drive != "car") {
+                parsed.error = "--drive needs a vehicle kind (car), not '" + o.drive + "'";
+                break;
+            }
+            // A drive plays the offline match with vehicles.
+            o.offlineMatch = true;
+            o.vehicles = true;
         } else if (arg == "--match-time") {
             if (!value(text)) break;
             int t = 0;
@@ -141,6 +152,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--draw-report needs --window or --screenshot";
     if (parsed.error.empty() && !o.offlineMatch && (!o.mode.empty() || o.matchTime))
         parsed.error = "--mode and --match-time go with --offline-match";
+    if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
+    // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
+    if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
     return parsed;
 }
 
@@ -169,6 +183,9 @@ std::string Usage(const std::string& program) {
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
+           "  --vehicles       the offline match plays with vehicles (the cars of the map)\n"
+           "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
+           "                   for 9 s and gets out (logs the entry and the exit)\n"
            "  --log-level L    the lowest level shown: error, warning, info (default) or debug;\n"
            "                   warnings and errors go to stderr, the rest to stdout\n"
            "  --quiet          errors only (--log-level error)\n"

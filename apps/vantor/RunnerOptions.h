@@ -18,6 +18,8 @@ struct RunnerOptions {
     bool offlineMatch = false;  // an offline match on the first map, set up as the offline screen would
     std::string mode;           // the offline match's mode (member name); empty: TDM
     std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
+    bool vehicles = false;      // the offline room plays with vehicles ("rWv")
+    std::string drive;          // a scripted drive in the nearest vehicle of this kind ("car"); empty: none
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.
@@ -38,6 +40,9 @@ struct ParsedOptions {
     RunnerOptions options;
     std::string error;  // empty when the command line was understood
 };
+
+// The longest a --drive run plays when --seconds is not given.
+inline constexpr double kDriveSecondsCap = 900;
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string Usage(const std::string& program);

@@ -1,4 +1,5 @@
 #include "RunnerSession.h"
+#include "VehicleDrive.h"
 
 #include <unistd.h>
 
@@ -222,6 +223,8 @@ bool RunnerSession::PrepareStart() {
             return Fail(kExitCannotPlay, "vantor: no offline match: the map " + *scene + " has no objects for the mode " +
                                              std::string(Vantor::GameModeName(mode)) + "; " + OfflineModes());
         start_ = *scene;
+        if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
+        if (!options_.drive.empty()) VehicleDrive::Create();
         // The match reports its kills and its end, and ends the run once it is back on the offline screen.
         MatchReport::Create(start_, "OfflineMode");
     }

@@ -24,6 +24,7 @@ inline constexpr int kRemotePlayer = 10;  // "RemotePlayer": the other players' 
 inline constexpr int kHitBox = 11;        // "Player": the bodies' hit boxes
 inline constexpr int kViewModel = 12;     // "ViewModel": first-person arms and weapons, drawn by the weapon camera only
 inline constexpr int kMiniMap = 13;       // "MiniMap": the minimap's icons, left out by the player camera
+inline constexpr int kVehicle = 14;       // "Vehicle": the vehicles' bodies (left out of the navmesh bake)
 
 struct Layer {
     int number;
@@ -37,7 +38,7 @@ inline constexpr std::array kAll = {
     Layer{kUI, "UI", true},                    Layer{kEnvironment, "Environment", false},
     Layer{kLocalPlayer, "LocalPlayer", false}, Layer{kRemotePlayer, "RemotePlayer", false},
     Layer{kHitBox, "Player", false},           Layer{kViewModel, "ViewModel", false},
-    Layer{kMiniMap, "MiniMap", false},
+    Layer{kMiniMap, "MiniMap", false},         Layer{kVehicle, "Vehicle", false},
 };
 
 consteval bool EachNumberOnceInRange() {

@@ -17,6 +17,10 @@ class NetworkView;
 }
 }  // namespace engine
 
+namespace Vantor::Runtime::Vehicles {
+class kx_PlayerVehicle;
+}
+
 namespace Vantor {
 
 class kx_PlayerNetwork;
@@ -91,6 +95,8 @@ public:
 
     std::int32_t ViewID() const;
     std::int32_t ActorNumber() const;
+    // The player's side of riding vehicles (looked up once), or null.
+    Runtime::Vehicles::kx_PlayerVehicle* PlayerVehicle();
 
 private:
     engine::Ref<engine::Animator> m_playerAnimator;
@@ -102,6 +108,7 @@ private:
     bool m_playerIKLooked = false;
     float m_defaultCameraFOV = -1;
     std::vector<engine::Ref<engine::Collider>> m_allColliders;
+    engine::Ref<engine::Component> m_playerVehicle;
 };
 
 }  // namespace Vantor

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventTrigger.h"
+#include "vehicles/seats/kx_VehicleUI.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -284,6 +285,19 @@ void Build(GameObject& root) {
     view->AddComponent<engine::ui::Button>()->onClick.AddListener([viewRef] {
         if (Vantor::zt_CameraViewSwitch* v = viewRef.get()) v->OnClick();
     });
+
+    // In a vehicle: steer on the left, throttle and brake on the right, and the way out.
+    HoldButton(vehicle, "Steer Left", At(kBottomLeft, 110, 130, 110), Round("LEFT", kDark, 14),
+               [](kx_TouchHelper& h, bool down) { h.OnVehicleHorizontal(down ? -1.0f : 0.0f); }, hub);
+    HoldButton(vehicle, "Steer Right", At(kBottomLeft, 250, 130, 110), Round("RIGHT", kDark, 14),
+               [](kx_TouchHelper& h, bool down) { h.OnVehicleHorizontal(down ? 1.0f : 0.0f); }, hub);
+    HoldButton(vehicle, "Throttle", At(kBottomRight, -110, 190, 120), Round("GAS", kDark, 15),
+               [](kx_TouchHelper& h, bool down) { h.OnVehicleVertical(down ? 1.0f : 0.0f); }, hub);
+    HoldButton(vehicle, "Brake", At(kBottomRight, -250, 110, 100), Round("BRAKE", kDark, 13),
+               [](kx_TouchHelper& h, bool down) { h.OnVehicleVertical(down ? -1.0f : 0.0f); }, hub);
+    TapButton(vehicle, "Exit Vehicle", At(kBottomRight, -110, 360, 84), Round("EXIT", kDark, 13), [](kx_TouchHelper&) {
+        if (auto* ui = Vantor::Runtime::Vehicles::kx_VehicleUI::Instance()) ui->OnExitVehicleClick();
+    }, hub);
 
     layers->movementJoystick = move;
     layers->weaponButtons = {fire, fireLeft, aim, reload, grenade, melee};

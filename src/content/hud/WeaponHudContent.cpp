@@ -9,6 +9,7 @@
 #include "match/hud/kx_InputInteractionIndicator.h"
 #include "match/hud/kx_PlayerUIBank.h"
 #include "content/settings/SettingsScreen.h"
+#include "content/vehicles/VehicleHud.h"
 #include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
 #include "match/hud/scoreboard/kx_PauseMenu.h"
 #include "match/hud/scoreboard/kx_PlayerScoreboard.h"
@@ -226,6 +227,7 @@ void AddWeaponDisplays(GameObject* hud) {
     interaction->content->AddComponent<ui::Button>()->onClick.AddListener([promptRef] {
         if (promptRef) promptRef->OnClick();
     });
+    content::vehicles::AddVehicleHud(hud);
 }
 
 void AddMenuDisplays(GameObject* hud) {

@@ -1,4 +1,5 @@
 #include "content/maps/MapBuilder.h"
+#include "content/vehicles/CarTemplate.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -216,6 +217,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.doors = level.doors;
     result.ladders = level.ladders;
     result.zones = level.zones;
+    result.vehicles = content::vehicles::BuildVehicles(map.level.vehicles);
     BuildControls();
     content::net::PlaceNetworkWatch();
     content::net::PlaceLoadingScreen();
@@ -241,10 +243,10 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
         NavMesh::SetNavMeshData(result.navmesh);
     }
     Debug::LogFormat("Map {0}: {1} colliders, spawn points Team1 {2}, Team2 {3}, All {4}, navmesh {5} tiles ({6}), "
-                     "{7} cover points, {8} items, {9} doors, {10} ladders, {11} zones",
+                     "{7} cover points, {8} items, {9} doors, {10} ladders, {11} zones, {12} vehicles",
                      sceneName, result.colliders, result.spawnsTeam1, result.spawnsTeam2, result.spawnsAll,
                      result.tiles, result.navmesh ? (result.navmeshCached ? "cached" : "built") : "none", result.covers,
-                     result.items, result.doors, result.ladders, result.zones);
+                     result.items, result.doors, result.ladders, result.zones, result.vehicles);
     return result;
 }
 

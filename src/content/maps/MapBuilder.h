@@ -22,6 +22,7 @@ struct MapBuildResult {
     int tiles = 0;
     int covers = 0;
     int items = 0, doors = 0, ladders = 0, zones = 0;
+    int vehicles = 0;
     bool navmeshCached = false;
     std::shared_ptr<engine::NavMeshData> navmesh;
 };

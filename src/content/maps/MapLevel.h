@@ -18,6 +18,8 @@ namespace content::maps {
 inline constexpr const char* kArmorKitTemplate = "Armor Kit";
 inline constexpr const char* kMedicalKitTemplate = "Medical Kit";
 inline constexpr const char* kAmmoBoxTemplate = "Ammo Box";
+// The vehicle templates a map may place (registered by the vehicle content).
+inline constexpr const char* kCarTemplate = "Car";
 
 enum class ItemAuthority { All = 0, CreatorOnly = 1, MasterClientOnly = 2 };
 
@@ -102,6 +104,14 @@ struct MapMiniMap {
     std::string picture;  // a PNG beside the map file; empty: a live camera image
 };
 
+// A drivable vehicle: a registered vehicle template placed under a unique name.
+struct MapVehicle {
+    std::string templateName;
+    std::string name;
+    engine::Vector3 position;
+    engine::Vector3 rotation;
+};
+
 // A capture-the-flag flag at a team's base.
 struct MapFlag {
     Vantor::Team team = Vantor::Team::Team1;
@@ -131,6 +141,7 @@ struct MapLevel {
     std::vector<MapCompassMark> compassMarks;
     std::optional<MapDropDispatcher> dropDispatcher;
     std::optional<MapMiniMap> miniMap;
+    std::vector<MapVehicle> vehicles;  // in order: a vehicle's index gives its view id
 };
 
 }  // namespace content::maps

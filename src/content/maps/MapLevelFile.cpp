@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t kMaxNameLength = 64;
 // Destructibles take scene view ids from a fixed range (see the level builder).
 constexpr std::size_t kMaxDestructibles = 800;
+// Vehicles take the scene view ids after the destructibles' range (see the vehicle content).
+constexpr std::size_t kMaxVehicles = 99;
 
 std::string Name(const Json& entry, const std::string& where, std::set<std::string>* seen) {
     const std::string name = Text(entry, "name", where, "");
@@ -195,6 +197,16 @@ MapMiniMap ReadMiniMap(const Json& section) {
     return m;
 }
 
+MapVehicle ReadVehicle(const Json& entry, const std::string& where, std::set<std::string>& names) {
+    Object(entry, where);
+    MapVehicle v;
+    v.templateName = Choice<const char*>(entry, "template", where, "", {{kCarTemplate, kCarTemplate}}, "vehicle template");
+    v.name = Name(entry, where, &names);
+    v.position = Vector(entry, "position", where, Vector3::zero(), true);
+    v.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
+    return v;
+}
+
 MapFlag ReadFlag(const Json& entry, const std::string& where) {
     Object(entry, where);
     MapFlag f;
@@ -257,6 +269,10 @@ MapLevel ReadLevelSections(const Json& root) {
         level.dropDispatcher = d;
     }
     if (const Json* minimap = Field(root, "minimap")) level.miniMap = ReadMiniMap(*minimap);
+    std::set<std::string> vehicleNames;
+    Section(root, "vehicles", level.vehicles,
+            [&](const Json& e, const std::string& w) { return ReadVehicle(e, w, vehicleNames); });
+    if (level.vehicles.size() > kMaxVehicles) Refuse("vehicles", "at most " + std::to_string(kMaxVehicles) + " entries");
     Section(root, "flags", level.flags, ReadFlag);
     if (level.flags.size() > 2 || (level.flags.size() == 2 && level.flags[0].team == level.flags[1].team))
         Refuse("flags", "at most one flag per team");

@@ -59,6 +59,7 @@
 #include "weapons/guns/kx_Recoil.h"
 #include "weapons/guns/kx_WeaponBob.h"
 #include "weapons/guns/kx_WeaponSway.h"
+#include "vehicles/seats/kx_PlayerVehicle.h"
 
 using namespace engine;
 using Vantor::kx_HitBoxManager;
@@ -331,6 +332,8 @@ void BuildPlayer(GameObject& root, const Color& team) {
     // Leaning and the camera views (owner's copy only); they find the rig above.
     root.AddComponent<Vantor::kx_Leaning>();
     auto* views = root.AddComponent<Vantor::kx_PlayerCameraSwitcher>();
+    // The player's side of riding vehicles (the vehicle calls it, on every copy).
+    root.AddComponent<Vantor::Runtime::Vehicles::kx_PlayerVehicle>();
     views->proneViewState.ViewPosition = {0.3f, -0.6f};
     views->proneViewState.DistanceFromPlayer = 3;
     views->viewState.ViewPosition = {0.5f, 0.3f};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "foundation/types/VehicleCall.h"
 #include "foundation/update/kx_Behaviour.h"
 #include "platform/net/NetValue.h"
 
@@ -14,7 +15,7 @@ class zt_ItemHealth;
 class zt_ItemManager : public kx_Behaviour {
     KX_BEHAVIOUR(zt_ItemManager)
 public:
-    enum class VehicleCall : int { DriverState = 0, VehicleInit = 1, SeatChange = 2, VehicleDamage = 3 };
+    using VehicleCall = Internal::Vehicles::VehicleCall;
     static constexpr const char* VEHICLE_RPC_NAME = "ItemRpc";
 
     engine::Ref<zt_ItemHealth> VehicleHealth;

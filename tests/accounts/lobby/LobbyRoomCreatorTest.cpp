@@ -89,7 +89,7 @@ TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarries
               (List{"First Person Perspective", "Third Person Perspective"}));
     EXPECT_EQ(Get<int>(0, [] { return Form().BotsActiveSelector.get()->currentOption; }), 1) << "TDM has bots";
     EXPECT_FALSE(Get<bool>(0, [] { return Shown(Form().TeamSelectionSelector); })) << "TDM picks teams itself";
-    EXPECT_FALSE(Get<bool>(0, [] { return Shown(Form().VehiclesActiveSelector); })) << "Depot has no vehicles";
+    EXPECT_TRUE(Get<bool>(0, [] { return Shown(Form().VehiclesActiveSelector); })) << "Depot offers its cars";
     const std::string suggested = Get<std::string>(0, [] { return Form().roomInputField.get()->text(); });
     EXPECT_TRUE(IsCityName(suggested)) << suggested;
 

@@ -1,0 +1,206 @@
+#include "content/vehicles/CarTemplate.h"
+
+#include <string>
+
+#include "content/Layers.h"
+#include "content/maps/MapLevel.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+#include "vehicles/camera/kx_VehicleCamera.h"
+#include "vehicles/camera/kx_VehicleCameraRig.h"
+#include "vehicles/car/kx_CarController.h"
+#include "vehicles/car/kx_CarInput.h"
+#include "vehicles/kx_VehicleHealth.h"
+#include "vehicles/kx_VehicleManager.h"
+#include "vehicles/seats/kx_VehicleSeatTrigger.h"
+#include "vehicles/seats/kx_VehicleSeats.h"
+#include "vehicles/seats/kx_VehicleTriggersManager.h"
+#include "vehicles/zt_VehicleManager.h"
+
+using namespace engine;
+namespace V = Vantor::Runtime::Vehicles;
+using Vantor::Internal::Vehicles::VehicleSeat;
+
+namespace content::vehicles {
+
+namespace {
+
+GameObject* Child(GameObject& parent, const std::string& name, const Vector3& at = Vector3::zero()) {
+    GameObject* object = GameObject::Create(name);
+    object->transform()->SetParent(parent.transform(), false);
+    object->transform()->SetLocalPosition(at);
+    return object;
+}
+
+void Paint(GameObject& object, const Vector3& size, const Color& colour) {
+    GameObject* model = Child(object, "Model");
+    model->transform()->SetLocalScale(size);
+    model->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    auto material = Material::Create("Standard");
+    material->SetName("Car Paint");
+    material->SetColor(colour);
+    model->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+}
+
+// A metal body part: a box on the vehicles' layer.
+void BodyBox(GameObject& root, const std::string& name, const Vector3& at, const Vector3& size, const Color& colour) {
+    GameObject* part = Child(root, name, at);
+    part->SetTag("Metal");
+    part->SetLayer(layers::kVehicle);
+    part->AddComponent<BoxCollider>()->SetSize(size);
+    Paint(*part, size, colour);
+}
+
+V::kx_VehicleSeatTrigger* Trigger(GameObject& parent, const std::string& name, const Vector3& at, const Vector3& size,
+                                  V::kx_VehicleSeatTrigger::TriggerTarget target, int seat) {
+    GameObject* object = Child(parent, name, at);
+    object->SetLayer(layers::kIgnoreRaycast);
+    auto* box = object->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetIsTrigger(true);
+    auto* trigger = object->AddComponent<V::kx_VehicleSeatTrigger>();
+    trigger->seatTarget = target;
+    trigger->seatID = seat;
+    return trigger;
+}
+
+VehicleSeat Seat(const Vector3& position, const Vector3& rotation, const Vector3& exit, bool shoot, bool driver) {
+    VehicleSeat seat;
+    seat.Position = position;
+    seat.Rotation = rotation;
+    seat.ExitPoint = exit;
+    seat.PlayerCanShoot = shoot;
+    seat.IsDriver = driver;
+    return seat;
+}
+
+void BuildCar(GameObject& root) {
+    using Target = V::kx_VehicleSeatTrigger::TriggerTarget;
+    auto* view = root.AddComponent<net::NetworkView>();
+    view->ownershipTransfer = net::OwnershipOption::Takeover;
+    auto* body = root.AddComponent<Rigidbody>();
+    body->SetMass(1200);
+    body->SetCenterOfMass({0, 0.4f, 0});
+    root.SetLayer(layers::kVehicle);
+
+    const Color paint(0.85f, 0.65f, 0.15f, 1);
+    BodyBox(root, "Body", {0, 0.85f, 0}, {2.0f, 0.7f, 4.2f}, paint);
+    BodyBox(root, "Cabin", {0, 1.5f, -0.3f}, {1.8f, 0.6f, 2.0f}, Color(0.3f, 0.35f, 0.4f, 1));
+
+    auto* car = root.AddComponent<V::kx_CarController>();
+    car->body = body;
+    const Vector3 wheelAt[4] = {{-0.85f, 0.5f, 1.4f}, {0.85f, 0.5f, 1.4f}, {-0.85f, 0.5f, -1.4f}, {0.85f, 0.5f, -1.4f}};
+    const char* wheelNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* w = Child(root, wheelNames[i], wheelAt[i]);
+        w->SetLayer(layers::kVehicle);
+        auto* wheel = w->AddComponent<WheelCollider>();
+        wheel->SetRadius(0.4f);
+        wheel->SetSuspensionDistance(0.25f);
+        wheel->SetMass(20);
+        car->wheels[static_cast<std::size_t>(i)] = wheel;
+    }
+    auto* input = root.AddComponent<V::kx_CarInput>();
+    input->car = car;
+    auto* health = root.AddComponent<V::kx_VehicleHealth>();
+    health->vehicleHealth = 1000;
+
+    GameObject* wheel = Child(root, "Steering Wheel", {-0.4f, 1.35f, 0.45f});
+    Paint(*wheel, {0.4f, 0.4f, 0.05f}, Color(0.1f, 0.1f, 0.1f, 1));
+
+    // The exit points lie outside the seat triggers: a player who got out is not offered the seat again at once.
+    auto* seats = root.AddComponent<V::kx_VehicleSeats>();
+    seats->seats = {Seat({0.4f, 0.5f, -0.1f}, {0, 0, 0}, {2.7f, 0, -0.1f}, true, false),
+                    Seat({-0.4f, 0.5f, -1.2f}, {0, 0, 0}, {-2.7f, 0, -1.4f}, true, false),
+                    Seat({0.5f, 1.0f, -1.0f}, {0, 180, 0}, {0, 0, -4.0f}, true, false)};
+
+    auto* manager = root.AddComponent<V::kx_VehicleManager>();
+    manager->vehicle = car;
+    manager->driverSeat = Seat({-0.4f, 0.5f, -0.1f}, {0, 0, 0}, {-2.7f, 0, 0.2f}, false, true);
+    manager->steerWheel.SteerWheel = wheel->transform();
+    manager->vehicleScripts = {Ref<Behaviour>(input)};
+    manager->rigidbody = body;
+    // The driver's input first, the other members of the view's stream after it.
+    view->AddObserved(manager);
+
+    GameObject* triggers = Child(root, "Triggers");
+    auto* switcher = triggers->AddComponent<V::kx_VehicleTriggersManager>();
+    auto* area = Trigger(*triggers, "Area", {0, 1, 0}, {9, 3, 11}, Target::Area, 0);
+    area->triggerManager = switcher;
+    switcher->areaTrigger = area;
+    Trigger(*triggers, "Driver Door", {-1.5f, 1, 0.1f}, {1.0f, 2, 1.2f}, Target::Driver, 0)->rayDetection = true;
+    Trigger(*triggers, "Front Passenger Door", {1.5f, 1, 0.1f}, {1.0f, 2, 1.2f}, Target::Passenger, 0);
+    Trigger(*triggers, "Rear Door", {-1.5f, 1, -1.5f}, {1.0f, 2, 1.0f}, Target::Passenger, 1);
+    Trigger(*triggers, "Tailgate", {0, 1, -2.8f}, {1.6f, 2, 1.0f}, Target::Passenger, 2);
+
+    GameObject* rig = Child(root, "Camera Rig");
+    auto* cameraRig = rig->AddComponent<V::kx_VehicleCameraRig>();
+    cameraRig->LookAtTarget = Child(*rig, "Look At", {0, 1.5f, 0})->transform();
+    cameraRig->CameraPosition = Child(*rig, "Camera Position", {0, 3.2f, -6.5f})->transform();
+    cameraRig->SetCameraLookAtTarget();
+}
+
+}  // namespace
+
+void RegisterVehicleTemplates() {
+    // Kept inactive: the map gives each copy its view id and name before it wakes.
+    Templates::Register(kCar, BuildCar, TemplateOptions{false});
+}
+
+bool IsVehicleTemplate(const char* name) { return std::string(name) == kCar; }
+
+int BuildVehicles(const std::vector<maps::MapVehicle>& entries) {
+    if (entries.empty()) return 0;
+    if (!Templates::Has(kCar)) RegisterVehicleTemplates();
+    GameObject* root = GameObject::Create("Vehicles");
+    auto* list = root->AddComponent<V::zt_VehicleManager>();
+    int placed = 0;
+    for (const maps::MapVehicle& entry : entries) {
+        // Scene roots: a seated player's root is the vehicle, whose view the others know.
+        GameObject* object = Templates::Instantiate(entry.templateName, entry.position, Quaternion::Euler(entry.rotation));
+        auto* car = object ? object->GetComponent<V::kx_Vehicle>() : nullptr;
+        if (!car) {
+            Debug::LogError("The vehicle template " + entry.templateName + " is not registered; " + entry.name +
+                            " is not placed");
+            if (object) Destroy(object);
+            continue;
+        }
+        object->SetName(entry.name);
+        object->GetComponent<net::NetworkView>()->SetViewId(kFirstVehicleViewId + placed++);
+        object->SetActive(true);
+        list->vehicles.emplace_back(car);
+    }
+
+    // The shared vehicle camera: in use it is the main camera and the scene's ears.
+    GameObject* holder = GameObject::Create("Vehicle Camera");
+    holder->SetActive(false);
+    GameObject* cameraObject = Child(*holder, "Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 60;
+    camera->depth = 2;
+    camera->cullingMask &= ~layers::Bit(layers::kMiniMap);
+    cameraObject->AddComponent<AudioListener>();
+    auto* vehicleCamera = holder->AddComponent<V::kx_VehicleCamera>();
+    vehicleCamera->cameraTransform = cameraObject;
+    vehicleCamera->cameraRef = camera;
+    vehicleCamera->headLook = Child(*cameraObject, "Head Look", {0, 0, 20})->transform();
+    vehicleCamera->collisionMask = layers::Bit(layers::kEnvironment) | layers::Bit(layers::kDefault);
+    vehicleCamera->defaultCameraSettings = V::kx_VehicleCameraSettings::Load();
+    holder->SetActive(true);
+    return placed;
+}
+
+}  // namespace content::vehicles

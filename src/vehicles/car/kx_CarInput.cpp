@@ -1,0 +1,36 @@
+#include "vehicles/car/kx_CarInput.h"
+
+#include "foundation/net/kx_UtilityHelper.h"
+#include "player/input/kx_GameInput.h"
+#include "player/input/kx_TouchHelper.h"
+#include "vehicles/car/kx_CarController.h"
+
+namespace Vantor::Runtime::Vehicles {
+
+void kx_CarInput::Awake() {
+    kx_Behaviour::Awake();
+    if (!car) car = GetComponent<kx_CarController>();
+}
+
+void kx_CarInput::OnEnable() {
+    kx_Behaviour::OnEnable();
+    touch_ = engine::Vector2::zero();
+    kx_TouchHelper::OnVehicleDirection.Add(this, [this](engine::Vector2 direction) { touch_ = direction; });
+}
+
+void kx_CarInput::OnDisable() {
+    kx_TouchHelper::OnVehicleDirection.RemoveAll(this);
+    touch_ = engine::Vector2::zero();
+    kx_Behaviour::OnDisable();
+}
+
+void kx_CarInput::OnFixedUpdate() {
+    kx_CarController* controller = car.get();
+    if (!controller) return;
+    if (kx_UtilityHelper::isMobile)
+        controller->SetVehicleInput(touch_.y, touch_.x, false);
+    else
+        controller->SetVehicleInput(kx_GameInput::Vertical(), kx_GameInput::Horizontal(), false);
+}
+
+}  // namespace Vantor::Runtime::Vehicles

@@ -46,6 +46,8 @@ private:
     int team1_ = 0, team2_ = 0;
     std::string winner_;
     std::vector<Line> lines_;
+    // The zombie waves' result, when the match was one ("ZM: wave N reached, ...").
+    std::string zombieLine_;
 };
 
 }  // namespace vantor

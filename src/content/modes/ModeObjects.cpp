@@ -1,5 +1,7 @@
 #include "content/modes/ModeObjects.h"
 #include "content/ui/Widgets.h"
+#include "content/zombies/ZombieModeObjects.h"
+#include "content/zombies/ZombieTemplates.h"
 
 #include <string>
 
@@ -89,10 +91,12 @@ Vantor::kx_EliminationUI* BuildEliminationUI(GameObject* hud) {
 void RegisterModeTemplates() {
     Templates::Register(Vantor::kx_EliminationUI::kPlayerIconTemplate,
                         [](GameObject& root) { root.AddComponent<ui::Image>(); });
+    content::zombies::RegisterTemplates();
 }
 
 bool MapScenesPlay(Vantor::GameMode mode) {
-    return mode == Vantor::GameMode::TDM || mode == Vantor::GameMode::FFA || mode == Vantor::GameMode::ELIM;
+    return mode == Vantor::GameMode::TDM || mode == Vantor::GameMode::FFA || mode == Vantor::GameMode::ELIM ||
+           mode == Vantor::GameMode::ZM;
 }
 
 void BuildModeObjects() {
@@ -115,6 +119,8 @@ void BuildModeObjects() {
     spectator->SetActive(false);
     mode->SpectatorCamera = spectator;
     elimination->SetActive(true);
+
+    content::zombies::BuildZombieMode(hud);
 }
 
 }  // namespace content::modes

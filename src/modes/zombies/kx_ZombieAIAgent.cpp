@@ -164,10 +164,11 @@ void kx_ZombieAIAgent::Initialize() {
         agent->SetSpeed(s->navMeshSpeed);
         SetNavigationForOwner();
     }
-    health = s->health;
+    // A newcomer's copy may have its health from the master already.
+    if (!healthSynced_) health = s->health;
     if (!zws) zws = kx_ZombieWaveSurvival::Instance();
     if (GetGameMode() == GameMode::ZM && zws) {
-        health += zws->GetHealthPoints();
+        if (!healthSynced_) health += zws->GetHealthPoints();
         additionalDamagePoints_ = zws->GetDamagePoint();
     }
     if (kx_ZombieAIModel* model = aiModel_.get()) model->Initialize(this, additionalDamagePoints_, s->attackSettings);
@@ -479,7 +480,10 @@ void kx_ZombieAIAgent::Die(int viewID, bool ishead, const std::string& weaponNam
     });
 }
 
-void kx_ZombieAIAgent::RpcSyncHealth(int value) { health = value; }
+void kx_ZombieAIAgent::RpcSyncHealth(int value) {
+    health = value;
+    healthSynced_ = true;
+}
 
 void kx_ZombieAIAgent::DestroyEntity() {
     if (isMine()) engine::net::Network().Destroy(gameObject());

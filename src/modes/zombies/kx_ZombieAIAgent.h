@@ -132,7 +132,7 @@ private:
     engine::Ref<engine::NavMeshAgent> nma_;
     engine::Ref<kx_ZombieAIModel> aiModel_;
     int additionalDamagePoints_ = 0;
-    bool initialized_ = false, callsRegistered_ = false, attacking_ = false;
+    bool initialized_ = false, callsRegistered_ = false, attacking_ = false, healthSynced_ = false;
 };
 
 }  // namespace Vantor

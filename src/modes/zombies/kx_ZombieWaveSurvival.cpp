@@ -102,6 +102,17 @@ void kx_ZombieWaveSurvival::Awake() {
     kx_Behaviour::Awake();
     if (!config) config = kx_ZombieWaveSurvivalSettings::Load();
     RegisterMethod(kSetCountDown, [this] { SetCountDown(); });
+    // Listening from the start: a newcomer's sync can arrive before the mode has claimed the match, and
+    // waits for the claim.
+    engine::Ref<kx_ZombieWaveSurvival> self(this);
+    messageCallback_ = kx_RoomNetwork::AddNetworkCallback(
+        EventCodes::ZombieWaves, this, [self](const NetHashtable& data, std::int32_t sender) {
+            if (!self) return;
+            if (self->isActive)
+                self->OnNetworkMessage(data, sender);
+            else if (!self->claimDecided_)
+                self->pending_.emplace_back(data, sender);
+        });
     if (engine::net::NetworkView* view = networkView()) {
         view->AddObserved(this);
         view->RegisterRpc(this, kCountDownRpc, [this](const NetArray& a, const engine::net::MessageInfo& info) {
@@ -128,7 +139,10 @@ void kx_ZombieWaveSurvival::Start() {
 
 void kx_ZombieWaveSurvival::Initialize() {
     kx_GameManager* manager = kx_GameManager::Instance();
+    claimDecided_ = true;
     if (!manager || !manager->IsGameMode(GameMode::ZM, this)) {
+        pending_.clear();
+        kx_RoomNetwork::RemoveNetworkCallback(messageCallback_);
         if (ModeContent) ModeContent->SetActive(false);
         isActive = false;
         SetEnabled(false);
@@ -151,6 +165,9 @@ void kx_ZombieWaveSurvival::Initialize() {
     if (kx_MatchTimeManagerBase* timer = Timer()) timer->SetActive(false);
     if (ModeContent) ModeContent->SetActive(true);
     if (UI) UI->Initialize();
+    std::vector<std::pair<NetHashtable, std::int32_t>> early;
+    early.swap(pending_);
+    for (const auto& [data, sender] : early) OnNetworkMessage(data, sender);
 }
 
 void kx_ZombieWaveSurvival::Subscribe() {
@@ -180,10 +197,6 @@ void kx_ZombieWaveSurvival::Subscribe() {
     kx_RoomCallbacks::MasterClientSwitched.Add(this, [self](const PlayerPtr& master) {
         if (self) self->OnMasterClientSwitched(master);
     });
-    messageCallback_ = kx_RoomNetwork::AddNetworkCallback(
-        EventCodes::ZombieWaves, this, [self](const NetHashtable& data, std::int32_t sender) {
-            if (self) self->OnNetworkMessage(data, sender);
-        });
 }
 
 void kx_ZombieWaveSurvival::OnDisable() {
@@ -199,8 +212,8 @@ void kx_ZombieWaveSurvival::OnDisable() {
         kx_EventHandler::askEveryoneDead.RemoveAll(this);
         kx_RoomCallbacks::PlayerLeftRoom.RemoveAll(this);
         kx_RoomCallbacks::MasterClientSwitched.RemoveAll(this);
-        kx_RoomNetwork::RemoveNetworkCallback(messageCallback_);
     }
+    kx_RoomNetwork::RemoveNetworkCallback(messageCallback_);
     kx_Behaviour::OnDisable();
 }
 
@@ -298,6 +311,7 @@ void kx_ZombieWaveSurvival::SetCountDown() {
 }
 
 void kx_ZombieWaveSurvival::OnCountDown(int count) {
+    if (!isActive) return;
     if (!kx_RoomNetwork::IsMasterClient()) countDown = count;
     if (countDown <= 0) {
         CancelInvoke(kSetCountDown);

@@ -138,6 +138,8 @@ private:
     bool spawning_ = false;
     bool subscribed_ = false;
     bool victory_ = false, gameOver_ = false;
+    bool claimDecided_ = false;
+    std::vector<std::pair<engine::net::NetHashtable, std::int32_t>> pending_;
     int zombiesKilled_ = 0;
 };
 

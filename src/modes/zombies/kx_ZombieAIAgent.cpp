@@ -350,7 +350,11 @@ void kx_ZombieAIAgent::RpcAttack(int attack) {
                                         gameObject()->name(), attack);
         return;
     }
-    if (attacking_) StopCoroutine(attackRoutineCur);
+    if (attacking_) {
+        StopCoroutine(attackRoutineCur);
+        if (kx_ZombieAIModel* model = aiModel_.get())
+            for (int i = 0; i < static_cast<int>(attacks.size()); ++i) model->EnableAttackTrigger(i, false);
+    }
     attacking_ = false;
     if (!aiModel_ || isDead) return;
     attacking_ = true;

@@ -20,8 +20,11 @@ void kx_ZombieAIModel::Initialize(kx_ZombieAIAgent* agent, int additionalDamage,
 
 void kx_ZombieAIModel::EnableAttackTrigger(int index, bool enable) {
     if (index < 0 || static_cast<std::size_t>(index) >= attackTriggers.size()) return;
-    if (kx_ZombieAIAttackTrigger* trigger = attackTriggers[static_cast<std::size_t>(index)].get())
+    if (kx_ZombieAIAttackTrigger* trigger = attackTriggers[static_cast<std::size_t>(index)].get()) {
+        // A volume turned on again while still on (an attack cut short by the next) hurts again.
+        if (enable) trigger->damageWasApplied = false;
         trigger->gameObject()->SetActive(enable);
+    }
 }
 
 void kx_ZombieAIModel::SetTrigger(const std::string& trigger) {

@@ -2,6 +2,7 @@
 // countdown, spawns, wave ends and the victory reach every client alike.
 
 #include "modes/zombies/ZombieScenario.h"
+#include "modes/zombies/kx_ZombieSpawnPoint.h"
 
 using namespace Vantor;
 using namespace zombietest;
@@ -87,6 +88,54 @@ TEST_F(ZombieWavesTest, TwoWavesFromTheCountdownToTheVictory) {
         EXPECT_TRUE(Get<bool>(i, [] { return Mode()->victory() && Mode()->isLocalPlayerWinner(); })) << i;
         EXPECT_EQ(Get<int>(i, [] { return Recorder()->Count(0); }), 2) << i;
     }
+}
+
+// Bosses due without a boss template: regular zombies take their places and the boss count still falls.
+TEST_F(ZombieWavesTest, BossesWithoutBossTemplatesBecomeRegularZombies) {
+    waves.bossTemplates.clear();
+    waves.bossSpawnPerWave = 1;  // wave index 3: three bosses of six zombies
+    Play(1, 9);
+    Invulnerable(1);
+    Do(0, [] { Mode()->currentRound = 3; });
+    ASSERT_TRUE(StepUntilState(ZombieGameState::Wave, 1, 60 * 10));
+    EXPECT_EQ(Get<int>(0, [] { return Mode()->bossLeftToSpawn; }), 3);
+    ASSERT_TRUE(harness->StepUntil([&] { return Get<int>(0, [] { return Mode()->zombiesLeftToSpawn; }) == 1; }, 60 * 10));
+    // Each boss drawn (40 % of the draws while bosses are due) was a regular zombie and counted as a boss.
+    const int drawn = Count(0, "No boss zombie templates are found");
+    EXPECT_EQ(Get<int>(0, [] { return Mode()->bossLeftToSpawn; }), 3 - drawn);
+    EXPECT_EQ(ZombieViews(0).size(), 5u);
+    for (const std::string& name : Get<std::vector<std::string>>(0, [] {
+             std::vector<std::string> names;
+             for (auto* z : Zombies()) names.push_back(z->gameObject()->name());
+             return names;
+         }))
+        EXPECT_EQ(name, "Zombie(Clone)");
+}
+
+// Without a regular template the wave could never end: one log line and the master ends it; without a
+// spawn point nothing spawns.
+TEST_F(ZombieWavesTest, NoTemplateEndsTheWaveAndNoSpawnPointSpawnsNothing) {
+    waves.zombieTemplates.clear();
+    Play(1, 2);
+    Invulnerable(1);
+    ASSERT_TRUE(StepUntilState(ZombieGameState::Wave, 1, 60 * 10));
+    harness->StepFrames(5);
+    EXPECT_EQ(Count(0, "No zombie templates are found"), 1);
+    EXPECT_EQ(Get<std::vector<int>>(0, [] { return Recorder()->commands; }), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(ZombieViews(0).empty());
+
+    // The next wave with a template but no spawn point.
+    auto with = std::make_shared<kx_ZombieWaveSurvivalSettings>(waves);
+    with->zombieTemplates = {{"Zombie", 0, 0}};
+    Do(0, [with] {
+        Mode()->config = with;
+        for (auto* point : engine::FindObjectsOfType<kx_ZombieSpawnPoint>()) point->gameObject()->SetActive(false);
+    });
+    ASSERT_TRUE(harness->StepUntil([&] { return Get<int>(0, [] { return Recorder()->Count(1); }) == 2; }, 60 * 10));
+    Seconds(2.5f);
+    EXPECT_TRUE(ZombieViews(0).empty());
+    EXPECT_EQ(Get<int>(0, [] { return Mode()->zombiesLeftToSpawn; }), 6);
+    EXPECT_GE(Count(0, "There are no zombie spawn points"), 2);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "foundation/net/kx_RoomCallbacks.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_CrosshairBase.h"
+#include "match/flow/MatchScreens.h"
 #include "modes/zombies/IZombieDamageable.h"
 #include "modes/zombies/kx_ZMRewardSpawner.h"
 #include "modes/zombies/kx_ZombieAIModel.h"

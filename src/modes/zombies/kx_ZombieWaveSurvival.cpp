@@ -16,7 +16,6 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
-#include "match/hud/kx_KillCamBase.h"
 #include "match/room/kx_RoomMenu.h"
 #include "modes/zombies/kx_ZombieSpawnPoint.h"
 #include "modes/zombies/kx_ZombieWaveSurvivalUI.h"

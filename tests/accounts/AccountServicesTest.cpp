@@ -24,7 +24,7 @@ TEST(AccountServices, SignedInRecordAndStaffEntry) {
 
     auto admin = std::make_shared<LoginUserInfo>();
     admin->NickName = "Chief";
-    admin->Role = UserRole::Admin;
+    admin->Role = SignwellAccountRole::GetRoleRef("admin");  // the shipped settings' first role
     db->SetLocalUser(admin);
     EXPECT_TRUE(kx_DataBase::IsUserLogged());
     EXPECT_FALSE(kx_DataBase::IsGuest());

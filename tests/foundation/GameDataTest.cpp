@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "accounts/backend/kx_DataBase.h"
+#include "accounts/backend/kx_SignwellDataBase.h"
 #include "foundation/config/kx_GameData.h"
 #include "platform/assets/AssetService.h"
 
@@ -154,23 +155,30 @@ TEST_F(GameDataTest, RolePrefixFollowsTheSignedInAccount) {
     auto* db = engine::GameObject::Create("Database")->AddComponent<kx_DataBase>();
     EXPECT_EQ(data.RolePrefix(), "");
 
+    // Role 0 is shown before nicknames, role 1 is not.
+    std::ofstream(dir / "SignwellDataBase.json", std::ios::binary)
+        << R"({"roles": [{"RoleName": "VIP", "RoleKey": "vip", "RoleColor": {"r": 0, "g": 1, "b": 0, "a": 1},
+                          "InsertRoleInNickName": true},
+                         {"RoleName": "Quiet", "RoleKey": "quiet", "InsertRoleInNickName": false}]})";
+    kx_SignwellDataBase::UnloadAsset();
     auto clan = std::make_shared<kx_ClanInfo>();
     clan->ClanID = 4;
     clan->_clanTagPrefix = "[WOLF]";
     auto one = std::make_shared<LoginUserInfo>();
-    one->StatusPrefix = "*";
+    one->Role = 1;  // no prefix: the clan tag alone, without a blank
     one->Clan = clan;
     db->SetLocalUser(one);
-    EXPECT_EQ(data.RolePrefix(), "*[WOLF]");
+    EXPECT_EQ(data.RolePrefix(), "[WOLF]");
 
     auto two = std::make_shared<LoginUserInfo>();
-    two->StatusPrefix = "VIP";
+    two->Role = 0;
     two->Clan = clan;
     db->SetLocalUser(two);
-    EXPECT_EQ(data.RolePrefix(), "VIP [WOLF]");
+    EXPECT_EQ(data.RolePrefix(), "<color=#00FF00FF>(VIP)</color> [WOLF]");
 
     auto solo = std::make_shared<LoginUserInfo>();
-    solo->StatusPrefix = "VIP";  // a status prefix alone is not shown
+    solo->Role = 0;  // a status prefix alone is not shown
     db->SetLocalUser(solo);
     EXPECT_EQ(data.RolePrefix(), "");
+    kx_SignwellDataBase::UnloadAsset();
 }

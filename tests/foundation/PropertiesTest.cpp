@@ -4,6 +4,7 @@
 #include "support/FacadeScenario.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_NetworkHelper.h"
+#include "foundation/net/kx_PropertyRules.h"
 #include "foundation/net/VantorRoomInfo.h"
 #include "foundation/prefs/PropertiesKeys.h"
 
@@ -152,12 +153,20 @@ TEST_F(Props, KillsPostedByTwoClientsAtOnceAreNotLost) {
 TEST_F(Props, TeamScoresWrittenByTwoClientsAtOnceAddUp) {
     Start(2);
     AllInRoom();
+    // Client 1 plays in Team1 and made the three kills its points stand for, as both clients saw.
+    Do(1, [] { kx_Extensions::SetPlayerTeam(engine::net::Network().LocalPlayer(), Team::Team1); });
+    Steps(5);
+    const int one = Get<int>(1, [] { return engine::net::Network().LocalPlayer()->actorNumber(); });
+    for (int i = 0; i < 2; ++i)
+        Do(i, [one] {
+            for (int kill = 0; kill < 3; ++kill) kx_PropertyRules::SawKill(one);
+        });
     for (int i = 0; i < 2; ++i)
         Do(i, [] {
             auto room = engine::net::Network().CurrentRoom();
             kx_Extensions::SetTeamScore(room, Team::Team1, 1);
             kx_Extensions::SetTeamScore(room, Team::Team1, 2);
-            kx_Extensions::SetTeamScore(room, Team::All, 5);        // "rTs2"
+            kx_Extensions::SetTeamScore(room, Team::All, 5);        // "rTs2": the master's (client 1 is not of that team)
             kx_Extensions::SetTeamScore(room, Team::Spectator, 9);  // nothing
             kx_Extensions::SetTeamScore(room, Team::None, 9);
         });
@@ -169,7 +178,7 @@ TEST_F(Props, TeamScoresWrittenByTwoClientsAtOnceAddUp) {
         Do(i, [] {
             auto room = engine::net::Network().CurrentRoom();
             EXPECT_EQ(kx_Extensions::GetRoomScore(room, Team::Team1), 6);
-            EXPECT_EQ(kx_Extensions::GetRoomScore(room, Team::Team2), 10);
+            EXPECT_EQ(kx_Extensions::GetRoomScore(room, Team::Team2), 5);
             EXPECT_EQ(kx_Extensions::GetRoomScore(room, Team::Spectator), 0);
         });
 }

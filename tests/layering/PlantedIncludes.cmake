@@ -106,3 +106,9 @@ expect(service-declared passes)
 tree(service-beyond ${services} src/accounts/CMakeLists.txt "vantor_game_folder(accounts USES community)"
      src/accounts/kx_Lobby.cpp "#include \"match/kx_Flow.h\"")
 expect(service-beyond fails)
+# game and engine code never include the service stand-ins
+tree(server-include ${base} src/foundation/Uses.cpp "#include \"server/accounts/AccountServer.h\"")
+expect(server-include fails)
+tree(server-include-relative ${base} src/platform/web/Uses.cpp "#include \"../../../server/accounts/AccountServer.h\""
+     server/accounts/AccountServer.h "#pragma once")
+expect(server-include-relative fails)

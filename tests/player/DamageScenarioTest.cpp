@@ -62,7 +62,7 @@ TEST_F(PlayerScenario, HitBoxesScaleTheDamageAndOnlyTheHeadMarksAHeadShot) {
 
 TEST_F(PlayerScenario, AHeadShotKillIsCreditedToTheKillerAndTheBodyGoesEverywhere) {
     StartMatch({Team::Team1, Team::Team2, Team::Team1}, TeamRoom());
-    Hit(0, "p1", HumanBodyBones::Head, 40);  // 200 through the head box
+    Hit(0, "p1", HumanBodyBones::Head, 40, 5);  // 200 through the head box, within a sniper's head shot
     ASSERT_TRUE(harness->StepUntil([&] {
         return Get<bool>(0, [] { return engine::net::Network().LocalPlayer()->customProperties().Contains("Kills"); });
     }));
@@ -133,7 +133,7 @@ TEST_F(PlayerScenario, EveryMachineRaisesEachHitAndTheDeathOnce) {
     }
     Hit(0, "p1", HumanBodyBones::Spine, 30);
     ASSERT_TRUE(harness->StepUntil([&] { return Everywhere("p1", {100, 20}); }));
-    Hit(0, "p1", HumanBodyBones::Head, 40);
+    Hit(0, "p1", HumanBodyBones::Head, 40, 5);  // 200 through the head box, within a sniper's head shot
     ASSERT_TRUE(harness->StepUntil([&] {
         return Get<bool>(2, [] { return HealthOf("p1") && HealthOf("p1")->isDead; });
     }));

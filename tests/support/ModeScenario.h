@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/net/kx_Extensions.h"
+#include "foundation/net/kx_PropertyRules.h"
 #include "match/flow/MatchScreens.h"
 #include "match/flow/kx_GameManager.h"
 #include "platform/net/NetValue.h"
@@ -54,6 +55,11 @@ protected:
     void Spawn(int i, Vantor::Team team) {
         Do(i, [team] { Vantor::kx_GameManager::Instance()->SpawnPlayer(team); });
         harness->StepFrames(30);
+    }
+    // One kill to client i's credit on every client (what the team-score rule asks of a player's point).
+    void CreditKill(int i) {
+        const int actor = Get<int>(i, [] { return Net().LocalPlayer()->actorNumber(); });
+        for (int k = 0; k < harness->size(); ++k) Do(k, [actor] { Vantor::kx_PropertyRules::SawKill(actor); });
     }
     void SetTeam(int i, Vantor::Team team) {
         Do(i, [team] { Vantor::kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team); });

@@ -30,9 +30,15 @@ protected:
         auto* db = engine::GameObject::Create("Account")->AddComponent<kx_DataBase>();
         auto user = std::make_shared<LoginUserInfo>();
         user->NickName = nick;
-        user->metaData.rawData = std::move(meta);
+        user->metaData = Meta(std::move(meta));
         db->SetLocalUser(user);
         return *user;
+    }
+    // The account metadata read from a stored "rawData" object; the defaults when it does not read.
+    static kx_UserMetaData Meta(engine::Json rawData) {
+        kx_UserMetaData meta;
+        meta.Parse(engine::JsonDump(engine::Json{{"rawData", std::move(rawData)}}));
+        return meta;
     }
     static std::string Texts(const kx_ClassManager& c) {
         return c.AssaultClass.ToString() + "," + c.EngineerClass.ToString() + "," + c.ReconClass.ToString() + "," +
@@ -87,7 +93,7 @@ TEST_F(LoadoutTest, AnAccountsMetadataLoadoutsComeFirstAndItsClassKitIsKept) {
     EXPECT_EQ(log.Count("Recon loadout"), 1);
 
     // Fewer than four classes: the missing ones keep their defaults, logged.
-    kx_DataBase::Instance()->LocalUser->metaData.rawData = {{"WeaponsLoadouts", "3&7&12&5,4&1"}};
+    kx_DataBase::Instance()->LocalUser->metaData = Meta({{"WeaponsLoadouts", "3&7&12&5,4&1"}});
     log.Clear();
     classes->GetID();
     EXPECT_EQ(classes->AssaultClass.ToString(), "3&7&12&5");
@@ -95,8 +101,8 @@ TEST_F(LoadoutTest, AnAccountsMetadataLoadoutsComeFirstAndItsClassKitIsKept) {
     EXPECT_EQ(classes->SupportClass.ToString(), classes->DefaultSupportClass.ToString());
     EXPECT_TRUE(log.Contains("fewer than four classes"));
 
-    // Wrong types are ignored.
-    kx_DataBase::Instance()->LocalUser->metaData.rawData = {{"WeaponsLoadouts", 12}, {"ClassKit", "two"}};
+    // Wrong types do not read as metadata: the record keeps its defaults.
+    kx_DataBase::Instance()->LocalUser->metaData = Meta({{"WeaponsLoadouts", 12}, {"ClassKit", "two"}});
     classes->GetID();
     EXPECT_EQ(classes->AssaultClass.ToString(), "9&9&9&9") << "falls back to the nickname keys";
 }
@@ -121,8 +127,8 @@ TEST_F(LoadoutTest, SavingWritesTheMetadataTheLocalCopiesAndAnswersOnTheReply) {
     int answered = 0;
     classes->SaveClass([&] { ++answered; });
     const std::string all = Texts(*classes);
-    EXPECT_EQ(user.metaData.rawData["WeaponsLoadouts"], all);
-    EXPECT_EQ(user.metaData.rawData["ClassKit"], 6);
+    EXPECT_EQ(user.metaData.rawData.WeaponsLoadouts, all);
+    EXPECT_EQ(user.metaData.rawData.ClassKit, 6);
     EXPECT_EQ(engine::PlayerPrefs::GetString("Player7.vantor.loadout.Recon"), "5&1&2&9");
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("vantor.loadout.Recon"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("class.kit.id"), 6);

@@ -4,6 +4,8 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "foundation/services/AttributionData.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneManager.h"
 
 namespace Vantor {
 
@@ -20,20 +22,76 @@ std::shared_ptr<LoginUserInfo> kx_DataBase::LocalUserInstance() {
 }
 
 void kx_DataBase::SetLocalUser(std::shared_ptr<LoginUserInfo> user) {
+    isLogged = user != nullptr;
+    isGuest = false;
     LocalUser = std::move(user);
     ++t_generation;
+}
+
+kx_UserMetaData* kx_DataBase::GetLocalUserMetaData() {
+    auto* db = Instance();
+    return IsUserLogged() ? &db->LocalUser->metaData : nullptr;
+}
+
+void kx_DataBase::OnLogin(std::shared_ptr<LoginUserInfo> info) {
+    SetLocalUser(std::move(info));
+    const kx_SignwellDataBase* settings = kx_SignwellDataBase::Instance();
+    if (settings && settings->BanComprobationInMid && settings->CheckBanEach > 0 && !IsInvoking("BanComprobation")) {
+        if (!HasMethod("BanComprobation")) RegisterMethod("BanComprobation", [this] { BanComprobation(); });
+        InvokeRepeating("BanComprobation", static_cast<float>(settings->CheckBanEach),
+                        static_cast<float>(settings->CheckBanEach));
+    }
+    OnLogin();
+}
+
+void kx_DataBase::BanComprobation() {
+    if (!LocalUser) return;
+    SignwellForm form;
+    form.AddField("typ", 3);
+    form.AddField("name", LocalUser->LoginName);
+    form.AddField("ip", LocalUser->IP);
+    engine::Ref<kx_DataBase> self(this);
+    WebRequest().POST(GetURL(kx_SignwellDataBase::URLType::BanList), std::move(form), [self](const SignwellResult& result) {
+        if (!self) return;
+        if (result.isError()) {
+            result.PrintError();
+            self->CancelInvoke("BanComprobation");
+            return;
+        }
+        if (result.HTTPCode() == 202) {
+            engine::Debug::Log("You're banned");
+            engine::SceneManager::LoadScene(0);
+        }
+    });
+}
+
+void kx_DataBase::SignOut() {
+    SetLocalUser(std::make_shared<LoginUserInfo>());
+    isLogged = false;
+    isGuest = false;
+    CacheAccessToken.clear();
+    SessionToken.clear();
+}
+
+std::string kx_DataBase::GetUserToken() { return kx_SignwellDataBase::GetAPIToken(); }
+
+bool kx_DataBase::RebuildSpinWheel(const std::string& reply) {
+    std::optional<SpinWheelInternalData> data = SpinWheelInternalData::Parse(reply);
+    if (!data) return false;
+    spinWheelCommon.Rebuild(*data);
+    return true;
 }
 
 std::uint64_t kx_DataBase::AccountGeneration() { return t_generation; }
 
 bool kx_DataBase::IsUserLogged() {
-    auto user = LocalUserInstance();
-    return user && !user->IsGuest;
+    auto* db = Instance();
+    return db && db->LocalUser && db->isLogged && !db->isGuest;
 }
 
 bool kx_DataBase::IsGuest() {
-    auto user = LocalUserInstance();
-    return !Instance() || (user && user->IsGuest);
+    auto* db = Instance();
+    return !db || db->isGuest;
 }
 
 void kx_DataBase::Awake() {
@@ -63,14 +121,19 @@ void kx_DataBase::OnDestroy() {
 
 void kx_DataBase::OnLogin() {
     auto user = LocalUser;
+    if (!user || !user->Role.HasRole()) return;
+    const SignwellAccountRoleRef admin = SignwellAccountRole::GetRoleRef("admin");
+    const SignwellAccountRoleRef moderator = SignwellAccountRole::GetRoleRef("moderator");
+    const bool isAdmin = admin.index() > 0 && user->Role == admin;
+    const bool isModerator = moderator.index() > 0 && user->Role == moderator;
     kx_GameData* data = kx_GameData::Instance();
-    if (!user || !data || (user->Role != UserRole::Admin && user->Role != UserRole::Moderator)) return;
+    if (!data || (!isAdmin && !isModerator)) return;
     for (const auto& entry : data->GameTeam)
         if (entry.UserName == user->NickName) return;
     kx_GameData::GameTeamInfo entry;
     entry.UserName = user->NickName;
-    entry.m_Role = user->Role == UserRole::Admin ? kx_GameData::Role::Admin : kx_GameData::Role::Moderator;
-    entry.m_Color = user->Role == UserRole::Admin ? KitColor(engine::Color::red()) : KitColor(engine::Color::blue());
+    entry.m_Role = isAdmin ? kx_GameData::Role::Admin : kx_GameData::Role::Moderator;
+    entry.m_Color = isAdmin ? KitColor(engine::Color::red()) : KitColor(engine::Color::blue());
     data->GameTeam.push_back(entry);
     data->CurrentTeamUser = entry;
 }
@@ -104,7 +167,7 @@ void kx_DataBase::SaveUserMetaData(std::function<void(bool)> callback) {
         if (callback) callback(false);
         return;
     }
-    Send({"meta", {{"meta", LocalUser->metaData.rawData.dump()}}, std::move(callback)});
+    Send({"meta", {{"meta", LocalUser->metaData.ToString()}}, std::move(callback)});
 }
 
 void kx_DataBase::SetClanScore(int score) {

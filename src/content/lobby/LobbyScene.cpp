@@ -1,4 +1,5 @@
 #include "content/lobby/LobbyScene.h"
+#include "content/net/SceneServices.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -321,6 +322,7 @@ void BuildLobby(SceneBuildContext&) {
     GameObject* canvas = GameObject::Create("Lobby UI");
     canvas->AddComponent<ui::Canvas>();
     BuildLobbyUI(canvas, lobby);
+    content::net::PlaceLoadingScreen();
 }
 
 void RegisterScenes() {

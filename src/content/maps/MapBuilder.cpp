@@ -8,6 +8,7 @@
 
 #include "accounts/lobby/kx_OfflineRoom.h"
 #include "content/controls/ControlsCanvas.h"
+#include "content/net/SceneServices.h"
 #include "content/level/LevelTemplates.h"
 #include "content/maps/LevelObjects.h"
 #include "content/maps/MatchObjects.h"
@@ -218,6 +219,8 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.ladders = level.ladders;
     result.zones = level.zones;
     BuildControls();
+    content::net::PlaceNetworkWatch();
+    content::net::PlaceLoadingScreen();
 
     NavMeshBuildSettings settings;
     settings.agentRadius = map.navigation.agentRadius;

@@ -1,4 +1,5 @@
 #include "content/start/StartScenes.h"
+#include "content/net/SceneServices.h"
 
 #include "content/start/SplashScreen.h"
 #include "foundation/audio/ButtonSounds.h"
@@ -64,6 +65,7 @@ void RegisterMissingScenes() {
     if (!SceneManager::CanLoad("OfflineMode"))
         SceneManager::AddSceneToBuild("OfflineMode", [](SceneBuildContext&) {
             Debug::Log("OfflineMode scene: the offline match screen is not available yet");
+            content::net::PlaceLoadingScreen();
         });
 }
 

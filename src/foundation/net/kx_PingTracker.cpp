@@ -64,6 +64,9 @@ void kx_PingTracker::PingCheck() {
     }
     if (highPingIndicator) highPingIndicator->SetActive(true);
     if (!isWarned) {
+        engine::Debug::LogWarningFormat(
+            "Ping {0} ms is at or above the room's limit of {1} ms: leaving the room in {2} s unless it drops.",
+            currentPing_, maxPingAllowed, kickAfter);
         Invoke("KickDuePing", static_cast<float>(kickAfter));
         isWarned = true;
     }

@@ -8,6 +8,7 @@
 #include "foundation/events/kx_Guarded.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_KillFeedBase.h"
+#include "foundation/net/kx_PropertyRules.h"
 #include "foundation/net/kx_PropertyWriter.h"
 #include "foundation/net/kx_RoomCallbacks.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -137,6 +138,7 @@ void kx_RoomNetwork::OnPlayerPropertiesUpdate(const PlayerPtr& player, const Net
 void kx_RoomNetwork::OnLeftRoom() {
     kickVotePassed_ = false;
     kx_PropertyWriter::Reset();
+    kx_PropertyRules::Reset();
 }
 
 // Lifetime --------------------------------------------------------------------------
@@ -154,10 +156,15 @@ void kx_RoomNetwork::Awake() {
 }
 
 void kx_RoomNetwork::OnEnable() {
-    if (t_instance.get() == this) listener_.Listen(this);
+    if (t_instance.get() != this) return;
+    listener_.Listen(this);
+    kx_PropertyRules::Install();
 }
 
-void kx_RoomNetwork::OnDisable() { listener_.Stop(this); }
+void kx_RoomNetwork::OnDisable() {
+    listener_.Stop(this);
+    if (t_instance.get() == this) kx_PropertyRules::Uninstall();
+}
 
 void kx_RoomNetwork::OnDestroy() {
     if (t_instance.get() == this) t_instance.reset();

@@ -1,10 +1,12 @@
 #include "foundation/net/kx_RoomNetworkStats.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "foundation/config/kx_GameData.h"
+#include "platform/gui/GUI.h"
 #include "platform/net/NetworkService.h"
 #include "platform/text/Format.h"
 
@@ -24,7 +26,47 @@ std::string kx_RoomNetworkStats::SizeSuffix(long long value, int decimalPlaces) 
     return engine::Format(number + "} {1}", scaled, SizeSuffixes[static_cast<std::size_t>(magnitude)]);
 }
 
+void kx_RoomNetworkStats::Awake() { RegisterMethod("LogStats", [this] { LogStats(); }); }
+
 void kx_RoomNetworkStats::Start() { StartCoroutine(WaitForGameData(), "WaitForGameData"); }
+
+void kx_RoomNetworkStats::LogStats() {
+    const engine::net::NetworkService& net = engine::net::Network();
+    if (!LogTrafficStats || !net.IsConnected()) return;
+    const engine::net::TrafficStats& t = net.traffic();
+    DownCommandsStimated = static_cast<int>(t.messagesIn - lastIn_);
+    UpCommandsStimated = static_cast<int>(t.messagesOut - lastOut_);
+    // One message travels in one package here; the bytes tell them apart.
+    DownPackagesStimated = DownCommandsStimated;
+    UpPackagesStimated = UpCommandsStimated;
+    LastValuesList = ValuesList;
+    ValuesList = {{"In Calls", std::to_string(t.messagesIn)},
+                  {"Out Calls", std::to_string(t.messagesOut)},
+                  {"In Bytes", SizeSuffix(static_cast<long long>(t.bytesIn))},
+                  {"Out Bytes", SizeSuffix(static_cast<long long>(t.bytesOut))},
+                  {"In Bytes/s", SizeSuffix(static_cast<long long>((t.bytesIn - lastBytesIn_) / std::max(1, UpdateRate)))},
+                  {"Out Bytes/s",
+                   SizeSuffix(static_cast<long long>((t.bytesOut - lastBytesOut_) / std::max(1, UpdateRate)))},
+                  {"Dropped", std::to_string(t.dropped)},
+                  {"Ping", std::to_string(net.GetPing())}};
+    lastIn_ = t.messagesIn;
+    lastOut_ = t.messagesOut;
+    lastBytesIn_ = t.bytesIn;
+    lastBytesOut_ = t.bytesOut;
+    std::string line = "Network stats:";
+    for (const StatInfo& stat : ValuesList) line += " " + stat.Variable + " " + stat.Value + ";";
+    engine::Debug::Log(line);
+}
+
+void kx_RoomNetworkStats::OnGUI() {
+    if (!isInitialized) return;
+    engine::Rect row{m_GUIArea.x, m_GUIArea.y, m_GUIArea.width, 20};
+    for (const std::string& line : Lines()) {
+        if (row.y + row.height > m_GUIArea.y + m_GUIArea.height) break;
+        engine::GUI::Label(row, engine::GUIContent(line));
+        row.y += row.height;
+    }
+}
 
 engine::Routine kx_RoomNetworkStats::WaitForGameData() {
     while (!kx_GameData::Instance()) co_await engine::NextFrame();
@@ -39,6 +81,8 @@ engine::Routine kx_RoomNetworkStats::WaitForGameData() {
     t_instance = this;
     engine::DontDestroyOnLoad(gameObject());
     isInitialized = true;
+    // Every UpdateRate seconds; a turn logs only while LogTrafficStats is set (it may be set later).
+    InvokeRepeating("LogStats", static_cast<float>(UpdateRate), static_cast<float>(UpdateRate));
 }
 
 std::vector<std::string> kx_RoomNetworkStats::Lines() const {

@@ -2,6 +2,7 @@
 // An optional developer overlay with the connection's ping and traffic figures.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,12 @@ public:
     std::vector<StatInfo> LastValuesList;
     bool isInitialized = false;
 
+    void Awake() override;
     void Start() override;
+    void OnGUI() override;
+    // While LogTrafficStats is set: the connection's traffic figures as pairs ("In Calls", "Out Calls",
+    // ...), logged in one line; the estimated counters are the calls and packages since the last turn.
+    void LogStats();
 
     // A byte count scaled by powers of 1024 with its unit ("1.5 KB").
     static std::string SizeSuffix(long long value, int decimalPlaces = 1);
@@ -43,6 +49,7 @@ public:
 
 private:
     engine::Routine WaitForGameData();
+    std::uint64_t lastIn_ = 0, lastOut_ = 0, lastBytesIn_ = 0, lastBytesOut_ = 0;
 };
 
 }  // namespace Vantor

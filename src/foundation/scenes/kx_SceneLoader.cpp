@@ -64,6 +64,7 @@ void kx_SceneLoader::LoadLevel(const kx_SceneLoaderInfo& info) {
 
 engine::Routine kx_SceneLoader::Load() {
     const auto manager = kx_SceneLoaderManager::Instance();
+    engine::Debug::Log("Loading screen: " + current_.DisplayName + " (scene " + current_.SceneName + ")");
     ScreenUI.SetText(ScreenUI.SceneNameText, current_.DisplayName);
     ScreenUI.SetText(ScreenUI.DescriptionText, ShowDescription ? current_.Description : std::string());
     ScreenUI.cacheTips = manager->tipsList;

@@ -343,7 +343,7 @@ void kx_GameResumeProUI::LoadLobby() {
             return;
         }
         zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode = false;
-        engine::SceneManager::LoadScene("OfflineMode");
+        kx_UtilityHelper::LoadLevel("OfflineMode");
         return;
     }
     if (kx_RoomNetwork::IsConnected()) {

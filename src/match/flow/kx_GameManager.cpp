@@ -14,6 +14,7 @@
 #include "foundation/types/SceneSingleton.h"
 #include "match/camera/kx_RoomCameraBase.h"
 #include "match/flow/MatchScreens.h"
+#include "match/flow/kx_MatchTimeManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/flow/kx_OverridePlayerPrefab.h"
 #include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
@@ -432,11 +433,20 @@ void kx_GameManager::ShowWaitingText() {
                                    true);
 }
 
+namespace {
+// The timer shows "STARTING MATCH..." until the start it announced.
+bool StartAnnounced(kx_MatchTimeManagerBase* timer) {
+    const auto* clock = dynamic_cast<const kx_MatchTimeManager*>(timer);
+    return clock && clock->IsStartingMatch();
+}
+}  // namespace
+
 void kx_GameManager::CheckPlayersInMatch() {
     kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance();
     kx_UIReferences* hud = kx_UIReferences::Instance();
     if ((timer && timer->IsInitialized()) || GameMatchState != MatchState::Waiting) {
-        if (hud) hud->SetWaitingPlayersText("", false);
+        // The start the timer announces keeps its text until the start itself.
+        if (hud && !StartAnnounced(timer)) hud->SetWaitingPlayersText("", false);
         return;
     }
     if (isOneTeamModeUpdate()) {
@@ -469,7 +479,8 @@ void kx_GameManager::StartMatch() {
     SetGameState(MatchState::Starting);
     if (timer) timer->SetTimeState(RoomTimeState::Started, true);
     onAllPlayersRequiredIn.Raise();
-    if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->SetWaitingPlayersText("", false);
+    if (kx_UIReferences* hud = kx_UIReferences::Instance(); hud && !StartAnnounced(timer))
+        hud->SetWaitingPlayersText("", false);
 }
 
 // Scoring ----------------------------------------------------------------------------------

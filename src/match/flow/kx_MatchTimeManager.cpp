@@ -216,6 +216,7 @@ void kx_MatchTimeManager::RpcStartTime(int wait) {
     if (kx_Vantor::LocalPlayer::Team == Team::None) return;  // not in a team yet
     SetTimeState(RoomTimeState::Started, kx_RoomNetwork::IsMasterClient());
     WaitingText(std::string(kx_GameTexts::StartingMatch), true);
+    startingMatch_ = true;
     Invoke("StartTime", static_cast<float>(wait));
 }
 
@@ -225,6 +226,7 @@ void kx_MatchTimeManager::StartTime() {
     if (data && data->useCountDownOnStart && countdown) countdown->StartCountDown(false);
     else GetTime(false);
     IsPaused = false;
+    startingMatch_ = false;
     WaitingText("", false);
     if (kx_GameManager* manager = kx_GameManager::Instance()) manager->SpawnPlayer(LocalTeamProperty());
 }

@@ -60,6 +60,8 @@ public:
     void StartNewRound(NewRoundOptions options) override;
     void SetTimeTextRender(engine::ui::Text* timeText, bool disableCurrent) override;
     bool IsTimeUp() const override { return m_timeIsUp; }
+    // Between "RpcStartTime" and the start it announces, while "STARTING MATCH..." shows.
+    bool IsStartingMatch() const { return startingMatch_; }
 
     void RemoteInit();
     void GetTime(bool isFirstTime);
@@ -74,6 +76,7 @@ public:
     void OnRoomPropertiesChange(const engine::net::NetHashtable& changed);
 
 private:
+    bool startingMatch_ = false;
     void ClockStep();
     void DisplayStep();
     // Checked reads of the room's timer keys: true and the value when present and sound.

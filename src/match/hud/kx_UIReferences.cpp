@@ -361,7 +361,7 @@ void kx_UIReferences::LeftRoom(bool quit) {
     }
     if (zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode) {
         zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode = false;
-        engine::SceneManager::LoadScene("OfflineMode");
+        kx_UtilityHelper::LoadLevel("OfflineMode");
         return;
     }
     if (!_isLeftMatchTrigger) {
@@ -438,7 +438,7 @@ engine::Routine kx_UIReferences::Fade(engine::Ref<kx_UIReferences> self, bool fa
     // An offline match goes back to the offline screen, directly.
     if (zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode) {
         zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode = false;
-        engine::SceneManager::LoadScene("OfflineMode");
+        kx_UtilityHelper::LoadLevel("OfflineMode");
         co_return;
     }
     const kx_GameData* data = kx_GameData::Instance();

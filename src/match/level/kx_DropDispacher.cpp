@@ -3,6 +3,8 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
 #include "foundation/net/kx_RoomNetwork.h"
+#include "foundation/net/VantorPlayer.h"
+#include "match/flow/kx_GameManager.h"
 #include "match/level/kx_DropDelivery.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
@@ -30,6 +32,30 @@ void kx_DropDispacher::SendDevilery(const engine::Vector3& position, int kitID) 
     if (kx_RoomNetwork* net = kx_RoomNetwork::Instance()) net->SendDataOverNetwork(EventCodes::SupplyDrop, data);
 }
 
+bool kx_DropDispacher::SenderMayDrop(std::int32_t sender) {
+    const auto player = engine::net::Network().FindPlayer(sender);
+    if (player && player->isMasterClient()) return true;
+    std::string refused;
+    if (!player) {
+        refused = "the sender is not in the room";
+    } else {
+        kx_GameManager* gm = kx_GameManager::Instance();
+        const auto actor = gm ? gm->GetVantorPlayer(player->nickName()) : nullptr;
+        const float now = engine::Time::time();
+        const auto last = lastDrop_.find(sender);
+        if (!actor || !actor->isAlive)
+            refused = "only a player alive in the match throws a kit";
+        else if (last != lastDrop_.end() && now - last->second < SenderCoolDown)
+            refused = "a kit comes sooner than its cool-down allows";
+        else
+            lastDrop_[sender] = now;
+    }
+    if (refused.empty()) return true;
+    if (warned_.insert(sender).second)
+        engine::Debug::LogWarning(engine::Format("Refused a supply drop from actor {0}: {1}.", sender, refused));
+    return false;
+}
+
 void kx_DropDispacher::OnDropEvent(const engine::net::NetHashtable& data, std::int32_t sender) {
     const engine::net::NetValue* pos = data.Find("pos");
     const engine::net::NetValue* kit = data.Find("kit");
@@ -44,6 +70,7 @@ void kx_DropDispacher::OnDropEvent(const engine::net::NetHashtable& data, std::i
                                                  static_cast<int>(AvailableDrops.size())));
         return;
     }
+    if (!SenderMayDrop(sender)) return;
     engine::GameObject* delivery =
         engine::Templates::Instantiate(DropDeliveryPrefab, transform()->position(), engine::Quaternion::identity());
     kx_DropBase* drop = delivery ? delivery->GetComponentInChildren<kx_DropBase>(true) : nullptr;

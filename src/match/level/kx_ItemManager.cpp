@@ -5,6 +5,7 @@
 #include "match/level/kx_NetworkItem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
+#include "platform/text/Format.h"
 
 namespace Vantor {
 
@@ -15,9 +16,9 @@ void kx_ItemManager::OnEnable() {
     kx_RoomNetwork* net = kx_RoomNetwork::Instance();
     if (!net || !kx_RoomNetwork::IsConnected()) return;
     createdId_ = net->AddCallback(EventCodes::NetworkItemCreated, this,
-                                  [this](const NetHashtable& data, std::int32_t) { OnItemCreated(data); });
+                                  [this](const NetHashtable& data, std::int32_t sender) { OnItemCreated(data, sender); });
     changedId_ = net->AddCallback(EventCodes::NetworkItemChanged, this,
-                                  [this](const NetHashtable& data, std::int32_t) { OnItemChanged(data); });
+                                  [this](const NetHashtable& data, std::int32_t sender) { OnItemChanged(data, sender); });
 }
 
 void kx_ItemManager::OnDisable() {
@@ -55,7 +56,7 @@ void kx_ItemManager::OnSlowUpdate() {
     }
 }
 
-void kx_ItemManager::OnItemCreated(const NetHashtable& data) {
+void kx_ItemManager::OnItemCreated(const NetHashtable& data, std::int32_t sender) {
     const auto* prefab = data.Find("prefab") ? data.Find("prefab")->Get<std::string>() : nullptr;
     const auto* name = data.Find("name") ? data.Find("name")->Get<std::string>() : nullptr;
     const auto* actor = data.Find("actorID") ? data.Find("actorID")->Get<std::int32_t>() : nullptr;
@@ -68,6 +69,16 @@ void kx_ItemManager::OnItemCreated(const NetHashtable& data) {
     }
     const auto local = kx_RoomNetwork::LocalPlayer();
     if (local && *actor == local->actorNumber()) return;
+    // Items placed at run time are the master's; the announcement names its sender as the owner.
+    const auto from = engine::net::Network().FindPlayer(sender);
+    if (!from || !from->isMasterClient() || *actor != sender) {
+        if (warnedSenders_.insert(sender).second)
+            engine::Debug::LogWarning(engine::Format(
+                "Refused the network item {0} from actor {1}: run-time items come from the master client, "
+                "owned by their sender.",
+                *name, sender));
+        return;
+    }
     bool listed = false;
     for (const std::string& t : networkItemsPrefabs) listed = listed || t == *prefab;
     if (!listed || !engine::Templates::Has(*prefab)) {
@@ -85,7 +96,7 @@ void kx_ItemManager::OnItemCreated(const NetHashtable& data) {
     PoolItem(*name, item);
 }
 
-void kx_ItemManager::OnItemChanged(const NetHashtable& data) {
+void kx_ItemManager::OnItemChanged(const NetHashtable& data, std::int32_t sender) {
     const auto* name = data.Find("name") ? data.Find("name")->Get<std::string>() : nullptr;
     const auto* active = data.Find("active") ? data.Find("active")->Get<std::int32_t>() : nullptr;
     if (!name || !active) {
@@ -96,6 +107,13 @@ void kx_ItemManager::OnItemChanged(const NetHashtable& data) {
     if (!item) {
         engine::Debug::LogWarning("The network item " + *name +
                                   " couldn't be found, maybe was instanced before this player enter in the room.");
+        return;
+    }
+    if (!item->MayChange(sender)) {
+        if (warnedChangers_.insert(sender).second)
+            engine::Debug::LogWarning(engine::Format("Refused a change of the network item {0} from actor {1}: not "
+                                                     "authorized for it.",
+                                                     *name, sender));
         return;
     }
     if (*active == -1) {

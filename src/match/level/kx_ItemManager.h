@@ -5,6 +5,7 @@
 // (checked on the slow tick).
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,13 @@ public:
     void PoolItem(const std::string& name, kx_NetworkItem* item) override;
     kx_NetworkItem* Find(const std::string& name) const;
 
-    void OnItemCreated(const engine::net::NetHashtable& data);
-    void OnItemChanged(const engine::net::NetHashtable& data);
+    void OnItemCreated(const engine::net::NetHashtable& data, std::int32_t sender);
+    void OnItemChanged(const engine::net::NetHashtable& data, std::int32_t sender);
 
 private:
     std::uint64_t createdId_ = 0, changedId_ = 0;
+    // Refusals are logged once per sender: of announcements, of changes.
+    std::set<std::int32_t> warnedSenders_, warnedChangers_;
 };
 
 }  // namespace Vantor

@@ -75,6 +75,19 @@ bool kx_NetworkItem::isAuthorized() const {
     return false;
 }
 
+bool kx_NetworkItem::MayChange(std::int32_t sender) const {
+    switch (itemAuthority) {
+        case ItemAuthority::All: return true;
+        case ItemAuthority::MasterClientOnly: {
+            const auto player = engine::net::Network().FindPlayer(sender);
+            return player && player->isMasterClient();
+        }
+        // An item every client made itself (scene items, delivered kits) has each client as its creator.
+        case ItemAuthority::CreatorOnly: return namedBeforeStart_ || sender == OwnerActorID;
+    }
+    return false;
+}
+
 void kx_NetworkItem::SetActiveSync(bool active) {
     if (!isAuthorized()) return;
     engine::net::NetHashtable data;

@@ -35,6 +35,8 @@ public:
     // The copy a remote client made from event 111.
     void OnNetworkInstance(const engine::net::NetHashtable& data);
     bool isAuthorized() const;
+    // Whether a change event (112) from this actor is obeyed here.
+    bool MayChange(std::int32_t sender) const;
     // Event 112 to everybody (the local item changes when it comes back); nothing when not authorized.
     void SetActiveSync(bool active);
     void DestroySync();

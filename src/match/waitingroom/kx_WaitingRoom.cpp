@@ -90,10 +90,6 @@ bool kx_WaitingRoom::IsPlayerReady(const PlayerPtr& player) const {
 // Entering -----------------------------------------------------------------------------
 
 void kx_WaitingRoom::OnJoinedRoom() {
-    masterSettings_.Clear();
-    if (const engine::net::RoomPtr& room = Network().CurrentRoom())
-        for (const auto& [key, value] : room->customProperties())
-            if (IsMasterOnlyKey(key)) masterSettings_.Set(key, value);
     if (!kx_Vantor::GameData::UsingWaitingRoom()) return;
     StartCoroutine(JoinRoutine(), "JoinRoutine");
 }
@@ -154,46 +150,8 @@ void kx_WaitingRoom::SetWaitingState(WaitingState state) {
     room->SetCustomProperties(change, expected);
 }
 
-bool kx_WaitingRoom::IsMasterOnlyKey(const engine::net::NetKey& key) {
-    static constexpr const char* kKeys[] = {
-        PK::WaitingState, PK::SceneName,  PK::MapName,        PK::GameMode,          PK::RoomTime,
-        PK::MaxPing,      PK::RoomGoal,   PK::RoomFriendlyFire, PK::WithBots,        PK::WithSpectators,
-        PK::WithVehicles, PK::CameraViewMode, PK::RoomPassword, PK::AutoTeamSelection, PK::RoundStyle};
-    const std::string* name = key.AsString();
-    return name && std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return *name == k; }) !=
-                       std::end(kKeys);
-}
-
-NetHashtable kx_WaitingRoom::ObeyMasterOnlyKeys(const NetHashtable& changed) {
-    const std::int32_t writer = Network().PropertiesWriter();
-    const PlayerPtr master = Network().MasterClient();
-    const bool byMaster = master && writer == master->actorNumber();
-    NetHashtable kept, restore;
-    for (const auto& [key, value] : changed) {
-        if (!IsMasterOnlyKey(key)) {
-            kept.Set(key, value);
-            continue;
-        }
-        if (byMaster) {
-            kept.Set(key, value);
-            if (value.IsNull()) masterSettings_.Remove(key);
-            else masterSettings_.Set(key, value);
-            continue;
-        }
-        const NetValue* before = masterSettings_.Find(key);
-        restore.Set(key, before ? *before : NetValue());
-    }
-    if (!restore.empty()) {
-        engine::Debug::LogWarning("Waiting room: room settings written by player " + std::to_string(writer) +
-                                  ", who is not the master client, were ignored.");
-        if (Network().IsMasterClient())
-            if (const engine::net::RoomPtr& room = Network().CurrentRoom()) room->SetCustomProperties(restore);
-    }
-    return kept;
-}
-
-void kx_WaitingRoom::OnRoomPropertiesUpdate(const NetHashtable& written) {
-    const NetHashtable changed = ObeyMasterOnlyKeys(written);
+// Settings and a start written by anyone but the master never arrive here (kx_PropertyRules).
+void kx_WaitingRoom::OnRoomPropertiesUpdate(const NetHashtable& changed) {
     if (changed.empty()) return;
     if (const NetValue* state = changed.Find(PK::WaitingState)) {
         if (state->ValueOr<std::int32_t>(-1) != static_cast<std::int32_t>(WaitingState::Started)) return;

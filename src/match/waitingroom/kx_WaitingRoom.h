@@ -65,10 +65,6 @@ public:
 
     // The scene LoadMap would load for a room scene name; empty (with the reason) when none can be.
     static std::string SceneToLoad(const std::string& roomScene, std::string& error);
-    // Room properties only the master client writes: "WaitingState" and the room's settings. The room
-    // service lets any player write any room property, so a change of these from another player is
-    // ignored here and the master writes back the values it had.
-    static bool IsMasterOnlyKey(const engine::net::NetKey& key);
 
 private:
     engine::Routine JoinRoutine();
@@ -82,13 +78,8 @@ private:
     void RefreshStates();
     static void FadeLobby(bool in, float seconds);
 
-    // Drops the master-only keys of a change another player wrote (the master restores them); keeps the
-    // accepted values of those keys in masterSettings_.
-    engine::net::NetHashtable ObeyMasterOnlyKeys(const engine::net::NetHashtable& changed);
 
     ServiceListener listener_;
-    // The master-only room properties as last accepted.
-    engine::net::NetHashtable masterSettings_;
 };
 
 }  // namespace Vantor

@@ -5,6 +5,7 @@
 
 #include "modes/bots/covers/kx_AICoverPoint.h"
 #include "modes/bots/covers/kx_AICovertPointManager.h"
+#include "match/flow/kx_MatchTimeManagerBase.h"
 #include "modes/bots/kx_AIShooterAgent.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Random.h"
@@ -41,6 +42,9 @@ void kx_AIShooterAgent::OnUpdate() {
     delta = engine::Time::deltaTime();
     if (isDeath || !isGameStarted) return;
     if (!isMaster) return;
+    // A finished round leaves the match state Finishing with the clock still Started: the elapsed match
+    // time stops the decisions (and so the shots) here as it stops the slow tick.
+    if (kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance(); timer && timer->IsTimeUp()) return;
     if (Target) {
         switch (AgentState) {
             case AIAgentState::Covering: OnCovering(); break;

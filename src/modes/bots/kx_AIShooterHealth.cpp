@@ -27,6 +27,7 @@
 #include "platform/net/NetworkService.h"
 #include "platform/text/Format.h"
 #include "player/health/DamageData.h"
+#include "player/health/kx_DamageGuard.h"
 #include "player/kx_PlayerReferencesCommon.h"
 
 namespace Vantor {
@@ -118,6 +119,7 @@ void kx_AIShooterHealth::RegisterCalls() {
     if (!view) return;
     callsRegistered_ = true;
     view->RegisterRpc(this, kDoDamage, [this](const NetArray& a, const MessageInfo& info) {
+        if (!kx_DamageGuard::AcceptDoDamage(a, info, networkView(), gameObject()->name())) return;
         const bool typed = a.size() == 6 && a[0].Is<std::int32_t>() && a[1].Is<std::string>() &&
                            a[2].Is<engine::Vector3>() && a[3].Is<std::int32_t>() && a[4].Is<bool>() && a[5].Is<bool>();
         if (!typed) {

@@ -84,20 +84,27 @@ void kx_FreeForAll::FinishRound() {
         timer->FinishRound(kx_MatchTimeManagerBase::RoundFinishCause::GameModeLogic);
 }
 
+void kx_FreeForAll::SortPlayers() {
+    kx_GameManager* manager = kx_GameManager::Instance();
+    FFAPlayerSort.clear();
+    std::vector<VantorPlayerPtr> unread;
+    if (manager) {
+        std::vector<VantorPlayerPtr> all;
+        for (const VantorPlayerPtr& actor : manager->OthersActorsInScene)
+            if (actor) all.push_back(actor);
+        if (manager->LocalActor) all.push_back(manager->LocalActor);
+        // An actor whose kills cannot be read (a bot whose slot a player took) plays no part in the
+        // ranking: it goes after the others, which then sort in a consistent order.
+        for (const VantorPlayerPtr& actor : all) (KillsOf(*actor) ? FFAPlayerSort : unread).push_back(actor);
+    }
+    StableInsertionSort(FFAPlayerSort, CompareByKills);
+    FFAPlayerSort.insert(FFAPlayerSort.end(), unread.begin(), unread.end());
+}
+
 void kx_FreeForAll::CheckScore() {
     const kx_RoomSettings* settings = kx_RoomSettings::Instance();
     if (!settings || !settings->RoomInfoFetched) return;
-    kx_GameManager* manager = kx_GameManager::Instance();
-    FFAPlayerSort.clear();
-    if (manager) {
-        for (const VantorPlayerPtr& actor : manager->OthersActorsInScene)
-            if (actor) FFAPlayerSort.push_back(actor);
-        if (manager->LocalActor) FFAPlayerSort.push_back(manager->LocalActor);
-    }
-    // The comparison treats unreadable kills as equal to anything, which is no strict weak order:
-    // std::sort may run off the list with it, so the sort is an insertion sort that only swaps
-    // neighbours and always ends.
-    StableInsertionSort(FFAPlayerSort, CompareByKills);
+    SortPlayers();
     const VantorPlayerPtr best = GetBestPlayer();
     const int goal = Goal();
     if (best) {
@@ -118,6 +125,7 @@ VantorPlayerPtr kx_FreeForAll::GetBestPlayer() const {
 }
 
 void kx_FreeForAll::OnFinishTime(bool /*gameOver*/) {
+    SortPlayers();  // the winner is the best of those in the match now
     const VantorPlayerPtr best = GetBestPlayer();
     if (kx_RoundFinishScreenBase* screen = kx_RoundFinishScreenBase::Instance())
         screen->Show(best ? best->Name : std::string(), false);

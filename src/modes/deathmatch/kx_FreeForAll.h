@@ -53,6 +53,8 @@ public:
     bool isLocalPlayerWinner() const override;
 
 private:
+    // Rebuilds FFAPlayerSort: the actors whose kills can be read, most first, then the others.
+    void SortPlayers();
     void OnPlayerPropertiesUpdate(const engine::net::NetHashtable& changed);
     static void FinishRound();
 

@@ -33,6 +33,9 @@ void Application::SetTargetFrameRate(int fps) { App().targetFrameRate = fps <= 0
 bool Application::runInBackground() { return App().runInBackground; }
 void Application::SetRunInBackground(bool value) { App().runInBackground = value; }
 
+std::uint64_t Application::analyticsSessionId() { return App().analyticsSessionId(); }
+void Application::SetAnalyticsSessionId(std::uint64_t id) { App().SetAnalyticsSessionId(id); }
+
 void Application::OpenURL(const std::string& url) { App().OpenURL(url); }
 const std::vector<std::string>& Application::openedUrls() { return App().openedUrls(); }
 void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler) {

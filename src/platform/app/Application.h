@@ -1,6 +1,7 @@
 #pragma once
 // Application and device information of the current client.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ struct Application {
     static void SetTargetFrameRate(int fps);
     static bool runInBackground();
     static void SetRunInBackground(bool value);
+
+    // The analytics service's 64-bit id of this run (the same for every request of the run);
+    // settable so that tests can fix it.
+    static std::uint64_t analyticsSessionId();
+    static void SetAnalyticsSessionId(std::uint64_t id);
 
     // Records the address, logs it (without its query) and passes it to the
     // handler when one is set.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 #include "platform/app/DeviceIdentifier.h"
@@ -45,6 +46,15 @@ const char* ToString(RuntimePlatform platform) {
 }
 
 ApplicationService::ApplicationService(Engine& engine) : EngineService(engine) {}
+
+std::uint64_t ApplicationService::analyticsSessionId() {
+    if (analyticsSessionId_ == 0) {
+        std::random_device source;
+        while (analyticsSessionId_ == 0)
+            analyticsSessionId_ = (static_cast<std::uint64_t>(source()) << 32) ^ static_cast<std::uint64_t>(source());
+    }
+    return analyticsSessionId_;
+}
 
 void ApplicationService::Configure(ApplicationSettings settings) {
     settings_ = std::move(settings);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // The per-client application state behind the Application, SystemInfo,
 // Screen, QualitySettings and Cursor facades.
 
@@ -34,6 +36,9 @@ public:
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int targetFrameRate = -1;
     bool runInBackground = true;
+    // The analytics id of this run: random and never 0, drawn on first use; tests may set it.
+    std::uint64_t analyticsSessionId();
+    void SetAnalyticsSessionId(std::uint64_t id) { analyticsSessionId_ = id; }
 
     void OpenURL(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
@@ -46,6 +51,7 @@ public:
 
 private:
     void ResetPaths();
+    std::uint64_t analyticsSessionId_ = 0;
 
     ApplicationSettings settings_;
     std::string persistentPath_;

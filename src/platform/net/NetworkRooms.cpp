@@ -3,6 +3,9 @@
 
 #include "platform/net/NetworkService.h"
 
+#include "platform/core/CallGame.h"
+#include "platform/net/PropertyGate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +14,12 @@
 #include "platform/net/detail/WireConvert.h"
 
 namespace engine::net {
+
+namespace {
+thread_local PropertyGate t_propertyGate;  // one client per thread
+}  // namespace
+
+void SetPropertyGate(PropertyGate gate) { t_propertyGate = std::move(gate); }
 
 using detail::FromWire;
 using detail::ToInfo;
@@ -244,20 +253,30 @@ void NetworkService::On(const PropertiesChangedMsg& m) {
         ~Writer() { slot = before; }
     } writer{propertiesWriter_, propertiesWriter_};
     propertiesWriter_ = m.sender;
+    NetHashtable gated;
+    const NetHashtable* properties = &m.properties;
+    if (t_propertyGate) {
+        gated = m.properties;
+        CallGame("the property gate", "room properties", [&] { t_propertyGate(m.actor, m.sender, gated); });
+        properties = &gated;
+        if (!room_) return;
+        // Nothing left of the write: no copy changed, nobody is told.
+        if (gated.empty() && !m.properties.empty() && m.flags == 0) return;
+    }
     if (m.actor == 0) {
-        room_->properties_.Merge(m.properties);
+        room_->properties_.Merge(*properties);
         if (m.flags & SetPropertiesOp::kOpen) room_->settings_.isOpen = m.isOpen;
         if (m.flags & SetPropertiesOp::kVisible) room_->settings_.isVisible = m.isVisible;
         if (m.flags & SetPropertiesOp::kMaxPlayers) room_->settings_.maxPlayers = m.maxPlayers;
         if (m.flags & SetPropertiesOp::kLobbyKeys) room_->lobbyKeys_ = m.lobbyKeys;
-        Notify<IInRoomCallbacks>([&](auto& t) { t.OnRoomPropertiesUpdate(m.properties); });
+        Notify<IInRoomCallbacks>([&](auto& t) { t.OnRoomPropertiesUpdate(*properties); });
         return;
     }
     PlayerPtr p = room_->GetPlayer(m.actor);
     if (!p) return;
-    p->properties_.Merge(m.properties);
+    p->properties_.Merge(*properties);
     if (m.flags & SetPropertiesOp::kNickname) p->nickName_ = m.nickname;
-    Notify<IInRoomCallbacks>([&](auto& t) { t.OnPlayerPropertiesUpdate(p, m.properties); });
+    Notify<IInRoomCallbacks>([&](auto& t) { t.OnPlayerPropertiesUpdate(p, *properties); });
 }
 
 bool NetworkService::SetProperties(std::int32_t actor, const NetHashtable& props, const NetHashtable& expected,

@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/LayerMask.h"
 #include "platform/physics/Collider.h"
+#include "player/health/kx_DamageGuard.h"
 #include "player/health/kx_HitBox.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 
@@ -39,7 +40,7 @@ void kx_HitBoxManager::CreateHitBox(engine::HumanBodyBones bone, engine::Animato
     auto info = std::make_shared<HitBoxInfo>();
     info->Bone = bone;
     info->collider = collider;
-    info->DamageMultiplier = bone == engine::HumanBodyBones::Head ? 5.0f : 1.0f;
+    info->DamageMultiplier = bone == engine::HumanBodyBones::Head ? kHeadShotDamageMultiplier : 1.0f;
     kx_HitBoxBase* box = go->GetComponent<kx_HitBoxBase>();
     if (!box) box = go->AddComponent<kx_HitBox>();
     box->hitBoxManager = this;

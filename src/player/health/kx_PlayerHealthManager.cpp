@@ -24,6 +24,7 @@
 #include "player/animation/kx_PlayerRagdollBase.h"
 #include "player/controller/kx_FirstPersonControllerBase.h"
 #include "player/health/DamageData.h"
+#include "player/health/kx_DamageGuard.h"
 #include "player/kx_PlayerReferences.h"
 #include "player/kx_PlayerSettings.h"
 #include "player/sync/kx_PlayerNetwork.h"
@@ -81,6 +82,7 @@ void kx_PlayerHealthManager::RegisterCalls() {
     if (!view || m_registered) return;
     m_registered = true;
     view->RegisterRpc(this, kSyncDamage, [this](const NetArray& a, const MessageInfo& info) {
+        if (!kx_DamageGuard::AcceptSyncDamage(a, info, View(), gameObject()->name())) return;
         // damage, attacker, cause, direction, head shot, gun id, sender.
         DamageCause cause = DamageCause::Player;
         const bool typed = a.size() == 7 && a[0].Is<std::int32_t>() && a[1].Is<std::string>() &&
@@ -277,8 +279,10 @@ void kx_PlayerHealthManager::SyncDamage(int damage, const std::string& from, Dam
         else if (hit.byLocalPlayer)
             ReportLocalHit(damage);
         PlayHitSound(cause);
-        lastDamageGiverActor = from;
     }
+    // Every applied hit names its giver, also on a machine that shows no hit effects for this body (a team
+    // mate's copy without friendly fire): the master credits a bot's kill from it.
+    if (currentHealth >= 0) lastDamageGiverActor = from;
     if (currentHealth > 0) {
         if (ShieldHealth <= 0) {
             currentHealth -= damage;

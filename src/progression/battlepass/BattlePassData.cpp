@@ -10,20 +10,14 @@ const BattlePassData* BattlePassData::Instance() { return engine::Assets::Load<B
 void BattlePassData::AddPassXP(int xp) const {
     kx_DataBase* db = kx_DataBase::Instance();
     if (!db || !db->LocalUser) return;
-    engine::Json& pass = db->LocalUser->metaData.rawData["SeasonPass"];
-    if (!pass.is_object()) pass = engine::Json::object();
-    const int current = pass.contains("XP") && pass["XP"].is_number_integer() ? pass["XP"].get<int>() : 0;
-    pass["XP"] = current + xp;
+    db->LocalUser->metaData.rawData.SeasonData.PassXP += xp;
     db->SaveUserMetaData();
 }
 
 int BattlePassData::PassXP() {
     auto user = kx_DataBase::LocalUserInstance();
     if (!user) return 0;
-    const engine::Json& raw = user->metaData.rawData;
-    if (!raw.contains("SeasonPass") || !raw["SeasonPass"].is_object()) return 0;
-    const engine::Json& pass = raw["SeasonPass"];
-    return pass.contains("XP") && pass["XP"].is_number_integer() ? pass["XP"].get<int>() : 0;
+    return user->metaData.rawData.SeasonData.PassXP;
 }
 
 }  // namespace Vantor

@@ -18,7 +18,7 @@ void MissionsData::AddKillInfo(const KillInfo& kill) {
 void MissionsData::UpdateMissionProgress(const MissionProgress& progress) {
     kx_DataBase* db = kx_DataBase::Instance();
     if (db && db->LocalUser) {
-        engine::Json& missions = db->LocalUser->metaData.rawData["Missions"];
+        engine::Json& missions = db->LocalUser->metaData.rawData.Others["Missions"];
         if (!missions.is_object()) missions = engine::Json::object();
         const auto add = [&missions](const char* key, int value) {
             const int current =

@@ -36,8 +36,8 @@ void zt_InGameQuestData::ResetProgress() { t_progress.clear(); }
 bool zt_InGameQuestData::IsEligible() {
     auto user = kx_DataBase::LocalUserInstance();
     if (!user) return false;
-    if (user->Email.find('@') != std::string::npos && user->Verified) return true;
-    return user->Provider != "email";
+    if (user->Email.find('@') != std::string::npos && user->IsVerified()) return true;
+    return user->Auth != "signwell";
 }
 
 void zt_InGameQuestData::SingleTaskQuestSkipSync(int questIndex) {

@@ -34,7 +34,7 @@ void CompetitiveData::UpdateILO(bool win, std::function<void(bool)> callback) co
         if (callback) callback(false);
         return;
     }
-    engine::Json& entry = db->LocalUser->metaData.rawData["Competitive"];
+    engine::Json& entry = db->LocalUser->metaData.rawData.Others["Competitive"];
     if (!entry.is_object()) entry = engine::Json::object();
     const auto read = [&entry](const char* key) {
         return entry.contains(key) && entry[key].is_number_integer() ? entry[key].get<int>() : 0;

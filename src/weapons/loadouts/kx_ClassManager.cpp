@@ -64,16 +64,9 @@ void kx_ClassManager::GetID() {
 
     std::string prefix;
     if (LoginUserInfo* user = Account()) {
-        const engine::Json& meta = user->metaData.rawData;
-        if (auto kit = meta.find("ClassKit"); kit != meta.end()) {
-            if (kit->is_number_integer()) ClassKit = kit->get<int>();
-            else engine::Debug::LogWarning("The account's ClassKit is not a whole number; the saved kit is kept.");
-        }
-        std::string all;
-        if (auto loadouts = meta.find("WeaponsLoadouts"); loadouts != meta.end()) {
-            if (loadouts->is_string()) all = loadouts->get<std::string>();
-            else engine::Debug::LogWarning("The account's WeaponsLoadouts is not a text; it is ignored.");
-        }
+        const auto& meta = user->metaData.rawData;
+        ClassKit = meta.ClassKit;
+        const std::string all = meta.WeaponsLoadouts;
         if (!all.empty()) {
             if (CountParts(all, ',') < 4)
                 engine::Debug::LogWarning("The account's WeaponsLoadouts holds fewer than four classes; the missing "
@@ -118,8 +111,8 @@ void kx_ClassManager::SaveClass(std::function<void()> callBack) {
             if (!all.empty()) all += ",";
             all += GetLoadout(cls)->ToString();
         }
-        user->metaData.rawData["WeaponsLoadouts"] = all;
-        user->metaData.rawData["ClassKit"] = ClassKit;
+        user->metaData.rawData.WeaponsLoadouts = all;
+        user->metaData.rawData.ClassKit = ClassKit;
         prefix = user->NickName + ".";
         kx_DataBase::Instance()->SaveUserMetaData([callBack](bool) {
             if (callBack) callBack();

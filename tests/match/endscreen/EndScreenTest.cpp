@@ -82,8 +82,8 @@ protected:
             auto user = std::make_shared<LoginUserInfo>();
             user->NickName = "p0";
             user->Email = "p0@example.com";
-            user->Verified = true;
-            user->Provider = "email";
+            user->Verify = "done";
+            user->Auth = "signwell";
             user->Score = savedScore;
             user->Clan = std::make_shared<kx_ClanInfo>();
             user->Clan->ClanID = 7;
@@ -284,9 +284,9 @@ TEST_F(EndScreenTest, SavesReachTheOutboxInOrder) {
     EXPECT_EQ(Request("coins"), (engine::Json{{"amount", 20}, {"coin", 0}}));
     EXPECT_EQ(Request("clan_score"), (engine::Json{{"clan", 7}, {"score", 1350}}));
     const auto meta = engine::Json::parse(Request("meta", 1)["meta"].get<std::string>());
-    EXPECT_EQ(meta["SeasonPass"]["XP"], 100);
-    EXPECT_EQ(meta["Missions"]["Kills"], 4);
-    EXPECT_EQ(meta["Missions"]["LastMap"], 0);
+    EXPECT_EQ(meta["rawData"]["SeasonData"]["PassXP"], 100);
+    EXPECT_EQ(meta["rawData"]["Missions"]["Kills"], 4);
+    EXPECT_EQ(meta["rawData"]["Missions"]["LastMap"], 0);
 }
 
 TEST_F(EndScreenTest, ALaterCollectionSavesOnlyWhatItGained) {

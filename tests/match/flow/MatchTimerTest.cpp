@@ -5,9 +5,12 @@
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
+#include "foundation/net/kx_Extensions.h"
 #include "match/flow/kx_CountDown.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManager.h"
+#include "match/hud/kx_UIReferences.h"
+#include "platform/ui/Text.h"
 #include "support/MatchScenario.h"
 
 using namespace Vantor;
@@ -152,6 +155,41 @@ TEST_F(MatchTimerTest, APlayerWithoutATeamIgnoresTheStartCall) {
     Seconds(0.5f);
     EXPECT_TRUE(Get<bool>(0, [] { return Timer()->IsInvoking("StartTime"); }));
     EXPECT_FALSE(Get<bool>(1, [] { return Timer()->IsInvoking("StartTime"); }));
+}
+
+// Every client with a team shows the start text for the wait, through the match-state change that follows the
+// master's start; a client without a team shows nothing.
+TEST_F(MatchTimerTest, EveryClientWithATeamShowsTheStartUntilItSpawns) {
+    Start(3, NoCountdown);
+    Host(Room(600));
+    Join(1);
+    Join(2);
+    const Team teams[] = {Team::Team1, Team::Team2, Team::None};
+    for (int i = 0; i < 3; ++i)
+        Do(i, [team = teams[i]] {
+            kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team);
+            kx_Vantor::LocalPlayer::Team = team;
+        });
+    Seconds(0.3f);
+    auto text = [&](int i) {
+        return Get<std::string>(i, [] {
+            kx_UIReferences* hud = kx_UIReferences::Instance();
+            engine::ui::Text* label = hud ? hud->WaitingPlayersText.get() : nullptr;
+            if (!label) return std::string("<none>");
+            engine::Transform* shown = label->transform()->parent() ? label->transform()->parent() : label->transform();
+            return shown->gameObject()->activeInHierarchy() ? label->text() : std::string("<hidden>");
+        });
+    };
+    Do(0, [] {
+        Timer()->InitAfterWaiting();
+        kx_GameManager::Instance()->SetGameState(MatchState::Starting);
+    });
+    Seconds(1);
+    EXPECT_EQ(text(0), "STARTING MATCH...");
+    EXPECT_EQ(text(1), "STARTING MATCH...");
+    EXPECT_NE(text(2), "STARTING MATCH...");
+    Seconds(2.5f);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(text(i), "<hidden>") << "the start came: " << i;
 }
 
 TEST_F(MatchTimerTest, TheRoundEndCountsDownAndEndsTheMatch) {

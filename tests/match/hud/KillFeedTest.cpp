@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(KillFeedTest, AKillReachesEveryFeedColouredForWhoReadsIt) {
-    Hit(0, "p1", engine::HumanBodyBones::Head, 200, 5);
+    Hit(0, "p1", engine::HumanBodyBones::Head, 90, 5);  // a sniper's head shot: 450
     ASSERT_TRUE(harness->StepUntil([&] { return KillRow(2, "p0").shown; }));
     Steps(5);
     const std::string icon5 = Get<std::string>(0, [] { return Vantor::kx_GameData::Instance()->AllWeapons[5].GunFlatIcon; });
@@ -147,7 +147,7 @@ TEST_F(KillFeedTest, WithTheKillFeedLayerOffNothingShows) {
             static_cast<Vantor::RoomUILayers>(static_cast<int>(Vantor::kAllRoomUILayers) &
                                               ~static_cast<int>(Vantor::RoomUILayers::KillFeed)));
     });
-    Hit(0, "p1", engine::HumanBodyBones::Head, 200, 1);
+    Hit(0, "p1", engine::HumanBodyBones::Head, 90, 5);  // a sniper's head shot: 450
     ASSERT_TRUE(harness->StepUntil([&] { return KillRow(0, "p0").shown; }));
     Steps(10);
     EXPECT_EQ(KillRow(1, "p0").killed, "p1");

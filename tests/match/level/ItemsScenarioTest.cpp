@@ -141,8 +141,8 @@ TEST_F(ItemsScenario, RunTimeItemsAreAnnouncedOnceAndMapItemsNever) {
         EXPECT_EQ(Count(i, "is not listed in the kx_ItemManager"), 0);
         EXPECT_EQ(Shown(i, "Armor Kit 3"), 1);
     }
-    // A kit one client makes at run time reaches the others by event 111.
-    const std::string name = Get<std::string>(1, [] {
+    // A kit the master makes at run time reaches the others by event 111.
+    const std::string name = Get<std::string>(0, [] {
         auto* kit = engine::Templates::Instantiate(content::level::kSupplyMedicalKit, Vector3{20, 0, 20},
                                                    engine::Quaternion::identity());
         return kit->GetComponent<kx_NetworkItem>()->ItemName();
@@ -153,11 +153,11 @@ TEST_F(ItemsScenario, RunTimeItemsAreAnnouncedOnceAndMapItemsNever) {
         EXPECT_EQ(Shown(i, name), 1) << "client " << i;
         EXPECT_EQ(Get<int>(i, [&] { return CountNamed(name); }), 1) << "the creator ignores its own 111; client " << i;
     }
-    EXPECT_EQ(Get<int>(0, [&] { return Item(name)->OwnerActorID; }),
-              Get<int>(1, [] { return Net().LocalPlayer()->actorNumber(); }));
+    EXPECT_EQ(Get<int>(1, [&] { return Item(name)->OwnerActorID; }),
+              Get<int>(0, [] { return Net().LocalPlayer()->actorNumber(); }));
 
     // A second entry under a taken name keeps the first.
-    Do(0, [&] {
+    Do(1, [&] {
         kx_NetworkItem* first = Item(name);
         kx_NetworkItem* other = Item("Armor Kit 2");
         Items()->PoolItem(name, other);
@@ -170,6 +170,45 @@ TEST_F(ItemsScenario, RunTimeItemsAreAnnouncedOnceAndMapItemsNever) {
     EXPECT_EQ(Health(2), 75);
     Teleport(2, {0, 0.1f, -15});
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(i, name), -1) << "client " << i;
+    ExpectNoExceptions();
+}
+
+// Items placed by anyone but the master, or announced in another's name, and changes from a
+// player not authorized for the item: nothing happens anywhere, one line per sender.
+TEST_F(ItemsScenario, ItemsPlacedOrSwitchedByPlayersWithoutTheRightChangeNothing) {
+    const std::string placed = Get<std::string>(1, [] {
+        auto* kit = engine::Templates::Instantiate(content::level::kSupplyMedicalKit, Vector3{20, 0, 20},
+                                                   engine::Quaternion::identity());
+        return kit->GetComponent<kx_NetworkItem>()->ItemName();
+    });
+    const int master = Get<int>(0, [] { return Net().LocalPlayer()->actorNumber(); });
+    Do(2, [master] {
+        NetHashtable forged{{"prefab", NetValue(std::string(content::level::kSupplyMedicalKit))},
+                            {"name", NetValue(std::string("Supply Medical Kit [forged]"))},
+                            {"actorID", NetValue(static_cast<std::int32_t>(master))},
+                            {"position", NetValue(Vector3{21, 0, 20})},
+                            {"rotation", NetValue(engine::Quaternion::identity())}};
+        kx_RoomNetwork::Instance()->SendDataOverNetwork(EventCodes::NetworkItemCreated, forged);
+        kx_RoomNetwork::Instance()->SendDataOverNetwork(EventCodes::NetworkItemCreated, forged);
+    });
+    Steps(10);
+    for (int i : {0, 2}) EXPECT_EQ(Shown(i, placed), -1) << "client " << i;
+    for (int i : {0, 1}) EXPECT_EQ(Shown(i, "Supply Medical Kit [forged]"), -1) << "client " << i;
+    // Client 0 takes the forged announcement for its own (nothing to make); client 2 hears both senders.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Count(i, "Refused the network item"), i == 2 ? 2 : 1) << "one line per sender; client " << i;
+
+    // Only the master switches this one: client 1 hides it on nobody's screen.
+    for (int i = 0; i < 3; ++i)
+        Do(i, [] { Item("Armor Kit 3")->itemAuthority = kx_NetworkItem::ItemAuthority::MasterClientOnly; });
+    Do(1, [] {
+        kx_RoomNetwork::Instance()->SendDataOverNetwork(
+            EventCodes::NetworkItemChanged,
+            NetHashtable{{"name", NetValue(std::string("Armor Kit 3"))}, {"active", NetValue(std::int32_t(-1))}});
+    });
+    Steps(10);
+    EXPECT_TRUE(ShownEverywhere("Armor Kit 3", 1));
+    EXPECT_EQ(Count(0, "Refused a change of the network item Armor Kit 3"), 1);
     ExpectNoExceptions();
 }
 
@@ -267,6 +306,39 @@ TEST_F(ItemsScenario, ASupplyDropFallsForTenSecondsAndLeavesTheSameKitEverywhere
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(deliveries(i), 0);
         EXPECT_EQ(Count(i, "Ignored a supply drop of kit 99"), 1) << "client " << i;
+    }
+    ExpectNoExceptions();
+}
+
+// A drop is a kit its thrower called: from a player who is not in the match, or sooner than the
+// cool-down after the last, it falls nowhere.
+TEST_F(ItemsScenario, SupplyDropsComeOnlyFromLiveThrowersAtTheirCoolDown) {
+    auto deliveries = [&](int i) {
+        return Get<int>(i, [] { return static_cast<int>(engine::FindObjectsOfType<kx_DropDelivery>().size()); });
+    };
+    auto drop = [&](int i) {
+        Do(i, [] {
+            kx_RoomNetwork::Instance()->SendDataOverNetwork(
+                EventCodes::SupplyDrop,
+                NetHashtable{{"pos", NetValue(Vector3{1, 0, 1})}, {"kit", NetValue(static_cast<std::int32_t>(0))}});
+        });
+    };
+    // Client 2 is dead: its drop falls nowhere.
+    Do(2, [] { LocalHealth()->Suicide(); });
+    Steps(20);
+    drop(2);
+    Steps(10);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(deliveries(i), 0) << "client " << i;
+        EXPECT_EQ(Count(i, "Refused a supply drop from actor"), 1) << "client " << i;
+    }
+    // Client 1 may call one; a second within the cool-down falls nowhere.
+    drop(1);
+    drop(1);
+    Steps(10);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(deliveries(i), 1) << "client " << i;
+        EXPECT_EQ(Count(i, "a kit comes sooner than its cool-down allows"), 1) << "client " << i;
     }
     ExpectNoExceptions();
 }

@@ -9,6 +9,9 @@
 #include "foundation/net/kx_Extensions.h"
 #include "match/room/kx_RoomSettings.h"
 #include "player/health/DamageData.h"
+#include "player/health/kx_PlayerHealthManager.h"
+#include "modes/bots/kx_AIMananger.h"
+#include "match/flow/kx_GameManager.h"
 
 using namespace Vantor;
 using engine::Vector3;
@@ -99,7 +102,7 @@ TEST_F(HealthTest, AGrenadeKillRagdollsWithTheExplosion) {
     ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
     ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team2));
     Do(0, [] { Bot("Ann")->isGameStarted = false; });
-    Shoot(1, "Ann", 150, 3, Team::Team2);  // 3: the catalogue's grenade
+    Shoot(1, "Ann", 120, 3, Team::Team2);  // 3: the catalogue's grenade, its full blast
     Seconds(0.5f);
     for (int i = 0; i < 2; ++i)
         Do(i, [&] {
@@ -248,7 +251,7 @@ TEST_F(HealthTest, ADeathCallOlderThanTheRespawnTimeIsReportedWhereItArrivedLate
     // Client 1's link now takes 3 s each way: the master's death call reaches it 3 s after it
     // was sent, more than the respawn time and a second.
     Do(1, [] { Net().SetLatency(6000); });
-    Shoot(1, "Ann", 150, 0, Team::Team2);
+    Shoot(1, "Ann", 110, 0, Team::Team2);  // a rifle's head shot
     ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(1, [] { return !AnimationOf("Ann")->ragdolls.empty(); }); },
                                    20 * 60));
     EXPECT_EQ(Count(1, "The death call get with too much delay."), 1);
@@ -258,6 +261,83 @@ TEST_F(HealthTest, ADeathCallOlderThanTheRespawnTimeIsReportedWhereItArrivedLate
         [&] { return Get<bool>(0, [] { return !Bot("Ann"); }) && Get<bool>(1, [] { return !Bot("Ann"); }); }, 10 * 60));
     Seconds(4);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Count(i, "For some reason this bot has not been destroyed yet."), 0) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// A player's machine may hurt a bot only as much as the named weapon hits, and no faster than it fires.
+TEST_F(HealthTest, APlayersHitBeyondItsWeaponOrItsFireRateIsRefused) {
+    StartRoom(2);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));
+    Do(0, [] { Bot("Ann")->isGameStarted = false; });
+    const std::int32_t shooter = Get<std::int32_t>(1, [] { return Net().LocalPlayer()->actorNumber(); }) * 1000 + 1;
+    Do(1, [shooter] {
+        auto* view = Bot("Ann")->networkView();
+        view->RPC("RpcDoDamage", engine::net::RpcTarget::All, std::int32_t{100000}, std::string("Assault Rifle"),
+                  Vector3{}, shooter, false, true);
+        for (int shot = 0; shot < 4; ++shot)
+            view->RPC("RpcDoDamage", engine::net::RpcTarget::All, std::int32_t{10}, std::string("Assault Rifle"),
+                      Vector3{}, shooter, false, false);
+    });
+    Seconds(0.5f);
+    // Two shots of the four fit the rifle's rate (a little slack for timing); the others and the huge hit do nothing.
+    EXPECT_EQ(HealthOn(0, "Ann"), 80);
+    EXPECT_EQ(HealthOn(1, "Ann"), 80);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Count(i, "deals in one hit"), 1) << i;
+        EXPECT_EQ(Count(i, "hits come faster than weapon 0 fires"), 1) << i;
+    }
+}
+
+// A Team2 bot that kills a player of the master's own team (the master's copy of a team mate shows no hit
+// effects without friendly fire) still gets its kill, its score and its team's point on every machine.
+TEST_F(HealthTest, ABotsKillOfTheMastersTeamMateIsCreditedEverywhere) {
+    StartRoom(2, "TDM", [](int, kx_GameData& data) { data.SpawnProtectedTime = 0; });
+    Do(0, [] {
+        kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), Team::Team1);
+        kx_Vantor::LocalPlayer::Team = Team::Team1;
+    });
+    ASSERT_NO_FATAL_FAILURE(AddBot("Bob", Team::Team2, {20, 0, -25}));
+    for (int i = 0; i < 2; ++i)
+        Do(i, [] {
+            VantorBotProperties record;
+            record.Name = "Bob";
+            record.Team = Team::Team2;
+            kx_AIMananger::Instance()->BotsStatistics.push_back(record);
+        });
+    ASSERT_NO_FATAL_FAILURE(SpawnPlayer(Team::Team1));
+    Do(0, [] { Bot("Bob")->isGameStarted = false; });
+    // On the master, the bot's sniper shot reaches client 1's body in the head.
+    Do(0, [] {
+        kx_PlayerHealthManager* victim = nullptr;
+        for (auto* health : engine::FindObjectsOfType<kx_PlayerHealthManager>())
+            if (auto* view = health->networkView(); view && view->owner() && view->owner()->nickName() == "p1") victim = health;
+        ASSERT_NE(victim, nullptr);
+        ASSERT_FALSE(victim->DamageEnabled()) << "a team mate's copy on the master";
+        DamageData record;
+        record.Damage = 450;
+        record.GunID = 5;
+        record.Cause = DamageCause::Bot;
+        record.isHeadShot = true;
+        record.From = "Bob";
+        record.VantorActor = kx_GameManager::Instance()->GetVantorPlayer("Bob");
+        record.ActorViewID = Bot("Bob")->networkView()->viewId();
+        victim->DoDamage(record);
+    });
+    Seconds(1);
+    const int perKill = Get<int>(0, [] { return kx_GameData::Instance()->ScoreReward.ScorePerKill; });
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("client " + std::to_string(i));
+        const auto stats = Get<std::pair<int, int>>(i, [] {
+            const VantorBotProperties* bob = kx_AIMananger::Instance()->GetBotStatistics("Bob");
+            return bob ? std::pair<int, int>{bob->Kills, bob->Score} : std::pair<int, int>{-1, -1};
+        });
+        EXPECT_EQ(stats.first, 1);
+        EXPECT_EQ(stats.second, perKill);
+        EXPECT_EQ(Get<int>(i, [] { return kx_Extensions::GetRoomScore(Net().CurrentRoom(), Team::Team2); }), 1);
+    }
 }
 
 }  // namespace

@@ -128,4 +128,29 @@ TEST_F(FreeForAllTest, ABotAtTheGoalIsTheWinnerForEveryone) {
     }
 }
 
+// The winner at time-up is the best of those in the match: a bot whose slot a player took has no statistics any
+// more, and its body's actor left in the list wins nothing.
+TEST_F(FreeForAllTest, TheWinnerAtTimeUpIsTheBestOfThoseInTheMatch) {
+    Start(2);
+    Host(Room("FFA", 8, 50));
+    Join(1);
+    Spawn(0, Team::All);
+    Spawn(1, Team::All);
+    RecordRoundFinish();
+    for (int i = 0; i < 2; ++i)
+        Do(i, [] {
+            AddBot("BOT Kai", 0);
+            AddBot("BOT Leo", 6);
+            auto& records = kx_AIMananger::Instance()->BotsStatistics;
+            records.erase(records.begin());  // Kai's slot went to a player
+        });
+    PostKills(1, 2);
+    ASSERT_TRUE(harness->StepUntil([&] { return Count(0, "Round Finish (TimeUp)") && Count(1, "Round Finish (TimeUp)"); },
+                                   60 * 15));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Shown(i), std::vector<std::string>{"BOT Leo"}) << i;
+        EXPECT_FALSE(Get<bool>(i, [] { return kx_GameManager::Instance()->isLocalPlayerWinner(); })) << i;
+    }
+}
+
 }  // namespace

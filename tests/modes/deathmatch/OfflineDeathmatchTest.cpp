@@ -75,4 +75,21 @@ TEST_F(OfflineDeathmatchTest, TheLocalPlayerAtTheGoalPlaysOnABotEndsIt) {
     EXPECT_EQ(Count("Round Finish (GameModeLogic)"), 1) << "a bot at the goal ends it";
 }
 
+// Once the round has finished the bots make no more kills (their decisions, and so their shots, stop).
+TEST_F(OfflineDeathmatchTest, BotsStopKillingOnceTheRoundHasFinished) {
+    Play(GameMode::TDM, 12);
+    auto kills = [] {
+        int total = 0;
+        if (kx_AIMananger* bots = kx_AIMananger::Instance())
+            for (const VantorBotProperties& record : bots->BotsStatistics) total += record.Kills + record.Deaths;
+        return total;
+    };
+    for (int s = 0; s < 30 && !Count("Round Finish (TimeUp)"); ++s) Run(1);
+    ASSERT_EQ(Count("Round Finish (TimeUp)"), 1);
+    Run(0.5f);  // shots already flying may still land
+    const int atTheEnd = kills();
+    Run(6);
+    EXPECT_EQ(kills(), atTheEnd);
+}
+
 }  // namespace

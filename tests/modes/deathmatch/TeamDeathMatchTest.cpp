@@ -70,6 +70,7 @@ TEST_F(TeamDeathMatchTest, EveryCallAddsOnePointAndTheGoalEndsTheRoundEverywhere
     harness->StepFrames(10);
     RecordRoundFinish();
 
+    CreditKill(1);  // a player's point follows a kill every machine saw
     Do(1, [] { kx_GameManager::Instance()->SetPoint(5, GameMode::TDM, Team::Team2); });
     harness->StepFrames(5);
     for (int i = 0; i < 2; ++i) {
@@ -87,6 +88,7 @@ TEST_F(TeamDeathMatchTest, EveryCallAddsOnePointAndTheGoalEndsTheRoundEverywhere
     EXPECT_EQ(RoomScore(1, Team::Team2), 1) << "another mode's point and teams without a score add nothing";
     EXPECT_EQ(Count(0, "Round Finish"), 0);
 
+    CreditKill(1);
     Do(1, [] { kx_GameManager::Instance()->OnLocalPlayerKill(); });
     harness->StepFrames(5);
     Do(0, [] { kx_GameManager::Instance()->SetPoint(1, GameMode::TDM, Team::Team2); });
@@ -107,6 +109,7 @@ TEST_F(TeamDeathMatchTest, ATieAtTimeUpIsWonByNoOne) {
     LocalTeam(1, Team::Team2);
     harness->StepFrames(10);
     RecordRoundFinish();
+    CreditKill(1);
     Do(0, [] { kx_GameManager::Instance()->OnLocalPlayerKill(); });
     Do(1, [] { kx_GameManager::Instance()->OnLocalPlayerKill(); });
     ASSERT_TRUE(harness->StepUntil([&] { return Count(0, "Round Finish (TimeUp)") && Count(1, "Round Finish (TimeUp)"); },

@@ -53,7 +53,7 @@ protected:
             kx_HitBox* box = HitBoxOf(victim, HumanBodyBones::Spine);
             ASSERT_NE(box, nullptr);
             DamageData record;
-            record.Damage = 500;
+            record.Damage = 120;  // a grenade's full blast; two take the body's health and armour
             record.From = Net().NickName();
             record.Cause = DamageCause::Explosion;
             record.GunID = gunID;
@@ -62,7 +62,9 @@ protected:
             record.VantorActor = gm->LocalActor;
             record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
             record.Direction = from;
+            DamageData second = record;
             box->ReceiveDamage(record);
+            box->ReceiveDamage(second);
         });
     }
     bool DeadEverywhere(const std::string& nick) {
@@ -89,7 +91,7 @@ TEST_F(RagdollScenario, ADeathRagdollsOnEveryMachineAndTheBodyGoesAfterTheRespaw
     StartMatch({Team::Team1, Team::Team2, Team::Team1}, TeamRoom());
     Spread();
     ShortRespawn();
-    Hit(0, "p1", HumanBodyBones::Spine, 200);
+    Hit(0, "p1", HumanBodyBones::Spine, 200, 5);  // within a sniper's hit
     ASSERT_TRUE(harness->StepUntil([&] { return DeadEverywhere("p1"); }));
     const float diedAt = Get<float>(1, [] { return engine::Time::time(); });
     Steps(10);

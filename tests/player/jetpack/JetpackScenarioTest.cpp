@@ -206,7 +206,7 @@ TEST_F(JetpackScenario, AWearersDeathPlacesOneNewPickupAndALateJoinerSeesTheSame
     EXPECT_EQ(AgreedPickups(), standing);
 
     // The wearer dies: one new pickup at a free point of its pickup's group.
-    Hit(0, "p1", HumanBodyBones::Spine, 300);
+    Hit(0, "p1", HumanBodyBones::Spine, 300, 5);  // within a sniper's hit
     ASSERT_TRUE(harness->StepUntil([&] { return StandingOn(2).size() == 2; }));
     Steps(10);
     const auto after = AgreedPickups();

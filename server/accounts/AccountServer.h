@@ -1,0 +1,96 @@
+#pragma once
+// The account backend stand-in: the backend's scripts under "/" over HTTP on
+// a loopback or configured address. It decides what only a server may decide
+// (passwords, sessions, which columns change and by how much, coins, roles,
+// bans); a client's request is only a request.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/crypto/RsaPrivateKey.h"
+#include "server/accounts/AccountServerSettings.h"
+#include "server/accounts/AccountStore.h"
+#include "server/accounts/FormReader.h"
+#include "server/accounts/RateLimiter.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace vantor::accounts {
+
+struct AccountRequest {
+    std::string method;         // "GET" or "POST"
+    std::string path;           // "/kx_Login.php"
+    std::string body;
+    std::string remoteAddress;  // the connection's address
+    std::string authorization;  // the "Authorization" header
+};
+
+struct AccountResponse {
+    int status = 200;
+    std::string body;
+};
+
+class AccountServer {
+public:
+    AccountServer(AccountStore& store, AccountServerSettings settings);
+    ~AccountServer();
+    AccountServer(const AccountServer&) = delete;
+    AccountServer& operator=(const AccountServer&) = delete;
+
+    // Serves on its own threads; port 0 takes a free one. False (logged) when it cannot bind.
+    bool Start(const std::string& host, int port);
+    void Stop();
+    int port() const { return port_; }
+    std::string baseUrl() const;  // "http://host:port/"
+
+    // One request, as the HTTP layer hands it over.
+    AccountResponse Handle(const AccountRequest& request);
+
+    // The server's public key in the XML form the game reads.
+    std::string PublicKeyXml() const { return key_.PublicKeyXml(); }
+    const engine::RsaPrivateKey& privateKey() const { return key_; }
+    const AccountServerSettings& settings() const { return settings_; }
+
+    // The signing hash the game computes: lower-case MD5 of subject + secret.
+    std::string SigningHash(const std::string& subject) const;
+    // "encrypt" + Base64 of the AES-256-CBC encryption under the key of that request id.
+    std::string EncryptReply(const std::string& text, const std::string& sid) const;
+
+private:
+    struct Context;
+    AccountResponse Dispatch(Context& context);
+    AccountResponse Init(Context& context);
+    AccountResponse Security(Context& context);
+    AccountResponse Login(Context& context);
+    AccountResponse DataBase(Context& context);
+    AccountResponse Account(Context& context);
+    AccountResponse BanList(Context& context);
+    AccountResponse Admin(Context& context);
+    AccountResponse Clans(Context& context);
+    AccountResponse SpinWheel(Context& context);
+
+    bool DecryptSecureFields(Context& context, std::string* error);
+    // The account of the request's session, or nothing.
+    std::optional<AccountRow> SessionAccount(const Context& context);
+    bool IsBanned(const AccountRow& account, const Context& context);
+    std::string LoginReply(const AccountRow& account, const std::string& session, const std::string& address) const;
+    void Log(const Context& context, int status) const;
+
+    AccountStore& store_;
+    AccountServerSettings settings_;
+    engine::RsaPrivateKey key_;
+    RateLimiter requests_;
+    RateLimiter failedSignIns_;
+    std::mutex handling_;  // one request at a time: checks and writes never interleave
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    std::string host_;
+    std::atomic<int> port_{0};
+};
+
+}  // namespace vantor::accounts

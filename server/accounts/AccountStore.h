@@ -1,0 +1,75 @@
+#pragma once
+// The accounts, sessions, bans, receipts and clans of the backend stand-in,
+// over one SQL connection (SQLite or PostgreSQL). Every statement binds its
+// values; every call is serialised by the store's lock.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/accounts/SqlConnection.h"
+
+namespace vantor::accounts {
+
+struct AccountRow {
+    std::int64_t id = 0;
+    std::string name, nick, email, passwordHash, verify, auth = "signwell";
+    int kills = 0, deaths = 0, score = 0, playtime = 0, status = -1;
+    std::string friends, coins = "0", ip, meta, referralCode, referralMeta, purchases;
+    int clan = -1;
+    std::string clanInvitations;
+};
+
+struct BanRow {
+    std::int64_t id = 0;
+    std::string name, ip, device, reason, by;
+};
+
+class AccountStore {
+public:
+    // Creates the tables when they are missing; null with the message in *error.
+    static std::unique_ptr<AccountStore> Open(std::unique_ptr<SqlConnection> connection, std::string* error);
+
+    std::optional<AccountRow> FindByName(const std::string& name);
+    // By login name or, failing that, by e-mail.
+    std::optional<AccountRow> FindForSignIn(const std::string& nameOrEmail);
+    std::optional<AccountRow> FindById(std::int64_t id);
+    // Only the columns name, nick and email.
+    bool ValueExists(const std::string& column, const std::string& value);
+
+    // The new id, or nothing (a taken name).
+    std::optional<std::int64_t> Insert(const AccountRow& row);
+    bool Delete(std::int64_t id);
+    // Columns of the fixed list below only; the values as text.
+    bool Update(std::int64_t id, const std::map<std::string, std::string>& columns);
+    static bool IsWritableColumn(const std::string& column);
+
+    // Sessions: stored as the SHA-256 of the token; expires in Unix seconds.
+    void AddSession(const std::string& tokenHash, std::int64_t accountId, std::int64_t expires);
+    std::optional<std::int64_t> SessionAccount(const std::string& tokenHash, std::int64_t now);
+
+    void AddBan(const BanRow& ban);
+    // The first ban on that name, address or device (empty values never match).
+    std::optional<BanRow> FindBan(const std::string& name, const std::string& ip, const std::string& device);
+
+    // False when the receipt was recorded before.
+    bool AddReceipt(const std::string& receipt, std::int64_t accountId, const std::string& product, int coins);
+
+    std::int64_t AddClan(const std::string& name);
+    bool AddClanScore(std::int64_t clanId, std::int64_t score);
+    std::optional<std::int64_t> ClanScore(std::int64_t clanId);
+
+private:
+    explicit AccountStore(std::unique_ptr<SqlConnection> connection) : db_(std::move(connection)) {}
+    SqlResult Run(const std::string& sql, const std::vector<std::string>& params = {});
+    std::optional<AccountRow> FindOne(const std::string& where, const std::string& value);
+
+    std::mutex mutex_;
+    std::unique_ptr<SqlConnection> db_;
+};
+
+}  // namespace vantor::accounts

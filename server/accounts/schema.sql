@@ -1,0 +1,48 @@
+-- The account backend's tables. {ID} is the auto-numbered key of the database.
+CREATE TABLE IF NOT EXISTS accounts (
+  id {ID},
+  name TEXT NOT NULL UNIQUE,
+  nick TEXT NOT NULL,
+  email TEXT NOT NULL DEFAULT '',
+  password_hash TEXT NOT NULL,
+  verify TEXT NOT NULL DEFAULT '',
+  auth TEXT NOT NULL DEFAULT 'signwell',
+  kills INTEGER NOT NULL DEFAULT 0,
+  deaths INTEGER NOT NULL DEFAULT 0,
+  score INTEGER NOT NULL DEFAULT 0,
+  playtime INTEGER NOT NULL DEFAULT 0,
+  status INTEGER NOT NULL DEFAULT -1,
+  friends TEXT NOT NULL DEFAULT '',
+  coins TEXT NOT NULL DEFAULT '0',
+  ip TEXT NOT NULL DEFAULT '',
+  meta TEXT NOT NULL DEFAULT '',
+  referral_code TEXT NOT NULL DEFAULT '',
+  referral_meta TEXT NOT NULL DEFAULT '',
+  purchases TEXT NOT NULL DEFAULT '',
+  clan INTEGER NOT NULL DEFAULT -1,
+  clan_invitations TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL,
+  expires BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS bans (
+  id {ID},
+  name TEXT NOT NULL DEFAULT '',
+  ip TEXT NOT NULL DEFAULT '',
+  device TEXT NOT NULL DEFAULT '',
+  reason TEXT NOT NULL DEFAULT '',
+  by_name TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS receipts (
+  receipt TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL,
+  product TEXT NOT NULL,
+  coins INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS clans (
+  id {ID},
+  name TEXT NOT NULL,
+  score BIGINT NOT NULL DEFAULT 0
+)

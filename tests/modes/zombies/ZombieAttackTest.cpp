@@ -121,6 +121,14 @@ TEST_F(ZombieAttackTest, ATargetThatLeavesIsReplacedOnTheNextFrame) {
         engine::Transform* t = Zombie(id)->playerToAttack.get();
         return t && t == kx_GameManager::Instance()->LocalPlayer->transform();
     })) << "the zombie now chases A, the one player left";
+
+    // Two fatal hits at once: one death, one kill, one count.
+    Hit(0, id, 1000);
+    Hit(0, id, 1000);
+    harness->StepFrames(10);
+    EXPECT_EQ(Get<int>(0, [] { return Recorder()->Count(4); }), 1);
+    EXPECT_EQ(Get<int>(0, [] { return kx_Extensions::GetKills(Net().LocalPlayer()); }), 1);
+    EXPECT_EQ(Get<std::vector<std::string>>(0, [] { return Recorder()->localKills; }), std::vector<std::string>{"Zombie"});
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
         Do(0, [view] {
             auto* hub = Net().GetView(view)->gameObject()->GetComponentInChildren<kx_PlayerReferences>(true);
             DamageData hit;
-            hit.Damage = 1000;
+            hit.Damage = 300;  // armour and health, within the damage guard's bound for a blow
             hit.Cause = DamageCause::Bot;
             hit.GunID = -1;
             hit.From = "Zombie";

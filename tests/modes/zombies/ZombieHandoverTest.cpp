@@ -52,6 +52,24 @@ TEST_F(ZombieHandoverTest, AJoinerTakesTheWaveAndTheNewMasterRunsIt) {
     Send(1, {{"cmd", Byte(3)}, {"actor", NetValue(engine::net::PlayerRef{Actor(0)})}});  // A's death, not B's
     Send(1, {{"cmd", Byte(0)}, {"wave", NetValue(std::string("1"))}});                  // wrong-typed, and not the master
     Do(1, [] { Net().GetView(30)->RPC("RpcZMCountDown", engine::net::RpcTarget::All, static_cast<std::int32_t>(0)); });
+    // Zombie calls: damage in A's name, attacks and stuns from B (not the owner), an attack that does not
+    // exist and a health sync of the wrong type from the master.
+    const int aView = Get<int>(0, [] { return kx_Vantor::LocalPlayer::ViewID(); });
+    Do(1, [hurt, aView] {
+        auto* view = Zombie(hurt)->networkView();
+        view->RPC("RpcDoDamage", engine::net::RpcTarget::All, std::int32_t{50}, std::string("Pistol"), engine::Vector3{},
+                  static_cast<std::int32_t>(aView), false, std::int32_t{0});
+        view->RPC("RpcAttack", engine::net::RpcTarget::All, std::int32_t{0});
+        view->RPC("RpcZombieStunned", engine::net::RpcTarget::All, 90.0f, std::int32_t{0});
+        view->RPC("RpcPlayAnimationTrigger", engine::net::RpcTarget::All, std::string("JumpOverBarricade"), 1.2f,
+                  engine::Vector3{0, 0, 1});
+    });
+    Do(0, [hurt] {
+        auto* view = Zombie(hurt)->networkView();
+        view->RPC("RpcAttack", engine::net::RpcTarget::All, std::int32_t{7});
+        view->RPC("RpcSyncHealth", engine::net::RpcTarget::Others, std::string("1"));
+        view->RPC("RpcDoDamage", engine::net::RpcTarget::All, std::int32_t{5}, std::string("Pistol"));
+    });
     harness->StepFrames(5);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Get<int>(i, [] { return static_cast<int>(Mode()->GameState()); }), static_cast<int>(ZombieGameState::Wave));
@@ -63,6 +81,14 @@ TEST_F(ZombieHandoverTest, AJoinerTakesTheWaveAndTheNewMasterRunsIt) {
     EXPECT_EQ(AliveZombies(0), alive);
     EXPECT_EQ(Count(0, "Zombie wave message from player"), 5);
     EXPECT_EQ(Count(0, "Refused \"RpcZMCountDown\""), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ZombieHealth(i, hurt), 70) << i;
+        EXPECT_EQ(Count(i, "Refused \"RpcDoDamage\""), 1) << i;
+        EXPECT_EQ(Count(i, "from actor 2: not the zombie's owner"), 3) << i;
+        EXPECT_EQ(Count(i, "attack 7 does not exist"), 1) << i;
+        EXPECT_EQ(Count(i, "\"RpcDoDamage\" on"), 2) << "the refusal and the short call, client " << i;
+    }
+    EXPECT_EQ(Count(2, "Dropped \"RpcSyncHealth\""), 1);
 
     // The master leaves: B adopts the zombies (their agents run on B only), picks targets at once and
     // spawns on from the counters it had streamed.

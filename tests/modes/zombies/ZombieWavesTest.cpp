@@ -41,6 +41,9 @@ TEST_F(ZombieWavesTest, TwoWavesFromTheCountdownToTheVictory) {
         seen.push_back(ZombieViews(0).size());
     }
     EXPECT_EQ(seen, (std::vector<std::size_t>{2, 3, 4, 5, 5, 5, 5}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Get<std::size_t>(i, [] { return kx_GameManager::Instance()->GetZombies().size(); }), 5u)
+            << "the game manager lists the living zombies, client " << i;
     EXPECT_EQ(Get<int>(1, [] { return Mode()->zombiesLeftToSpawn; }), 1) << "the counters reach the others by the stream";
 
     const int target = ZombieViews(0).front();

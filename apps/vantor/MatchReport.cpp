@@ -10,6 +10,8 @@
 #include "match/hud/kx_RoundFinishScreen.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "modes/zombies/kx_ZombieWaveSurvival.h"
+#include "modes/gunrace/kx_GunRace.h"
+#include "foundation/prefs/PropertiesKeys.h"
 #include "platform/app/Application.h"
 #include "platform/net/NetworkService.h"
 #include "platform/scene/SceneManager.h"
@@ -72,6 +74,16 @@ void MatchReport::Snapshot() {
     offline_ = Vantor::kx_RoomNetwork::OfflineMode();
     team1_ = Vantor::kx_Extensions::GetRoomScore(room, Vantor::Team::Team1);
     team2_ = Vantor::kx_Extensions::GetRoomScore(room, Vantor::Team::Team2);
+    mode_ = room->customProperties().ValueOr<std::string>(Vantor::PropertiesKeys::GameMode, "");
+    if (Vantor::kx_GunRace* race = Vantor::kx_GunRace::Instance(); race && mode_ == "GR") {
+        if (const auto leader = race->GetWinnerPlayer()) {
+            raceLeader_ = leader->nickName();
+            raceKills_ = Vantor::kx_Extensions::GetKills(leader);
+        }
+        raceLadder_ = static_cast<int>(race->GunOrderList.size());
+        // The step is put back to the first gun at the win: the one reached is kept.
+        if (race->isMatchOn) raceStep_ = race->CurrentLocalGun;
+    }
     lines_.clear();
     for (const auto& [actor, player] : room->players())
         lines_.push_back({player->nickName(), Vantor::kx_Extensions::GetKills(player),
@@ -126,6 +138,11 @@ void MatchReport::Print() const {
     const std::string name2 = Vantor::kx_Extensions::GetTeamName(Vantor::Team::Team2);
     Debug::LogFormat("rTs1 {0}, rTs2 {1} ({2}: {0}, {3}: {1})", team1_, team2_, name1, name2);
     Debug::Log("Winner: " + (winner_.empty() ? std::string("(none shown)") : winner_) + WinnerNote(name1, name2));
+    const std::string winner = winner_.empty() ? std::string("(none shown)") : winner_;
+    if (mode_ == "CTF") Debug::LogFormat("CTF: captures Team1 {0}, Team2 {1}, winner {2}", team1_, team2_, winner);
+    if (mode_ == "GR")
+        Debug::LogFormat("GR: leader {0}, kills {1} of {2}, local step {3}", raceLeader_.empty() ? "(none)" : raceLeader_,
+                         raceKills_, raceLadder_, raceStep_);
     for (const Line& line : lines_)
         Debug::LogFormat("{0} {1}: kills {2}, deaths {3}, score {4}", line.bot ? "Bot" : "Player", line.name,
                          line.kills, line.deaths, line.score);

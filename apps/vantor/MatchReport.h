@@ -2,7 +2,7 @@
 // The offline match's report on the log: one line per kill of the feed as it
 // arrives, and when the match has gone back to the offline screen the team
 // scores (room keys and team names), the winner (and why an offline match
-// names none) and every player and bot with kills, deaths and score;
+// names none), a capture-the-flag or gun-race summary line and every player and bot with kills, deaths and score;
 // then the run quits.
 
 #include <string>
@@ -48,6 +48,10 @@ private:
     std::vector<Line> lines_;
     // The zombie waves' result, when the match was one ("ZM: wave N reached, ...").
     std::string zombieLine_;
+    // The room's mode and, in a gun race, the leader, his kills, the ladder's length and the local step.
+    std::string mode_;
+    std::string raceLeader_;
+    int raceKills_ = 0, raceLadder_ = 0, raceStep_ = 0;
 };
 
 }  // namespace vantor

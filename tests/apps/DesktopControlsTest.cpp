@@ -21,7 +21,9 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "player/kx_PlayerReferences.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
@@ -36,6 +38,7 @@ struct Outcome {
     float walked = 0;     // metres on the ground while W was held
     float turned = 0;     // degrees of heading after the mouse movement
     int shots = 0;        // rounds the click took from the magazine
+    bool touchControlsDrawn = false;
 };
 
 engine::Transform* Player() {
@@ -110,6 +113,9 @@ Outcome Play(bool desktop, const fs::path& profile) {
         return outcome;
     }
     frames(60);  // the weapon is drawn
+    for (engine::ui::Canvas* canvas : engine::FindObjectsOfType<engine::ui::Canvas>(true))
+        if (canvas->gameObject()->name().find("Controls") != std::string::npos)
+            outcome.touchControlsDrawn = outcome.touchControlsDrawn || canvas->isActiveAndEnabled();
 
     const engine::Vector3 start = Player()->position();
     Key(SDLK_w, SDL_SCANCODE_W, true);
@@ -158,6 +164,7 @@ TEST(DesktopControls, KeysAndMouseMoveTurnAndFireOnlyOnTheDesktop) {
     EXPECT_GE(desktop.walked, 2.0f) << "W held for 2 s";
     EXPECT_GE(desktop.turned, 5.0f) << "200 px of mouse movement";
     EXPECT_EQ(desktop.shots, 1) << "one click, one round";
+    EXPECT_FALSE(desktop.touchControlsDrawn) << "the desktop shows no on-screen stick or buttons";
 
     const Outcome phone = PlayOnItsThread(false, profile / "phone");
     ASSERT_TRUE(phone.failure.empty()) << phone.failure;
@@ -167,6 +174,7 @@ TEST(DesktopControls, KeysAndMouseMoveTurnAndFireOnlyOnTheDesktop) {
     EXPECT_LT(phone.walked, 0.1f) << "the phone build walks with its on-screen stick only";
     EXPECT_LT(phone.turned, 0.5f) << "and looks with its touch pad";
     EXPECT_EQ(phone.shots, 0) << "and fires with its fire button";
+    EXPECT_TRUE(phone.touchControlsDrawn);
     fs::remove_all(profile);
 }
 

@@ -1,10 +1,10 @@
 #include "accounts/backend/kx_DataBase.h"
 
-#include <cmath>
-
+#include "accounts/backend/kx_SignwellDataBase.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/services/AttributionData.h"
 #include "platform/core/Log.h"
+#include "platform/crypto/Hash.h"
 #include "platform/scene/SceneManager.h"
 
 namespace Vantor {
@@ -12,9 +12,15 @@ namespace Vantor {
 namespace {
 thread_local engine::Ref<kx_DataBase> t_instance;
 thread_local std::uint64_t t_generation = 0;
+constexpr const char* kBanCheck = "BanComprobation";
 }  // namespace
 
 kx_DataBase* kx_DataBase::Instance() { return t_instance.get(); }
+
+kx_DataBase::OnUpdateDataEvent& kx_DataBase::OnUpdateData() {
+    thread_local OnUpdateDataEvent event("OnUpdateData");
+    return event;
+}
 
 std::shared_ptr<LoginUserInfo> kx_DataBase::LocalUserInstance() {
     auto* db = Instance();
@@ -33,15 +39,26 @@ kx_UserMetaData* kx_DataBase::GetLocalUserMetaData() {
     return IsUserLogged() ? &db->LocalUser->metaData : nullptr;
 }
 
+bool kx_DataBase::IsItemPurchased(int itemType, int itemID) {
+    if (!IsUserLogged()) return false;
+    const auto& shop = Instance()->LocalUser->ShopData;
+    return shop && shop->isItemPurchase(itemType, itemID);
+}
+
 void kx_DataBase::OnLogin(std::shared_ptr<LoginUserInfo> info) {
     SetLocalUser(std::move(info));
-    const kx_SignwellDataBase* settings = kx_SignwellDataBase::Instance();
-    if (settings && settings->BanComprobationInMid && settings->CheckBanEach > 0 && !IsInvoking("BanComprobation")) {
-        if (!HasMethod("BanComprobation")) RegisterMethod("BanComprobation", [this] { BanComprobation(); });
-        InvokeRepeating("BanComprobation", static_cast<float>(settings->CheckBanEach),
-                        static_cast<float>(settings->CheckBanEach));
-    }
+    StartBanCheck();
     OnLogin();
+}
+
+void kx_DataBase::StartBanCheck() {
+    // One periodic check at a time: a second sign-in restarts it.
+    CancelInvoke(kBanCheck);
+    const kx_SignwellDataBase* settings = kx_SignwellDataBase::Instance();
+    if (!settings || !settings->BanComprobationInMid || settings->CheckBanEach <= 0) return;
+    if (!HasMethod(kBanCheck)) RegisterMethod(kBanCheck, [this] { BanComprobation(); });
+    const float every = static_cast<float>(settings->CheckBanEach);
+    InvokeRepeating(kBanCheck, every, every);
 }
 
 void kx_DataBase::BanComprobation() {
@@ -51,27 +68,34 @@ void kx_DataBase::BanComprobation() {
     form.AddField("name", LocalUser->LoginName);
     form.AddField("ip", LocalUser->IP);
     engine::Ref<kx_DataBase> self(this);
-    WebRequest().POST(GetURL(kx_SignwellDataBase::URLType::BanList), std::move(form), [self](const SignwellResult& result) {
+    const std::uint64_t generation = t_generation;
+    WebRequest().POST(GetURL(kx_SignwellDataBase::URLType::BanList), std::move(form), [self, generation](const SignwellResult& result) {
         if (!self) return;
         if (result.isError()) {
             result.PrintError();
-            self->CancelInvoke("BanComprobation");
+            self->CancelInvoke(kBanCheck);
             return;
         }
-        if (result.HTTPCode() == 202) {
-            engine::Debug::Log("You're banned");
-            engine::SceneManager::LoadScene(0);
-        }
+        if (result.HTTPCode() != 202 || generation != t_generation) return;
+        // A banned account goes no further: the remembered session and the record go, and the
+        // check stops, before the first scene loads.
+        kx_SignwellDataBase::DeleteRememberCredentials();
+        self->SignOut();
+        engine::Debug::Log("You're banned");
+        engine::SceneManager::LoadScene(0);
     });
 }
 
 void kx_DataBase::SignOut() {
+    CancelInvoke(kBanCheck);
     SetLocalUser(std::make_shared<LoginUserInfo>());
     isLogged = false;
     isGuest = false;
     CacheAccessToken.clear();
     SessionToken.clear();
 }
+
+std::string kx_DataBase::AccessTokenOf(const std::string& password) { return engine::Sha256Hex(password); }
 
 std::string kx_DataBase::GetUserToken() { return kx_SignwellDataBase::GetAPIToken(); }
 
@@ -94,12 +118,22 @@ bool kx_DataBase::IsGuest() {
     return !db || db->isGuest;
 }
 
+int kx_DataBase::GetCoin(int coinID) const {
+    if (!LocalUser || coinID < 0 || static_cast<std::size_t>(coinID) >= LocalUser->Coins.size()) return 0;
+    return LocalUser->Coins[static_cast<std::size_t>(coinID)];
+}
+
+void kx_DataBase::FireUpdateData() {
+    if (LocalUser && OnUpdateData().HasListeners()) OnUpdateData().Raise(*LocalUser);
+}
+
 void kx_DataBase::Awake() {
     if (auto* first = t_instance.get(); first && first != this) {
         engine::Destroy(gameObject());
         return;
     }
     t_instance = this;
+    gameObject()->SetName("Database");
     engine::DontDestroyOnLoad(gameObject());
     AttributionData::SetBuyerLookup([] {
         AttributionData::Buyer buyer;
@@ -110,6 +144,11 @@ void kx_DataBase::Awake() {
         }
         return buyer;
     });
+}
+
+void kx_DataBase::Update() {
+    saves_.Pump(*this);
+    Recount();
 }
 
 void kx_DataBase::OnDestroy() {
@@ -138,41 +177,11 @@ void kx_DataBase::OnLogin() {
     data->CurrentTeamUser = entry;
 }
 
-void kx_DataBase::Send(AccountRequest request) { outbox_.push_back(std::move(request)); }
-
-void kx_DataBase::RecordTime() { playStart_ = engine::Time::unscaledTime(); }
-
-void kx_DataBase::StopAndSaveTime() {
-    if (!IsUserLogged() || playStart_ <= 1) return;
-    const float elapsed = engine::Time::unscaledTime() - playStart_;
-    const int minutes = static_cast<int>(std::ceil(elapsed / 60.0f));
-    if (minutes < 2) return;
-    // Measuring goes on from here, so a later save sends only the minutes after this one.
-    playStart_ = engine::Time::unscaledTime();
-    AccountRequest request{"play_time", {{"minutes", minutes}}, {}};
-    std::weak_ptr<LoginUserInfo> user = LocalUser;
-    request.callback = [user, minutes](bool ok) {
-        if (auto record = user.lock(); record && ok) record->PlayTime += minutes;
-    };
-    Send(std::move(request));
-}
-
-void kx_DataBase::SaveNewCoins(int amount, int coinIndex) {
-    if (!LocalUser) return;
-    Send({"coins", {{"amount", amount}, {"coin", coinIndex}}, {}});
-}
-
-void kx_DataBase::SaveUserMetaData(std::function<void(bool)> callback) {
-    if (!LocalUser) {
-        if (callback) callback(false);
-        return;
-    }
-    Send({"meta", {{"meta", LocalUser->metaData.ToString()}}, std::move(callback)});
-}
-
-void kx_DataBase::SetClanScore(int score) {
-    if (!LocalUser || !LocalUser->HaveAClan()) return;
-    Send({"clan_score", {{"clan", LocalUser->Clan->ClanID}, {"score", score}}, {}});
+void kx_DataBase::Send(AccountRequest request) {
+    request.session = SessionToken;
+    saves_.Push(std::move(request));
+    saves_.Pump(*this);
+    Recount();
 }
 
 }  // namespace Vantor

@@ -1,22 +1,29 @@
 #pragma once
-// The account client that survives scene changes: the signed-in account and
-// its requests to the game's backend.
+// The account client that survives scene changes: the signed-in account, its saves to the
+// game's backend (posted in order through the outbox) and the periodic ban check.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "accounts/backend/AccountOutbox.h"
 #include "accounts/backend/AccountRequest.h"
 #include "accounts/backend/LoginUserInfo.h"
 #include "accounts/backend/kx_SignwellBase.h"
-#include "platform/core/Engine.h"
+#include "foundation/events/kx_Event.h"
 #include "foundation/records/SpinWheelRecords.h"
+#include "platform/core/Engine.h"
 
 namespace Vantor {
 
+enum class SignwellCoinsOp : int { Add = 1, Deduct = 2 };
+
 class kx_DataBase : public kx_SignwellBase {
 public:
+    using OnUpdateDataEvent = kx_Event<const LoginUserInfo&>;
+
     // The account object of this run, or null (sign-in skipped).
     static kx_DataBase* Instance();
 
@@ -28,21 +35,33 @@ public:
     std::string RSAPublicKey;  // the server's key in XML form, once fetched
     std::string SessionIP;
     SpinWheelCommonData spinWheelCommon;
+    // Requests of this client queued or on the wire, and tasks others run through BeginTask.
+    int TasksRunning = 0;
+    // Engine time (s) the play time is measured from: the match start, then the last save.
+    float StartPlayTime = 0;
     // The sign-in reply's "session": sent as "Authorization: Bearer ..." with account requests.
     // Never logged.
     std::string SessionToken;
 
+    // Raised with the record after a confirmed change of columns, coins or play time.
+    static OnUpdateDataEvent& OnUpdateData();
+
     static std::shared_ptr<LoginUserInfo> LocalUserInstance();
+    static std::shared_ptr<LoginUserInfo> LocalLoggedUser() { return LocalUserInstance(); }
     // The signed-in record's metadata, or null.
     static kx_UserMetaData* GetLocalUserMetaData();
+    static bool IsItemPurchased(int itemType, int itemID);
 
     // Signs the record in (or out with null); every change counts as a new account.
     void SetLocalUser(std::shared_ptr<LoginUserInfo> user);
-    // Takes the signed-in account: record and flags, the periodic ban check when the settings ask
-    // for it, and the staff entry.
+    // Takes the signed-in account: record and flags, the periodic ban check (one at a time) when
+    // the settings ask for it, and the staff entry.
     void OnLogin(std::shared_ptr<LoginUserInfo> info);
-    // An empty record, flags and the cached password digest and session cleared.
+    // An empty record, flags, the cached password digest and session cleared, the ban check stopped.
+    // Saves already queued still go with their own account's session.
     void SignOut();
+    // The verifier kept of a typed password: its lower-case hexadecimal SHA-256.
+    static std::string AccessTokenOf(const std::string& password);
     // Lower-case MD5 of the shared secret.
     static std::string GetUserToken();
     // Rebuilds the shared wheel from the wheel script's reply; an unusable reply ("error") keeps it.
@@ -52,37 +71,62 @@ public:
 
     static bool IsUserLogged();
     static bool IsGuest();
-    // At least one request of the account client is running.
-    bool IsRunningTask() const { return runningTasks_ > 0; }
-    void BeginTask() { ++runningTasks_; }
-    void EndTask() { if (runningTasks_ > 0) --runningTasks_; }
+    bool IsRunningTask() const { return TasksRunning > 0; }
+    void BeginTask() { ++externalTasks_; Recount(); }
+    void EndTask() { if (externalTasks_ > 0) --externalTasks_; Recount(); }
+    std::string DataBaseURL() const { return GetURL(kx_SignwellDataBase::URLType::DataBase); }
+    int GetCoin(int coinID) const;
+    void FireUpdateData();
 
     // After sign-in: staff accounts (roles "admin" and "moderator") get a staff entry in the game data.
     void OnLogin();
 
-    // Play time of the signed-in account: starts measuring (map scene start) / sends the minutes played.
+    // --- Saves, posted in order through the outbox.
+    // One account column ("friends", "purchases", "meta"); data plain when forceClearData.
+    void SaveValue(const std::string& key, const std::string& value, std::function<void(bool)> callBack = {},
+                   bool forceClearData = false);
+    // The whole metadata as the "meta" column; the callback runs with the reply, whatever it says.
+    void SaveUserMetaData(std::function<void(bool)> callback = {});
+    // Sets the listed columns; true only for the backend's success.
+    void UpdateUserData(const SignwellUpdateFields& fieldsToUpdate, std::function<void(bool)> callback = {});
+    void UpdateUserCoins(int coins, int coinID, SignwellCoinsOp op, std::function<void(bool)> callback = {});
+    void SaveNewCoins(int newCoins, int coinID) { UpdateUserCoins(newCoins, coinID, SignwellCoinsOp::Add); }
+    // Always true (callers rely on it); the outcome is the server's reply.
+    bool SubtractCoins(int coins, int coinID) {
+        UpdateUserCoins(coins, coinID, SignwellCoinsOp::Deduct);
+        return true;
+    }
+    // Adds the score to the signed-in user's clan (nothing without a clan).
+    void SetClanScore(int newScore);
+    void SetCoinPurchase(const CoinPurchaseData& data, std::function<void(bool)> callback = {});
+    // Play time: starts measuring (map scene start) / sends the whole minutes since the last save.
     void RecordTime();
     void StopAndSaveTime();
-    // Adds coins of one currency to the account; the record takes the balance from the reply.
-    void SaveNewCoins(int amount, int coinIndex);
-    // Stores the whole metadata in the account's "meta" column; the callback runs with the reply.
-    void SaveUserMetaData(std::function<void(bool)> callback = {});
-    // Adds the score to the signed-in user's clan (nothing without a clan).
-    void SetClanScore(int score);
 
-    // The requests made and not yet posted, oldest first. The transport takes them from the front.
-    std::vector<AccountRequest>& Outbox() { return outbox_; }
+    // --- Queries and staff operations (not saves: posted at once).
+    static void CheckIfUserExist(engine::Behaviour* reference, const std::string& where, const std::string& index,
+                                 std::function<void(bool)> callback);
+    static void DeleteAccount(int userId, const std::string& loginName, std::function<void(bool)> callback);
+    static void SetUserRole(int userId, SignwellAccountRoleRef roleId, std::function<void(bool)> onResult);
+
+    // The saves not yet answered, oldest first (the one on the wire included).
+    std::vector<AccountRequest>& Outbox() { return saves_.Requests(); }
+    AccountOutbox& Saves() { return saves_; }
+    // Queues a save made for the signed-in account (its session and generation) and posts in turn.
     void Send(AccountRequest request);
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    friend class AccountOutbox;
     void BanComprobation();
+    void StartBanCheck();
+    void Recount() { TasksRunning = saves_.Pending() + externalTasks_; }
 
-    int runningTasks_ = 0;
-    float playStart_ = -1;
-    std::vector<AccountRequest> outbox_;
+    int externalTasks_ = 0;
+    AccountOutbox saves_;
 };
 
 }  // namespace Vantor

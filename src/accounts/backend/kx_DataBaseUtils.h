@@ -7,6 +7,7 @@
 #include "accounts/backend/SignwellForm.h"
 
 namespace engine {
+class DateTime;
 class WebRequest;
 }
 
@@ -49,6 +50,20 @@ public:
     static void LoadLevel(int sceneIndex);
     static void LoadLevel(const std::string& sceneName);
     static std::string ReverseChars(const std::string& text);
+
+    // The device-side store of small records: Base64 of AES-256-CBC over the text's UTF-16LE bytes,
+    // key and IV from PBKDF2-SHA1 (1000 rounds) of SecretKey and the 13-byte LocalStoreSalt.
+    // Equal texts give equal ciphertexts. "" for "" and for anything that cannot be used (logged).
+    static std::string Encrypt(const std::string& encryptString);
+    // Blanks count as "+"; "" (logged) for a text that is not Base64 or does not decrypt.
+    static std::string Decrypt(const std::string& cipherText);
+    // The preference key of the sign-in lock-out, Encrypt("wrsn.ll.time").
+    static std::string LoginLockoutKey();
+    // A stored lock-out whose end (UTC, en-US "M/d/yyyy h:mm:ss tt") is still whole seconds ahead.
+    // No record, an unreadable one or one without a date: not blocked. The record is kept.
+    static bool IsLoginBlocked();
+    // Stores the lock-out's end, as the sign-in does after too many wrong passwords.
+    static void SetLoginBlockedUntil(const engine::DateTime& utcEnd);
 };
 
 }  // namespace Vantor

@@ -90,6 +90,16 @@ public:
     // Entry roleId of roles; null outside the list.
     static const Signwell::SignwellAccountRole* GetRole(int roleId);
     static std::string GetRememberMeKey();
+    // The remembered session, kept encrypted in the protected credential store under
+    // GetRememberMeKey(); "" when none. A plain-preferences value under the same key (older
+    // builds) is moved into the store on the first read.
+    static std::string RememberCredentials();
+    static void SetRememberCredentials(const std::string& value);
+    // Deletes the remembered session from the store (and any plain-preferences copy).
+    static void DeleteRememberCredentials();
+    // The lobby's sign-out: the remembered session deleted, the account client signed out, then
+    // the scene "Login".
+    static void SignOut();
 
     // The script name that belongs to a URL type ("None" outside the enumeration).
     const std::string& ScriptName(URLType type) const;

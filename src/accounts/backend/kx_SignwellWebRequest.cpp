@@ -48,8 +48,9 @@ engine::Routine kx_SignwellWebRequest::Run(engine::Ref<engine::Behaviour> owner,
     }
     engine::WebRequest::Ptr request =
         form ? engine::WebRequest::Post(uri, static_cast<engine::WebForm&&>(std::move(*form))) : engine::WebRequest::Get(uri);
-    for (const auto& [name, value] : headers) request->SetRequestHeader(name, value);
     AddSession(*request, uri);
+    // Given headers come last: a queued save carries the session of the account it was made for.
+    for (const auto& [name, value] : headers) request->SetRequestHeader(name, value);
     engine::WebService::Send(request);
     engine::WaitUntil finished([request, owner] { return request->IsDone() || !Alive(owner); });
     co_await finished;

@@ -102,7 +102,23 @@ struct MapMiniMap {
     std::string picture;  // a PNG beside the map file; empty: a live camera image
 };
 
+// A capture-the-flag flag at a team's base.
+struct MapFlag {
+    Vantor::Team team = Vantor::Team::Team1;
+    engine::Vector3 position;
+    engine::Vector3 rotation;
+    float returnTime = 15;    // seconds a dropped flag lies before it goes home
+    float triggerRadius = 1.5f;
+};
+
+// The gun race's ladder: catalogue weapon names, in order.
+struct MapGunRace {
+    std::vector<std::string> ladder;
+};
+
 struct MapLevel {
+    std::vector<MapFlag> flags;  // at most one per team
+    std::optional<MapGunRace> gunRace;
     std::vector<MapItem> items;
     std::vector<MapDoor> doors;  // in order: a door's index is its network id
     std::vector<MapLadder> ladders;

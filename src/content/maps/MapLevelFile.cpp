@@ -195,6 +195,34 @@ MapMiniMap ReadMiniMap(const Json& section) {
     return m;
 }
 
+MapFlag ReadFlag(const Json& entry, const std::string& where) {
+    Object(entry, where);
+    MapFlag f;
+    f.team = PlayingTeam(entry, where);
+    f.position = Vector(entry, "position", where, Vector3::zero(), true);
+    f.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);
+    f.returnTime = AtLeast(entry, "ReturnTime", where, f.returnTime, 0);
+    if (f.returnTime > 3600) Refuse(where, "'ReturnTime' must be at most 3600");
+    f.triggerRadius = AtLeast(entry, "triggerRadius", where, f.triggerRadius, 0.1f);
+    if (f.triggerRadius > 50) Refuse(where, "'triggerRadius' must be at most 50");
+    return f;
+}
+
+MapGunRace ReadGunRace(const Json& section) {
+    const std::string where = "gunRace";
+    Object(section, where);
+    MapGunRace race;
+    const Json& ladder = List(section, "ladder", where);
+    if (ladder.size() > 64) Refuse(where, "'ladder' holds more than 64 guns");
+    for (std::size_t i = 0; i < ladder.size(); ++i) {
+        const std::string at = where + ".ladder[" + std::to_string(i) + "]";
+        if (!ladder[i].is_string() || ladder[i].get<std::string>().empty()) Refuse(at, "is not a weapon name");
+        if (ladder[i].get<std::string>().size() > kMaxNameLength) Refuse(at, "the name is too long");
+        race.ladder.push_back(ladder[i].get<std::string>());
+    }
+    return race;
+}
+
 }  // namespace
 
 MapLevel ReadLevelSections(const Json& root) {
@@ -229,6 +257,10 @@ MapLevel ReadLevelSections(const Json& root) {
         level.dropDispatcher = d;
     }
     if (const Json* minimap = Field(root, "minimap")) level.miniMap = ReadMiniMap(*minimap);
+    Section(root, "flags", level.flags, ReadFlag);
+    if (level.flags.size() > 2 || (level.flags.size() == 2 && level.flags[0].team == level.flags[1].team))
+        Refuse("flags", "at most one flag per team");
+    if (const Json* race = Field(root, "gunRace")) level.gunRace = ReadGunRace(*race);
     return level;
 }
 

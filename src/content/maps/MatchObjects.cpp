@@ -134,7 +134,7 @@ void BuildMatchObjects(const MapFile& map) {
     timer->SetActive(true);
     manager->SetActive(true);
     bots->SetActive(true);
-    content::modes::BuildModeObjects();
+    content::modes::BuildModeObjects(map.level);
 }
 
 }  // namespace content::maps

@@ -1,4 +1,5 @@
 #include "content/modes/ModeObjects.h"
+#include "content/modes/FlagObjects.h"
 #include "content/ui/Widgets.h"
 #include "content/zombies/ZombieModeObjects.h"
 #include "content/zombies/ZombieTemplates.h"
@@ -96,18 +97,21 @@ void RegisterModeTemplates() {
 
 bool MapScenesPlay(Vantor::GameMode mode) {
     return mode == Vantor::GameMode::TDM || mode == Vantor::GameMode::FFA || mode == Vantor::GameMode::ELIM ||
-           mode == Vantor::GameMode::ZM;
+           mode == Vantor::GameMode::CTF || mode == Vantor::GameMode::GR || mode == Vantor::GameMode::ZM;
 }
 
-void BuildModeObjects() {
+void BuildModeObjects(const content::maps::MapLevel& level) {
     GameObject* hud = GameObject::Create("Mode HUD");
     hud->AddComponent<ui::Canvas>();
     BuildTeamDeathMatchUI(hud);
     BuildFreeForAllUI(hud);
+    BuildCaptureTheFlagUI(hud);
     Vantor::kx_EliminationUI* eliminationUI = BuildEliminationUI(hud);
 
     GameObject::Create("Team Death Match")->AddComponent<Vantor::kx_TeamDeathMatch>();
     GameObject::Create("Free For All")->AddComponent<Vantor::kx_FreeForAll>();
+    BuildCaptureTheFlag(level);
+    BuildGunRace(level, hud);
 
     GameObject* elimination = GameObject::Create("Elimination");
     elimination->SetActive(false);

@@ -34,8 +34,6 @@ void BuildStart(SceneBuildContext&) {
     splash->AddComponent<Vantor::zt_PostSplash>();
 }
 
-void BuildLogin(SceneBuildContext&) { Debug::Log("Login scene: sign-in is not available yet"); }
-
 void BuildDownload(SceneBuildContext&) {
     GameObject* display = GameObject::Create("Download Progress");
     auto* progress = display->AddComponent<Vantor::zt_DownloadProgressUI>();

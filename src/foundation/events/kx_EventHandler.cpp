@@ -57,6 +57,7 @@ KX_EVENT(kx_Event<const BotDied&>, onBotDied)
 KX_EVENT(kx_Event<const ShotFired&>, onShotFired)
 KX_EVENT(kx_Event<const WeaponChanged&>, onWeaponChanged)
 KX_EVENT(kx_Event<const PlayerSpawned&>, onPlayerSpawned)
+KX_EVENT(kx_Event<engine::GameObject&>, onLocalGunManagerReady)
 #undef KX_EVENT
 
 void kx_EventHandler::RemoveAll(const engine::Object* owner) {
@@ -107,6 +108,7 @@ void kx_EventHandler::RemoveAll(const engine::Object* owner) {
     onShotFired.RemoveAll(owner);
     onWeaponChanged.RemoveAll(owner);
     onPlayerSpawned.RemoveAll(owner);
+    onLocalGunManagerReady.RemoveAll(owner);
 }
 
 }  // namespace Vantor

@@ -111,6 +111,9 @@ public:
     static thread_local kx_Event<const ShotFired&> onShotFired;
     static thread_local kx_Event<const WeaponChanged&> onWeaponChanged;
     static thread_local kx_Event<const PlayerSpawned&> onPlayerSpawned;
+    // The local player's gun manager starts (its object) in a mode whose rules hand out the guns:
+    // the mode may fill its slots before it takes its first weapon.
+    static thread_local kx_Event<engine::GameObject&> onLocalGunManagerReady;
 
     static void DispatchPickUpHealth(int amount) { onPickUpHealth.Raise(amount); }
     static void DispatchPickUpArmor(int amount) { onPickUpArmor.Raise(amount); }

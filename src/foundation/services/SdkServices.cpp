@@ -1,5 +1,7 @@
 #include "foundation/services/SdkServices.h"
 
+#include "platform/app/Application.h"
+
 namespace Vantor {
 
 engine::IAdsService& SdkServices::Ads() {
@@ -30,6 +32,14 @@ engine::IPlayGames& SdkServices::PlayGames() {
     SdkServices& s = Current();
     if (!s.playGames_) s.playGames_ = std::make_shared<engine::FakePlayGames>();
     return *s.playGames_;
+}
+
+engine::ICredentialStore& SdkServices::CredentialStore() {
+    SdkServices& s = Current();
+    if (!s.credentials_)
+        s.credentials_ = std::make_shared<engine::FileCredentialStore>(engine::Application::persistentDataPath() +
+                                                                       "/credentials.json");
+    return *s.credentials_;
 }
 
 engine::FakePlayGames* SdkServices::FakePlayGames() { return dynamic_cast<engine::FakePlayGames*>(&PlayGames()); }

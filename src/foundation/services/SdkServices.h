@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/CredentialStore.h"
 #include "platform/sdk/FakeAds.h"
 #include "platform/sdk/FakeAnalytics.h"
 #include "platform/sdk/FakeAttribution.h"
@@ -25,12 +26,15 @@ public:
     static engine::IAttributionService& Attribution();
     // The platform games service (sign-in and achievements).
     static engine::IPlayGames& PlayGames();
+    // The protected store of small secrets: a file only the user reads in the profile folder.
+    static engine::ICredentialStore& CredentialStore();
 
     // Replaces a service (a real SDK binding).
     void SetAds(std::shared_ptr<engine::IAdsService> ads) { ads_ = std::move(ads); }
     void SetAnalytics(std::shared_ptr<engine::IAnalyticsService> analytics) { analytics_ = std::move(analytics); }
     void SetCrashReporting(std::shared_ptr<engine::ICrashReporting> crash) { crash_ = std::move(crash); }
     void SetPlayGames(std::shared_ptr<engine::IPlayGames> games) { playGames_ = std::move(games); }
+    void SetCredentialStore(std::shared_ptr<engine::ICredentialStore> store) { credentials_ = std::move(store); }
     void SetAttribution(std::shared_ptr<engine::IAttributionService> attribution) {
         attribution_ = std::move(attribution);
     }
@@ -48,6 +52,7 @@ private:
     std::shared_ptr<engine::ICrashReporting> crash_;
     std::shared_ptr<engine::IAttributionService> attribution_;
     std::shared_ptr<engine::IPlayGames> playGames_;
+    std::shared_ptr<engine::ICredentialStore> credentials_;
 };
 
 }  // namespace Vantor

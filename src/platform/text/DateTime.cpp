@@ -38,11 +38,29 @@ bool DateTime::IsValid(int year, int month, int day, int hour, int minute, int s
            millisecond < 1000;
 }
 
-DateTime DateTime::UtcNow() {
+namespace {
+thread_local bool t_clockSet = false;
+thread_local std::int64_t t_clockTicks = 0;
+
+DateTime SystemUtcNow() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
-    return DateTime(UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
+    return DateTime(DateTime::UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
+}  // namespace
+
+DateTime DateTime::UtcNow() { return t_clockSet ? DateTime(t_clockTicks, DateTimeKind::Utc) : SystemUtcNow(); }
+
+void UtcClock::Set(DateTime utc) {
+    t_clockSet = true;
+    t_clockTicks = utc.Ticks();
+}
+
+void UtcClock::Advance(TimeSpan span) { Set(DateTime::UtcNow().Add(span)); }
+
+void UtcClock::Reset() { t_clockSet = false; }
+
+bool UtcClock::IsSet() { return t_clockSet; }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 DateTime DateTime::Today() { return Now().Date(); }

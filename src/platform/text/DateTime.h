@@ -59,6 +59,8 @@ public:
 
     static constexpr DateTime MinValue() { return DateTime(); }
     static constexpr DateTime MaxValue() { return DateTime(MaxTicks); }
+    // The current UTC time of this client thread: the system clock, or the time a test set
+    // through UtcClock.
     static DateTime UtcNow();
     static DateTime Now();
     static DateTime Today();
@@ -128,6 +130,17 @@ public:
 private:
     std::int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
+};
+
+// The clock behind DateTime::UtcNow (and Now, Today) for the calling client thread. Unset, it is
+// the system clock; once set it stands still at the time given until advanced or reset, so a
+// test can place a stored time exactly 150 s ahead and step past it. Other threads keep theirs.
+class UtcClock {
+public:
+    static void Set(DateTime utc);
+    static void Advance(TimeSpan span);  // from the set time; from the system time when unset
+    static void Reset();
+    static bool IsSet();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "player/input/kx_TouchHelper.h"
 
+#include "foundation/net/kx_UtilityHelper.h"
+
 #include <algorithm>
 
 #include "foundation/config/ModeRules.h"
@@ -117,7 +119,9 @@ void kx_TouchHelper::Awake() {
 void kx_TouchHelper::OnDestroy() { kx_EventHandler::RemoveAll(this); }
 
 void kx_TouchHelper::SetCanvasEnabled(bool enabled) {
-    if (engine::ui::Canvas* canvas = m_Canvas.get()) canvas->SetEnabled(enabled);
+    // A desktop run plays with keys, mouse and gamepad: the on-screen controls are neither drawn nor take
+    // clicks there (a click where the fire button would be is a shot, not a tap).
+    if (engine::ui::Canvas* canvas = m_Canvas.get()) canvas->SetEnabled(enabled && kx_UtilityHelper::isMobile);
     // A hidden control never hears its finger lift.
     if (!enabled) ActiveIgnoreTouches.clear();
 }

@@ -5,13 +5,13 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
+#include "foundation/config/ModeRules.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/hud/kx_CrosshairBase.h"
 #include "match/hud/kx_WeaponLoadoutUIBase.h"
 #include "match/room/kx_RoomMenu.h"
-#include "modes/gunrace/kx_GunRace.h"
 #include "modes/tutorial/zt_TutorialManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -56,23 +56,6 @@ void kx_GunManager::Awake() {
     if (AllGuns.empty())
         for (kx_Gun* gun : GetComponentsInChildren<kx_Gun>(true)) AllGuns.emplace_back(gun);
 
-    if (isMine()) {
-        if (kx_GunRace* race = kx_GunRace::Instance()) {
-            GunRace = race;
-            isGunRace = true;
-        } else if (GetGameMode() == GameMode::GR) {
-            // The room plays the gun race on a map without its objects: said once per map scene,
-            // not at every spawn, and never when the room plays another mode.
-            thread_local std::string toldFor;
-            const std::string scene = engine::SceneManager::GetActiveScene().name();
-            if (toldFor != scene) {
-                toldFor = scene;
-                engine::Debug::LogWarning(
-                    "Gun Race is not integrated in this map, just go to Vantor -> Addons -> Gun Race -> Integrate, with "
-                    "the map scene open).");
-            }
-        }
-    }
     SetUpLoadout();
 }
 
@@ -93,11 +76,24 @@ void kx_GunManager::Start() {
     if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->SetLoadout(PlayerEquip);
     if (const kx_GameData* game = kx_GameData::Instance())
         EquipPickUpMode = static_cast<AutoChangeOnPickup>(game->switchToPickupWeapon);
-    if (isGunRace && GunRace) {
-        std::vector<kx_Gun*> guns;
-        for (const auto& ref : AllGuns) guns.push_back(ref.get());
-        if (kx_Gun* raceGun = GunRace->GetGunInfo(guns)) AddWeaponToSlot(0, raceGun, true);
+    if (isMine() && RulesOf(GetGameMode()).gunRace) {
+        isGunRace = true;
+        // The mode hands out the gun of the local player's step (slot 0).
         currentWeaponIndex = 0;
+        if (kx_EventHandler::onLocalGunManagerReady.HasListeners()) {
+            kx_EventHandler::onLocalGunManagerReady.Raise(*gameObject());
+        } else {
+            // The room plays the gun race on a map without its objects: said once per map scene,
+            // not at every spawn.
+            thread_local std::string toldFor;
+            const std::string scene = engine::SceneManager::GetActiveScene().name();
+            if (toldFor != scene) {
+                toldFor = scene;
+                engine::Debug::LogWarning(
+                    "Gun Race is not integrated in this map, just go to Vantor -> Addons -> Gun Race -> Integrate, with "
+                    "the map scene open).");
+            }
+        }
     }
     if (kx_Gun* gun = SlotGun(currentWeaponIndex)) {
         TakeWeapon(gun, false);

@@ -20,7 +20,6 @@ class AudioSource;
 namespace Vantor {
 
 class kx_Gun;
-class kx_GunRace;
 class kx_PlayerReferences;
 class kx_PlayerClassLoadout;
 class GunPickUpData;
@@ -49,7 +48,6 @@ public:
     bool ObservedComponentsFoldoutOpen = false;
     engine::Ref<engine::AudioSource> ASource;
     bool isGunRace = false;
-    engine::Ref<kx_GunRace> GunRace;
 
     void Awake() override;
     void Start() override;

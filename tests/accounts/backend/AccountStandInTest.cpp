@@ -189,3 +189,61 @@ TEST_F(AccountStandInTest, TheSharedWheelIsFetchedWithoutHoldingTheFrame) {
     EXPECT_FALSE(db->RebuildSpinWheel(*reply));
     EXPECT_EQ(db->spinWheelCommon.version, 9);
 }
+
+TEST_F(AccountStandInTest, EachSaveOfTheSignedInAccountChangesItsRowInTheOrderMade) {
+    Serve();
+    Settings({{"PhpHostPath", server->baseUrl()}, {"BanComprobationInMid", false}});
+    kx_DataBase* db = MakeDataBase();
+    std::optional<SignwellResult> reply = SignIn("alice", "alice-pw");
+    ASSERT_TRUE(reply && reply->resultState == SignwellResult::Status::Success);
+    std::map<std::string, std::string> pairs = Lines(reply->Text());
+    auto alice = std::make_shared<LoginUserInfo>();
+    ASSERT_TRUE(alice->ParseFullData(pairs));
+    db->OnLogin(alice);
+    db->SessionToken = pairs["session"];
+
+    // Two coin saves in one frame: the row gains both, the balance is the last reply's.
+    db->SaveNewCoins(5, 0);
+    db->SaveNewCoins(7, 0);
+    EXPECT_TRUE(db->IsRunningTask());
+    int framesRunning = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (db->IsRunningTask()) ++framesRunning;
+        return !db->IsRunningTask();
+    }));
+    EXPECT_GT(framesRunning, 0);
+    EXPECT_EQ(store->FindByName("alice")->coins, "112&5");
+    EXPECT_EQ(alice->Coins[0], 112);
+
+    // Totals, play time, metadata and a column, each as the stand-in then reports it.
+    SignwellUpdateFields totals;
+    totals.AddField("kills", 3);
+    totals.AddField("deaths", 1);
+    totals.AddField("score", 250);
+    std::optional<bool> updated;
+    db->UpdateUserData(totals, [&](bool ok) { updated = ok; });
+    alice->metaData.rawData.Avatar = 5;
+    std::optional<bool> meta;
+    db->SaveUserMetaData([&](bool ok) { meta = ok; });
+    db->SaveValue("friends", "bob/carl", {}, true);
+    db->SubtractCoins(12, 0);
+    ASSERT_TRUE(FramesUntil([&] { return !db->IsRunningTask(); }));
+    EXPECT_EQ(updated, true);
+    EXPECT_EQ(meta, true);
+    const vantor::accounts::AccountRow row = *store->FindByName("alice");
+    EXPECT_EQ(row.kills, 3);
+    EXPECT_EQ(row.deaths, 1);
+    EXPECT_EQ(row.score, 250);
+    EXPECT_EQ(row.friends, "bob/carl");
+    EXPECT_EQ(engine::Json::parse(row.meta)["rawData"]["Avatar"], 5);
+    EXPECT_EQ(row.coins, "100&5");
+    EXPECT_EQ(alice->Coins[0], 100);
+
+    // A refused save (more than the balance) leaves row and record as they were, and says false.
+    std::optional<bool> refused;
+    db->UpdateUserCoins(500, 0, SignwellCoinsOp::Deduct, [&](bool ok) { refused = ok; });
+    ASSERT_TRUE(FramesUntil([&] { return refused.has_value(); }));
+    EXPECT_FALSE(*refused);
+    EXPECT_EQ(store->FindByName("alice")->coins, "100&5");
+    EXPECT_EQ(alice->Coins[0], 100);
+}

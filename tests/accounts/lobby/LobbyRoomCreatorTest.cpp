@@ -75,7 +75,7 @@ TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarries
     using List = std::vector<std::string>;
     EXPECT_EQ(Get<List>(0, [] { return Options(Form().MapSettingsSelector); }), (List{"Depot", "Compound", "Harbor"}));
     EXPECT_EQ(Get<List>(0, [] { return Options(Form().GameModeSelector); }),
-              (List{"Team Deathmatch", "Free For All", "Gun Race", "Elimination"}))
+              (List{"Team Deathmatch", "Free For All", "Capture The Flag", "Gun Race", "Elimination"}))
         << "the lobby's modes Depot allows";
     EXPECT_EQ(Get<List>(0, [] { return Options(Form().MaxPlayersSelector); }),
               (List{"6 Players", "2 Players", "4 Players", "8 Players"}));

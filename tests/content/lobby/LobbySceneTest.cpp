@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "../ScreenAudit.h"
+
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "accounts/lobby/kx_Lobby.h"
 #include "accounts/lobby/kx_LobbyRoomCreator.h"
@@ -128,6 +130,30 @@ TEST_F(LobbySceneTest, LobbyOffersTheEnabledModesAndMaps) {
     EXPECT_EQ(creator->MapList.size(), enabledMaps);
     for (const auto& map : creator->MapList) EXPECT_TRUE(map.EnableMap);
     EXPECT_FALSE(lobby->MaxPing.empty());
+}
+
+// The lobby as first shown, then each of its windows on its own: every image drawn has a picture (no
+// white boxes) and no two shown texts overlap.
+TEST_F(LobbySceneTest, EveryLobbyWindowDrawsPicturesAndKeepsItsTextsApart) {
+    kx_LobbyUI* lobby = kx_LobbyUI::Instance();
+    ASSERT_NE(lobby, nullptr);
+    Seconds(1);
+    {
+        SCOPED_TRACE("the lobby as it opens");
+        const auto audit = content::testing::AuditScreen();
+        EXPECT_TRUE(audit.clean()) << audit.Describe();
+        EXPECT_FALSE(audit.texts.empty());
+    }
+    for (const auto& window : lobby->windows) {
+        GameObject* shown = window.get();
+        ASSERT_NE(shown, nullptr);
+        SCOPED_TRACE(shown->name());
+        lobby->HideAll();
+        shown->SetActive(true);
+        Seconds(0.2);
+        const auto audit = content::testing::AuditScreen();
+        EXPECT_TRUE(audit.clean()) << audit.Describe();
+    }
 }
 
 }  // namespace

@@ -146,7 +146,10 @@ TEST(MapFileTest, LevelSectionsAreReadInOrder) {
         "deathZones": [{"position": [0, 5, 0], "size": [10, 2, 10], "instaKill": true, "message": "Out! {0}"}],
         "compassMarks": [{"position": [0, 1, 4], "color": [1, 0, 0, 1], "activation": "OnEnter"}],
         "dropDispatcher": {"position": [0, 60, 0], "deliveryTime": 8},
-        "minimap": {"levelName": "Fixture", "worldBounds": {"minX": -5, "minZ": -5, "maxX": 5, "maxZ": 5}})"),
+        "minimap": {"levelName": "Fixture", "worldBounds": {"minX": -5, "minZ": -5, "maxX": 5, "maxZ": 5}},
+        "flags": [{"team": "Team2", "position": [0, 0, 4], "ReturnTime": 9, "triggerRadius": 2},
+                  {"team": "Team1", "position": [0, 0, -4]}],
+        "gunRace": {"ladder": ["Pistol", "Shotgun"]})"),
                                   "level.json", error);
     ASSERT_TRUE(map) << error;
     const auto& level = map->level;
@@ -167,6 +170,13 @@ TEST(MapFileTest, LevelSectionsAreReadInOrder) {
     ASSERT_TRUE(level.dropDispatcher && level.miniMap);
     EXPECT_FLOAT_EQ(level.dropDispatcher->deliveryTime, 8);
     EXPECT_EQ(level.miniMap->levelName, "Fixture");
+    ASSERT_EQ(level.flags.size(), 2u);
+    EXPECT_EQ(level.flags[0].team, Vantor::Team::Team2);
+    EXPECT_FLOAT_EQ(level.flags[0].returnTime, 9);
+    EXPECT_FLOAT_EQ(level.flags[0].triggerRadius, 2);
+    EXPECT_FLOAT_EQ(level.flags[1].returnTime, 15) << "the default";
+    ASSERT_TRUE(level.gunRace);
+    EXPECT_EQ(level.gunRace->ladder, (std::vector<std::string>{"Pistol", "Shotgun"}));
 }
 
 TEST(MapFileTest, BadLevelValuesAreRefusedNamingTheEntry) {
@@ -201,6 +211,15 @@ TEST(MapFileTest, BadLevelValuesAreRefusedNamingTheEntry) {
         {"minimap picture outside the folder", R"(, "minimap": {"picture": "../x.png", "worldBounds": {"minX": 0, "minZ": 0, "maxX": 5, "maxZ": 1}})",
          "minimap"},
         {"dispatcher far away", R"(, "dropDispatcher": {"position": [0, 5000, 0]})", "dropDispatcher"},
+        {"flag of team All", R"(, "flags": [{"team": "All", "position": [0, 0, 0]}])", "flags[0]"},
+        {"flag without a position", R"(, "flags": [{"team": "Team1"}])", "flags[0]"},
+        {"flag returning in -1 s", R"(, "flags": [{"team": "Team1", "position": [0, 0, 0], "ReturnTime": -1}])", "flags[0]"},
+        {"flag with a trigger of 0", R"(, "flags": [{"team": "Team1", "position": [0, 0, 0], "triggerRadius": 0}])",
+         "flags[0]"},
+        {"two flags of one team", R"(, "flags": [{"team": "Team1", "position": [0, 0, 0]}, {"team": "Team1", "position": [1, 0, 0]}])",
+         "flags"},
+        {"ladder of numbers", R"(, "gunRace": {"ladder": [1, 2]})", "gunRace.ladder[0]"},
+        {"ladder that is no list", R"(, "gunRace": {"ladder": "Pistol"})", "gunRace"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
@@ -300,4 +301,32 @@ TEST(TimeSpan, ArithmeticSaturatesAtBothEnds) {
 }
 
 }  // namespace
+}  // namespace engine
+
+namespace engine {
+
+TEST(UtcClock, ASetClockStandsStillOnItsThreadUntilAdvancedOrReset) {
+    const DateTime set(2090, 5, 6, 7, 8, 9, DateTimeKind::Utc);
+    UtcClock::Set(set);
+    EXPECT_EQ(DateTime::UtcNow(), set);
+    EXPECT_EQ(DateTime::UtcNow().Kind(), DateTimeKind::Utc);
+    UtcClock::Advance(TimeSpan::FromSeconds(150));
+    EXPECT_EQ(DateTime::UtcNow(), set.AddSeconds(150));
+    EXPECT_EQ(DateTime::Now(), set.AddSeconds(150).ToLocalTime());
+
+    // Another client thread keeps the system clock.
+    DateTime other;
+    bool otherSet = true;
+    std::thread([&] {
+        other = DateTime::UtcNow();
+        otherSet = UtcClock::IsSet();
+    }).join();
+    EXPECT_FALSE(otherSet);
+    EXPECT_LT(other.Year(), 2090);
+
+    UtcClock::Reset();
+    EXPECT_FALSE(UtcClock::IsSet());
+    EXPECT_LT(DateTime::UtcNow().Year(), 2090);
+}
+
 }  // namespace engine

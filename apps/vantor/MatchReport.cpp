@@ -1,5 +1,7 @@
 #include "MatchReport.h"
 
+#include <algorithm>
+
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/EventCodes.h"
@@ -7,6 +9,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/hud/kx_RoundFinishScreen.h"
 #include "modes/bots/kx_AIMananger.h"
+#include "modes/zombies/kx_ZombieWaveSurvival.h"
 #include "modes/gunrace/kx_GunRace.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "platform/app/Application.h"
@@ -89,6 +92,14 @@ void MatchReport::Snapshot() {
     if (const Vantor::kx_AIMananger* bots = Vantor::kx_AIMananger::Instance())
         for (const Vantor::VantorBotProperties& bot : bots->BotsStatistics)
             lines_.push_back({bot.Name, bot.Kills, bot.Deaths, bot.Score, true});
+    if (const Vantor::kx_ZombieWaveSurvival* zombies = Vantor::kx_ZombieWaveSurvival::Instance();
+        zombies && zombies->isActive) {
+        const int reached = std::min(zombies->currentRound + 1, std::max(zombies->NumberOfRounds, 1));
+        zombieLine_ = Format("ZM: wave {0} reached, {1} zombies killed, {2}", reached, zombies->zombiesKilled(),
+                             zombies->victory()    ? "Player won this game"
+                             : zombies->gameOver() ? "GAME OVER"
+                                                   : "unfinished");
+    }
     // The winner as the round-finish screen shows it, once it has shown one.
     using Vantor::Runtime::UI::Layout::kx_RoundFinishScreen;
     if (auto* screen = dynamic_cast<kx_RoundFinishScreen*>(Vantor::kx_RoundFinishScreenBase::Instance()))
@@ -122,6 +133,7 @@ std::string MatchReport::WinnerNote(const std::string& name1, const std::string&
 
 void MatchReport::Print() const {
     Debug::Log("Match over: " + std::to_string(kills_) + " kills in the feed");
+    if (!zombieLine_.empty()) Debug::Log(zombieLine_);
     const std::string name1 = Vantor::kx_Extensions::GetTeamName(Vantor::Team::Team1);
     const std::string name2 = Vantor::kx_Extensions::GetTeamName(Vantor::Team::Team2);
     Debug::LogFormat("rTs1 {0}, rTs2 {1} ({2}: {0}, {3}: {1})", team1_, team2_, name1, name2);

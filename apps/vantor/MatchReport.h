@@ -46,6 +46,8 @@ private:
     int team1_ = 0, team2_ = 0;
     std::string winner_;
     std::vector<Line> lines_;
+    // The zombie waves' result, when the match was one ("ZM: wave N reached, ...").
+    std::string zombieLine_;
     // The room's mode and, in a gun race, the leader, his kills, the ladder's length and the local step.
     std::string mode_;
     std::string raceLeader_;

@@ -86,6 +86,20 @@ TEST_F(DamageGuardTest, HitsBeyondTheWeaponOrFromTheWrongMachineChangeNothing) {
     EXPECT_TRUE(Everywhere("p1", {20, 0}));
 }
 
+// Blows of the master's computer fighters without a weapon (zombies): any number at once, each at most
+// the largest head shot; from another machine such a blow is refused.
+TEST_F(DamageGuardTest, TheMastersBlowsWithoutAWeaponAreHeldToTheLargestHeadShotAtAnyRate) {
+    for (int n = 0; n < 4; ++n) Report(0, 10, "Zombie", DamageCause::Bot, -1);
+    Report(0, 601, "Zombie", DamageCause::Bot, -1);  // the grenade's 120, as a head shot: 600
+    Report(2, 10, "Zombie", DamageCause::Bot, -1);
+    Steps(10);
+    EXPECT_TRUE(Everywhere("p1", {100, 10}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Warned(i, "601 damage is more than weapon -1 deals in one hit (600)"), 1) << i;
+        EXPECT_EQ(Warned(i, "from actor 3: 10 damage is more than weapon -1 deals in one hit (0)"), 1) << i;
+    }
+}
+
 TEST_F(DamageGuardTest, HitsFasterThanTheWeaponFiresAreDropped) {
     // Five rifle hits in one frame: two fit the rate (one shot of slack), three do not.
     for (int shot = 0; shot < 5; ++shot) Hit(0, "p1", HumanBodyBones::Spine, 10);

@@ -13,6 +13,7 @@
 #include "content/level/LevelTemplates.h"
 #include "content/maps/LevelObjects.h"
 #include "content/maps/MatchObjects.h"
+#include "content/zombies/ZombieMapObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/update/kx_UpdateManager.h"
 #include "match/spawn/kx_SpawnPoint.h"
@@ -209,6 +210,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
 
     BuildCovers(map.covers);
     result.covers = static_cast<int>(map.covers.size());
+    content::zombies::BuildZombieMapObjects(map);
 
     BuildMatchObjects(map);
     BuildJetpackPoints(map.jetpackPoints);

@@ -174,6 +174,7 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         if (std::string why; !ReadJetpackPoints(root, map.jetpackPoints, why)) throw Refused(why);
         Section(root, "weaponPickups", map.weaponPickups, ReadWeaponPickup);
         map.level = ReadLevelSections(root);
+        ReadZombieSections(root, map.zombieSpawns, map.zombieAnimationTriggers);
         return map;
     } catch (const Refused& refused) {
         error = "Map file " + fileName + ": " + refused.what();

@@ -15,6 +15,7 @@
 #include "content/Layers.h"
 #include "content/maps/MapJetpacks.h"
 #include "content/maps/MapLevel.h"
+#include "content/maps/MapZombies.h"
 #include "foundation/types/KitEnums.h"
 #include "platform/math/Vector3.h"
 
@@ -86,6 +87,8 @@ struct MapFile {
     std::vector<MapWeaponPickup> weaponPickups;
     bool simpleEndScreen = false;  // "endScreen": "Full" (the default) or "Simple"
     MapLevel level;
+    std::vector<MapZombieSpawn> zombieSpawns;
+    std::vector<MapZombieAnimationTrigger> zombieAnimationTriggers;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

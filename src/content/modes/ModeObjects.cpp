@@ -1,6 +1,8 @@
 #include "content/modes/ModeObjects.h"
 #include "content/modes/FlagObjects.h"
 #include "content/ui/Widgets.h"
+#include "content/zombies/ZombieModeObjects.h"
+#include "content/zombies/ZombieTemplates.h"
 
 #include <string>
 
@@ -90,11 +92,12 @@ Vantor::kx_EliminationUI* BuildEliminationUI(GameObject* hud) {
 void RegisterModeTemplates() {
     Templates::Register(Vantor::kx_EliminationUI::kPlayerIconTemplate,
                         [](GameObject& root) { root.AddComponent<ui::Image>(); });
+    content::zombies::RegisterTemplates();
 }
 
 bool MapScenesPlay(Vantor::GameMode mode) {
     return mode == Vantor::GameMode::TDM || mode == Vantor::GameMode::FFA || mode == Vantor::GameMode::ELIM ||
-           mode == Vantor::GameMode::CTF || mode == Vantor::GameMode::GR;
+           mode == Vantor::GameMode::CTF || mode == Vantor::GameMode::GR || mode == Vantor::GameMode::ZM;
 }
 
 void BuildModeObjects(const content::maps::MapLevel& level) {
@@ -120,6 +123,8 @@ void BuildModeObjects(const content::maps::MapLevel& level) {
     spectator->SetActive(false);
     mode->SpectatorCamera = spectator;
     elimination->SetActive(true);
+
+    content::zombies::BuildZombieMode(hud);
 }
 
 }  // namespace content::modes

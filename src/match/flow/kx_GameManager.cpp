@@ -571,7 +571,9 @@ std::vector<std::shared_ptr<VantorPlayer>> kx_GameManager::GetNonTeamMatePlayers
     return out;
 }
 
-std::vector<std::shared_ptr<VantorPlayer>> kx_GameManager::GetZombies() const { return {}; }
+std::vector<std::shared_ptr<VantorPlayer>> kx_GameManager::GetZombies() const {
+    return zombieSource ? zombieSource() : std::vector<std::shared_ptr<VantorPlayer>>{};
+}
 
 void kx_GameManager::OnRemoteActorChange(const kx_EventHandler::PlayerChangeData& data) {
     for (auto& r : OthersActorsInScene) {

@@ -117,8 +117,10 @@ public:
     std::shared_ptr<VantorPlayer> GetVantorActor(int viewID) const;
     std::shared_ptr<VantorPlayer> GetVantorPlayer(const std::string& nickName) const;
     std::vector<std::shared_ptr<VantorPlayer>> GetNonTeamMatePlayers(bool includeBots) const;
-    // The zombie-wave mode's records; empty while that mode does not run.
+    // The zombie-wave mode's living zombies, a new list; empty while that mode does not run.
     std::vector<std::shared_ptr<VantorPlayer>> GetZombies() const;
+    // Set by the zombie-wave mode while it runs: its living zombies.
+    std::function<std::vector<std::shared_ptr<VantorPlayer>>()> zombieSource;
     void OnRemoteActorChange(const kx_EventHandler::PlayerChangeData& data);
 
     // The camera registered as rendering, or the engine's current one.

@@ -121,13 +121,13 @@ bool kx_DamageGuard::Accept(const Hit& hit, const std::string& bodyName) {
                std::string(DamageCauseName(hit.cause)) + " damage comes only from the body's own machine");
         return false;
     }
-    const int most = hit.customSource ? LargestHeadShot() : MaxDamage(hit.cause, hit.gunID);
+    const int most = hit.customSource || hit.masterStrike ? LargestHeadShot() : MaxDamage(hit.cause, hit.gunID);
     if (hit.damage > most) {
         Refuse(hit, bodyName, "damage",
                engine::Format("{0} damage is more than weapon {1} deals in one hit ({2})", hit.damage, hit.gunID, most));
         return false;
     }
-    if (!WithinFireRate(hit)) {
+    if (!hit.masterStrike && !WithinFireRate(hit)) {
         Refuse(hit, bodyName, "rate", engine::Format("hits come faster than weapon {0} fires", hit.gunID));
         return false;
     }
@@ -151,6 +151,7 @@ bool kx_DamageGuard::AcceptSyncDamage(const NetArray& a, const MessageInfo& info
     hit.damage = *a[0].Get<std::int32_t>();
     hit.cause = cause;
     hit.gunID = *a[5].Get<std::int32_t>();
+    hit.masterStrike = hit.fromMaster && cause == DamageCause::Bot && hit.gunID < 0;
     hit.time = info.timestamp;
     return Accept(hit, bodyName);
 }

@@ -10,6 +10,9 @@
 //   (a shotgun's pellets count as one shot; a little slack for frame and network
 //   timing, never a sustained rate above the gun's);
 // - fall, zone, self and vehicle damage come only from the body's own machine;
+// - a blow of the master's computer fighters without a catalogue weapon (a
+//   zombie's attack, cause Bot and no gun) at most the largest head shot, at
+//   any rate (many zombies may strike one player at once);
 // - the body's own machine may always hurt itself (a suicide is its own call).
 //
 // A refused hit changes nothing; the first refusal of each sender and reason on
@@ -44,6 +47,7 @@ public:
         DamageCause cause = DamageCause::Player;
         int gunID = -1;              // catalogue index, -1 for none
         bool customSource = false;   // no catalogue weapon (a kill-streak ability): the largest head shot
+        bool masterStrike = false;   // the master's room fighter hitting without a weapon (a zombie's blow)
         double time = 0;             // server time of the hit
     };
 

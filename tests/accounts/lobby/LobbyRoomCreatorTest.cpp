@@ -73,7 +73,7 @@ protected:
 TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarriesThem) {
     ASSERT_NO_FATAL_FAILURE(Lobby(2));
     using List = std::vector<std::string>;
-    EXPECT_EQ(Get<List>(0, [] { return Options(Form().MapSettingsSelector); }), (List{"Depot", "Harbor"}));
+    EXPECT_EQ(Get<List>(0, [] { return Options(Form().MapSettingsSelector); }), (List{"Depot", "Compound", "Harbor"}));
     EXPECT_EQ(Get<List>(0, [] { return Options(Form().GameModeSelector); }),
               (List{"Team Deathmatch", "Free For All", "Capture The Flag", "Gun Race", "Elimination"}))
         << "the lobby's modes Depot allows";
@@ -97,7 +97,7 @@ TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarries
     ASSERT_NO_FATAL_FAILURE(Connect(0));
     Do(0, [] {
         kx_LobbyRoomCreatorUI& form = Form();
-        Choose(form.MapSettingsSelector, 1);
+        Choose(form.MapSettingsSelector, 2);
         EXPECT_EQ(Options(form.GameModeSelector), (List{"Team Deathmatch", "Free For All"}));
         EXPECT_TRUE(Shown(form.VehiclesActiveSelector));
         Choose(form.MaxPlayersSelector, 3);

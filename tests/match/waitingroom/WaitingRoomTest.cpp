@@ -415,7 +415,7 @@ TEST_F(WaitingRoomTest, TheMastersSettingsWindowShowsTheRoomAndWritesOnlyWhatCha
               (std::vector<std::string>{"Depot", "Team Deathmatch", "8 Players", "5 Minutes", "100 Kills", "100 ms",
                                         "Enable", "First Person Perspective"}));
     EXPECT_EQ(Get<std::vector<std::string>>(0, [] { return Pro()->mapSelector.get()->optionsNames; }),
-              (std::vector<std::string>{"Depot", "Harbor"}))
+              (std::vector<std::string>{"Depot", "Compound", "Harbor"}))
         << "the form's map list";
 
     // Applied unchanged: nothing is written.

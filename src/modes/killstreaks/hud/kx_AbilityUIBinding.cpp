@@ -1,6 +1,6 @@
 #include "modes/killstreaks/hud/kx_AbilityUIBinding.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "modes/killstreaks/kx_KillStreakHandler.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"

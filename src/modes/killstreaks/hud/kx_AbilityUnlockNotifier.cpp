@@ -1,6 +1,6 @@
 #include "modes/killstreaks/hud/kx_AbilityUnlockNotifier.h"
 
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "modes/killstreaks/hud/kx_KillStreakAbilityUI.h"
 #include "modes/killstreaks/kx_KillStreakData.h"
 #include "platform/animation/AnimationClip.h"

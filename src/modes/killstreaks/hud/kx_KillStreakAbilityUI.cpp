@@ -3,7 +3,7 @@
 #include "foundation/net/kx_KillFeedBase.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/types/SceneSingleton.h"
-#include "match/hud/HudIcons.h"
+#include "foundation/ui/HudIcons.h"
 #include "modes/killstreaks/hud/kx_AbilityUIBinding.h"
 #include "modes/killstreaks/hud/kx_AbilityUnlockNotifier.h"
 #include "modes/killstreaks/kx_KillStreakData.h"

@@ -118,7 +118,7 @@ void MatchReport::Update() {
     if (inMatch_ && scene == returnScene_) {
         finished_ = true;
         Print();
-        Application::Quit(0);
+        if (quitAtEnd) Application::Quit(0);
     }
 }
 

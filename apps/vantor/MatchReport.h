@@ -24,6 +24,8 @@ public:
     void OnEvent(const engine::net::EventData& event) override;
 
     int kills() const { return kills_; }
+    // The run quits once the report is printed (a sign-in run goes on to its own last line).
+    bool quitAtEnd = true;
     bool finished() const { return finished_; }
 
     // The kill line of a feed message, or empty for other messages and malformed ones.

@@ -105,6 +105,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.contentServer = text;
+        } else if (arg == "--account-server") {
+            if (!value(text)) break;
+            if (text.rfind("http://", 0) != 0 && text.rfind("https://", 0) != 0) {
+                parsed.error = "--account-server needs an http:// or https:// address, not '" + text + "'";
+                break;
+            }
+            o.accountServer = text;
+        } else if (arg == "--sign-in") {
+            if (!value(text)) break;
+            const std::size_t colon = text.find(':');
+            if (text != "guest" && (colon == std::string::npos || colon == 0 || colon + 1 == text.size())) {
+                parsed.error = "--sign-in needs guest or NAME:PASSWORD-FILE, not '" + text + "'";
+                break;
+            }
+            o.signIn = text;
         } else if (arg == "--offline-match") {
             o.offlineMatch = true;
         } else if (arg == "--mode") {
@@ -155,6 +170,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
+    if (!o.signIn.empty() && !o.seconds) o.seconds = o.offlineMatch ? kDriveSecondsCap : kSignInSecondsCap;
+    if (parsed.error.empty() && !o.signIn.empty() && !o.scene.empty()) parsed.error = "--sign-in starts at the start scene; it does not go with --scene";
     return parsed;
 }
 
@@ -180,6 +197,12 @@ std::string Usage(const std::string& program) {
            "                   (no display needed)\n"
            "  --draw-report    log what each camera drew in the last frame (target, viewport, layers,\n"
            "                   meshes, the drawn objects around the camera)\n"
+           "  --account-server URL  this run's account backend (vantor-accountd; default: the\n"
+           "                   \"SignwellDataBase\" asset's PhpHostPath)\n"
+           "  --sign-in guest|NAME:PASSWORD-FILE  sign in on the sign-in screen by its own buttons: as a guest,\n"
+           "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
+           "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
+           "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
@@ -194,7 +217,8 @@ std::string Usage(const std::string& program) {
            "\n"
            "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
            "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
-           "4 the screenshot cannot be written.\n";
+           "4 the screenshot cannot be written, 5 the --sign-in did not reach \"MainMenu\" (no connection,\n"
+           "maintenance, outdated game, ban, refused sign-in, lock-out).\n";
 }
 
 }  // namespace vantor

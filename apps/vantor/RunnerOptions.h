@@ -20,6 +20,11 @@ struct RunnerOptions {
     std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
     bool vehicles = false;      // the offline room plays with vehicles ("rWv")
     std::string drive;          // a scripted drive in the nearest vehicle of this kind ("car"); empty: none
+    // The account backend's host path for this run; empty: the "SignwellDataBase" asset's.
+    std::string accountServer;
+    // "guest", or "NAME:PASSWORD-FILE" (the password is read from the file, never the command line);
+    // empty: no scripted sign-in.
+    std::string signIn;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.
@@ -43,6 +48,8 @@ struct ParsedOptions {
 
 // The longest a --drive run plays when --seconds is not given.
 inline constexpr double kDriveSecondsCap = 900;
+// The longest a --sign-in run plays when --seconds is not given (with an offline match: kDriveSecondsCap).
+inline constexpr double kSignInSecondsCap = 120;
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 std::string Usage(const std::string& program);

@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "MatchReport.h"
+#include "SignInDriver.h"
+#include "accounts/backend/kx_SignwellDataBase.h"
 #include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
 #include "content/maps/MapBuilder.h"
@@ -133,6 +137,7 @@ RunnerSession::RunnerSession(const RunnerOptions& options) : options_(options) {
         client_->GetService<net::NetworkService>().UseTransportFactory(net::EnetTransportFactory(link));
     }
     if (!options_.contentServer.empty()) Vantor::zt_AssetDownloaderData::SetContentServerOverride(options_.contentServer);
+    Vantor::kx_SignwellDataBase::SetHostPathOverride(options_.accountServer);
     content::RegisterScenes();
     Vantor::RegisterFoundation();
     if (!OpenWindow() || !PrepareStart()) return;
@@ -222,14 +227,44 @@ bool RunnerSession::PrepareStart() {
         if (!content::modes::MapScenesPlay(mode))
             return Fail(kExitCannotPlay, "vantor: no offline match: the map " + *scene + " has no objects for the mode " +
                                              std::string(Vantor::GameModeName(mode)) + "; " + OfflineModes());
+        if (!options_.signIn.empty()) {
+            // The match comes after the sign-in, from the lobby.
+            content::maps::ClearMapError();
+            if (!PrepareSignIn(*scene)) return false;
+            if (!SceneManager::LoadScene(start_)) return Fail(kExitCannotPlay, "vantor: the scene '" + start_ + "' couldn't be loaded");
+            return true;
+        }
         start_ = *scene;
         if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
         if (!options_.drive.empty()) VehicleDrive::Create();
         // The match reports its kills and its end, and ends the run once it is back on the offline screen.
         MatchReport::Create(start_, "OfflineMode");
     }
+    if (!options_.signIn.empty() && !PrepareSignIn({})) return false;
     content::maps::ClearMapError();
     if (!SceneManager::LoadScene(start_)) return Fail(kExitCannotPlay, "vantor: the scene '" + start_ + "' couldn't be loaded");
+    return true;
+}
+
+bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
+    SignInDriver::Plan plan;
+    plan.matchScene = matchScene;
+    if (options_.signIn == "guest") {
+        plan.guest = true;
+    } else {
+        const std::size_t colon = options_.signIn.find(':');
+        plan.name = options_.signIn.substr(0, colon);
+        const std::string file = options_.signIn.substr(colon + 1);
+        std::ifstream in(file);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        plan.password = text.str();
+        while (!plan.password.empty() && (plan.password.back() == '\n' || plan.password.back() == '\r'))
+            plan.password.pop_back();
+        if (!in || plan.password.empty())
+            return Fail(kExitBadCommandLine, "vantor: --sign-in: the password file '" + file + "' cannot be read or is empty");
+    }
+    SignInDriver::Create(std::move(plan));
     return true;
 }
 

@@ -26,6 +26,7 @@ enum ExitCode : int {
     kExitBadCommandLine = 2,
     kExitNoDisplay = 3,    // no window or offscreen target could be opened
     kExitScreenshot = 4,   // the screenshot cannot be written
+    kExitSignIn = 5,       // --sign-in did not reach "MainMenu"
 };
 
 class RunnerSession {
@@ -57,6 +58,7 @@ private:
     bool CheckScreenshotFolder();
     bool OpenWindow();
     bool PrepareStart();
+    bool PrepareSignIn(const std::string& matchScene);
     void CheckMaps();
 
     RunnerOptions options_;

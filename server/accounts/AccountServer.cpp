@@ -265,6 +265,8 @@ bool AccountServer::DecryptSecureFields(Context& context, std::string* error) {
 AccountResponse AccountServer::Dispatch(Context& context) {
     const std::string& method = context.request.method;
     if (context.script == "kx_Init" && method == "GET") return Init(context);
+    // The host path itself answers, so that a client can check that the backend is reachable.
+    if (context.script.empty() && method == "GET") return Reply(200, "ok");
     if (method != "POST") return NotFound();
     if (context.script == "kx_Security") return Security(context);
     if (context.script == "kx_Login") return Login(context);
@@ -287,7 +289,8 @@ AccountResponse AccountServer::Security(Context& context) {
     return Reply(200, "success" + key_.PublicKeyXml());
 }
 
-std::string AccountServer::LoginReply(const AccountRow& a, const std::string& session, const std::string& address) const {
+std::string AccountServer::LoginReply(const AccountRow& a, const std::string& session, const std::string& remember,
+                                      const std::string& address) const {
     std::string reply = "success\n";
     auto line = [&reply](const char* key, const std::string& value) { reply += std::string(key) + "|" + value + "\n"; };
     line("id", std::to_string(a.id));
@@ -311,6 +314,7 @@ std::string AccountServer::LoginReply(const AccountRow& a, const std::string& se
     line("clan", std::to_string(a.clan));
     line("clan_invitations", LineValue(a.clanInvitations));
     line("session", session);
+    line("remember", remember);
     return reply;
 }
 
@@ -324,7 +328,12 @@ AccountResponse AccountServer::Login(Context& context) {
         return Reply(429, "too many failed sign-ins");
     if (f.Get("appAuth") != "signwell") return Reply(401, "no account");
     std::optional<AccountRow> account = store_.FindForSignIn(name);
-    if (!account || !VerifyPassword(account->passwordHash, f.Get("password"))) {
+    // The password, or once a remembered-session token of that account (taken by this sign-in).
+    const std::string password = f.Get("password");
+    const bool signedIn = account && (VerifyPassword(account->passwordHash, password) ||
+                                      (!password.empty() && password.size() <= 256 &&
+                                       store_.TakeRememberToken(engine::Sha256Hex(password), account->id, NowSeconds())));
+    if (!signedIn) {
         failedSignIns_.Add(accountKey);
         failedSignIns_.Add(addressKey);
         return Reply(401, "wrong name or password");
@@ -332,8 +341,11 @@ AccountResponse AccountServer::Login(Context& context) {
     if (account->verify != "done") return Reply(200, "7");
     const std::string token = engine::HexEncode(engine::SecureRandomBytes(32));
     store_.AddSession(engine::Sha256Hex(token), account->id, NowSeconds() + settings_.sessionSeconds);
+    // A new remembered-session token at every sign-in: the client keeps it instead of the password.
+    const std::string remember = engine::HexEncode(engine::SecureRandomBytes(32));
+    store_.AddRememberToken(engine::Sha256Hex(remember), account->id, NowSeconds() + settings_.sessionSeconds);
     if (account->ip.empty()) store_.Update(account->id, {{"ip", context.request.remoteAddress}});
-    return Reply(200, LoginReply(*account, token, context.request.remoteAddress));
+    return Reply(200, LoginReply(*account, token, remember, context.request.remoteAddress));
 }
 
 std::optional<AccountRow> AccountServer::SessionAccount(const Context& context) {

@@ -78,7 +78,8 @@ private:
     // The account of the request's session, or nothing.
     std::optional<AccountRow> SessionAccount(const Context& context);
     bool IsBanned(const AccountRow& account, const Context& context);
-    std::string LoginReply(const AccountRow& account, const std::string& session, const std::string& address) const;
+    std::string LoginReply(const AccountRow& account, const std::string& session, const std::string& remember,
+                           const std::string& address) const;
     void Log(const Context& context, int status) const;
 
     AccountStore& store_;

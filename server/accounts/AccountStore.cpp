@@ -132,6 +132,7 @@ std::optional<std::int64_t> AccountStore::Insert(const AccountRow& a) {
 bool AccountStore::Delete(std::int64_t id) {
     std::lock_guard lock(mutex_);
     Run("DELETE FROM sessions WHERE account_id = $1", {std::to_string(id)});
+    Run("DELETE FROM remember_tokens WHERE account_id = $1", {std::to_string(id)});
     SqlResult r = Run("DELETE FROM accounts WHERE id = $1", {std::to_string(id)});
     return r.ok && r.changes > 0;
 }
@@ -174,6 +175,20 @@ std::optional<std::int64_t> AccountStore::SessionAccount(const std::string& toke
     SqlResult r = Run("SELECT account_id FROM sessions WHERE token_hash = $1", {tokenHash});
     if (!r.ok || r.rows.empty()) return std::nullopt;
     return Int64(r.rows[0][0]);
+}
+
+void AccountStore::AddRememberToken(const std::string& tokenHash, std::int64_t accountId, std::int64_t expires) {
+    std::lock_guard lock(mutex_);
+    Run("INSERT INTO remember_tokens (token_hash, account_id, expires) VALUES ($1, $2, $3)",
+        {tokenHash, std::to_string(accountId), std::to_string(expires)});
+}
+
+bool AccountStore::TakeRememberToken(const std::string& tokenHash, std::int64_t accountId, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    Run("DELETE FROM remember_tokens WHERE expires < $1", {std::to_string(now)});
+    SqlResult r = Run("DELETE FROM remember_tokens WHERE token_hash = $1 AND account_id = $2",
+                      {tokenHash, std::to_string(accountId)});
+    return r.ok && r.changes > 0;
 }
 
 void AccountStore::AddBan(const BanRow& ban) {

@@ -52,6 +52,11 @@ public:
     void AddSession(const std::string& tokenHash, std::int64_t accountId, std::int64_t expires);
     std::optional<std::int64_t> SessionAccount(const std::string& tokenHash, std::int64_t now);
 
+    // Remembered-session tokens, stored as the SHA-256 of the token: each is taken by one
+    // sign-in of its own account before it expires, and then is gone.
+    void AddRememberToken(const std::string& tokenHash, std::int64_t accountId, std::int64_t expires);
+    bool TakeRememberToken(const std::string& tokenHash, std::int64_t accountId, std::int64_t now);
+
     void AddBan(const BanRow& ban);
     // The first ban on that name, address or device (empty values never match).
     std::optional<BanRow> FindBan(const std::string& name, const std::string& ip, const std::string& device);

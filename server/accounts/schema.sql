@@ -27,6 +27,12 @@ CREATE TABLE IF NOT EXISTS sessions (
   account_id INTEGER NOT NULL,
   expires BIGINT NOT NULL
 );
+-- One-time sign-in tokens of a remembered session, stored hashed: each is taken by one sign-in.
+CREATE TABLE IF NOT EXISTS remember_tokens (
+  token_hash TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL,
+  expires BIGINT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS bans (
   id {ID},
   name TEXT NOT NULL DEFAULT '',

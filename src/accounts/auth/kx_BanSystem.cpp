@@ -36,7 +36,7 @@ void kx_BanSystem::ShowBanned(const BanUserInfo& ban) {
     if (BannedText) BannedText->SetText("<b>Reason:</b> " + kx_Extensions::EscapeRichText(ban.reason));
     if (authorText) authorText->SetText("<b>Author:</b> " + kx_Extensions::EscapeRichText(ban.by));
     if (BannedUI) BannedUI->SetActive(true);
-    if (kx_SignwellLoadingWindow* loading = kx_SignwellLoadingWindow::Instance()) loading->SetActive(false);
+    if (kx_SignwellLoadingWindow* loading = kx_SignwellLoadingWindow::Instance()) loading->HideNow();
     engine::Cursor::SetLockState(engine::CursorLockMode::None);
     engine::Cursor::SetVisible(true);
 }

@@ -2,6 +2,7 @@
 // Wire helpers of the account web client: signed forms, secure fields,
 // hashes, the request id and small text utilities.
 
+#include <optional>
 #include <string>
 
 #include "accounts/backend/SignwellForm.h"
@@ -62,6 +63,10 @@ public:
     // A stored lock-out whose end (UTC, en-US "M/d/yyyy h:mm:ss tt") is still whole seconds ahead.
     // No record, an unreadable one or one without a date: not blocked. The record is kept.
     static bool IsLoginBlocked();
+    // The seconds left of a stored lock-out (negative once it has passed); nothing without a
+    // readable record.
+    static std::optional<double> LoginBlockedSeconds();
+    static void ClearLoginBlock();
     // Stores the lock-out's end, as the sign-in does after too many wrong passwords.
     static void SetLoginBlockedUntil(const engine::DateTime& utcEnd);
 };

@@ -81,20 +81,32 @@ std::string kx_DataBaseUtils::Decrypt(const std::string& cipherText) {
 
 std::string kx_DataBaseUtils::LoginLockoutKey() { return Encrypt("wrsn.ll.time"); }
 
-bool kx_DataBaseUtils::IsLoginBlocked() {
+std::optional<double> kx_DataBaseUtils::LoginBlockedSeconds() {
     const std::string key = LoginLockoutKey();
-    if (key.empty()) return false;
+    if (key.empty()) return std::nullopt;
     const std::string stored = engine::PlayerPrefs::GetString(key);
-    if (stored.empty()) return false;
+    if (stored.empty()) return std::nullopt;
     const std::string text = Decrypt(stored);
     engine::DateTime end;
     if (text.empty() || !engine::DateTime::TryParse(text, end, engine::DateCulture::EnUs)) {
         if (!text.empty()) engine::Debug::LogWarning("Sign-in lock-out record holds no date; sign-in is not blocked.");
-        return false;
+        return std::nullopt;
     }
     // The stored time is UTC whatever kind the text parses to.
     const engine::TimeSpan remaining = end.SpecifyKind(engine::DateTimeKind::Utc) - engine::DateTime::UtcNow();
-    return remaining.Ticks() / engine::TimeSpan::TicksPerSecond > 0;
+    return static_cast<double>(remaining.Ticks()) / static_cast<double>(engine::TimeSpan::TicksPerSecond);
+}
+
+bool kx_DataBaseUtils::IsLoginBlocked() {
+    const std::optional<double> remaining = LoginBlockedSeconds();
+    return remaining && static_cast<long long>(*remaining) > 0;
+}
+
+void kx_DataBaseUtils::ClearLoginBlock() {
+    const std::string key = LoginLockoutKey();
+    if (key.empty() || !engine::PlayerPrefs::HasKey(key)) return;
+    engine::PlayerPrefs::DeleteKey(key);
+    engine::PlayerPrefs::Save();
 }
 
 void kx_DataBaseUtils::SetLoginBlockedUntil(const engine::DateTime& utcEnd) {

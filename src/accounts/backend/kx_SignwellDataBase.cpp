@@ -19,6 +19,8 @@ struct Loaded {
     std::unique_ptr<kx_SignwellDataBase> asset;
 };
 thread_local Loaded t_loaded;
+// The runner's --account-server: this run's host path in place of the asset's.
+thread_local std::string t_hostOverride;
 
 bool IsAbsoluteUri(const std::string& url) {
     const std::size_t scheme = url.find("://");
@@ -49,6 +51,7 @@ kx_SignwellDataBase* kx_SignwellDataBase::Instance() {
         if (engine::Assets::Exists(kAssetName)) {
             auto asset = std::make_unique<kx_SignwellDataBase>(*engine::Assets::Load<kx_SignwellDataBase>(kAssetName));
             if (const char* secret = std::getenv(kSecretVariable); secret && *secret) asset->SecretKey = secret;
+            if (!t_hostOverride.empty()) asset->PhpHostPath = t_hostOverride;
             t_loaded.asset = std::move(asset);
         }
     }
@@ -56,6 +59,11 @@ kx_SignwellDataBase* kx_SignwellDataBase::Instance() {
 }
 
 void kx_SignwellDataBase::UnloadAsset() { t_loaded = Loaded{}; }
+
+void kx_SignwellDataBase::SetHostPathOverride(const std::string& hostPath) {
+    t_hostOverride = hostPath.empty() || hostPath.back() == '/' ? hostPath : hostPath + "/";
+    UnloadAsset();
+}
 
 const std::string& kx_SignwellDataBase::ScriptName(URLType type) const {
     static const std::string kNone = "None";

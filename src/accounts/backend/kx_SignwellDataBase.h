@@ -80,6 +80,8 @@ public:
     static kx_SignwellDataBase* Instance();
     // Forgets the loaded asset (tests, a changed data folder).
     static void UnloadAsset();
+    // This run's backend in place of the asset's PhpHostPath (a final "/" added); "" for the asset's.
+    static void SetHostPathOverride(const std::string& hostPath);
 
     std::string GetUrl(URLType type);
     static std::string GetAPIEndpoint(const std::string& endpoint);

@@ -1,5 +1,6 @@
 #include "content/start/StartScenes.h"
 #include "content/net/SceneServices.h"
+#include "content/login/LoginScene.h"
 
 #include "content/start/SplashScreen.h"
 #include "foundation/audio/ButtonSounds.h"
@@ -49,7 +50,7 @@ void BuildDownload(SceneBuildContext&) {
 
 void RegisterScenes() {
     SceneManager::AddSceneToBuild(kStartScene, BuildStart);
-    SceneManager::AddSceneToBuild(kLoginScene, BuildLogin);
+    SceneManager::AddSceneToBuild(kLoginScene, content::login::BuildLogin);
     SceneManager::AddSceneToBuild(kDownloadScene, BuildDownload);
 }
 

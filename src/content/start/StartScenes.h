@@ -1,7 +1,6 @@
 #pragma once
 // The start of a run: the start scene with the start-up services, the sign-in
-// scene "Login" (empty until the accounts land) and the download scene that
-// fetches the map bundles.
+// scene "Login" (content/login) and the download scene that fetches the map bundles.
 
 #include "platform/scene/SceneTypes.h"
 
@@ -16,7 +15,6 @@ void RegisterScenes();
 void RegisterMissingScenes();
 
 void BuildStart(engine::SceneBuildContext& context);
-void BuildLogin(engine::SceneBuildContext& context);
 void BuildDownload(engine::SceneBuildContext& context);
 
 }  // namespace content::start

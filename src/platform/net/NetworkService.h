@@ -102,6 +102,8 @@ public:
     // Connection ------------------------------------------------------------------
     std::string appVersion = "1.0";
     std::string region = "eu";
+    // The client picks its region through the service's name server (a region selector is shown).
+    bool useNameServer = false;
     AuthenticationValues authValues;
     bool Connect();  // with appVersion, region and authValues
     bool ConnectToRegion(const std::string& regionCode);

@@ -26,6 +26,8 @@ protected:
         content::RegisterScenes();
         ASSERT_TRUE(engine::SceneManager::LoadScene("Login"));
         client.Tick(1.0f / 60.0f);
+        // These tests run the checks by hand, not through the scene's start sequence.
+        kx_Signwell::Instance()->StopAllCoroutines();
         bans = engine::FindObjectOfType<kx_BanSystem>();
         ASSERT_NE(bans, nullptr);
         kx_Signwell::Instance()->currentIP = "10.9.8.7";
@@ -75,7 +77,7 @@ TEST_F(BanSystemTest, TheLoginSceneCoversItsWindowsWithTheHiddenBannedScreen) {
 
 TEST_F(BanSystemTest, ABanRecordShowsTheScreenAndStopsBothChecks) {
     ASSERT_NE(kx_SignwellLoadingWindow::Instance(), nullptr);
-    kx_SignwellLoadingWindow::Instance()->SetText("Signing in...");
+    kx_SignwellLoadingWindow::Instance()->SetText("Signing in...", true);
     ASSERT_TRUE(kx_SignwellLoadingWindow::Instance()->isShowing());
     Answer(202, R"({"id":"1","name":"x","reason":"cheating","by":"Mod1"})");
     EXPECT_FALSE(Verify()) << "a banned client never hears back";

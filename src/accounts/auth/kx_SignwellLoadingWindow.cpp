@@ -1,6 +1,7 @@
 #include "accounts/auth/kx_SignwellLoadingWindow.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace Vantor {

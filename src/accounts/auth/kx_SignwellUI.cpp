@@ -1,5 +1,6 @@
 #include "accounts/auth/kx_SignwellUI.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"

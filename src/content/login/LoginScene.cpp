@@ -21,6 +21,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
@@ -316,6 +317,8 @@ void BuildLogin(engine::SceneBuildContext&) {
     auto* bans = GameObject::Create("Ban System")->AddComponent<Vantor::kx_BanSystem>();
     controller->Ban = bans;
     BuildBannedScreen(canvas, bans);
+    const Vantor::kx_SignwellDataBase* settings = Vantor::kx_SignwellDataBase::Instance();
+    engine::Debug::Log("Login scene: the account backend is " + (settings ? settings->PhpHostPath : std::string("not set")));
 }
 
 }  // namespace content::login

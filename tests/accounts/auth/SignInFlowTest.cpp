@@ -8,6 +8,7 @@
 
 #include "SignInSceneSupport.h"
 #include "accounts/auth/kx_BanSystem.h"
+#include "accounts/auth/kx_SuccedLoginWindow.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_DataBaseUtils.h"
 #include "foundation/services/SdkServices.h"
@@ -32,14 +33,14 @@ class ScriptedSignInTest : public vantor_test::SignInScene {
 protected:
     void SetUp() override {
         SignInScene::SetUp();
-        fixture.Reply("GET", "/", engine::testing::CannedReply{200, "ok"});
-        fixture.Reply("GET", "/kx_Init.php", engine::testing::CannedReply{200, "10.0.0.9|1.0.0|off|false"});
-        fixture.Reply("POST", "/zt_SpinWheel.php", engine::testing::CannedReply{200, "error"});
+        fixture.Reply("GET", "/", vantor_test::Canned(200, "ok"));
+        fixture.Reply("GET", "/kx_Init.php", vantor_test::Canned(200, "10.0.0.9|1.0.0|off|false"));
+        fixture.Reply("POST", "/zt_SpinWheel.php", vantor_test::Canned(200, "error"));
         Settings({{"PhpHostPath", fixture.baseUrl() + "/"}, {"DetectBan", false}, {"CheckGameVersion", false},
                   {"checkInternetConnection", false}});
     }
     void LoginReply(int status, const std::string& body) {
-        fixture.Reply("POST", "/kx_Login.php", engine::testing::CannedReply{status, body});
+        fixture.Reply("POST", "/kx_Login.php", vantor_test::Canned(status, body));
     }
     std::size_t LoginPosts() const { return fixture.RequestCount("/kx_Login.php"); }
 
@@ -94,6 +95,27 @@ TEST_F(ScriptedSignInTest, ARefusedOrInvalidSignInLeavesNothingSignedInAndTheFor
     }
 }
 
+TEST_F(ScriptedSignInTest, AnAccountBanWithoutAReadableRecordSignsTheAccountOutAgain) {
+    Settings({{"PhpHostPath", fixture.baseUrl() + "/"}, {"DetectBan", true}, {"CheckGameVersion", false},
+              {"checkInternetConnection", false}});
+    fixture.Handle("POST", "/kx_BanList.php", [](const engine::testing::RecordedRequest& request) {
+        return request.Param("typ") == "4" ? vantor_test::Canned(202, "not a record") : vantor_test::Canned(200, "");
+    });
+    LoginReply(200,
+               "success\nid|1\nname|alice\nnick|Al\nemail|a@x\nkills|0\ndeaths|0\nscore|0\nplaytime|0\nstatus|-1\n"
+               "verify|done\nauth|signwell\nfriends|\ncoins|100\nip|1.2.3.4\nmeta|\nreferral_code|\nreferral_meta|\n"
+               "clan|-1\nclan_invitations|\nsession|abc\nremember|tok\n");
+    LoadLogin();
+    ASSERT_TRUE(Ready());
+    SignInWith("alice", "pw", true);
+    ASSERT_TRUE(RunUntil([this] { return Status() == kx_Signwell::kWrongBanReply; }));
+    EXPECT_FALSE(kx_DataBase::IsUserLogged());
+    EXPECT_FALSE(Login()->isLogin);
+    EXPECT_EQ(Login()->LocalUserInfo, nullptr);
+    EXPECT_TRUE(kx_SignwellDataBase::RememberCredentials().empty()) << "nothing remembered for a refused account";
+    EXPECT_FALSE(Shown(Login()->Ban->BannedUI));
+}
+
 TEST_F(ScriptedSignInTest, RememberedValuesSignInByTheirKindOrAreDeleted) {
     struct Case {
         std::string value;
@@ -146,7 +168,7 @@ TEST_F(ScriptedSignInTest, RememberingTheNameOnlyPrefillsTheForm) {
 }
 
 TEST_F(ScriptedSignInTest, AProviderSignInRunsOneAtATimeAndAMissingAccountAsksForANickname) {
-    engine::testing::CannedReply slow{401, "no account"};
+    engine::testing::CannedReply slow = vantor_test::Canned(401, "no account");
     slow.delay = std::chrono::milliseconds(200);
     fixture.Reply("POST", "/kx_Login.php", slow);
     LoadLogin();

@@ -16,11 +16,19 @@
 #include "content/Scenes.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdk/CredentialStore.h"
+#include "platform/web/testing/FixtureHttpServer.h"
 #include "server/accounts/AccountServer.h"
 #include "server/accounts/PasswordHash.h"
 #include "server/accounts/SqlConnection.h"
 
 namespace vantor_test {
+
+inline engine::testing::CannedReply Canned(int status, const std::string& body) {
+    engine::testing::CannedReply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
 
 class SignInScene : public AccountClient {
 protected:

@@ -75,10 +75,15 @@ TEST_F(StartSequenceTest, TheStartReplyDecidesWhetherTheGameMayRun) {
         Init(c.reply);
         engine::LogCapture log;
         EXPECT_EQ(Outcome(), c.outcome) << c.game << " against " << c.reply;
-        if (c.outcome == "ready") EXPECT_EQ(Login()->currentIP, "10.0.0.9");
-        if (c.outcome == "outdated" && c.game == "1.0.3")
+        if (c.outcome == "ready") {
+            EXPECT_EQ(Login()->currentIP, "10.0.0.9");
+        }
+        if (c.outcome == "outdated" && c.game == "1.0.3") {
             EXPECT_TRUE(log.Contains("Outdated version: 1.0.3 - 1.0.4"));
-        if (c.outcome == "no connection") EXPECT_GE(log.Errors(), 1) << "the unreadable reply is logged";
+        }
+        if (c.outcome == "no connection") {
+            EXPECT_GE(log.Errors(), 1) << "the unreadable reply is logged";
+        }
     }
 }
 
@@ -98,7 +103,7 @@ TEST_F(StartSequenceTest, EveryFailureOfTheStartEndsOnTheNoConnectionScreenWithI
     EXPECT_EQ(fixture.RequestCount("/kx_Init.php"), before);
 
     // No network at all.
-    fixture.Reply("GET", "/", engine::testing::CannedReply{200, "ok"});
+    fixture.Reply("GET", "/", vantor_test::Canned(200, "ok"));
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
     EXPECT_EQ(Outcome(), "no connection");
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -108,7 +113,7 @@ TEST_F(StartSequenceTest, WithEncryptionAnUnusableKeyNeverLetsTheSignInGoOnInCle
     Settings({{"PhpHostPath", fixture.baseUrl() + "/"}, {"DetectBan", false}, {"CheckGameVersion", false},
               {"PeerToPeerEncryption", true}});
     Init("10.0.0.9|1.0.0|off|false");
-    fixture.Reply("POST", "/kx_Security.php", engine::testing::CannedReply{200, "successnot a key"});
+    fixture.Reply("POST", "/kx_Security.php", vantor_test::Canned(200, "successnot a key"));
     EXPECT_EQ(Outcome(), "no connection");
     EXPECT_FALSE(UI()->authUI->activeSelf()) << "the sign-in form never shows";
 }

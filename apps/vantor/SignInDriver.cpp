@@ -4,6 +4,7 @@
 #include "accounts/auth/kx_BanSystem.h"
 #include "accounts/auth/kx_SignIn.h"
 #include "accounts/auth/kx_Signwell.h"
+#include "accounts/auth/kx_SignwellLoadingWindow.h"
 #include "accounts/auth/kx_SignwellUI.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_SignwellWebRequest.h"
@@ -129,6 +130,10 @@ void SignInDriver::Update() {
         }
         case Step::Ready: {
             if (WatchStops() || !login) return;
+            // The form takes no sign-in while the loading window is still going.
+            if (Vantor::kx_SignwellLoadingWindow* loading = Vantor::kx_SignwellLoadingWindow::Instance();
+                loading && loading->isShowing())
+                return;
             if (plan_.guest) {
                 Say("address not banned");
                 Say("playing as guest");

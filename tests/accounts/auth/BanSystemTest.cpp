@@ -23,6 +23,9 @@ protected:
     void SetUp() override {
         AccountClient::SetUp();
         Settings({{"PhpHostPath", server.baseUrl() + "/"}, {"DetectBan", true}, {"banMethod", 0}});
+        // The sign-in scene reads the input bindings.
+        std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR) / "data" / "InputManager.json",
+                                   dir / "data" / "InputManager.json");
         content::RegisterScenes();
         ASSERT_TRUE(engine::SceneManager::LoadScene("Login"));
         client.Tick(1.0f / 60.0f);
@@ -121,7 +124,7 @@ TEST_F(BanSystemTest, RepliesWithoutABanLetTheClientOn) {
         EXPECT_EQ(log.Count("Detected ban but receive wrong response from server: " + std::string(c.body)), c.warns ? 2 : 0)
             << c.body;
         if (c.status == 200 && std::string(c.body).empty()) {
-            EXPECT_TRUE(log.entries().empty()) << "nothing printed";
+            EXPECT_TRUE(log.entries().empty()) << "nothing printed: " << (log.entries().empty() ? std::string() : log.entries().front().message);
         }
     }
 }

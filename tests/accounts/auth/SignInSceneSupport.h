@@ -34,7 +34,7 @@ class SignInScene : public AccountClient {
 protected:
     void SetUp() override {
         AccountClient::SetUp();
-        for (const char* file : {"GameData.json", "SignwellPanel.json", "Asset Downloader Data.json"})
+        for (const char* file : {"GameData.json", "SignwellPanel.json", "Asset Downloader Data.json", "InputManager.json"})
             std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR) / "data" / file, dir / "data" / file,
                                        std::filesystem::copy_options::overwrite_existing);
         content::RegisterScenes();
@@ -78,8 +78,9 @@ protected:
         login->onReady.Add(nullptr, [this] { ready = true; });
     }
     bool RunUntil(const std::function<bool()>& done, int frames = 1200) { return FramesUntil(done, frames); }
+    // The sign-in screens are ready and the loading window has gone (its hide animation done).
     bool Ready() {
-        return RunUntil([this] { return ready; });
+        return RunUntil([this] { return ready && !LoadingShown(); });
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -177,7 +177,10 @@ void SignInDriver::Update() {
                 return;
             }
             if (!login->isLogin) return;
-            Say("account not banned");
+            if (!accountSaid_) {
+                accountSaid_ = true;
+                Say("account not banned");
+            }
             Vantor::kx_SignwellUI* ui = Vantor::kx_SignwellUI::Instance();
             if (ui && (ui->CurrentWindow == 3 || ui->PendingWindow() == 3)) {
                 if (ui->CurrentWindow != 3) return;

@@ -46,6 +46,7 @@ private:
     bool initSaid_ = false;
     bool readyRaised_ = false;
     bool requestSeen_ = false;
+    bool accountSaid_ = false;
     float menuAt_ = -1;
     engine::Ref<MatchReport> report_;
 };

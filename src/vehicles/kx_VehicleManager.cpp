@@ -325,6 +325,8 @@ void kx_VehicleManager::OnPlayerEnterInTrigger(bool enter, kx_VehicleSeatTrigger
     if (enter) {
         if (vehicleState != VehicleState::Idle) return;
         CurrentTrigger = trigger;
+        // The driver seat takes over the offer of a passenger seat ("Interact" and the prompt are for it now).
+        if (kx_VehicleSeats* seats = VehicleSeats()) seats->seatTrigger = -1;
     } else {
         // Leaving a driver trigger the player was never taken in by (the vehicle was in use) leaves
         // the state and a passenger seat's prompt alone.
@@ -464,6 +466,13 @@ void kx_VehicleManager::OnDriverStateChange(const NetHashtable& data, const Mess
         if (!DriverPlayer || DriverActor() != info.senderActor || vehicleState != VehicleState::UseByRemote) return;
     }
     vehicleState = enter ? VehicleState::UseByRemote : VehicleState::Idle;
+    // A player waiting at the driver's door is no longer offered the seat.
+    if (enter && localVehicleState == LocalVehicleState::PlayerInTrigger) {
+        localVehicleState = LocalVehicleState::Idle;
+        CurrentTrigger = nullptr;
+        if (kx_VehicleUI* ui = kx_VehicleUI::Instance(); ui && ui->ActiveVehicleTrigger() == this)
+            ui->ShowEnterUI(false, nullptr, -1);
+    }
     kx_PlayerVehicle* player = FindPlayerVehicle(viewID);
     if (!player) return;
     if (enter) {

@@ -268,7 +268,13 @@ TEST_F(DriverSeat, AnIdleCarFreezesTwoSecondsAfterItBecameIdleUnlessItWasEntered
         return Get<bool>(i, [] { return Car()->GetComponent<engine::Rigidbody>()->constraints() == engine::FreezeAll; });
     };
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(frozen(i)) << "client " << i;
-    Drive(0);
+    StandIn(0, Target::Driver);
+    InteractKey(0, true);
+    harness->StepFrames(1);
+    InteractKey(0, false);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+    EXPECT_FALSE(frozen(0)) << "free from the frame of the entry on";
+    Seconds(0.3f);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(frozen(i)) << "entered: client " << i;
     // Out, and in again 1.5 s later: the freeze due at 2 s never comes.
     Interact(0);
@@ -284,4 +290,35 @@ TEST_F(DriverSeat, AnIdleCarFreezesTwoSecondsAfterItBecameIdleUnlessItWasEntered
     Interact(0);
     Seconds(2.2f);
     EXPECT_TRUE(frozen(0));
+}
+
+TEST_F(DriverSeat, AnOfferedSeatThatSomeoneElseTakesFirstIsOfferedNoMore) {
+    // Client 2 waits at the driver's door when client 0 gets in.
+    StandIn(2, Target::Driver, 0, "Car 1", 0.4f);
+    ASSERT_EQ(PromptOf(2), "TOUCH");
+    StandIn(0, Target::Driver, 0, "Car 1", -0.3f);
+    Interact(0);
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+    EXPECT_EQ(PromptOf(2), "") << "the driver seat is taken";
+    EXPECT_EQ(LocalStateOf(2), LocalVehicleState::Idle);
+    Interact(2);
+    Seconds(0.3f);
+    EXPECT_EQ(DriverViewOn(2), ViewOf(0));
+    EXPECT_EQ(Count(2, "was entered first by"), 0) << "client 2 never got in";
+
+    // Client 2 waits at passenger door 1 when client 1 sits down there.
+    StandIn(2, Target::Passenger, 1, "Car 1", 0.3f);
+    ASSERT_EQ(PromptOf(2), "TOUCH");
+    StandIn(1, Target::Passenger, 1, "Car 1", -0.3f);
+    Interact(1);
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(1), LocalVehicleState::PlayerInPassenger);
+    EXPECT_EQ(PromptOf(2), "") << "seat 1 is taken";
+    Interact(2);
+    Seconds(0.3f);
+    EXPECT_EQ(LocalStateOf(2), LocalVehicleState::Idle) << "client 2 does not sit on client 1";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SeatedOn(i, 1)) << "client " << i;
+    EXPECT_FALSE(SeatedOn(0, 2));
+    ExpectNoExceptions();
 }

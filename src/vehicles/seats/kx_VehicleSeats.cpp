@@ -87,8 +87,12 @@ void kx_VehicleSeats::OnLocalTrigger(bool playerIn, int seatID, kx_VehicleSeatTr
         return;
     }
     if (manager->CurrentTrigger.get() != trigger) return;
+    ReleaseSeatTrigger();
+}
+
+void kx_VehicleSeats::ReleaseSeatTrigger() {
     seatTrigger = -1;
-    manager->CurrentTrigger = nullptr;
+    if (kx_VehicleManager* manager = Manager()) manager->CurrentTrigger = nullptr;
     if (kx_VehicleUI* ui = kx_VehicleUI::Instance()) ui->ShowEnterUI(false, nullptr, -1);
 }
 
@@ -104,8 +108,10 @@ void kx_VehicleSeats::IntentToExitSeat() {
 void kx_VehicleSeats::LocalEnterInSeat(int seatID) {
     kx_VehicleManager* manager = Manager();
     if (!manager || manager->IsLocalPlayerInside() || !IsValidSeat(seatID)) return;
-    CurrentSeatID = seatID;
     VehicleSeat& seat = seats[static_cast<std::size_t>(seatID)];
+    // Someone else sat down first (the prompt was shown before).
+    if (seat.isUtilized) return;
+    CurrentSeatID = seatID;
     seat.isUtilized = true;
     seatTrigger = -1;
     manager->CurrentTrigger = nullptr;
@@ -192,6 +198,8 @@ void kx_VehicleSeats::ApplySeatChange(int seatID, bool enter, int viewID) {
     if (!IsValidSeat(seatID)) return;
     VehicleSeat& seat = seats[static_cast<std::size_t>(seatID)];
     seat.isUtilized = enter;
+    // The seat the local player was offered is taken now: the offer ends.
+    if (enter && seatTrigger == seatID) ReleaseSeatTrigger();
     kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID);
     if (!player) return;
     if (enter)

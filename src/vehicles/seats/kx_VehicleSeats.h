@@ -48,6 +48,8 @@ public:
 
 private:
     void ApplySeatChange(int seatID, bool enter, int viewID);
+    // The local player is no longer offered the passenger seat of its trigger (the prompt hides).
+    void ReleaseSeatTrigger();
     void OnLocalPlayerDeath();
     void OnRemotePlayerDeath(const std::shared_ptr<VantorPlayer>& actor);
     void OnNetworkPlayerDisconnected(const engine::net::PlayerPtr& player);

@@ -262,11 +262,11 @@ TEST_F(PlayerSide, TheAmmoWarningHidesOnEnteringAndADeathZoneCountsTheCarCarryin
     EXPECT_FALSE(Get<bool>(0, warning)) << "hidden on entering";
     Do(0, [&] {
         zone()->OnTriggerEnter(*part("Body"));
-        zone()->OnTriggerEnter(*part("Cabin"));
+        zone()->OnTriggerEnter(*part("Windshield"));
         EXPECT_TRUE(zone()->mOn) << "the driver's car counts";
         zone()->OnTriggerExit(*part("Body"));
-        EXPECT_TRUE(zone()->mOn) << "the cabin is still inside";
-        zone()->OnTriggerExit(*part("Cabin"));
+        EXPECT_TRUE(zone()->mOn) << "the windshield is still inside";
+        zone()->OnTriggerExit(*part("Windshield"));
         EXPECT_FALSE(zone()->mOn) << "the whole car left";
     });
     // Client 1 stands outside: client 0's car in its zone is nothing to it.

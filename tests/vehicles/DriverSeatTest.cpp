@@ -322,3 +322,35 @@ TEST_F(DriverSeat, AnOfferedSeatThatSomeoneElseTakesFirstIsOfferedNoMore) {
     EXPECT_FALSE(SeatedOn(0, 2));
     ExpectNoExceptions();
 }
+
+TEST_F(DriverSeat, TwoPlayersTakingOnePassengerSeatInTheSameFrameLeaveOneOccupantEverywhere) {
+    StandIn(1, Target::Passenger, 1, "Car 1", -0.3f);
+    StandIn(2, Target::Passenger, 1, "Car 1", 0.3f);
+    ASSERT_EQ(PromptOf(1), "TOUCH");
+    ASSERT_EQ(PromptOf(2), "TOUCH");
+    for (int i : {1, 2}) Do(i, [] { Net().SetLatency(200); });
+    InteractKey(1, true);
+    InteractKey(2, true);
+    harness->StepFrames(1);
+    InteractKey(1, false);
+    InteractKey(2, false);
+    Seconds(1);
+    EXPECT_EQ(Count(1, "was taken first by") + Count(2, "was taken first by"), 1) << "the second enter got out again";
+    for (int i : {1, 2}) Do(i, [] { Net().SetLatency(0); });
+    Seconds(0.5f);
+    const bool oneSits = LocalStateOf(1) == LocalVehicleState::PlayerInPassenger;
+    const bool twoSits = LocalStateOf(2) == LocalVehicleState::PlayerInPassenger;
+    ASSERT_NE(oneSits, twoSits) << "exactly one of them sits";
+    const int winner = oneSits ? 1 : 2, loser = oneSits ? 2 : 1;
+    EXPECT_EQ(Get<int>(loser, [] { return Car()->VehicleSeats()->CurrentSeatID; }), -1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(SeatedOn(i, winner)) << "client " << i;
+        EXPECT_FALSE(SeatedOn(i, loser)) << "client " << i;
+        EXPECT_TRUE(Get<bool>(i, [] { return Seat(1); })) << "the seat stays taken on client " << i;
+    }
+    // The occupant gets out: the seat is free everywhere.
+    Interact(winner);
+    Seconds(0.3f);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Get<bool>(i, [] { return Seat(1); })) << "client " << i;
+    ExpectNoExceptions();
+}

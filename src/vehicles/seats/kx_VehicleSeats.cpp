@@ -128,6 +128,7 @@ void kx_VehicleSeats::LocalEnterInSeat(int seatID) {
         if (kx_VehicleCamera* camera = kx_VehicleCamera::Instance())
             camera->SetCarTarget(manager->transform(), hub ? hub->PlayerCameraTransform() : nullptr);
     kx_VehicleEvents::DispatchLocalEnterInVehicle(manager);
+    enterPending_ = true;
     SyncSeatState(true);
 }
 
@@ -135,6 +136,7 @@ void kx_VehicleSeats::LocalExitSeat() {
     kx_VehicleManager* manager = Manager();
     VehicleSeat* seat = CurrentSeat();
     if (!manager || !seat) return;
+    enterPending_ = false;
     manager->localVehicleState = LocalVehicleState::Idle;
     if (kx_PlayerVehicle* player = LocalPlayerVehicle()) player->LocalExitVehicle(manager, *seat);
     if (wasThirdPerson && kx_Vantor::LocalPlayerReferences()) {
@@ -157,7 +159,8 @@ void kx_VehicleSeats::SyncSeatState(bool enter) {
     const NetHashtable data{{"seatID", NetValue(static_cast<std::int32_t>(CurrentSeatID))},
                             {"enter", NetValue(enter)},
                             {"viewID", NetValue(static_cast<std::int32_t>(kx_Vantor::LocalPlayer::ViewID()))}};
-    view->RPC(kx_VehicleManager::VEHICLE_RPC_NAME, engine::net::RpcTarget::Others,
+    // An enter reaches its sender too: the server's order settles two players taking one seat at once.
+    view->RPC(kx_VehicleManager::VEHICLE_RPC_NAME, enter ? engine::net::RpcTarget::AllViaServer : engine::net::RpcTarget::Others,
               static_cast<std::int32_t>(VehicleCall::SeatChange), data);
 }
 
@@ -185,6 +188,12 @@ void kx_VehicleSeats::OnSeatStateChange(const NetHashtable& data, const MessageI
         return;
     }
     if (own) {
+        const engine::net::PlayerPtr& local = engine::net::Network().LocalPlayer();
+        if (local && info.senderActor == local->actorNumber()) {
+            // The own enter's echo: the seat holds unless another player's enter came first.
+            if (*enter && *seatID == CurrentSeatID) enterPending_ = false;
+            return;
+        }
         ApplySeatChange(*seatID, *enter, *viewID);
         return;
     }
@@ -197,10 +206,27 @@ void kx_VehicleSeats::OnSeatStateChange(const NetHashtable& data, const MessageI
 void kx_VehicleSeats::ApplySeatChange(int seatID, bool enter, int viewID) {
     if (!IsValidSeat(seatID)) return;
     VehicleSeat& seat = seats[static_cast<std::size_t>(seatID)];
+    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID);
+    const kx_PlayerReferences* hub = player ? player->References() : nullptr;
+    const std::int32_t actor = hub ? hub->ActorNumber() : -1;
+    // A seat holds its first occupant: a later enter, and a leave of someone who never sat there, change nothing.
+    if (seat.isUtilized && seat.PlayerInSeatActorNumber != -1 && seat.PlayerInSeatActorNumber != actor) {
+        const engine::net::PlayerPtr& local = engine::net::Network().LocalPlayer();
+        const bool localHolds = local && seat.PlayerInSeatActorNumber == local->actorNumber() && seatID == CurrentSeatID;
+        if (!(enter && localHolds && enterPending_)) {
+            if (enter)
+                engine::Debug::LogFormat("{0} keeps the occupant of seat {1}; the later enter of {2} is ignored",
+                                         gameObject()->name(), seatID, actor);
+            return;
+        }
+        // Another player's enter reached the server first: the local player gets out again.
+        engine::Debug::LogFormat("Seat {0} of {1} was taken first by {2}: the local player gets out", seatID,
+                                 gameObject()->name(), actor);
+        LocalExitSeat();
+    }
     seat.isUtilized = enter;
     // The seat the local player was offered is taken now: the offer ends.
     if (enter && seatTrigger == seatID) ReleaseSeatTrigger();
-    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID);
     if (!player) return;
     if (enter)
         player->RemoteEnterInVehicle(Manager(), seat);

@@ -1,7 +1,9 @@
 #pragma once
 // The passenger seats of a vehicle: entering and leaving them through the
 // passenger triggers, the seat changes other machines hear, and the taken
-// seats a newcomer is told about.
+// seats a newcomer is told about. A seat holds its first occupant in the
+// server's order: every enter reaches its sender too, and the machine whose
+// enter came second gets out again.
 
 #include <cstdint>
 #include <vector>
@@ -56,6 +58,8 @@ private:
     void OnNetworkPlayerConnected(const engine::net::PlayerPtr& player);
 
     engine::Ref<kx_VehicleManager> manager_;
+    // The local enter was sent and its echo has not come back yet.
+    bool enterPending_ = false;
 };
 
 }  // namespace Vantor::Runtime::Vehicles

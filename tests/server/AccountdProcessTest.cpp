@@ -17,6 +17,14 @@ using vantor_test::AccountdProcess;
 
 int RunTool(std::vector<std::string> args) { return AccountdProcess::Run(VANTOR_ACCOUNTD, std::move(args)); }
 
+// A new empty folder under the temporary folder.
+std::filesystem::path FreshDirectory(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 int SignInStatus(int port, const std::string& password) {
     httplib::Client client("127.0.0.1", port);
     auto reply = client.Post("/kx_Login.php", "name=dana&password=" + password + "&appAuth=signwell",
@@ -27,9 +35,7 @@ int SignInStatus(int port, const std::string& password) {
 }  // namespace
 
 TEST(Accountd, TheDatabaseFileKeepsAccountsOverARestartAndSigtermStopsIt) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vantor-accountd-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = FreshDirectory("vantor-accountd");
     const std::string db = (dir / "accounts.sqlite").string();
     const std::string password = (dir / "password").string();
     std::ofstream(password) << "dana-pw\n";
@@ -59,9 +65,7 @@ httplib::Result BanCheck(int port, const std::string& form) {
 }  // namespace
 
 TEST(Accountd, BanCommandsRefuseTheNameAndTheAddressWithTheirReasonAndAuthor) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vantor-accountd-ban-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = FreshDirectory("vantor-accountd-ban");
     const std::string db = (dir / "accounts.sqlite").string();
     const std::string password = (dir / "password").string();
     std::ofstream(password) << "alice-pw\n";

@@ -53,6 +53,17 @@ protected:
         return Post(Url(URL::Login), vantor_test::SignInForm(name, password));
     }
     static std::map<std::string, std::string> Lines(const std::string& text) { return vantor_test::ReplyPairs(text); }
+    // Signs the account client in as alice with the reply's record and session (nothing on failure).
+    std::shared_ptr<LoginUserInfo> SignInAlice(kx_DataBase* db) {
+        std::optional<SignwellResult> reply = SignIn("alice", "alice-pw");
+        if (!reply || reply->resultState != SignwellResult::Status::Success) return nullptr;
+        std::map<std::string, std::string> pairs = Lines(reply->Text());
+        auto alice = std::make_shared<LoginUserInfo>();
+        if (!alice->ParseFullData(pairs)) return nullptr;
+        db->OnLogin(alice);
+        db->SessionToken = pairs["session"];
+        return alice;
+    }
     // Stores the friends column of the signed-in account.
     std::optional<SignwellResult> SaveFriends(const std::string& friends) {
         SignwellForm form = kx_DataBaseUtils::CreateWWWForm(FormHashParm::Name, true);
@@ -180,13 +191,8 @@ TEST_F(AccountStandInTest, EachSaveOfTheSignedInAccountChangesItsRowInTheOrderMa
     Serve();
     Settings({{"PhpHostPath", server->baseUrl()}, {"BanComprobationInMid", false}});
     kx_DataBase* db = MakeDataBase();
-    std::optional<SignwellResult> reply = SignIn("alice", "alice-pw");
-    ASSERT_TRUE(reply && reply->resultState == SignwellResult::Status::Success);
-    std::map<std::string, std::string> pairs = Lines(reply->Text());
-    auto alice = std::make_shared<LoginUserInfo>();
-    ASSERT_TRUE(alice->ParseFullData(pairs));
-    db->OnLogin(alice);
-    db->SessionToken = pairs["session"];
+    std::shared_ptr<LoginUserInfo> alice = SignInAlice(db);
+    ASSERT_TRUE(alice);
 
     // Two coin saves in one frame: the row gains both, the balance is the last reply's.
     db->SaveNewCoins(5, 0);
@@ -240,15 +246,10 @@ TEST_F(AccountStandInTest, ABanAddedWhileSignedInSignsTheAccountOutAtTheNextPeri
     auto credentials = std::make_shared<engine::FakeCredentialStore>();
     SdkServices::Current().SetCredentialStore(credentials);
     kx_DataBase* db = MakeDataBase();
-    std::optional<SignwellResult> reply = SignIn("alice", "alice-pw");
-    ASSERT_TRUE(reply && reply->resultState == SignwellResult::Status::Success);
-    std::map<std::string, std::string> pairs = Lines(reply->Text());
-    auto alice = std::make_shared<LoginUserInfo>();
-    ASSERT_TRUE(alice->ParseFullData(pairs));
     // Two sign-ins of the run: one periodic check.
+    std::shared_ptr<LoginUserInfo> alice = SignInAlice(db);
+    ASSERT_TRUE(alice);
     db->OnLogin(alice);
-    db->OnLogin(alice);
-    db->SessionToken = pairs["session"];
     kx_SignwellDataBase::SetRememberCredentials("0:alice:pw");
 
     engine::LogCapture log;

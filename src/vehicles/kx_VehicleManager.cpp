@@ -57,18 +57,18 @@ bool kx_VehicleManager::IsSendersView(std::int32_t viewID, const MessageInfo& in
     return !view || view->ownerActorNr() == info.senderActor;
 }
 
-kx_PlayerVehicle* kx_VehicleManager::FindPlayerVehicle(std::int32_t viewID) {
+kx_PlayerVehicle* kx_VehicleManager::FindPlayerVehicle(std::int32_t viewID, bool warn) {
     kx_GameManager* game = kx_GameManager::Instance();
     const std::shared_ptr<VantorPlayer> actor = game ? game->GetVantorActor(viewID) : nullptr;
     if (!actor) {
-        engine::Debug::LogWarningFormat("Actor {0} is not listed.", viewID);
+        if (warn) engine::Debug::LogWarningFormat("Actor {0} is not listed.", viewID);
         return nullptr;
     }
     engine::Transform* body = actor->Actor.get();
     kx_PlayerReferences* hub = body ? body->GetComponent<kx_PlayerReferences>() : nullptr;
     kx_PlayerVehicle* player = hub ? hub->PlayerVehicle() : nullptr;
     if (!player) {
-        engine::Debug::LogWarningFormat("Actor {0} could not be found in the scene.", viewID);
+        if (warn) engine::Debug::LogWarningFormat("Actor {0} could not be found in the scene.", viewID);
         return nullptr;
     }
     return player;

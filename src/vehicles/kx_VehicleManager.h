@@ -106,8 +106,8 @@ public:
     void VehicleRpc(std::int32_t callType, const engine::net::NetHashtable& data, const engine::net::MessageInfo& info);
     void OnSerializeView(engine::net::NetStream& stream, const engine::net::MessageInfo& info) override;
 
-    // The player copy of a view id as the game manager lists it, or null (the two warnings).
-    static kx_PlayerVehicle* FindPlayerVehicle(std::int32_t viewID);
+    // The player copy of a view id as the game manager lists it, or null (the two warnings, when `warn`).
+    static kx_PlayerVehicle* FindPlayerVehicle(std::int32_t viewID, bool warn = true);
     // Whether a remote call names the sender's own player view.
     static bool IsSendersView(std::int32_t viewID, const engine::net::MessageInfo& info);
     static bool FromMaster(const engine::net::MessageInfo& info);

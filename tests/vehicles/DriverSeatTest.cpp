@@ -354,3 +354,14 @@ TEST_F(DriverSeat, TwoPlayersTakingOnePassengerSeatInTheSameFrameLeaveOneOccupan
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Get<bool>(i, [] { return Seat(1); })) << "client " << i;
     ExpectNoExceptions();
 }
+
+TEST_F(DriverSeat, ANewcomerSeesTheMasterInItsPassengerSeat) {
+    Ride(0, 2);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerInPassenger);
+    ASSERT_NO_FATAL_FAILURE(Join(3));
+    ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(3, [] { return Car() && Seat(2); }); }, 600));
+    Seconds(0.5f);
+    EXPECT_TRUE(SeatedOn(3, 0));
+    EXPECT_EQ(StateOf(3), VehicleState::Idle) << "nobody drives";
+    EXPECT_EQ(Count(3, "is not listed"), 0);
+}

@@ -203,10 +203,22 @@ void kx_VehicleSeats::OnSeatStateChange(const NetHashtable& data, const MessageI
     kx_Extensions::InvokeAfter(this, kx_VehicleManager::kNewcomerDelay, [this, seat, in, view] { ApplySeatChange(seat, in, view); });
 }
 
-void kx_VehicleSeats::ApplySeatChange(int seatID, bool enter, int viewID) {
+void kx_VehicleSeats::ApplySeatChange(int seatID, bool enter, int viewID, bool mayWait) {
     if (!IsValidSeat(seatID)) return;
     VehicleSeat& seat = seats[static_cast<std::size_t>(seatID)];
-    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID);
+    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID, !(enter && mayWait));
+    if (!player && enter && mayWait) {
+        // The occupant's copy is not listed yet (a newcomer hears of the seats with the room's players):
+        // the seat is taken now, its occupant sits down once listed.
+        if (!seat.isUtilized) seat.isUtilized = true;
+        if (seatTrigger == seatID) ReleaseSeatTrigger();
+        kx_Extensions::InvokeAfter(this, kx_VehicleManager::kNewcomerDelay, [this, seatID, viewID] {
+            // Unless the seat was left (or someone else sat down) meanwhile.
+            const VehicleSeat& waiting = seats[static_cast<std::size_t>(seatID)];
+            if (waiting.isUtilized && waiting.PlayerInSeatActorNumber == -1) ApplySeatChange(seatID, true, viewID, false);
+        });
+        return;
+    }
     const kx_PlayerReferences* hub = player ? player->References() : nullptr;
     const std::int32_t actor = hub ? hub->ActorNumber() : -1;
     // A seat holds its first occupant: a later enter, and a leave of someone who never sat there, change nothing.

@@ -49,7 +49,8 @@ public:
     kx_VehicleManager* Manager();
 
 private:
-    void ApplySeatChange(int seatID, bool enter, int viewID);
+    // `mayWait`: an enter whose occupant is not listed yet is applied once more a moment later.
+    void ApplySeatChange(int seatID, bool enter, int viewID, bool mayWait = true);
     // The local player is no longer offered the passenger seat of its trigger (the prompt hides).
     void ReleaseSeatTrigger();
     void OnLocalPlayerDeath();

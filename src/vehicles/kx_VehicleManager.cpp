@@ -350,7 +350,7 @@ void kx_VehicleManager::OnLocalPlayerDeath() {
 }
 
 void kx_VehicleManager::OnLocalPlayerSpawm() {
-    if (IsLocalPlayerInside() && !DriverPlayer) ExitVehicle(true);
+    if (IsLocalPlayerInside() && !DriverPlayer) ResetLocalStates();
 }
 
 void kx_VehicleManager::OnPlayerPropertiesUpdate(const engine::net::PlayerPtr& player, const NetHashtable& changed) {
@@ -358,6 +358,19 @@ void kx_VehicleManager::OnPlayerPropertiesUpdate(const engine::net::PlayerPtr& p
     if (!player || !local || player->actorNumber() != local->actorNumber()) return;
     if (!changed.Contains(PropertiesKeys::TeamKey) || !IsLocalPlayerInside()) return;
     engine::Debug::LogWarning("Local player team changed and inside");
+    ResetLocalStates();
+}
+
+void kx_VehicleManager::ResetLocalStates() {
+    // A passenger leaves its seat's states; the driver seat's states (and another player's driving) stay.
+    if (localVehicleState == LocalVehicleState::PlayerInPassenger) {
+        if (kx_VehicleSeats* seats = VehicleSeats()) {
+            seats->LocalExitSeat(true);
+            return;
+        }
+        localVehicleState = LocalVehicleState::Idle;
+        return;
+    }
     ExitVehicle(true);
 }
 

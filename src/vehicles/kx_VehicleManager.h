@@ -124,6 +124,9 @@ private:
     void OnLocalPlayerDeath();
     void OnLocalPlayerSpawm();
     void CheckState();
+    // The local player's states in this vehicle reset without touching the player object
+    // (after a respawn or a team change): the driver's through ExitVehicle(true), a passenger's seat.
+    void ResetLocalStates();
     // The actor number of the driver's view owner, 0 without a driver.
     std::int32_t DriverActor() const;
 

@@ -365,3 +365,22 @@ TEST_F(DriverSeat, ANewcomerSeesTheMasterInItsPassengerSeat) {
     EXPECT_EQ(StateOf(3), VehicleState::Idle) << "nobody drives";
     EXPECT_EQ(Count(3, "is not listed"), 0);
 }
+
+TEST_F(DriverSeat, APassengersTeamChangeFreesItsSeatAndLeavesTheDriverDriving) {
+    Drive(0);
+    Ride(1, 1);
+    ASSERT_EQ(LocalStateOf(1), LocalVehicleState::PlayerInPassenger);
+    Do(1, [] {
+        engine::net::Network().LocalPlayer()->SetCustomProperties(
+            {{Vantor::PropertiesKeys::TeamKey, NetValue(static_cast<std::int32_t>(Vantor::Team::Team2))}});
+    });
+    Seconds(0.3f);
+    EXPECT_EQ(Count(1, "Local player team changed and inside"), 1);
+    EXPECT_EQ(LocalStateOf(1), LocalVehicleState::Idle);
+    EXPECT_EQ(StateOf(1), VehicleState::UseByRemote) << "client 0 still drives";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(DriverViewOn(i), ViewOf(0)) << "client " << i;
+        EXPECT_FALSE(Get<bool>(i, [] { return Seat(1); })) << "the seat is free on client " << i;
+    }
+    EXPECT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+}

@@ -132,13 +132,18 @@ void kx_VehicleSeats::LocalEnterInSeat(int seatID) {
     SyncSeatState(true);
 }
 
-void kx_VehicleSeats::LocalExitSeat() {
+void kx_VehicleSeats::LocalExitSeat(bool statesOnly) {
     kx_VehicleManager* manager = Manager();
     VehicleSeat* seat = CurrentSeat();
     if (!manager || !seat) return;
     enterPending_ = false;
     manager->localVehicleState = LocalVehicleState::Idle;
-    if (kx_PlayerVehicle* player = LocalPlayerVehicle()) player->LocalExitVehicle(manager, *seat);
+    if (!statesOnly)
+        if (kx_PlayerVehicle* player = LocalPlayerVehicle()) player->LocalExitVehicle(manager, *seat);
+    if (statesOnly) {
+        seat->PlayerInSeat = nullptr;
+        seat->PlayerInSeatActorNumber = -1;
+    }
     if (wasThirdPerson && kx_Vantor::LocalPlayerReferences()) {
         wasThirdPerson = false;
         if (auto* switcher = kx_Vantor::LocalPlayerReferences()->GetComponent<kx_PlayerCameraSwitcher>())

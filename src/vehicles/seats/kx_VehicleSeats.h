@@ -38,7 +38,8 @@ public:
     void OnUpdate() override;
 
     void LocalEnterInSeat(int seatID);
-    void LocalExitSeat();
+    // `statesOnly`: the seat's states reset, the player object is left as it is (respawn, team change).
+    void LocalExitSeat(bool statesOnly = false);
     void IntentToEnterInSeat();
     void IntentToExitSeat();
     void SyncSeatState(bool enter);

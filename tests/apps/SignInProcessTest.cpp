@@ -3,8 +3,6 @@
 // server stop the run with exit code 5 and the screen's text.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,52 +11,12 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "support/AccountdProcess.h"
 
 namespace fs = std::filesystem;
 using apptest::RunChild;
 
 namespace {
-
-// vantor-accountd serving in the background, its first stdout line read for the port.
-class Accountd {
-public:
-    explicit Accountd(std::vector<std::string> args) {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            std::vector<char*> argv{const_cast<char*>(VANTOR_ACCOUNTD_PATH)};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(VANTOR_ACCOUNTD_PATH, argv.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string line;
-        char c = 0;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-        ::close(fds[0]);
-        // "vantor-accountd: listening on http://127.0.0.1:PORT/ (...)"
-        const std::size_t start = line.find("http://");
-        const std::size_t end = line.find("/ (", start);
-        if (start != std::string::npos && end != std::string::npos) url_ = line.substr(start, end - start + 1);
-    }
-    ~Accountd() { Stop(); }
-    void Stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    const std::string& url() const { return url_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string url_;
-};
 
 TEST(SignInProcess, TheRunnerSignsInOverRealHttpOrStopsWithTheScreensText) {
     const fs::path root = fs::temp_directory_path() / ("vantor-signin-" + std::to_string(::getpid()));
@@ -74,10 +32,11 @@ TEST(SignInProcess, TheRunnerSignsInOverRealHttpOrStopsWithTheScreensText) {
                   .exitCode,
               0);
 
-    Accountd server({"--bind", "127.0.0.1:0", "--db", db});
-    ASSERT_FALSE(server.url().empty());
+    vantor_test::AccountdProcess server;
+    ASSERT_TRUE(server.Serve(VANTOR_ACCOUNTD_PATH, {"--bind", "127.0.0.1:0", "--db", db}));
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/";
     auto run = [&](const std::string& file, const std::string& profile) {
-        return RunChild(VANTOR_RUNNER_PATH, {"--account-server", server.url(), "--sign-in", "alice:" + file,
+        return RunChild(VANTOR_RUNNER_PATH, {"--account-server", url, "--sign-in", "alice:" + file,
                                              "--profile", (root / profile).string()});
     };
 
@@ -95,7 +54,7 @@ TEST(SignInProcess, TheRunnerSignsInOverRealHttpOrStopsWithTheScreensText) {
     EXPECT_NE(refused.out.find("sign-in: stopped: username/email or password is incorrect!"), std::string::npos)
         << refused.out;
 
-    server.Stop();
+    EXPECT_EQ(server.Stop(), 0);
     const apptest::ChildResult none = run(password, "profile-none");
     EXPECT_EQ(none.exitCode, 5) << none.out << none.err;
     EXPECT_NE(none.out.find("sign-in: stopped: NO CONNECTION Could not reach the server."), std::string::npos)

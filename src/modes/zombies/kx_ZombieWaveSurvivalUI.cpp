@@ -25,7 +25,10 @@ void kx_ZombieWaveSurvivalUI::UpdateWaveUI(int round) {
 
 void kx_ZombieWaveSurvivalUI::OnRoundStart(bool started) {
     if (preparationUI) preparationUI->SetActive(!started);
-    if (!started) UpdateRemainingUI(0);
+    if (started)
+        UpdateList(true);  // the wave's players
+    else
+        UpdateRemainingUI(0);
 }
 
 void kx_ZombieWaveSurvivalUI::UpdateRemainingUI(int remaining) {

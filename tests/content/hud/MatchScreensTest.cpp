@@ -269,6 +269,9 @@ TEST_F(MatchScreens, TheZombieWavesShowTheWaveTheCountdownAndTheNotices) {
         const ShownText* left = audit.Find("Zombie Waves/Content/Remaining");
         ASSERT_TRUE(onScreen(left));
         EXPECT_EQ(left->text, "20 ZOMBIES LEFT");
+        const ShownText* team = audit.Find("Zombie Waves/Content/Team List");
+        ASSERT_TRUE(onScreen(team));
+        EXPECT_EQ(team->text, "Single Player") << "the wave's living players";
         Run(4);
         EXPECT_EQ(AuditScreen().Find("Zombie Waves/Content/Notice"), nullptr) << "the notice goes after 4 s";
     }

@@ -139,6 +139,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             // A drive plays the offline match with vehicles.
             o.offlineMatch = true;
             o.vehicles = true;
+        } else if (arg == "--autoplay") {
+            // The pilot plays with keys and mouse.
+            o.autoplay = true;
+            o.desktop = true;
         } else if (arg == "--match-time") {
             if (!value(text)) break;
             int t = 0;
@@ -168,6 +172,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && !o.offlineMatch && (!o.mode.empty() || o.matchTime))
         parsed.error = "--mode and --match-time go with --offline-match";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
+    if (parsed.error.empty() && !o.offlineMatch && o.autoplay) parsed.error = "--autoplay goes with --offline-match";
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
     if (!o.signIn.empty() && !o.seconds) o.seconds = o.offlineMatch ? kDriveSecondsCap : kSignInSecondsCap;
@@ -209,6 +214,9 @@ std::string Usage(const std::string& program) {
            "  --vehicles       the offline match plays with vehicles (the cars of the map)\n"
            "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
            "                   for 9 s and gets out (logs the entry and the exit)\n"
+           "  --autoplay       a pilot plays the offline match's local player with the desktop controls:\n"
+           "                   it faces the nearest enemy in sight (a zombie in ZM), fires while on\n"
+           "                   target and walks the navigation mesh to enemies out of sight\n"
            "  --log-level L    the lowest level shown: error, warning, info (default) or debug;\n"
            "                   warnings and errors go to stderr, the rest to stdout\n"
            "  --quiet          errors only (--log-level error)\n"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Autopilot.h"
 #include "MatchReport.h"
 #include "SignInDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
@@ -227,6 +228,9 @@ bool RunnerSession::PrepareStart() {
         if (!content::modes::MapScenesPlay(mode))
             return Fail(kExitCannotPlay, "vantor: no offline match: the map " + *scene + " has no objects for the mode " +
                                              std::string(Vantor::GameModeName(mode)) + "; " + OfflineModes());
+        if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
+        if (!options_.drive.empty()) VehicleDrive::Create();
+        if (options_.autoplay) Autopilot::Create();
         if (!options_.signIn.empty()) {
             // The match comes after the sign-in, from the lobby.
             content::maps::ClearMapError();
@@ -235,8 +239,6 @@ bool RunnerSession::PrepareStart() {
             return true;
         }
         start_ = *scene;
-        if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
-        if (!options_.drive.empty()) VehicleDrive::Create();
         // The match reports its kills and its end, and ends the run once it is back on the offline screen.
         MatchReport::Create(start_, "OfflineMode");
     }

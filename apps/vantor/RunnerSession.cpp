@@ -1,4 +1,5 @@
 #include "RunnerSession.h"
+#include "AutoPilot.h"
 #include "VehicleDrive.h"
 
 #include <unistd.h>
@@ -225,6 +226,7 @@ bool RunnerSession::PrepareStart() {
         start_ = *scene;
         if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
         if (!options_.drive.empty()) VehicleDrive::Create();
+        if (options_.autoplay) AutoPilot::Create();
         // The match reports its kills and its end, and ends the run once it is back on the offline screen.
         MatchReport::Create(start_, "OfflineMode");
     }

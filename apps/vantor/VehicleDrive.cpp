@@ -134,9 +134,11 @@ Routine VehicleDrive::Script() {
     Vector3 door = driver->transform()->position();
     door.y = car->transform()->position().y + 0.05f;
     hub->transform()->SetPosition(door);
-    co_await WaitUntil([target] {
+    // Named first: a lambda holding a handle must not be a temporary of the co_await (see Routine.h).
+    WaitUntil inTrigger([target] {
         return !target || target->localVehicleState == Vantor::Internal::Vehicles::LocalVehicleState::PlayerInTrigger;
     });
+    co_await inTrigger;
     if (!target) co_return;
     PressInteract(true);
     co_await NextFrame();

@@ -3,72 +3,26 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/AccountdProcess.h"
+
 namespace {
 
-struct Process {
-    pid_t pid = -1;
-    int out = -1;
-    ~Process() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0) ::close(out);
-    }
-};
+using vantor_test::AccountdProcess;
 
-// Runs the program with its standard output on a pipe.
-bool Start(Process& p, std::vector<std::string> args) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
-    p.pid = ::fork();
-    if (p.pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(VANTOR_ACCOUNTD));
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(VANTOR_ACCOUNTD, argv.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    p.out = fds[0];
-    return p.pid > 0;
-}
+int RunTool(std::vector<std::string> args) { return AccountdProcess::Run(VANTOR_ACCOUNTD, std::move(args)); }
 
-std::string ReadLine(int fd) {
-    std::string line;
-    char c = 0;
-    while (::read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
-    return line;
-}
-
-int RunTool(std::vector<std::string> args) {
-    Process p;
-    if (!Start(p, std::move(args))) return -1;
-    int status = 0;
-    ::waitpid(p.pid, &status, 0);
-    p.pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The port of "vantor-accountd: listening on http://127.0.0.1:PORT/ (...)".
-int ListeningPort(int fd) {
-    const std::string line = ReadLine(fd);
-    const std::size_t colon = line.rfind(':', line.find("/ ("));
-    return colon == std::string::npos ? -1 : std::atoi(line.c_str() + colon + 1);
+// A new empty folder under the temporary folder.
+std::filesystem::path FreshDirectory(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 int SignInStatus(int port, const std::string& password) {
@@ -81,9 +35,7 @@ int SignInStatus(int port, const std::string& password) {
 }  // namespace
 
 TEST(Accountd, TheDatabaseFileKeepsAccountsOverARestartAndSigtermStopsIt) {
-    const auto dir = std::filesystem::temp_directory_path() / ("vantor-accountd-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = FreshDirectory("vantor-accountd");
     const std::string db = (dir / "accounts.sqlite").string();
     const std::string password = (dir / "password").string();
     std::ofstream(password) << "dana-pw\n";
@@ -93,17 +45,63 @@ TEST(Accountd, TheDatabaseFileKeepsAccountsOverARestartAndSigtermStopsIt) {
     ASSERT_EQ(RunTool({"--db", db, "--set-role", "dana", "moderator"}), 0);
 
     for (int round = 0; round < 2; ++round) {
-        Process server;
-        ASSERT_TRUE(Start(server, {"--bind", "127.0.0.1:0", "--db", db}));
-        const int port = ListeningPort(server.out);
-        ASSERT_GT(port, 0);
-        EXPECT_EQ(SignInStatus(port, "dana-pw"), 200) << "round " << round;
-        EXPECT_EQ(SignInStatus(port, "wrong"), 401);
-        ASSERT_EQ(::kill(server.pid, SIGTERM), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(server.pid, &status, 0), server.pid);
-        server.pid = -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a clean stop on SIGTERM";
+        AccountdProcess server;
+        ASSERT_TRUE(server.Serve(VANTOR_ACCOUNTD, {"--bind", "127.0.0.1:0", "--db", db}));
+        EXPECT_EQ(SignInStatus(server.port, "dana-pw"), 200) << "round " << round;
+        EXPECT_EQ(SignInStatus(server.port, "wrong"), 401);
+        EXPECT_EQ(server.Stop(), 0) << "a clean stop on SIGTERM";
     }
+    std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// The BanList script's reply to a form.
+httplib::Result BanCheck(int port, const std::string& form) {
+    httplib::Client client("127.0.0.1", port);
+    return client.Post("/kx_BanList.php", form, "application/x-www-form-urlencoded");
+}
+
+}  // namespace
+
+TEST(Accountd, BanCommandsRefuseTheNameAndTheAddressWithTheirReasonAndAuthor) {
+    const auto dir = FreshDirectory("vantor-accountd-ban");
+    const std::string db = (dir / "accounts.sqlite").string();
+    const std::string password = (dir / "password").string();
+    std::ofstream(password) << "alice-pw\n";
+    ASSERT_EQ(RunTool({"--db", db, "--add-account", "alice", "--password-file", password}), 0);
+    EXPECT_NE(RunTool({"--db", db, "--ban", "alice"}), 0) << "a ban needs its reason and author";
+    ASSERT_EQ(RunTool({"--db", db, "--ban", "alice", "--reason", "aimbot", "--by", "Mod1"}), 0);
+
+    struct Check {
+        const char* form;
+        int status;
+        const char* reason;  // in the ban record of a 202
+    };
+    const auto serve = [&](const std::vector<Check>& checks) {
+        AccountdProcess server;
+        ASSERT_TRUE(server.Serve(VANTOR_ACCOUNTD, {"--bind", "127.0.0.1:0", "--db", db}));
+        const int port = server.port;
+        for (const Check& c : checks) {
+            httplib::Result reply = BanCheck(port, c.form);
+            ASSERT_TRUE(reply) << c.form;
+            EXPECT_EQ(reply->status, c.status) << c.form;
+            if (c.status == 202) {
+                EXPECT_NE(reply->body.find(std::string("\"reason\":\"") + c.reason + "\""), std::string::npos) << reply->body;
+                EXPECT_NE(reply->body.find("\"by\":\"Mod"), std::string::npos) << reply->body;
+            } else {
+                EXPECT_EQ(reply->body, "") << c.form;
+            }
+        }
+        EXPECT_EQ(server.Stop(), 0);
+    };
+    // The account check, the periodic check and the address check of the sign-in scene.
+    serve({{"typ=4&name=alice&ip=10.0.0.1&deviceId=none", 202, "aimbot"},
+           {"typ=3&name=alice&ip=10.0.0.1", 202, "aimbot"},
+           {"typ=4&name=bob&ip=10.0.0.1&deviceId=none", 200, ""},
+           {"typ=2&ip=10.0.0.1&deviceId=none", 200, ""}});
+    // Banning the address the checks come from refuses everyone there.
+    ASSERT_EQ(RunTool({"--db", db, "--ban-ip", "127.0.0.1", "--reason", "spam", "--by", "Mod2"}), 0);
+    serve({{"typ=2&ip=10.0.0.1&deviceId=none", 202, "spam"}, {"typ=4&name=bob&ip=10.0.0.1&deviceId=none", 202, "spam"}});
     std::filesystem::remove_all(dir);
 }

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_PropertyRules.h"
 #include "match/flow/MatchScreens.h"
 #include "match/flow/kx_GameManager.h"
 #include "platform/net/NetValue.h"
+#include "player/health/DamageData.h"
+#include "player/health/kx_HitBox.h"
+#include "player/health/kx_HitBoxManager.h"
+#include "player/kx_PlayerSettings.h"
 #include "support/MatchScenario.h"
 
 namespace modetest {
@@ -60,6 +65,30 @@ protected:
     void CreditKill(int i) {
         const int actor = Get<int>(i, [] { return Net().LocalPlayer()->actorNumber(); });
         for (int k = 0; k < harness->size(); ++k) Do(k, [actor] { Vantor::kx_PropertyRules::SawKill(actor); });
+    }
+    // Client `attacker` lands one sniper head shot on `victim`'s body (enough to kill).
+    void HeadShot(int attacker, const std::string& victim) {
+        using namespace Vantor;
+        Do(attacker, [victim] {
+            kx_HitBox* head = nullptr;
+            for (auto* body : engine::FindObjectsOfType<kx_PlayerSettings>()) {
+                auto* view = body->View();
+                if (!view || !view->owner() || view->owner()->nickName() != victim) continue;
+                for (auto& box : body->GetComponent<kx_HitBoxManager>()->hitBoxes)
+                    if (box && box->hitBoxInfo && box->hitBoxInfo->Bone == engine::HumanBodyBones::Head)
+                        head = dynamic_cast<kx_HitBox*>(box.get());
+            }
+            ASSERT_NE(head, nullptr) << victim;
+            DamageData record;
+            record.Damage = 90;
+            record.GunID = 5;  // the sniper rifle
+            record.From = Net().NickName();
+            record.Cause = DamageCause::Player;
+            record.Actor = Net().LocalPlayer();
+            record.VantorActor = kx_GameManager::Instance()->LocalActor;
+            record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
+            head->ReceiveDamage(record);
+        });
     }
     void SetTeam(int i, Vantor::Team team) {
         Do(i, [team] { Vantor::kx_Extensions::SetPlayerTeam(Net().LocalPlayer(), team); });

@@ -1,5 +1,6 @@
 // The ban checks of the sign-in scene "Login" against a recording loopback server and the
-// account backend stand-in: the forms, the banned screen and who hears back.
+// account backend stand-in (in process, and as the vantor-accountd process banning with its
+// commands): the forms, the banned screen and who hears back.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/web/testing/FixtureHttpServer.h"
 #include "server/accounts/AccountServer.h"
 #include "server/accounts/SqlConnection.h"
+#include "support/AccountdProcess.h"
 
 using namespace Vantor;
 
@@ -188,6 +190,37 @@ TEST_F(BanSystemTest, TheStandInsBansOfANameOrAnAddressShowTheScreen) {
     EXPECT_TRUE(Shown());
     EXPECT_EQ(bans->authorText->text(), "<b>Author:</b> Mod2");
     standIn.Stop();
+}
+
+TEST_F(BanSystemTest, TheStandInProcessBansANameOrAnAddressByItsCommands) {
+    using vantor_test::AccountdProcess;
+    const std::string db = (dir / "accounts.sqlite").string();
+    ASSERT_EQ(AccountdProcess::Run(VANTOR_ACCOUNTD, {"--db", db, "--ban", "alice", "--reason", "aimbot", "--by", "Mod1"}), 0);
+    const auto serve = [&](AccountdProcess& standIn) {
+        ASSERT_TRUE(standIn.Serve(VANTOR_ACCOUNTD, {"--bind", "127.0.0.1:0", "--db", db}));
+        Settings({{"PhpHostPath", "http://127.0.0.1:" + std::to_string(standIn.port) + "/"},
+                  {"DetectBan", true},
+                  {"banMethod", 0}});
+    };
+    {
+        AccountdProcess standIn;
+        ASSERT_NO_FATAL_FAILURE(serve(standIn));
+        EXPECT_TRUE(Verify()) << "the address is not banned";
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(Check(), false);
+        EXPECT_TRUE(Shown());
+        EXPECT_EQ(bans->BannedText->text(), "<b>Reason:</b> aimbot");
+        EXPECT_EQ(bans->authorText->text(), "<b>Author:</b> Mod1");
+        EXPECT_EQ(standIn.Stop(), 0);
+    }
+    bans->BannedUI->SetActive(false);
+    ASSERT_EQ(AccountdProcess::Run(VANTOR_ACCOUNTD, {"--db", db, "--ban-ip", "127.0.0.1", "--reason", "spam", "--by", "Mod2"}), 0);
+    AccountdProcess standIn;
+    ASSERT_NO_FATAL_FAILURE(serve(standIn));
+    EXPECT_FALSE(Verify()) << "a banned address never goes on";
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(bans->BannedText->text(), "<b>Reason:</b> spam");
+    EXPECT_EQ(bans->authorText->text(), "<b>Author:</b> Mod2");
 }
 
 }  // namespace

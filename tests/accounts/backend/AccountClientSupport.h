@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "accounts/backend/kx_DataBase.h"
+#include "accounts/backend/kx_DataBaseUtils.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
 #include "accounts/backend/kx_SignwellWebRequest.h"
 #include "platform/app/Application.h"
@@ -21,6 +23,30 @@
 #include "platform/web/WebService.h"
 
 namespace vantor_test {
+
+// The sign-in form of the backend's own accounts: no hash, "sid", and the secure name, password
+// and provider.
+inline Vantor::SignwellForm SignInForm(const std::string& name, const std::string& password) {
+    Vantor::SignwellForm form = Vantor::kx_DataBaseUtils::CreateWWWForm(Vantor::FormHashParm::None, true);
+    Vantor::kx_DataBaseUtils::AddSecureField(form, "name", name);
+    Vantor::kx_DataBaseUtils::AddSecureField(form, "password", password);
+    Vantor::kx_DataBaseUtils::AddSecureField(form, "appAuth", "signwell");
+    return form;
+}
+
+// The "key|value" lines of a sign-in reply after its first line.
+inline std::map<std::string, std::string> ReplyPairs(const std::string& text) {
+    std::map<std::string, std::string> pairs;
+    std::size_t start = text.find('\n');
+    while (start != std::string::npos && start + 1 < text.size()) {
+        const std::size_t end = text.find('\n', start + 1);
+        const std::string line = text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        const std::size_t bar = line.find('|');
+        if (bar != std::string::npos) pairs[line.substr(0, bar)] = line.substr(bar + 1);
+        start = end;
+    }
+    return pairs;
+}
 
 // A plain component that carries requests.
 class RequestCarrier : public engine::Behaviour {};

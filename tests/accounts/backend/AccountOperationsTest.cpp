@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountClientSupport.h"
+#include "accounts/backend/KDSTest.h"
 #include "accounts/backend/kx_DataBaseUtils.h"
 #include "accounts/backend/kx_SignwellVantor.h"
 #include "foundation/services/SdkServices.h"
@@ -259,6 +260,33 @@ TEST_F(AccountOperationsTest, MatchTotalsAddWhatWasGainedAndPlayTimeCountsWholeM
     // Measured from that save: right after it there is nothing to send.
     db->StopAndSaveTime();
     EXPECT_FALSE(db->IsRunningTask());
+}
+
+TEST_F(AccountOperationsTest, TheKDSTestButtonWritesItsOwnValuesAsTheColumns) {
+    engine::GameObject* aid = engine::GameObject::Create("KDS Test");
+    auto* button = engine::GameObject::Create("Send")->AddComponent<engine::ui::Button>();
+    auto* kds = aid->AddComponent<KDSTest>();
+    kds->button = engine::Ref<engine::ui::Button>(button);
+    kds->kills = 9;
+    kds->deaths = 4;
+    kds->scores = 1200;
+    alice->Kills = 2;
+    client.Tick(1.0f / 60.0f);  // Start
+    button->onClick.Invoke();
+    ASSERT_TRUE(Drain());
+    ASSERT_EQ(To("kx_DataBase").size(), 1u);
+    const RecordedRequest sent = To("kx_DataBase").back();
+    EXPECT_EQ(sent.Param("typ"), "1");
+    EXPECT_EQ(sent.Param("key"), "kills|deaths|score");
+    EXPECT_EQ(sent.Param("values"), "9|4|1200") << "the values as set, not added to the totals";
+    EXPECT_EQ(alice->Kills, 2);
+
+    db->SignOut();
+    engine::LogCapture log;
+    button->onClick.Invoke();
+    EXPECT_TRUE(log.Contains("Player has to be logged in order to save data"));
+    ASSERT_TRUE(Drain());
+    EXPECT_EQ(To("kx_DataBase").size(), 1u);
 }
 
 TEST_F(AccountOperationsTest, SavesArePostedOneAfterTheOtherAndASaveNeverTouchesALaterAccount) {

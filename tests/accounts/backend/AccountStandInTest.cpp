@@ -8,6 +8,8 @@
 #include "AccountClientSupport.h"
 #include "accounts/backend/kx_DataBaseUtils.h"
 #include "accounts/backend/kx_SignwellSecurity.h"
+#include "foundation/services/SdkServices.h"
+#include "platform/core/Log.h"
 #include "progression/spinwheel/zt_SpinWheelData.h"
 #include "server/accounts/AccountServer.h"
 #include "server/accounts/PasswordHash.h"
@@ -47,25 +49,20 @@ protected:
     }
     std::string Url(URL type) { return kx_SignwellDataBase::Instance()->GetUrl(type); }
 
-    // The sign-in form: no hash, "sid", and the secure name, password and provider.
     std::optional<SignwellResult> SignIn(const std::string& name, const std::string& password) {
-        SignwellForm form = kx_DataBaseUtils::CreateWWWForm(FormHashParm::None, true);
-        kx_DataBaseUtils::AddSecureField(form, "name", name);
-        kx_DataBaseUtils::AddSecureField(form, "password", password);
-        kx_DataBaseUtils::AddSecureField(form, "appAuth", "signwell");
-        return Post(Url(URL::Login), std::move(form));
+        return Post(Url(URL::Login), vantor_test::SignInForm(name, password));
     }
-    static std::map<std::string, std::string> Lines(const std::string& text) {
-        std::map<std::string, std::string> pairs;
-        std::size_t start = text.find('\n');
-        while (start != std::string::npos && start + 1 < text.size()) {
-            const std::size_t end = text.find('\n', start + 1);
-            const std::string line = text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-            const std::size_t bar = line.find('|');
-            if (bar != std::string::npos) pairs[line.substr(0, bar)] = line.substr(bar + 1);
-            start = end;
-        }
-        return pairs;
+    static std::map<std::string, std::string> Lines(const std::string& text) { return vantor_test::ReplyPairs(text); }
+    // Signs the account client in as alice with the reply's record and session (nothing on failure).
+    std::shared_ptr<LoginUserInfo> SignInAlice(kx_DataBase* db) {
+        std::optional<SignwellResult> reply = SignIn("alice", "alice-pw");
+        if (!reply || reply->resultState != SignwellResult::Status::Success) return nullptr;
+        std::map<std::string, std::string> pairs = Lines(reply->Text());
+        auto alice = std::make_shared<LoginUserInfo>();
+        if (!alice->ParseFullData(pairs)) return nullptr;
+        db->OnLogin(alice);
+        db->SessionToken = pairs["session"];
+        return alice;
     }
     // Stores the friends column of the signed-in account.
     std::optional<SignwellResult> SaveFriends(const std::string& friends) {
@@ -194,13 +191,8 @@ TEST_F(AccountStandInTest, EachSaveOfTheSignedInAccountChangesItsRowInTheOrderMa
     Serve();
     Settings({{"PhpHostPath", server->baseUrl()}, {"BanComprobationInMid", false}});
     kx_DataBase* db = MakeDataBase();
-    std::optional<SignwellResult> reply = SignIn("alice", "alice-pw");
-    ASSERT_TRUE(reply && reply->resultState == SignwellResult::Status::Success);
-    std::map<std::string, std::string> pairs = Lines(reply->Text());
-    auto alice = std::make_shared<LoginUserInfo>();
-    ASSERT_TRUE(alice->ParseFullData(pairs));
-    db->OnLogin(alice);
-    db->SessionToken = pairs["session"];
+    std::shared_ptr<LoginUserInfo> alice = SignInAlice(db);
+    ASSERT_TRUE(alice);
 
     // Two coin saves in one frame: the row gains both, the balance is the last reply's.
     db->SaveNewCoins(5, 0);
@@ -246,4 +238,35 @@ TEST_F(AccountStandInTest, EachSaveOfTheSignedInAccountChangesItsRowInTheOrderMa
     EXPECT_FALSE(*refused);
     EXPECT_EQ(store->FindByName("alice")->coins, "100&5");
     EXPECT_EQ(alice->Coins[0], 100);
+}
+
+TEST_F(AccountStandInTest, ABanAddedWhileSignedInSignsTheAccountOutAtTheNextPeriodicCheck) {
+    Serve();
+    Settings({{"PhpHostPath", server->baseUrl()}, {"BanComprobationInMid", true}, {"CheckBanEach", 10}});
+    auto credentials = std::make_shared<engine::FakeCredentialStore>();
+    SdkServices::Current().SetCredentialStore(credentials);
+    kx_DataBase* db = MakeDataBase();
+    // Two sign-ins of the run: one periodic check.
+    std::shared_ptr<LoginUserInfo> alice = SignInAlice(db);
+    ASSERT_TRUE(alice);
+    db->OnLogin(alice);
+    kx_SignwellDataBase::SetRememberCredentials("0:alice:pw");
+
+    engine::LogCapture log;
+    const auto seconds = [&](float s) { FramesUntil([] { return false; }, static_cast<int>(s * 60)); };
+    seconds(10.5f);  // the first check: no ban
+    EXPECT_TRUE(kx_DataBase::IsUserLogged());
+    vantor::accounts::BanRow ban;
+    ban.name = "alice";
+    ban.reason = "aimbot";
+    ban.by = "Mod1";
+    store->AddBan(ban);
+    seconds(9);
+    EXPECT_TRUE(kx_DataBase::IsUserLogged()) << "the next check is 10 s after the first";
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("You're banned"); }, 120));
+    EXPECT_EQ(log.Count("You're banned"), 1);
+    EXPECT_FALSE(kx_DataBase::IsUserLogged());
+    EXPECT_TRUE(credentials->entries.empty()) << "the remembered session is forgotten";
+    seconds(21);
+    EXPECT_EQ(log.Count("You're banned"), 1) << "the check stopped";
 }

@@ -9,10 +9,6 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "modes/deathmatch/kx_TeamDeathMatchUI.h"
-#include "player/health/DamageData.h"
-#include "player/health/kx_HitBox.h"
-#include "player/health/kx_HitBoxManager.h"
-#include "player/kx_PlayerSettings.h"
 #include "support/ModeScenario.h"
 
 using namespace Vantor;
@@ -52,29 +48,6 @@ protected:
         return Get<bool>(i, [] {
             auto* timer = kx_MatchTimeManagerBase::Instance();
             return timer && timer->IsTimeUp();
-        });
-    }
-    // Client `attacker` lands one sniper head shot on `victim`'s body (enough to kill).
-    void HeadShot(int attacker, const std::string& victim) {
-        Do(attacker, [victim] {
-            kx_HitBox* head = nullptr;
-            for (auto* body : engine::FindObjectsOfType<kx_PlayerSettings>()) {
-                auto* view = body->View();
-                if (!view || !view->owner() || view->owner()->nickName() != victim) continue;
-                for (auto& box : body->GetComponent<kx_HitBoxManager>()->hitBoxes)
-                    if (box && box->hitBoxInfo && box->hitBoxInfo->Bone == engine::HumanBodyBones::Head)
-                        head = dynamic_cast<kx_HitBox*>(box.get());
-            }
-            ASSERT_NE(head, nullptr) << victim;
-            DamageData record;
-            record.Damage = 90;
-            record.GunID = 5;  // the sniper rifle
-            record.From = Net().NickName();
-            record.Cause = DamageCause::Player;
-            record.Actor = Net().LocalPlayer();
-            record.VantorActor = kx_GameManager::Instance()->LocalActor;
-            record.ActorViewID = kx_Vantor::LocalPlayer::ViewID();
-            head->ReceiveDamage(record);
         });
     }
     // Client 1 (not the master) writes the room's goal-reaching team scores and settings and client 2's counters.

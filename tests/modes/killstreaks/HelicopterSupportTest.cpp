@@ -2,6 +2,7 @@
 // (the master) and B in Team1, C in Team2 joining while it flies. A's machine
 // flies it and hunts with it; the others follow its stream and draw its shots.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,12 @@ TEST_F(HelicopterSupportTest, ItComesToItsUserOnEveryMachineFollowsHimAfterAResp
     const Vector3 flown = HelicopterAt(0);
     EXPECT_LT(Vector3::Distance(flown, user), 80) << "it came to A";
     for (int i : {1, 2}) EXPECT_LT(Vector3::Distance(HelicopterAt(i), flown), 3) << i;
+    // A frame without time keeps the last speed (no division by zero).
+    const Vector3 speed = Get<Vector3>(0, [] { return Helicopter()->velocity; });
+    harness->Step(0);
+    const Vector3 still = Get<Vector3>(0, [] { return Helicopter()->velocity; });
+    EXPECT_TRUE(std::isfinite(still.x) && std::isfinite(still.y) && std::isfinite(still.z));
+    EXPECT_EQ(Vector3::Distance(still, speed), 0);
     // The arrival sound plays once on each machine that saw it arrive.
     for (int i : {0, 1})
         EXPECT_EQ(Get<int>(i, [] {

@@ -57,18 +57,18 @@ bool kx_VehicleManager::IsSendersView(std::int32_t viewID, const MessageInfo& in
     return !view || view->ownerActorNr() == info.senderActor;
 }
 
-kx_PlayerVehicle* kx_VehicleManager::FindPlayerVehicle(std::int32_t viewID) {
+kx_PlayerVehicle* kx_VehicleManager::FindPlayerVehicle(std::int32_t viewID, bool warn) {
     kx_GameManager* game = kx_GameManager::Instance();
     const std::shared_ptr<VantorPlayer> actor = game ? game->GetVantorActor(viewID) : nullptr;
     if (!actor) {
-        engine::Debug::LogWarningFormat("Actor {0} is not listed.", viewID);
+        if (warn) engine::Debug::LogWarningFormat("Actor {0} is not listed.", viewID);
         return nullptr;
     }
     engine::Transform* body = actor->Actor.get();
     kx_PlayerReferences* hub = body ? body->GetComponent<kx_PlayerReferences>() : nullptr;
     kx_PlayerVehicle* player = hub ? hub->PlayerVehicle() : nullptr;
     if (!player) {
-        engine::Debug::LogWarningFormat("Actor {0} could not be found in the scene.", viewID);
+        if (warn) engine::Debug::LogWarningFormat("Actor {0} could not be found in the scene.", viewID);
         return nullptr;
     }
     return player;
@@ -325,6 +325,8 @@ void kx_VehicleManager::OnPlayerEnterInTrigger(bool enter, kx_VehicleSeatTrigger
     if (enter) {
         if (vehicleState != VehicleState::Idle) return;
         CurrentTrigger = trigger;
+        // The driver seat takes over the offer of a passenger seat ("Interact" and the prompt are for it now).
+        if (kx_VehicleSeats* seats = VehicleSeats()) seats->seatTrigger = -1;
     } else {
         // Leaving a driver trigger the player was never taken in by (the vehicle was in use) leaves
         // the state and a passenger seat's prompt alone.
@@ -348,7 +350,7 @@ void kx_VehicleManager::OnLocalPlayerDeath() {
 }
 
 void kx_VehicleManager::OnLocalPlayerSpawm() {
-    if (IsLocalPlayerInside() && !DriverPlayer) ExitVehicle(true);
+    if (IsLocalPlayerInside() && !DriverPlayer) ResetLocalStates();
 }
 
 void kx_VehicleManager::OnPlayerPropertiesUpdate(const engine::net::PlayerPtr& player, const NetHashtable& changed) {
@@ -356,6 +358,19 @@ void kx_VehicleManager::OnPlayerPropertiesUpdate(const engine::net::PlayerPtr& p
     if (!player || !local || player->actorNumber() != local->actorNumber()) return;
     if (!changed.Contains(PropertiesKeys::TeamKey) || !IsLocalPlayerInside()) return;
     engine::Debug::LogWarning("Local player team changed and inside");
+    ResetLocalStates();
+}
+
+void kx_VehicleManager::ResetLocalStates() {
+    // A passenger leaves its seat's states; the driver seat's states (and another player's driving) stay.
+    if (localVehicleState == LocalVehicleState::PlayerInPassenger) {
+        if (kx_VehicleSeats* seats = VehicleSeats()) {
+            seats->LocalExitSeat(true);
+            return;
+        }
+        localVehicleState = LocalVehicleState::Idle;
+        return;
+    }
     ExitVehicle(true);
 }
 
@@ -464,6 +479,13 @@ void kx_VehicleManager::OnDriverStateChange(const NetHashtable& data, const Mess
         if (!DriverPlayer || DriverActor() != info.senderActor || vehicleState != VehicleState::UseByRemote) return;
     }
     vehicleState = enter ? VehicleState::UseByRemote : VehicleState::Idle;
+    // A player waiting at the driver's door is no longer offered the seat.
+    if (enter && localVehicleState == LocalVehicleState::PlayerInTrigger) {
+        localVehicleState = LocalVehicleState::Idle;
+        CurrentTrigger = nullptr;
+        if (kx_VehicleUI* ui = kx_VehicleUI::Instance(); ui && ui->ActiveVehicleTrigger() == this)
+            ui->ShowEnterUI(false, nullptr, -1);
+    }
     kx_PlayerVehicle* player = FindPlayerVehicle(viewID);
     if (!player) return;
     if (enter) {

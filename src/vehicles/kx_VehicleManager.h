@@ -106,8 +106,8 @@ public:
     void VehicleRpc(std::int32_t callType, const engine::net::NetHashtable& data, const engine::net::MessageInfo& info);
     void OnSerializeView(engine::net::NetStream& stream, const engine::net::MessageInfo& info) override;
 
-    // The player copy of a view id as the game manager lists it, or null (the two warnings).
-    static kx_PlayerVehicle* FindPlayerVehicle(std::int32_t viewID);
+    // The player copy of a view id as the game manager lists it, or null (the two warnings, when `warn`).
+    static kx_PlayerVehicle* FindPlayerVehicle(std::int32_t viewID, bool warn = true);
     // Whether a remote call names the sender's own player view.
     static bool IsSendersView(std::int32_t viewID, const engine::net::MessageInfo& info);
     static bool FromMaster(const engine::net::MessageInfo& info);
@@ -124,6 +124,9 @@ private:
     void OnLocalPlayerDeath();
     void OnLocalPlayerSpawm();
     void CheckState();
+    // The local player's states in this vehicle reset without touching the player object
+    // (after a respawn or a team change): the driver's through ExitVehicle(true), a passenger's seat.
+    void ResetLocalStates();
     // The actor number of the driver's view owner, 0 without a driver.
     std::int32_t DriverActor() const;
 

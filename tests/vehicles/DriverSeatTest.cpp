@@ -268,7 +268,13 @@ TEST_F(DriverSeat, AnIdleCarFreezesTwoSecondsAfterItBecameIdleUnlessItWasEntered
         return Get<bool>(i, [] { return Car()->GetComponent<engine::Rigidbody>()->constraints() == engine::FreezeAll; });
     };
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(frozen(i)) << "client " << i;
-    Drive(0);
+    StandIn(0, Target::Driver);
+    InteractKey(0, true);
+    harness->StepFrames(1);
+    InteractKey(0, false);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+    EXPECT_FALSE(frozen(0)) << "free from the frame of the entry on";
+    Seconds(0.3f);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(frozen(i)) << "entered: client " << i;
     // Out, and in again 1.5 s later: the freeze due at 2 s never comes.
     Interact(0);
@@ -284,4 +290,97 @@ TEST_F(DriverSeat, AnIdleCarFreezesTwoSecondsAfterItBecameIdleUnlessItWasEntered
     Interact(0);
     Seconds(2.2f);
     EXPECT_TRUE(frozen(0));
+}
+
+TEST_F(DriverSeat, AnOfferedSeatThatSomeoneElseTakesFirstIsOfferedNoMore) {
+    // Client 2 waits at the driver's door when client 0 gets in.
+    StandIn(2, Target::Driver, 0, "Car 1", 0.4f);
+    ASSERT_EQ(PromptOf(2), "TOUCH");
+    StandIn(0, Target::Driver, 0, "Car 1", -0.3f);
+    Interact(0);
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+    EXPECT_EQ(PromptOf(2), "") << "the driver seat is taken";
+    EXPECT_EQ(LocalStateOf(2), LocalVehicleState::Idle);
+    Interact(2);
+    Seconds(0.3f);
+    EXPECT_EQ(DriverViewOn(2), ViewOf(0));
+    EXPECT_EQ(Count(2, "was entered first by"), 0) << "client 2 never got in";
+
+    // Client 2 waits at passenger door 1 when client 1 sits down there.
+    StandIn(2, Target::Passenger, 1, "Car 1", 0.3f);
+    ASSERT_EQ(PromptOf(2), "TOUCH");
+    StandIn(1, Target::Passenger, 1, "Car 1", -0.3f);
+    Interact(1);
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(1), LocalVehicleState::PlayerInPassenger);
+    EXPECT_EQ(PromptOf(2), "") << "seat 1 is taken";
+    Interact(2);
+    Seconds(0.3f);
+    EXPECT_EQ(LocalStateOf(2), LocalVehicleState::Idle) << "client 2 does not sit on client 1";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SeatedOn(i, 1)) << "client " << i;
+    EXPECT_FALSE(SeatedOn(0, 2));
+    ExpectNoExceptions();
+}
+
+TEST_F(DriverSeat, TwoPlayersTakingOnePassengerSeatInTheSameFrameLeaveOneOccupantEverywhere) {
+    StandIn(1, Target::Passenger, 1, "Car 1", -0.3f);
+    StandIn(2, Target::Passenger, 1, "Car 1", 0.3f);
+    ASSERT_EQ(PromptOf(1), "TOUCH");
+    ASSERT_EQ(PromptOf(2), "TOUCH");
+    for (int i : {1, 2}) Do(i, [] { Net().SetLatency(200); });
+    InteractKey(1, true);
+    InteractKey(2, true);
+    harness->StepFrames(1);
+    InteractKey(1, false);
+    InteractKey(2, false);
+    Seconds(1);
+    EXPECT_EQ(Count(1, "was taken first by") + Count(2, "was taken first by"), 1) << "the second enter got out again";
+    for (int i : {1, 2}) Do(i, [] { Net().SetLatency(0); });
+    Seconds(0.5f);
+    const bool oneSits = LocalStateOf(1) == LocalVehicleState::PlayerInPassenger;
+    const bool twoSits = LocalStateOf(2) == LocalVehicleState::PlayerInPassenger;
+    ASSERT_NE(oneSits, twoSits) << "exactly one of them sits";
+    const int winner = oneSits ? 1 : 2, loser = oneSits ? 2 : 1;
+    EXPECT_EQ(Get<int>(loser, [] { return Car()->VehicleSeats()->CurrentSeatID; }), -1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(SeatedOn(i, winner)) << "client " << i;
+        EXPECT_FALSE(SeatedOn(i, loser)) << "client " << i;
+        EXPECT_TRUE(Get<bool>(i, [] { return Seat(1); })) << "the seat stays taken on client " << i;
+    }
+    // The occupant gets out: the seat is free everywhere.
+    Interact(winner);
+    Seconds(0.3f);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Get<bool>(i, [] { return Seat(1); })) << "client " << i;
+    ExpectNoExceptions();
+}
+
+TEST_F(DriverSeat, ANewcomerSeesTheMasterInItsPassengerSeat) {
+    Ride(0, 2);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerInPassenger);
+    ASSERT_NO_FATAL_FAILURE(Join(3));
+    ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(3, [] { return Car() && Seat(2); }); }, 600));
+    Seconds(0.5f);
+    EXPECT_TRUE(SeatedOn(3, 0));
+    EXPECT_EQ(StateOf(3), VehicleState::Idle) << "nobody drives";
+    EXPECT_EQ(Count(3, "is not listed"), 0);
+}
+
+TEST_F(DriverSeat, APassengersTeamChangeFreesItsSeatAndLeavesTheDriverDriving) {
+    Drive(0);
+    Ride(1, 1);
+    ASSERT_EQ(LocalStateOf(1), LocalVehicleState::PlayerInPassenger);
+    Do(1, [] {
+        engine::net::Network().LocalPlayer()->SetCustomProperties(
+            {{Vantor::PropertiesKeys::TeamKey, NetValue(static_cast<std::int32_t>(Vantor::Team::Team2))}});
+    });
+    Seconds(0.3f);
+    EXPECT_EQ(Count(1, "Local player team changed and inside"), 1);
+    EXPECT_EQ(LocalStateOf(1), LocalVehicleState::Idle);
+    EXPECT_EQ(StateOf(1), VehicleState::UseByRemote) << "client 0 still drives";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(DriverViewOn(i), ViewOf(0)) << "client " << i;
+        EXPECT_FALSE(Get<bool>(i, [] { return Seat(1); })) << "the seat is free on client " << i;
+    }
+    EXPECT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
 }

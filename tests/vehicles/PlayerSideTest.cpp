@@ -5,6 +5,11 @@
 #include "VehicleScenario.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "match/hud/kx_CrosshairBase.h"
+#include "match/hud/weapon/kx_AmmoIndicatorUI.h"
+#include "match/level/kx_DeathZone.h"
+#include "platform/physics/BoxCollider.h"
+#include "weapons/guns/kx_Gun.h"
+#include "weapons/guns/kx_GunManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
@@ -190,7 +195,11 @@ TEST_F(PlayerSide, TheDriverTriggerBlocksThePassengerTriggersButNotTheReverse) {
         EXPECT_TRUE(Car()->IsDriverTrigger());
         EXPECT_EQ(Car()->localVehicleState, LocalVehicleState::PlayerInTrigger);
         EXPECT_EQ(Vantor::Runtime::Vehicles::kx_VehicleUI::Instance()->CurrentSeatID(), -1);
+        EXPECT_EQ(Car()->VehicleSeats()->seatTrigger, -1) << "the passenger seat is no longer offered";
     });
+    // "Interact" takes the seat the prompt offers: the driver's.
+    Interact(0);
+    EXPECT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
 }
 
 TEST_F(PlayerSide, APromptReadsTouchOnPhonesAndTheKeyElsewhereAndATakenSeatShowsNone) {
@@ -212,6 +221,113 @@ TEST_F(PlayerSide, APromptReadsTouchOnPhonesAndTheKeyElsewhereAndATakenSeatShows
     EXPECT_EQ(Get<int>(0, [] { return Car()->VehicleSeats()->seatTrigger; }), -1);
     Interact(0);
     EXPECT_EQ(LocalStateOf(0), LocalVehicleState::Idle);
+}
+
+TEST_F(PlayerSide, TheAmmoWarningHidesOnEnteringAndADeathZoneCountsTheCarCarryingTheLocalPlayer) {
+    // A zone far from everything; its trigger calls are made by hand with the car's body parts.
+    auto makeZone = [] {
+        engine::GameObject* object = engine::GameObject::Create("Car Zone");
+        object->transform()->SetPosition({0, -50, 0});
+        object->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        return object->AddComponent<Vantor::kx_DeathZone>();
+    };
+    auto part = [](const char* name) {
+        for (auto* box : Car()->GetComponentsInChildren<engine::BoxCollider>(true))
+            if (box->gameObject()->name() == name) return static_cast<engine::Collider*>(box);
+        return static_cast<engine::Collider*>(nullptr);
+    };
+    auto zone = [] {
+        for (auto* z : engine::FindObjectsOfType<Vantor::kx_DeathZone>())
+            if (z->gameObject()->name() == "Car Zone") return z;
+        return static_cast<Vantor::kx_DeathZone*>(nullptr);
+    };
+    for (int i : {0, 1}) Do(i, [&] { makeZone(); });
+
+    // The ammunition warning shows "OUT OF AMMO" on foot and hides when the player gets in.
+    Do(0, [] {
+        Vantor::kx_Gun* gun = Local()->gunManager->GetCurrentWeapon();
+        ASSERT_TRUE(gun);
+        gun->AutoReload = false;
+        gun->SetBulletsLeft(0);
+    });
+    auto warning = [] {
+        for (auto* w : engine::FindObjectsOfType<Vantor::Runtime::UI::kx_AmmoIndicatorUI>())
+            if (w->isShowing()) return true;
+        return false;
+    };
+    ASSERT_TRUE(Get<bool>(0, warning));
+
+    Drive(0);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+    EXPECT_FALSE(Get<bool>(0, warning)) << "hidden on entering";
+    Do(0, [&] {
+        zone()->OnTriggerEnter(*part("Body"));
+        zone()->OnTriggerEnter(*part("Windshield"));
+        EXPECT_TRUE(zone()->mOn) << "the driver's car counts";
+        zone()->OnTriggerExit(*part("Body"));
+        EXPECT_TRUE(zone()->mOn) << "the windshield is still inside";
+        zone()->OnTriggerExit(*part("Windshield"));
+        EXPECT_FALSE(zone()->mOn) << "the whole car left";
+    });
+    // Client 1 stands outside: client 0's car in its zone is nothing to it.
+    Do(1, [&] {
+        zone()->OnTriggerEnter(*part("Body"));
+        EXPECT_FALSE(zone()->mOn);
+    });
+    Interact(0);
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::Idle);
+    Do(0, [&] {
+        zone()->OnTriggerEnter(*part("Body"));
+        EXPECT_FALSE(zone()->mOn) << "an empty car starts nothing";
+    });
+
+    // Client 1 drives, client 0 rides: the car is not client 0's, its seat is.
+    Drive(1);
+    Ride(0, 1);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerInPassenger);
+    Do(0, [&] {
+        zone()->OnTriggerEnter(*part("Body"));
+        EXPECT_TRUE(zone()->mOn) << "a passenger's car counts";
+    });
+    Do(1, [&] {
+        zone()->OnTriggerEnter(*part("Body"));
+        EXPECT_TRUE(zone()->mOn) << "and the driver's";
+    });
+    ExpectNoExceptions();
+}
+
+TEST_F(PlayerSide, TheExitButtonLeavesAtTheFirstTapHoweverThePlayerGotIn) {
+    using Vantor::Runtime::Vehicles::kx_VehicleUI;
+    auto tapExit = [&] {
+        Do(0, [] { kx_VehicleUI::Instance()->OnExitVehicleClick(); });
+        Seconds(0.3f);
+    };
+    // A passenger seat taken with the key, then the driver seat through the prompt's tap.
+    Ride(0, 0);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerInPassenger);
+    tapExit();
+    EXPECT_EQ(LocalStateOf(0), LocalVehicleState::Idle) << "a passenger who got in by key";
+    StandIn(0, Target::Driver);
+    Do(0, [] { kx_VehicleUI::Instance()->OnEnterVehicleClick(); });
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+    tapExit();
+    EXPECT_EQ(LocalStateOf(0), LocalVehicleState::Idle) << "the driver who got in through the prompt";
+    // A passenger seat through the prompt's tap, left with the key; then the driver seat.
+    StandIn(0, Target::Passenger, 2);
+    Do(0, [] { kx_VehicleUI::Instance()->OnEnterVehicleClick(); });
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerInPassenger);
+    Interact(0);
+    Seconds(0.3f);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::Idle);
+    Drive(0);
+    ASSERT_EQ(LocalStateOf(0), LocalVehicleState::PlayerIn);
+    tapExit();
+    EXPECT_EQ(LocalStateOf(0), LocalVehicleState::Idle) << "the passenger seat left before is forgotten";
+    tapExit();
+    EXPECT_EQ(Count(0, "Intent to exit a vehicle when is not registered as inside a vehicle."), 1) << "a tap on foot";
 }
 
 namespace {

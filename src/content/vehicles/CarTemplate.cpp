@@ -97,7 +97,9 @@ void BuildCar(GameObject& root) {
 
     const Color paint(0.85f, 0.65f, 0.15f, 1);
     BodyBox(root, "Body", {0, 0.85f, 0}, {2.0f, 0.7f, 4.2f}, paint);
-    BodyBox(root, "Cabin", {0, 1.5f, -0.3f}, {1.8f, 0.6f, 2.0f}, Color(0.3f, 0.35f, 0.4f, 1));
+    // An open car: the occupants (standing bodies without a sitting pose) show from the waist up
+    // behind the windshield instead of through a roof.
+    BodyBox(root, "Windshield", {0, 1.5f, 0.85f}, {1.8f, 0.6f, 0.08f}, Color(0.3f, 0.35f, 0.4f, 1));
 
     auto* car = root.AddComponent<V::kx_CarController>();
     car->body = body;

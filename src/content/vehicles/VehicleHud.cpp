@@ -15,20 +15,20 @@ using namespace content::widgets;
 namespace content::vehicles {
 
 void AddVehicleHud(GameObject* hud) {
-    GameObject* root = Child(hud, "Vehicle HUD", Rect::UI);
+    GameObject* root = Stretch(Child(hud, "Vehicle HUD", Rect::UI));
     auto* ui = root->AddComponent<Vantor::Runtime::Vehicles::kx_VehicleUI>();
-    GameObject* stats = Place(Child(root, "Vehicle Stats", Rect::UI), {0, 1}, {160, -150}, {200, 40});
+    GameObject* stats = Place(Child(root, "Vehicle Stats", Rect::UI), {0, 1}, {30, -200}, {200, 40});
     Shape(stats, engine::ui::BuiltinSprites::kRoundedRect, Color(0.05f, 0.06f, 0.09f, 0.75f));
     Label(stats, "Title", Rect::UI, "VEHICLE")->fontSize = 12;
     ui->vehicleHealth = Label(stats, "Health", Rect::UI, "0");
     Place(ui->vehicleHealth->gameObject(), {0.5f, 0.5f}, {40, 0}, {100, 30});
     ui->vehicleStatsUI = stats;
     stats->SetActive(false);
-    GameObject* exitArea = TakesClicks(Place(Child(root, "Vehicle Exit", Rect::UI), {1, 0}, {-320, 300}, {120, 48}), 30);
+    GameObject* exitArea = TakesClicks(Place(Child(root, "Vehicle Exit", Rect::UI), {0, 1}, {30, -250}, {120, 44}), 30);
     Ref<Vantor::Runtime::Vehicles::kx_VehicleUI> self(ui);
-    MakeButton(exitArea, "Exit Button", "EXIT", [self] {
-        if (self) self->OnExitVehicleClick();
-    });
+    Stretch(MakeButton(exitArea, "Exit Button", "EXIT", [self] {
+                if (self) self->OnExitVehicleClick();
+            })->gameObject());
     ui->exitButton = exitArea;
     exitArea->SetActive(false);
 }

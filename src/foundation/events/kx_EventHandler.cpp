@@ -58,6 +58,9 @@ KX_EVENT(kx_Event<const BotDied&>, onBotDied)
 KX_EVENT(kx_Event<const ShotFired&>, onShotFired)
 KX_EVENT(kx_Event<const WeaponChanged&>, onWeaponChanged)
 KX_EVENT(kx_Event<const PlayerSpawned&>, onPlayerSpawned)
+KX_EVENT(kx_Event<bool>, onLocalInVehicle)
+using VehicleQuestion = kx_EventList<bool, const engine::Transform*>;
+KX_EVENT(VehicleQuestion, askLocalPlayerInVehicle)
 KX_EVENT(kx_Event<engine::GameObject&>, onLocalGunManagerReady)
 #undef KX_EVENT
 
@@ -111,6 +114,8 @@ void kx_EventHandler::RemoveAll(const engine::Object* owner) {
     onWeaponChanged.RemoveAll(owner);
     onPlayerSpawned.RemoveAll(owner);
     onLocalGunManagerReady.RemoveAll(owner);
+    onLocalInVehicle.RemoveAll(owner);
+    askLocalPlayerInVehicle.RemoveAll(owner);
 }
 
 }  // namespace Vantor

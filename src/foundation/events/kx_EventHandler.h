@@ -116,6 +116,11 @@ public:
     // The local player's gun manager starts (its object) in a mode whose rules hand out the guns:
     // the mode may fill its slots before it takes its first weapon.
     static thread_local kx_Event<engine::GameObject&> onLocalGunManagerReady;
+    // The local player got into (true) or out of (false) a seat of a vehicle, the driver's or a passenger's.
+    static thread_local kx_Event<bool> onLocalInVehicle;
+    // Does the local player sit in the vehicle whose root is this transform? (answered by the vehicle
+    // the local player is in; false when the player is in none)
+    static thread_local kx_EventList<bool, const engine::Transform*> askLocalPlayerInVehicle;
 
     static void DispatchPickUpHealth(int amount) { onPickUpHealth.Raise(amount); }
     static void DispatchPickUpArmor(int amount) { onPickUpArmor.Raise(amount); }

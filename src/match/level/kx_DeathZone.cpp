@@ -1,6 +1,7 @@
 #include "match/level/kx_DeathZone.h"
 
 #include "foundation/config/kx_Vantor.h"
+#include "foundation/events/kx_EventHandler.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_Extensions.h"
 #include "match/flow/kx_GameManager.h"
@@ -31,18 +32,36 @@ engine::GameObject* kx_DeathZone::Panel() {
     return m_killZoneUI.get();
 }
 
+bool kx_DeathZone::IsCarrierOfLocalPlayer(const engine::Collider& other) {
+    // A vehicle's body that carries the local player (as driver or passenger); the vehicle answers.
+    if (other.gameObject()->tag() != "Metal") return false;
+    return kx_EventHandler::askLocalPlayerInVehicle.Raise(other.transform()->root());
+}
+
 void kx_DeathZone::OnTriggerEnter(engine::Collider& other) {
-    // A vehicle's body carrying the local player counts once vehicles exist; the player's own collider for now.
-    if (!kx_Extensions::isLocalPlayerCollider(&other)) return;
+    if (kx_Extensions::isLocalPlayerCollider(&other)) {
+        ActOn(other.transform()->root());
+        return;
+    }
+    if (!IsCarrierOfLocalPlayer(other)) return;
+    std::erase_if(m_carriers, [&](const engine::Ref<engine::Collider>& c) { return !c || c.get() == &other; });
+    m_carriers.emplace_back(&other);
     ActOn(other.transform()->root());
 }
 
 void kx_DeathZone::ActOn(engine::Transform* root) {
     if (!root || mOn) return;
-    auto* health = root->GetComponentInChildren<kx_PlayerHealthManagerBase>(true);
+    // The local player's health among the root's children: the player's own object, or a vehicle
+    // whose seats hold the local player beside other players.
+    kx_PlayerHealthManagerBase* health = nullptr;
+    for (auto* candidate : root->GetComponentsInChildren<kx_PlayerHealthManagerBase>(true)) {
+        auto* view = candidate->GetComponentInParent<engine::net::NetworkView>(true);
+        if (view && view->isMine() && kx_Vantor::Utility::IsLocalPlayer(view->viewId())) {
+            health = candidate;
+            break;
+        }
+    }
     if (!health || health->GetHealth() < 1) return;
-    auto* view = root->GetComponent<engine::net::NetworkView>();
-    if (!view || !view->isMine()) return;
     if (instaKill) {
         kx_Vantor::LocalPlayer::Suicide(true);
         return;
@@ -93,8 +112,14 @@ void kx_DeathZone::Reset() {
 }
 
 void kx_DeathZone::OnTriggerExit(engine::Collider& other) {
-    if (!kx_Extensions::isLocalPlayerCollider(&other)) return;
-    Stop();
+    if (kx_Extensions::isLocalPlayerCollider(&other)) {
+        Stop();
+        return;
+    }
+    // The vehicle carrying the local player left the zone with its last body part.
+    const auto before = m_carriers.size();
+    std::erase_if(m_carriers, [&](const engine::Ref<engine::Collider>& c) { return !c || c.get() == &other; });
+    if (before != m_carriers.size() && m_carriers.empty()) Stop();
 }
 
 }  // namespace Vantor

@@ -1,9 +1,11 @@
 #pragma once
 // A volume the local player must leave: inside it a countdown runs on the
 // HUD's kill-zone panel and at zero the player dies (at once in an
-// instant-kill zone). A dead body starts nothing.
+// instant-kill zone). A dead body starts nothing. A vehicle's body ("Metal")
+// counts while it carries the local player, until its last part has left.
 
 #include <string>
+#include <vector>
 
 #include "foundation/net/kx_NetworkHelper.h"
 
@@ -30,12 +32,16 @@ public:
     void Stop();
 
 private:
+    static bool IsCarrierOfLocalPlayer(const engine::Collider& other);
     void ActOn(engine::Transform* root);
     void UpdatePanel();
     void Tick();
     void Reset();
     engine::Routine Count();
     engine::GameObject* Panel();
+
+    // The parts of the vehicle carrying the local player that are inside the zone.
+    std::vector<engine::Ref<engine::Collider>> m_carriers;
 };
 
 }  // namespace Vantor

@@ -1,6 +1,9 @@
 #pragma once
 // Events of the vehicles that other subsystems hear: the local player got
-// into or out of a vehicle (the driver seat or a passenger seat).
+// into or out of a vehicle (the driver seat or a passenger seat). The same
+// facts reach the event bus for the folders below the vehicles (the HUD's
+// ammunition warning hides itself; a death zone asks whether a vehicle's
+// body carries the local player).
 
 #include "foundation/events/kx_Event.h"
 
@@ -13,12 +16,8 @@ public:
     static thread_local kx_Event<kx_VehicleManager*> onLocalEnterInVehicle;
     static thread_local kx_Event<kx_VehicleManager*> onLocalExitInVehicle;
 
-    static void DispatchLocalEnterInVehicle(kx_VehicleManager* vehicle) {
-        if (onLocalEnterInVehicle.HasListeners()) onLocalEnterInVehicle.Raise(vehicle);
-    }
-    static void DispatchLocalExitVehicle(kx_VehicleManager* vehicle) {
-        if (onLocalExitInVehicle.HasListeners()) onLocalExitInVehicle.Raise(vehicle);
-    }
+    static void DispatchLocalEnterInVehicle(kx_VehicleManager* vehicle);
+    static void DispatchLocalExitVehicle(kx_VehicleManager* vehicle);
 };
 
 }  // namespace Vantor::Runtime::Vehicles

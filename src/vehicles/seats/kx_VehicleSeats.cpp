@@ -87,8 +87,12 @@ void kx_VehicleSeats::OnLocalTrigger(bool playerIn, int seatID, kx_VehicleSeatTr
         return;
     }
     if (manager->CurrentTrigger.get() != trigger) return;
+    ReleaseSeatTrigger();
+}
+
+void kx_VehicleSeats::ReleaseSeatTrigger() {
     seatTrigger = -1;
-    manager->CurrentTrigger = nullptr;
+    if (kx_VehicleManager* manager = Manager()) manager->CurrentTrigger = nullptr;
     if (kx_VehicleUI* ui = kx_VehicleUI::Instance()) ui->ShowEnterUI(false, nullptr, -1);
 }
 
@@ -104,8 +108,10 @@ void kx_VehicleSeats::IntentToExitSeat() {
 void kx_VehicleSeats::LocalEnterInSeat(int seatID) {
     kx_VehicleManager* manager = Manager();
     if (!manager || manager->IsLocalPlayerInside() || !IsValidSeat(seatID)) return;
-    CurrentSeatID = seatID;
     VehicleSeat& seat = seats[static_cast<std::size_t>(seatID)];
+    // Someone else sat down first (the prompt was shown before).
+    if (seat.isUtilized) return;
+    CurrentSeatID = seatID;
     seat.isUtilized = true;
     seatTrigger = -1;
     manager->CurrentTrigger = nullptr;
@@ -122,15 +128,22 @@ void kx_VehicleSeats::LocalEnterInSeat(int seatID) {
         if (kx_VehicleCamera* camera = kx_VehicleCamera::Instance())
             camera->SetCarTarget(manager->transform(), hub ? hub->PlayerCameraTransform() : nullptr);
     kx_VehicleEvents::DispatchLocalEnterInVehicle(manager);
+    enterPending_ = true;
     SyncSeatState(true);
 }
 
-void kx_VehicleSeats::LocalExitSeat() {
+void kx_VehicleSeats::LocalExitSeat(bool statesOnly) {
     kx_VehicleManager* manager = Manager();
     VehicleSeat* seat = CurrentSeat();
     if (!manager || !seat) return;
+    enterPending_ = false;
     manager->localVehicleState = LocalVehicleState::Idle;
-    if (kx_PlayerVehicle* player = LocalPlayerVehicle()) player->LocalExitVehicle(manager, *seat);
+    if (!statesOnly)
+        if (kx_PlayerVehicle* player = LocalPlayerVehicle()) player->LocalExitVehicle(manager, *seat);
+    if (statesOnly) {
+        seat->PlayerInSeat = nullptr;
+        seat->PlayerInSeatActorNumber = -1;
+    }
     if (wasThirdPerson && kx_Vantor::LocalPlayerReferences()) {
         wasThirdPerson = false;
         if (auto* switcher = kx_Vantor::LocalPlayerReferences()->GetComponent<kx_PlayerCameraSwitcher>())
@@ -151,7 +164,8 @@ void kx_VehicleSeats::SyncSeatState(bool enter) {
     const NetHashtable data{{"seatID", NetValue(static_cast<std::int32_t>(CurrentSeatID))},
                             {"enter", NetValue(enter)},
                             {"viewID", NetValue(static_cast<std::int32_t>(kx_Vantor::LocalPlayer::ViewID()))}};
-    view->RPC(kx_VehicleManager::VEHICLE_RPC_NAME, engine::net::RpcTarget::Others,
+    // An enter reaches its sender too: the server's order settles two players taking one seat at once.
+    view->RPC(kx_VehicleManager::VEHICLE_RPC_NAME, enter ? engine::net::RpcTarget::AllViaServer : engine::net::RpcTarget::Others,
               static_cast<std::int32_t>(VehicleCall::SeatChange), data);
 }
 
@@ -179,6 +193,12 @@ void kx_VehicleSeats::OnSeatStateChange(const NetHashtable& data, const MessageI
         return;
     }
     if (own) {
+        const engine::net::PlayerPtr& local = engine::net::Network().LocalPlayer();
+        if (local && info.senderActor == local->actorNumber()) {
+            // The own enter's echo: the seat holds unless another player's enter came first.
+            if (*enter && *seatID == CurrentSeatID) enterPending_ = false;
+            return;
+        }
         ApplySeatChange(*seatID, *enter, *viewID);
         return;
     }
@@ -188,11 +208,42 @@ void kx_VehicleSeats::OnSeatStateChange(const NetHashtable& data, const MessageI
     kx_Extensions::InvokeAfter(this, kx_VehicleManager::kNewcomerDelay, [this, seat, in, view] { ApplySeatChange(seat, in, view); });
 }
 
-void kx_VehicleSeats::ApplySeatChange(int seatID, bool enter, int viewID) {
+void kx_VehicleSeats::ApplySeatChange(int seatID, bool enter, int viewID, bool mayWait) {
     if (!IsValidSeat(seatID)) return;
     VehicleSeat& seat = seats[static_cast<std::size_t>(seatID)];
+    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID, !(enter && mayWait));
+    if (!player && enter && mayWait) {
+        // The occupant's copy is not listed yet (a newcomer hears of the seats with the room's players):
+        // the seat is taken now, its occupant sits down once listed.
+        if (!seat.isUtilized) seat.isUtilized = true;
+        if (seatTrigger == seatID) ReleaseSeatTrigger();
+        kx_Extensions::InvokeAfter(this, kx_VehicleManager::kNewcomerDelay, [this, seatID, viewID] {
+            // Unless the seat was left (or someone else sat down) meanwhile.
+            const VehicleSeat& waiting = seats[static_cast<std::size_t>(seatID)];
+            if (waiting.isUtilized && waiting.PlayerInSeatActorNumber == -1) ApplySeatChange(seatID, true, viewID, false);
+        });
+        return;
+    }
+    const kx_PlayerReferences* hub = player ? player->References() : nullptr;
+    const std::int32_t actor = hub ? hub->ActorNumber() : -1;
+    // A seat holds its first occupant: a later enter, and a leave of someone who never sat there, change nothing.
+    if (seat.isUtilized && seat.PlayerInSeatActorNumber != -1 && seat.PlayerInSeatActorNumber != actor) {
+        const engine::net::PlayerPtr& local = engine::net::Network().LocalPlayer();
+        const bool localHolds = local && seat.PlayerInSeatActorNumber == local->actorNumber() && seatID == CurrentSeatID;
+        if (!(enter && localHolds && enterPending_)) {
+            if (enter)
+                engine::Debug::LogFormat("{0} keeps the occupant of seat {1}; the later enter of {2} is ignored",
+                                         gameObject()->name(), seatID, actor);
+            return;
+        }
+        // Another player's enter reached the server first: the local player gets out again.
+        engine::Debug::LogFormat("Seat {0} of {1} was taken first by {2}: the local player gets out", seatID,
+                                 gameObject()->name(), actor);
+        LocalExitSeat();
+    }
     seat.isUtilized = enter;
-    kx_PlayerVehicle* player = kx_VehicleManager::FindPlayerVehicle(viewID);
+    // The seat the local player was offered is taken now: the offer ends.
+    if (enter && seatTrigger == seatID) ReleaseSeatTrigger();
     if (!player) return;
     if (enter)
         player->RemoteEnterInVehicle(Manager(), seat);

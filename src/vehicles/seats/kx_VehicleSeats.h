@@ -1,7 +1,9 @@
 #pragma once
 // The passenger seats of a vehicle: entering and leaving them through the
 // passenger triggers, the seat changes other machines hear, and the taken
-// seats a newcomer is told about.
+// seats a newcomer is told about. A seat holds its first occupant in the
+// server's order: every enter reaches its sender too, and the machine whose
+// enter came second gets out again.
 
 #include <cstdint>
 #include <vector>
@@ -36,7 +38,8 @@ public:
     void OnUpdate() override;
 
     void LocalEnterInSeat(int seatID);
-    void LocalExitSeat();
+    // `statesOnly`: the seat's states reset, the player object is left as it is (respawn, team change).
+    void LocalExitSeat(bool statesOnly = false);
     void IntentToEnterInSeat();
     void IntentToExitSeat();
     void SyncSeatState(bool enter);
@@ -47,13 +50,18 @@ public:
     kx_VehicleManager* Manager();
 
 private:
-    void ApplySeatChange(int seatID, bool enter, int viewID);
+    // `mayWait`: an enter whose occupant is not listed yet is applied once more a moment later.
+    void ApplySeatChange(int seatID, bool enter, int viewID, bool mayWait = true);
+    // The local player is no longer offered the passenger seat of its trigger (the prompt hides).
+    void ReleaseSeatTrigger();
     void OnLocalPlayerDeath();
     void OnRemotePlayerDeath(const std::shared_ptr<VantorPlayer>& actor);
     void OnNetworkPlayerDisconnected(const engine::net::PlayerPtr& player);
     void OnNetworkPlayerConnected(const engine::net::PlayerPtr& player);
 
     engine::Ref<kx_VehicleManager> manager_;
+    // The local enter was sent and its echo has not come back yet.
+    bool enterPending_ = false;
 };
 
 }  // namespace Vantor::Runtime::Vehicles

@@ -102,6 +102,10 @@ void kx_VehicleUI::OnExitVehicleClick() {
 void kx_VehicleUI::OnLocalEnter(kx_VehicleManager* vehicle) {
     kx_InputInteractionIndicator::SetActiveIfSame(false, kEnterDescription);
     activeLocalVehicle = vehicle;
+    // The exit button leaves the seat the player is in, however the player got in (prompt or key).
+    activeSeatID = -1;
+    if (vehicle && vehicle->localVehicleState == LocalVehicleState::PlayerInPassenger)
+        if (const kx_VehicleSeats* seats = vehicle->VehicleSeats()) activeSeatID = seats->CurrentSeatID;
     ShowStats(true);
     UpdateStats(vehicle);
     if (vehicle)
@@ -114,6 +118,7 @@ void kx_VehicleUI::OnLocalEnter(kx_VehicleManager* vehicle) {
 void kx_VehicleUI::OnLocalExit(kx_VehicleManager*) {
     ShowStats(false);
     activeLocalVehicle = nullptr;
+    activeSeatID = -1;
     if (Mobile::kx_MobileButtonLayers* layers = Mobile::kx_MobileButtonLayers::Instance()) layers->SetActiveButtonGroup(0);
 }
 

@@ -35,11 +35,16 @@ void kx_AmmoIndicatorUI::OnEnable() {
     Hide();
     kx_EventHandler::onLocalPlayerAmmoUpdate.Add(this, [this](int) { Refresh(); });
     kx_EventHandler::onChangeWeapon.Add(this, [this](int) { Refresh(); });
+    // Getting into a vehicle hides the warning.
+    kx_EventHandler::onLocalInVehicle.Add(this, [this](bool inside) {
+        if (inside) Hide();
+    });
 }
 
 void kx_AmmoIndicatorUI::OnDisable() {
     kx_EventHandler::onLocalPlayerAmmoUpdate.RemoveAll(this);
     kx_EventHandler::onChangeWeapon.RemoveAll(this);
+    kx_EventHandler::onLocalInVehicle.RemoveAll(this);
     kx_Behaviour::OnDisable();
 }
 

@@ -21,7 +21,8 @@ file(WRITE "${WORK}/data/KillStreakData.json" [=[
 }
 ]=])
 execute_process(
-  COMMAND "${VANTOR}" --offline-match --autoplay --match-time 240 --data "${WORK}/data" --profile "${WORK}/profile"
+  COMMAND "${VANTOR}" --offline-match --autoplay --match-time 240 --seconds 600 --data "${WORK}/data"
+          --profile "${WORK}/profile"
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 file(WRITE "${WORK}/run.log" "${out}${err}")
 set(missing "")
@@ -33,7 +34,7 @@ foreach(line "FRIENDLY AUV IN AIR" "FRIENDLY HELICOPTER SUPPORT IN COMING" "FRIE
   endif()
 endforeach()
 # The match, not the cap of --seconds, ends the run.
-string(FIND "${out}${err}" "vantor: 54000 frames" capped)
+string(FIND "${out}${err}" "vantor: 36000 frames" capped)
 if(NOT code EQUAL 0 OR missing OR NOT capped EQUAL -1)
   message(FATAL_ERROR "autoplay run (exit ${code}) misses: ${missing}; its log is ${WORK}/run.log")
 endif()

@@ -115,8 +115,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (arg == "--vehicles") {
             o.vehicles = true;
-        } else if (arg == "--autoplay") {
-            o.autoplay = true;
         } else if (arg == "--drive") {
             if (!value(o.drive)) break;
             if (o.drive != "car") {
@@ -126,6 +124,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             // A drive plays the offline match with vehicles.
             o.offlineMatch = true;
             o.vehicles = true;
+        } else if (arg == "--autoplay") {
+            // The pilot plays with keys and mouse.
+            o.autoplay = true;
+            o.desktop = true;
         } else if (arg == "--match-time") {
             if (!value(text)) break;
             int t = 0;
@@ -156,9 +158,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--mode and --match-time go with --offline-match";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
     if (parsed.error.empty() && !o.offlineMatch && o.autoplay) parsed.error = "--autoplay goes with --offline-match";
-    if (parsed.error.empty() && !o.drive.empty() && o.autoplay) parsed.error = "--autoplay and --drive both steer the player";
-    // An autoplayed match plays to its end (the match ends the run), with the drive's cap.
-    if (o.autoplay && !o.seconds) o.seconds = kDriveSecondsCap;
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
     return parsed;
@@ -192,9 +191,9 @@ std::string Usage(const std::string& program) {
            "  --vehicles       the offline match plays with vehicles (the cars of the map)\n"
            "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
            "                   for 9 s and gets out (logs the entry and the exit)\n"
-           "  --autoplay       a pilot plays the offline match: it turns to the nearest enemy in sight and\n"
-           "                   fires, uses each kill-streak ability as it unlocks and answers the missile\n"
-           "                   strike's map with the nearest enemy's position (logs each press)\n"
+           "  --autoplay       a pilot plays the offline match's local player with the desktop controls:\n"
+           "                   it faces the nearest enemy in sight (a zombie in ZM), fires while on\n"
+           "                   target and walks the navigation mesh to enemies out of sight\n"
            "  --log-level L    the lowest level shown: error, warning, info (default) or debug;\n"
            "                   warnings and errors go to stderr, the rest to stdout\n"
            "  --quiet          errors only (--log-level error)\n"

@@ -20,7 +20,7 @@ struct RunnerOptions {
     std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
     bool vehicles = false;      // the offline room plays with vehicles ("rWv")
     std::string drive;          // a scripted drive in the nearest vehicle of this kind ("car"); empty: none
-    bool autoplay = false;      // the pilot plays the offline match (aims, fires, uses the abilities)
+    bool autoplay = false;      // the pilot plays the local player (with the desktop controls)
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.

@@ -1,5 +1,4 @@
 #include "RunnerSession.h"
-#include "AutoPilot.h"
 #include "VehicleDrive.h"
 
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Autopilot.h"
 #include "MatchReport.h"
 #include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
@@ -226,7 +226,7 @@ bool RunnerSession::PrepareStart() {
         start_ = *scene;
         if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
         if (!options_.drive.empty()) VehicleDrive::Create();
-        if (options_.autoplay) AutoPilot::Create();
+        if (options_.autoplay) Autopilot::Create();
         // The match reports its kills and its end, and ends the run once it is back on the offline screen.
         MatchReport::Create(start_, "OfflineMode");
     }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "RunnerInput.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "platform/core/GameObject.h"
@@ -23,12 +24,6 @@ namespace vantor {
 namespace {
 
 constexpr float kSettleSeconds = 2;
-
-KeyCode BoundKey(const std::string& action, KeyCode fallback) {
-    auto* data = Vantor::InputManager::kx_InputData::Instance();
-    if (!data || !data->IsCached(action)) return fallback;
-    return data->cachedKeys.at(action)->PrimaryKey;
-}
 
 V::kx_VehicleManager* NearestCar(const Vector3& from) {
     V::kx_VehicleManager* best = nullptr;

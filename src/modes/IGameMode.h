@@ -20,6 +20,8 @@ public:
     virtual void OnOtherPlayerLeave(const engine::net::PlayerPtr& player) = 0;
     virtual void OnRoomPropertiesUpdate(const engine::net::NetHashtable& changed) = 0;
     virtual bool isLocalPlayerWinner() const = 0;
+    // Whether the local player's death opens the kill camera now (a mode may hold it back).
+    virtual bool ShowKillCamOnLocalDeath() const { return true; }
 };
 
 }  // namespace Vantor

@@ -21,6 +21,8 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
         {{"--offline-match", "--mode", "FFA"}, ""},
         {{"--offline-match", "--mode", "Deathmatch"}, "unknown mode 'Deathmatch'; the modes are TDM, FFA,"},
         {{"--log-level", "verbose"}, "--log-level needs error, warning, info or debug"},
+        {{"--offline-match", "--mode", "ZM", "--autoplay"}, ""},
+        {{"--autoplay"}, "--autoplay goes with --offline-match"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseOptions(c.args);
@@ -36,5 +38,7 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
     EXPECT_EQ(ParseOptions({}).options.logLevel, "info");
     EXPECT_EQ(ParseOptions({"--server", "[::1]:7350"}).options.server, "[::1]:7350");
     EXPECT_TRUE(ParseOptions({"--size", "800x600"}).options.sizeGiven);
+    const auto pilot = ParseOptions({"--offline-match", "--autoplay"}).options;
+    EXPECT_TRUE(pilot.autoplay && pilot.desktop) << "the pilot plays with the desktop controls";
     EXPECT_FALSE(ParseOptions({}).options.sizeGiven);
 }

@@ -7,7 +7,6 @@ ModeRules RulesOf(GameMode mode) {
     switch (mode) {
         case GameMode::ZM:
             rules.playersHurtPlayers = false;
-            rules.killCamOnlyWhenAllDead = true;
             break;
         case GameMode::GR: rules.gunRace = true; break;
         case GameMode::Tutorial: rules.guidedControls = true; break;

@@ -11,8 +11,6 @@ namespace Vantor {
 struct ModeRules {
     // Players' hits on other players count (zombie waves: only zombies hurt players).
     bool playersHurtPlayers = true;
-    // The local player's kill camera shows only once every player is dead (zombie waves).
-    bool killCamOnlyWhenAllDead = false;
     // One gun at a time from the race's order, the next one for every kill (gun race).
     bool gunRace = false;
     // The mode's own steps decide which optional control icons show, not the settings (tutorial).

@@ -45,8 +45,6 @@ using HealthEvent = kx_Event<int, int, int, int, const engine::Color&>;
 KX_EVENT(HealthEvent, onLocalPlayerHealthChanged)
 KX_EVENT(kx_Event<float>, onLocalDamageOverlay)
 KX_EVENT(kx_Event<>, onLocalHeadShotKill)
-using BoolQuestion = kx_EventList<bool>;
-KX_EVENT(BoolQuestion, askEveryoneDead)
 using StateQuestion = kx_EventList<MatchState>;
 KX_EVENT(StateQuestion, askMatchState)
 KX_EVENT(kx_Event<int>, onLocalSpawnProtection)
@@ -102,7 +100,6 @@ void kx_EventHandler::RemoveAll(const engine::Object* owner) {
     onLocalPlayerHealthChanged.RemoveAll(owner);
     onLocalDamageOverlay.RemoveAll(owner);
     onLocalHeadShotKill.RemoveAll(owner);
-    askEveryoneDead.RemoveAll(owner);
     askMatchState.RemoveAll(owner);
     onLocalSpawnProtection.RemoveAll(owner);
     onLocalAdrenalineShot.RemoveAll(owner);

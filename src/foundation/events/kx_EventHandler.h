@@ -96,9 +96,8 @@ public:
     static thread_local kx_Event<float> onLocalDamageOverlay;
     // A kill of the local player's by head shot counted for score (the match's head shot count).
     static thread_local kx_Event<> onLocalHeadShotKill;
-    // Questions answered by whoever knows (the last listener's answer; false or Starting without one):
-    // is every player of the match dead (zombie waves)? the match's state (the game manager)?
-    static thread_local kx_EventList<bool> askEveryoneDead;
+    // A question answered by whoever knows (the last listener's answer; Starting without one):
+    // the match's state (the game manager).
     static thread_local kx_EventList<MatchState> askMatchState;
     // The local player's spawn protection seconds left.
     static thread_local kx_Event<int> onLocalSpawnProtection;

@@ -503,6 +503,11 @@ bool kx_GameManager::isLocalPlayerWinner() const {
     return mode && mode->isLocalPlayerWinner();
 }
 
+bool kx_GameManager::ShowKillCamOnLocalDeath() const {
+    const IGameMode* mode = GameModeLogic();
+    return !mode || mode->ShowKillCamOnLocalDeath();
+}
+
 // Actor list ---------------------------------------------------------------------------------
 
 void kx_GameManager::RegisterVantorPlayer(const std::shared_ptr<VantorPlayer>& newPlayer, bool force) {

@@ -108,6 +108,8 @@ public:
     void SubscribeFacts();
     void UnsubscribeFacts();
     bool isLocalPlayerWinner() const;
+    // Whether the local player's death opens the kill camera: the claimed mode's answer, yes without one.
+    bool ShowKillCamOnLocalDeath() const;
 
     // Actor list ---------------------------------------------------------------------------
     void RegisterVantorPlayer(const std::shared_ptr<VantorPlayer>& newPlayer, bool force);

@@ -297,7 +297,7 @@ void kx_ZombieAIAgent::ResetMove() {
 }
 
 void kx_ZombieAIAgent::PlayFootstep() {
-    (void)footstep;  // the footstep player plays its own surface sound when a body has one
+    if (kx_Footstep* player = footstep.get()) player->DetectAndPlaySurface();
 }
 
 // Contacts --------------------------------------------------------------------------------------

@@ -189,7 +189,6 @@ void kx_ZombieWaveSurvival::Subscribe() {
     kx_EventHandler::onLocalPlayerSpawn.Add(this, [self] {
         if (self) self->UpdateTargetList();
     });
-    kx_EventHandler::askEveryoneDead.Add(this, [self] { return !self || self->NoOtherPlayerAlive(); });
     kx_RoomCallbacks::PlayerLeftRoom.Add(this, [self](const PlayerPtr& player) {
         if (self) self->OnPlayerLeftRoom(player);
     });
@@ -208,7 +207,6 @@ void kx_ZombieWaveSurvival::OnDisable() {
         if (kx_RoomMenu* menu = kx_RoomMenu::Instance()) menu->onWaitUntilRoundFinish = nullptr;
         kx_EventHandler::onRemoteActorChange.RemoveAll(this);
         kx_EventHandler::onLocalPlayerSpawn.RemoveAll(this);
-        kx_EventHandler::askEveryoneDead.RemoveAll(this);
         kx_RoomCallbacks::PlayerLeftRoom.RemoveAll(this);
         kx_RoomCallbacks::MasterClientSwitched.RemoveAll(this);
     }

@@ -96,7 +96,7 @@ public:
     int GetDamagePoint() const;
     // The living zombies' records.
     std::vector<VantorPlayerPtr> LivingZombies() const;
-    // Every other player of the wave is dead (the local one's kill camera waits for it).
+    // Every other player of the wave is dead.
     bool NoOtherPlayerAlive() const;
     bool victory() const { return victory_; }
     bool gameOver() const { return gameOver_; }
@@ -110,6 +110,8 @@ public:
     void OnOtherPlayerLeave(const engine::net::PlayerPtr& player) override;
     void OnRoomPropertiesUpdate(const engine::net::NetHashtable&) override {}
     bool isLocalPlayerWinner() const override { return !AlivePlayers.empty(); }
+    // A dead player watches a team mate instead while one lives.
+    bool ShowKillCamOnLocalDeath() const override { return NoOtherPlayerAlive(); }
 
     void OnSerializeView(engine::net::NetStream& stream, const engine::net::MessageInfo& info) override;
 

@@ -25,11 +25,17 @@ void kx_ZombieWaveSurvivalUI::UpdateWaveUI(int round) {
 
 void kx_ZombieWaveSurvivalUI::OnRoundStart(bool started) {
     if (preparationUI) preparationUI->SetActive(!started);
-    if (!started) UpdateRemainingUI(0);
+    if (started)
+        UpdateList(true);  // the wave's players
+    else
+        UpdateRemainingUI(0);
 }
 
 void kx_ZombieWaveSurvivalUI::UpdateRemainingUI(int remaining) {
-    if (remainingText) remainingText->SetText(std::to_string(remaining < 0 ? 0 : remaining) + " ZOMBIES LEFT");
+    if (!remainingText) return;
+    remainingText->SetText(std::to_string(remaining < 0 ? 0 : remaining) + " ZOMBIES LEFT");
+    // Shown while a wave has zombies to kill.
+    remainingText->gameObject()->SetActive(remaining > 0);
 }
 
 void kx_ZombieWaveSurvivalUI::SetCount(int count) {
@@ -39,7 +45,12 @@ void kx_ZombieWaveSurvivalUI::SetCount(int count) {
 void kx_ZombieWaveSurvivalUI::ShowNotice(const std::string& text) {
     lastNotice_ = text;
     if (noticeText) noticeText->SetText(text);
+    noticeHideAt_ = engine::Time::time() + noticeSeconds;
     engine::Debug::Log("Zombie notice: " + text);
+}
+
+void kx_ZombieWaveSurvivalUI::Update() {
+    if (noticeText && !noticeText->text().empty() && engine::Time::time() >= noticeHideAt_) noticeText->SetText("");
 }
 
 void kx_ZombieWaveSurvivalUI::OnPlayerDeath(int /*actorNumber*/, int alive) {

@@ -23,6 +23,7 @@ public:
     engine::Ref<engine::GameObject> gameFinishUI;
     engine::Ref<engine::ui::Text> gameFinishText;
     engine::Ref<engine::ui::Text> teamListText;
+    float noticeSeconds = 4;  // how long a notice stays on the screen
 
     // The mode claimed the match: the display shows.
     void Initialize();
@@ -31,6 +32,7 @@ public:
     void UpdateWaveUI(int round);
     // A wave begins (true) or ends (false): the countdown hides or the remaining count clears.
     void OnRoundStart(bool started);
+    // The zombies left to kill; hidden when none are.
     void UpdateRemainingUI(int remaining);
     void SetCount(int count);
     void ShowNotice(const std::string& text);
@@ -39,11 +41,14 @@ public:
     // Rewrites the team list from the mode's living players.
     void UpdateList(bool setAlive);
     void ShowGameFinish(const std::string& text);
+    // Clears a notice once its time is up.
+    void Update() override;
 
     const std::string& lastNotice() const { return lastNotice_; }
 
 private:
     std::string lastNotice_;
+    float noticeHideAt_ = 0;
 };
 
 }  // namespace Vantor

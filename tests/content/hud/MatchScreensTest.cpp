@@ -230,4 +230,51 @@ TEST_F(MatchScreens, EveryScreenOfAMatchDrawsPicturesAndKeepsItsTextsApart) {
     }
 }
 
+// The zombie waves on Compound: the mode's display (wave, countdown, zombies left, notices) lies on the
+// screen beside the HUD, in the preparation and in the wave.
+TEST_F(MatchScreens, TheZombieWavesShowTheWaveTheCountdownAndTheNotices) {
+    std::string error;
+    const auto scene = zt_OfflineModeManager::PrepareOfflineMatch(GameMode::ZM, std::nullopt, error);
+    ASSERT_TRUE(scene) << error;
+    ASSERT_TRUE(SceneManager::LoadScene(*scene));
+    ASSERT_TRUE(RunUntil([] { return kx_GameManager::Instance() && kx_GameManager::Instance()->LocalPlayer; }, 20));
+    const Rect screen(0, 0, kWidth, kHeight);
+    const auto onScreen = [&](const ShownText* shown) {
+        return shown && shown->extent.width > 0 && shown->extent.xMin() >= screen.xMin() &&
+               shown->extent.xMax() <= screen.xMax() && shown->extent.yMin() >= screen.yMin() &&
+               shown->extent.yMax() <= screen.yMax();
+    };
+    {
+        SCOPED_TRACE("the preparation");
+        ASSERT_TRUE(RunUntil([&] { return Shown("Zombie Waves/Content/Preparation/Countdown"); }, 10));
+        Run(5);
+        const ScreenAudit audit = Picture("zombies-preparation");
+        EXPECT_TRUE(audit.clean()) << audit.Describe();
+        const ShownText* wave = audit.Find("Zombie Waves/Content/Wave");
+        ASSERT_TRUE(onScreen(wave)) << audit.Describe();
+        EXPECT_EQ(wave->text, "WAVE 1");
+        const ShownText* count = audit.Find("Preparation/Countdown");
+        ASSERT_TRUE(onScreen(count));
+        EXPECT_GT(std::stoi(count->text), 50) << "the 60 s countdown, a few seconds in";
+    }
+    {
+        SCOPED_TRACE("the wave");
+        ASSERT_TRUE(RunUntil([&] { return !Shown("Zombie Waves/Content/Preparation"); }, 70));
+        Run(1);
+        const ScreenAudit audit = Picture("zombies-wave");
+        EXPECT_TRUE(audit.clean()) << audit.Describe();
+        const ShownText* notice = audit.Find("Zombie Waves/Content/Notice");
+        ASSERT_TRUE(onScreen(notice));
+        EXPECT_EQ(notice->text, "Wave 1 Started");
+        const ShownText* left = audit.Find("Zombie Waves/Content/Remaining");
+        ASSERT_TRUE(onScreen(left));
+        EXPECT_EQ(left->text, "20 ZOMBIES LEFT");
+        const ShownText* team = audit.Find("Zombie Waves/Content/Team List");
+        ASSERT_TRUE(onScreen(team));
+        EXPECT_EQ(team->text, "Single Player") << "the wave's living players";
+        Run(4);
+        EXPECT_EQ(AuditScreen().Find("Zombie Waves/Content/Notice"), nullptr) << "the notice goes after 4 s";
+    }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #include "match/hud/killcam/kx_KillCamTrigger.h"
 
-#include "foundation/config/ModeRules.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "match/flow/kx_GameManager.h"
 #include "match/hud/kx_KillCamBase.h"
 
 namespace Vantor {
@@ -19,8 +19,8 @@ void kx_KillCamTrigger::OnDisable() {
 
 void kx_KillCamTrigger::OnPlayerDied(const PlayerDied& death) {
     if (!death.local) return;
-    // Where the mode says so, the camera waits until nobody is left alive.
-    if (RulesOf(GetGameMode()).killCamOnlyWhenAllDead && !kx_EventHandler::askEveryoneDead.Raise()) return;
+    // The match's mode may hold the camera back (its own spectating takes over).
+    if (const kx_GameManager* manager = kx_GameManager::Instance(); manager && !manager->ShowKillCamOnLocalDeath()) return;
     kx_KillCamBase* killCam = kx_KillCamBase::Instance();
     if (!killCam) return;
     kx_KillCamBase::KillCamInfo info;

@@ -1,0 +1,254 @@
+#include "Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "RunnerInput.h"
+#include "foundation/config/kx_Vantor.h"
+#include "foundation/net/VantorPlayer.h"
+#include "match/flow/kx_GameManager.h"
+#include "match/hud/minimap/kx_MiniMap.h"
+#include "modes/killstreaks/kx_KillStreakHandler.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Mathf.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/physics/Physics.h"
+#include "player/kx_PlayerReferences.h"
+
+using namespace engine;
+
+namespace vantor {
+
+namespace {
+
+constexpr float kSightRange = 60;       // farther enemies are walked to, not shot at
+constexpr float kCloseEnough = 18;      // an enemy in sight nearer than this is shot from where the pilot stands
+constexpr float kChestHeight = 1.1f;    // where the pilot aims on a body without its own aim point
+constexpr float kTurnShare = 0.35f;     // the share of the remaining angle turned each frame
+constexpr float kMousePixelsLimit = 60;
+constexpr int kFireHold = 6, kFireCycle = 8;  // frames the trigger is held of each cycle (semi-automatic guns too)
+// Ability presses wait for the last ability's notice to leave the screen (3 s), so each one is seen.
+constexpr float kAbilityInterval = 4;
+
+float Yaw(const Vector3& forward) { return Mathf::Atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
+float Pitch(const Vector3& forward) {
+    return std::asin(std::clamp(forward.normalized().y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+}
+
+InputSystem& Input() { return Engine::Current().GetService<InputSystem>(); }
+
+// The enemies of the local player: the living zombies in the zombie waves, else the other side's players and bots.
+std::vector<std::shared_ptr<Vantor::VantorPlayer>> Enemies() {
+    const Vantor::kx_GameManager* manager = Vantor::kx_GameManager::Instance();
+    if (!manager) return {};
+    std::vector<std::shared_ptr<Vantor::VantorPlayer>> zombies = manager->GetZombies();
+    if (!zombies.empty()) return zombies;
+    return manager->GetNonTeamMatePlayers(true);
+}
+
+}  // namespace
+
+Autopilot* Autopilot::Create() {
+    GameObject* object = GameObject::Create("Autopilot");
+    DontDestroyOnLoad(object);
+    Debug::Log("Autoplay: the pilot plays the local player");
+    return object->AddComponent<Autopilot>();
+}
+
+float Autopilot::MouseStep(float degrees, float perPixel, float limit) {
+    if (std::fabs(perPixel) < 1e-4f) return 0;
+    return std::clamp(degrees * kTurnShare / perPixel, -limit, limit);
+}
+
+void Autopilot::OnDisable() { ReleaseAll(); }
+
+bool Autopilot::PickTarget(Transform* self, Transform* camera, Aim& out) const {
+    const Vector3 eye = camera->position();
+    const Transform* own = self->root();
+    bool found = false, foundVisible = false;
+    for (const auto& enemy : Enemies()) {
+        if (!enemy || !enemy->isAlive || !enemy->Actor) continue;
+        Transform* body = enemy->Actor.get();
+        if (body->gameObject()->name().find("(die)") != std::string::npos) continue;
+        const Transform* aim = enemy->AimPosition.get();
+        const Vector3 point = aim && aim != body ? aim->position() : body->position() + Vector3(0, kChestHeight, 0);
+        const float distance = Vector3::Distance(eye, point);
+        bool visible = false;
+        if (distance < kSightRange) {
+            // In sight when the first solid thing on the line that is not the pilot's own body is the enemy's.
+            std::vector<RaycastHit> hits =
+                Physics::RaycastAll(eye, (point - eye).normalized(), distance, Physics::DefaultRaycastLayers,
+                                    QueryTriggerInteraction::Ignore);
+            std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+            visible = true;
+            for (const RaycastHit& hit : hits) {
+                const Transform* hitRoot = hit.transform() ? hit.transform()->root() : nullptr;
+                if (hitRoot == own) continue;
+                visible = hitRoot == body->root();
+                break;
+            }
+        }
+        // The nearest in sight, else the nearest of all.
+        const bool better = !found || (visible && !foundVisible) || (visible == foundVisible && distance < out.distance);
+        if (!better) continue;
+        out.body = body;
+        out.point = point;
+        out.distance = distance;
+        out.visible = visible;
+        found = true;
+        foundVisible = visible;
+    }
+    return found;
+}
+
+void Autopilot::Turn(Transform* camera, const Vector3& point, bool pitch) {
+    const Vector3 forward = camera->forward();
+    const Vector3 want = point - camera->position();
+    const float yawError = Mathf::DeltaAngle(Yaw(forward), Yaw(want));
+    const float pitchError = pitch ? Pitch(want) - Pitch(forward) : -Pitch(forward);
+    const float dx = MouseStep(yawError, yawPerPixel_, kMousePixelsLimit);
+    const float dy = MouseStep(pitchError, pitchPerPixel_, kMousePixelsLimit);
+    Input().MoveMouseBy(Vector2(dx, dy));
+    movedX_ = movedX_ * 0.9f + dx;
+    movedY_ = movedY_ * 0.9f + dy;
+    turned_ = true;
+}
+
+void Autopilot::Walk(bool on) {
+    if (on == walking_) return;
+    walking_ = on;
+    const KeyCode key = BoundKey("Forward", KeyCode::W);
+    if (on)
+        Input().PressKey(key);
+    else
+        Input().ReleaseKey(key);
+}
+
+void Autopilot::Fire(bool on) {
+    const KeyCode key = BoundKey("Fire", KeyCode::Mouse0);
+    if (!on) {
+        fireFrames_ = 0;
+        if (firing_) Input().ReleaseKey(key);
+        firing_ = false;
+        return;
+    }
+    const bool hold = fireFrames_++ % kFireCycle < kFireHold;
+    if (hold == firing_) return;
+    firing_ = hold;
+    if (hold)
+        Input().PressKey(key);
+    else
+        Input().ReleaseKey(key);
+}
+
+void Autopilot::ReleaseAll() {
+    Walk(false);
+    Fire(false);
+    if (abilityKey_ != KeyCode::None) Input().ReleaseKey(abilityKey_);
+    abilityKey_ = KeyCode::None;
+    turned_ = false;
+    movedX_ = movedY_ = turnedYaw_ = turnedPitch_ = 0;
+}
+
+void Autopilot::Update() {
+    Vantor::kx_PlayerReferences* hub = Vantor::kx_Vantor::LocalPlayerReferences();
+    Transform* camera = hub ? hub->PlayerCameraTransform() : nullptr;
+    if (!hub || !camera) return ReleaseAll();
+
+    // How far the last moves turned the view: one pixel's worth of yaw and pitch (the look's
+    // sensitivity and smoothing are the player's settings, unknown here).
+    const float yaw = Yaw(camera->forward()), pitch = Pitch(camera->forward());
+    if (turned_) {
+        turnedYaw_ = turnedYaw_ * 0.9f + Mathf::DeltaAngle(lastYaw_, yaw);
+        turnedPitch_ = turnedPitch_ * 0.9f + (pitch - lastPitch_);
+        const auto learn = [](float& perPixel, float turned, float moved) {
+            if (std::fabs(moved) < 20 || std::fabs(turned) < 0.2f) return;
+            const float seen = turned / moved;
+            perPixel = std::copysign(std::clamp(std::fabs(seen), 0.005f, 5.0f), seen);
+        };
+        learn(yawPerPixel_, turnedYaw_, movedX_);
+        learn(pitchPerPixel_, turnedPitch_, movedY_);
+    }
+    lastYaw_ = yaw;
+    lastPitch_ = pitch;
+    UseAbilities();
+    AnswerStrikeMap(hub->transform());
+
+    Aim target;
+    if (!PickTarget(hub->transform(), camera, target)) {
+        Walk(false);
+        Fire(false);
+        return;
+    }
+    if (const int id = target.body->gameObject()->GetInstanceID(); id != lastTarget_) {
+        lastTarget_ = id;
+        Debug::LogFormat("Autoplay: target {0} at {1} m{2}", target.body->gameObject()->name(),
+                         static_cast<int>(std::lround(target.distance)), target.visible ? "" : " (out of sight)");
+    }
+    if (target.visible) {
+        Turn(camera, target.point, true);
+        const Vector3 want = target.point - camera->position();
+        const float off = Vector3::Angle(camera->forward(), want);
+        const float tolerance = std::max(2.0f, std::atan2(0.3f, std::max(target.distance, 0.1f)) * Mathf::Rad2Deg);
+        Fire(off <= tolerance);
+        Walk(target.distance > kCloseEnough);
+        return;
+    }
+    // Out of sight: walk the navigation mesh towards it, facing the path's next corner.
+    Fire(false);
+    const Vector3 from = hub->transform()->position();
+    Vector3 next = target.body->position();
+    NavMeshPath path;
+    if (NavMesh::CalculatePath(from, target.body->position(), NavMesh::AllAreas, path))
+        for (const Vector3& corner : path.corners)
+            if (Vector3::Distance(Vector3(corner.x, from.y, corner.z), from) > 0.6f) {
+                next = corner;
+                break;
+            }
+    Turn(camera, Vector3(next.x, camera->position().y, next.z), false);
+    Walk(true);
+}
+
+void Autopilot::UseAbilities() {
+    // A key pressed last frame goes up.
+    if (abilityKey_ != KeyCode::None) {
+        Input().ReleaseKey(abilityKey_);
+        abilityKey_ = KeyCode::None;
+        return;
+    }
+    namespace KS = Vantor::Addon::KillStreak;
+    KS::kx_KillStreakHandler* handler = KS::kx_KillStreakHandler::Instance();
+    if (!handler || handler->isExecutingAbility || handler->availableAbilities.empty()) return;
+    if (Time::time() < nextAbility_) return;
+    nextAbility_ = Time::time() + kAbilityInterval;
+    const KS::kx_KillstreakAbilityInfo* ability = handler->availableAbilities.front();
+    const int slot = ability->Index + 1;
+    abilityKey_ = BoundKey("KillStreak " + std::to_string(slot), static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + slot));
+    Debug::LogFormat("Autoplay: pressed \"KillStreak {0}\" for {1}", slot, ability->AbilityName);
+    Input().PressKey(abilityKey_);
+}
+
+void Autopilot::AnswerStrikeMap(Transform* self) {
+    Vantor::kx_MiniMap* minimap = Vantor::kx_MiniMap::Instance();
+    if (!minimap || !minimap->onPositionSelectect) return;
+    // The nearest living enemy, else a point ahead.
+    Vector3 point = self->position() + self->forward() * 30;
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& enemy : Enemies()) {
+        if (!enemy || !enemy->isAlive || !enemy->Actor) continue;
+        const float d = Vector3::Distance(self->position(), enemy->Actor->position());
+        if (d >= best) continue;
+        best = d;
+        point = enemy->Actor->position();
+    }
+    Debug::LogFormat("Autoplay: strike at ({0:F1}, {1:F1}, {2:F1})", point.x, point.y, point.z);
+    minimap->SetPointMark(point);
+}
+
+}  // namespace vantor

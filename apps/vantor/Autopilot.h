@@ -1,0 +1,55 @@
+#pragma once
+// The runner's pilot (--autoplay): it plays the local player through the
+// input layer, as a player at the keyboard would. It faces the nearest enemy
+// in sight (in the zombie waves: the nearest living zombie) by moving the
+// mouse, walks the navigation mesh towards the nearest enemy while none is in
+// sight (or while the one in sight is far), and fires while the aim is on it.
+// It logs each enemy it takes aim at once. It presses each kill-streak
+// ability's key ("KillStreak n") as the ability unlocks, and answers the
+// missile strike's full-screen minimap with the nearest enemy's position;
+// every press and answer is logged.
+
+#include "platform/core/Engine.h"
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vector3.h"
+
+namespace vantor {
+
+class Autopilot : public engine::Behaviour {
+public:
+    // The pilot of the run, kept across scenes.
+    static Autopilot* Create();
+
+    void Update() override;
+    void OnDisable() override;
+
+    // The mouse movement that turns a view by `degrees` when one pixel turned it by `perPixel`, at most
+    // `limit` pixels: the pilot moves part of the way each frame.
+    static float MouseStep(float degrees, float perPixel, float limit);
+
+private:
+    struct Aim {
+        engine::Ref<engine::Transform> body;
+        engine::Vector3 point;
+        float distance = 0;
+        bool visible = false;
+    };
+    bool PickTarget(engine::Transform* self, engine::Transform* camera, Aim& out) const;
+    void Turn(engine::Transform* camera, const engine::Vector3& point, bool pitch);
+    void Walk(bool on);
+    void Fire(bool on);
+    void ReleaseAll();
+    void UseAbilities();
+    void AnswerStrikeMap(engine::Transform* self);
+
+    float yawPerPixel_ = 0.1f, pitchPerPixel_ = 0.1f;  // learnt from how far each move turned the view
+    float lastYaw_ = 0, lastPitch_ = 0;
+    float movedX_ = 0, movedY_ = 0, turnedYaw_ = 0, turnedPitch_ = 0;  // recent moves and turns, fading
+    bool walking_ = false, firing_ = false, turned_ = false;
+    int fireFrames_ = 0;
+    int lastTarget_ = 0;  // the instance id of the enemy last logged
+    float nextAbility_ = 0;  // no ability key before this time
+    engine::KeyCode abilityKey_ = engine::KeyCode::None;  // held for one frame
+};
+
+}  // namespace vantor

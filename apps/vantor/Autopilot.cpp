@@ -12,6 +12,8 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/hud/minimap/kx_MiniMap.h"
 #include "modes/killstreaks/kx_KillStreakHandler.h"
+#include "modes/ctf/kx_CaptureOfFlag.h"
+#include "modes/ctf/kx_FlagPoint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -50,6 +52,22 @@ std::vector<std::shared_ptr<Vantor::VantorPlayer>> Enemies() {
     std::vector<std::shared_ptr<Vantor::VantorPlayer>> zombies = manager->GetZombies();
     if (!zombies.empty()) return zombies;
     return manager->GetNonTeamMatePlayers(true);
+}
+
+// In capture the flag: where the pilot heads while no enemy is close, the enemy flag, or home while
+// carrying it. False in other modes.
+bool FlagGoal(Vector3& goal, bool& carrying) {
+    const Vantor::kx_CaptureOfFlag* mode = Vantor::kx_CaptureOfFlag::Instance();
+    if (!mode || !mode->isActive) return false;
+    const Vantor::Team own = Vantor::kx_Vantor::LocalPlayer::Team;
+    if (own != Vantor::Team::Team1 && own != Vantor::Team::Team2) return false;
+    Vantor::kx_FlagPoint* enemy = mode->GetFlag(Vantor::kx_CaptureOfFlag::GetOppositeTeam(own));
+    Vantor::kx_FlagPoint* home = mode->GetFlag(own);
+    if (!enemy || !home) return false;
+    const std::int32_t view = Vantor::kx_Vantor::LocalPlayer::ViewID();
+    carrying = view > 0 && enemy->CarrierViewID() == view;
+    goal = carrying ? home->originalPos : enemy->transform()->position();
+    return true;
 }
 
 }  // namespace
@@ -181,17 +199,30 @@ void Autopilot::Update() {
     AnswerStrikeMap(hub->transform());
 
     Aim target;
-    if (!PickTarget(hub->transform(), camera, target)) {
+    const bool haveTarget = PickTarget(hub->transform(), camera, target);
+    Vector3 goal;
+    bool carrying = false;
+    const bool flags = FlagGoal(goal, carrying);
+    if (flags && carrying != carrying_) {
+        carrying_ = carrying;
+        Debug::Log(carrying ? "Autoplay: carrying the enemy flag home" : "Autoplay: heading for the enemy flag");
+    }
+    if (!haveTarget && !flags) {
         Walk(false);
         Fire(false);
         return;
+    }
+    if (!haveTarget) {
+        Fire(false);
+        return WalkTowards(hub->transform(), camera, goal);
     }
     if (const int id = target.body->gameObject()->GetInstanceID(); id != lastTarget_) {
         lastTarget_ = id;
         Debug::LogFormat("Autoplay: target {0} at {1} m{2}", target.body->gameObject()->name(),
                          static_cast<int>(std::lround(target.distance)), target.visible ? "" : " (out of sight)");
     }
-    if (target.visible) {
+    // In capture the flag only an enemy close by is fought; the flags come first.
+    if (target.visible && (!flags || target.distance <= kCloseEnough)) {
         Turn(camera, target.point, true);
         const Vector3 want = target.point - camera->position();
         const float off = Vector3::Angle(camera->forward(), want);
@@ -200,12 +231,16 @@ void Autopilot::Update() {
         Walk(target.distance > kCloseEnough);
         return;
     }
-    // Out of sight: walk the navigation mesh towards it, facing the path's next corner.
     Fire(false);
-    const Vector3 from = hub->transform()->position();
-    Vector3 next = target.body->position();
+    WalkTowards(hub->transform(), camera, flags ? goal : target.body->position());
+}
+
+void Autopilot::WalkTowards(Transform* self, Transform* camera, const Vector3& destination) {
+    // Along the navigation mesh, facing the path's next corner.
+    const Vector3 from = self->position();
+    Vector3 next = destination;
     NavMeshPath path;
-    if (NavMesh::CalculatePath(from, target.body->position(), NavMesh::AllAreas, path))
+    if (NavMesh::CalculatePath(from, destination, NavMesh::AllAreas, path))
         for (const Vector3& corner : path.corners)
             if (Vector3::Distance(Vector3(corner.x, from.y, corner.z), from) > 0.6f) {
                 next = corner;

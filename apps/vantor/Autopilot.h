@@ -4,7 +4,8 @@
 // in sight (in the zombie waves: the nearest living zombie) by moving the
 // mouse, walks the navigation mesh towards the nearest enemy while none is in
 // sight (or while the one in sight is far), and fires while the aim is on it.
-// It logs each enemy it takes aim at once. It presses each kill-streak
+// In capture the flag it heads for the enemy flag, and home while carrying it,
+// fighting only the enemies close by. It logs each enemy it takes aim at once. It presses each kill-streak
 // ability's key ("KillStreak n") as the ability unlocks, and answers the
 // missile strike's full-screen minimap with the nearest enemy's position;
 // every press and answer is logged.
@@ -36,6 +37,8 @@ private:
     };
     bool PickTarget(engine::Transform* self, engine::Transform* camera, Aim& out) const;
     void Turn(engine::Transform* camera, const engine::Vector3& point, bool pitch);
+    // Walks the navigation mesh towards `destination`.
+    void WalkTowards(engine::Transform* self, engine::Transform* camera, const engine::Vector3& destination);
     void Walk(bool on);
     void Fire(bool on);
     void ReleaseAll();
@@ -46,6 +49,7 @@ private:
     float lastYaw_ = 0, lastPitch_ = 0;
     float movedX_ = 0, movedY_ = 0, turnedYaw_ = 0, turnedPitch_ = 0;  // recent moves and turns, fading
     bool walking_ = false, firing_ = false, turned_ = false;
+    bool carrying_ = true;  // whether the local player carried the enemy flag when last logged
     int fireFrames_ = 0;
     int lastTarget_ = 0;  // the instance id of the enemy last logged
     float nextAbility_ = 0;  // no ability key before this time

@@ -123,8 +123,9 @@ void MatchReport::Update() {
 }
 
 std::string MatchReport::WinnerNote(const std::string& name1, const std::string& name2) const {
-    if (!offline_) return {};
-    // The round-finish screen of an offline match names no winner, whatever the scores.
+    // The round-finish screen of an offline team match names no winner, whatever the scores; modes that
+    // name one (capture the flag, gun race) need no note.
+    if (!offline_ || (!winner_.empty() && winner_ != "No One")) return {};
     std::string lead = team1_ == team2_ ? "the teams drew " + std::to_string(team1_) + " all"
                        : team1_ > team2_ ? name1 + " led " + std::to_string(team1_) + " to " + std::to_string(team2_)
                                          : name2 + " led " + std::to_string(team2_) + " to " + std::to_string(team1_);

@@ -12,7 +12,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventTrigger.h"
 #include "vehicles/seats/kx_VehicleUI.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -166,11 +165,7 @@ void Build(GameObject& root) {
     rootRect->SetAnchors({0, 0}, {1, 1});
     rootRect->SetSizeDelta({0, 0});
     root.AddComponent<engine::ui::Canvas>();
-    // As tall as a 720-line screen on every phone; wider phones get more room at the sides.
-    auto* scaler = root.AddComponent<engine::ui::CanvasScaler>();
-    scaler->uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 1;
+    content::widgets::ScaleAsTheHud(&root);
     root.AddComponent<engine::ui::GraphicRaycaster>();
     root.AddComponent<Vantor::kx_TouchPad>();
     auto* hub = engine::ui::CreateUIObject("Touch Helper", &root)->AddComponent<kx_TouchHelper>();

@@ -30,7 +30,6 @@
 #include "platform/core/Templates.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -512,11 +511,7 @@ void BuildBlackScreen(GameObject* hud, Vantor::kx_UIReferences* hub) {
 
 void BuildHud(GameObject& hud) {
     hud.AddComponent<ui::Canvas>();
-    // As tall as a 720-line screen on every phone (the touch controls' canvas scales alike).
-    auto* scaler = hud.AddComponent<ui::CanvasScaler>();
-    scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = Vector2(1280, 720);
-    scaler->matchWidthOrHeight = 1;
+    widgets::ScaleAsTheHud(&hud);
     content::hud::AddHudCamera(hud);
     auto* hub = hud.AddComponent<Vantor::kx_UIReferences>();
     // The first add-on reference holds the HUD's canvas (the layout customizer hides it while open).

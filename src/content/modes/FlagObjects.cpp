@@ -31,6 +31,10 @@ namespace {
 
 using widgets::Child;
 using widgets::Label;
+using widgets::Layer;
+using widgets::Rect;
+using widgets::Stretch;
+using widgets::TopPanel;
 
 GameObject* Part(GameObject* parent, const char* name, const Vector3& at, const Vector3& scale,
                  const std::shared_ptr<Material>& material) {
@@ -82,17 +86,6 @@ Vantor::kx_FlagPoint* BuildFlag(const maps::MapFlag& entry, GameObject* content)
     return point;
 }
 
-// A rectangle hanging from the top centre of its parent.
-GameObject* TopPanel(GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
-    GameObject* object = Child(parent, name);
-    auto* rect = ui::RectTransform::Of(object);
-    rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect->SetPivot({0.5f, 1});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return object;
-}
-
 }  // namespace
 
 void BuildCaptureTheFlag(const maps::MapLevel& level) {
@@ -111,26 +104,28 @@ void BuildCaptureTheFlag(const maps::MapLevel& level) {
 
 void BuildCaptureTheFlagUI(GameObject* hud) {
     using Vantor::GameModes::CaptureOfFlag::kx_CaptureOfFlagUI;
-    GameObject* root = Child(hud, "Capture The Flag Score");
+    GameObject* root = Layer(hud, "Capture The Flag Score");
     auto* ui = root->AddComponent<kx_CaptureOfFlagUI>();
-    GameObject* content = Child(root, "Content");
+    GameObject* content = Layer(root, "Content");
     ui->Content = content;
-    GameObject* team1 = TopPanel(content, "Team1", {-34, -6}, {64, 18});
-    GameObject* team2 = TopPanel(content, "Team2", {34, -6}, {64, 18});
+    // Either side of the round timer at the top centre.
+    GameObject* team1 = TopPanel(content, "Team1", {-92, -8}, {80, 26});
+    GameObject* team2 = TopPanel(content, "Team2", {92, -8}, {80, 26});
     const auto flagSprite = ui::BuiltinSprites::Get(ui::BuiltinSprites::kArrow);
     for (auto [panel, image] : {std::pair{team1, &ui->FlagImg1}, std::pair{team2, &ui->FlagImg2}}) {
-        GameObject* flag = TopPanel(panel, "Flag", {-22, 0}, {16, 16});
+        GameObject* flag = widgets::Place(Child(panel, "Flag", Rect::UI), {0, 0.5f}, {4, 0}, {18, 18});
         auto* picture = flag->AddComponent<ui::Image>();
         picture->SetSprite(flagSprite);
         *image = picture;
     }
-    ui->Team1ScoreText = Label(team1, "Score");
-    ui->Team2ScoreText = Label(team2, "Score");
+    ui->Team1ScoreText = Label(team1, "Score", Rect::UI);
+    ui->Team2ScoreText = Label(team2, "Score", Rect::UI);
     for (ui::Text* label : {ui->Team1ScoreText.get(), ui->Team2ScoreText.get()}) {
         label->alignment = ui::TextAnchor::MiddleCenter;
-        auto* rect = ui::RectTransform::Of(label->gameObject());
-        rect->SetAnchors({0, 0}, {1, 1});
-        rect->SetSizeDelta({0, 0});
+        label->raycastTarget = false;
+        // Right of the flag.
+        auto* rect = ui::RectTransform::Of(Stretch(label->gameObject()));
+        rect->SetOffsetMin({22, 0});
     }
     ui->SetScores(0, 0);
     content->SetActive(false);
@@ -138,11 +133,13 @@ void BuildCaptureTheFlagUI(GameObject* hud) {
 
 void BuildGunRace(const maps::MapLevel& level, GameObject* hud) {
     using Vantor::GameModes::GunRace::kx_GunRaceUI;
-    GameObject* display = Child(hud, "Gun Race Score");
+    GameObject* display = Layer(hud, "Gun Race Score");
     auto* ui = display->AddComponent<kx_GunRaceUI>();
-    GameObject* content = Child(display, "Content");
+    GameObject* content = Layer(display, "Content");
     ui->Content = content;
-    ui->ScoreText = TopPanel(content, "Leader", {0, -6}, {220, 30})->AddComponent<ui::Text>();
+    // Left of the round timer, clear of the kill feed.
+    ui->ScoreText = TopPanel(content, "Leader", {-200, -6}, {220, 30})->AddComponent<ui::Text>();
+    ui->ScoreText->raycastTarget = false;
     content->SetActive(false);
 
     GameObject* root = GameObject::Create("Gun Race");

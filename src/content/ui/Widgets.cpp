@@ -3,6 +3,7 @@
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -48,6 +49,20 @@ GameObject* Stretch(GameObject* object) {
     rect->SetOffsetMin(Vector2(0, 0));
     rect->SetOffsetMax(Vector2(0, 0));
     return object;
+}
+
+ui::CanvasScaler* ScaleAsTheHud(GameObject* canvas) {
+    auto* scaler = canvas->AddComponent<ui::CanvasScaler>();
+    scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = Vector2(1280, 720);
+    scaler->matchWidthOrHeight = 1;
+    return scaler;
+}
+
+GameObject* Layer(GameObject* parent, const std::string& name) { return Stretch(Child(parent, name, Rect::UI)); }
+
+GameObject* TopPanel(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
+    return Place(Child(parent, name, Rect::UI), {0.5f, 1}, pos, size);
 }
 
 GameObject* Hidden(GameObject* object) {

@@ -12,6 +12,7 @@
 
 namespace engine::ui {
 class Button;
+class CanvasScaler;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -40,7 +41,17 @@ engine::GameObject* Place(engine::GameObject* object, engine::Vector2 anchor, en
                           engine::Vector2 size);
 // Covers the whole parent.
 engine::GameObject* Stretch(engine::GameObject* object);
+// A UI child covering its whole parent (a canvas-sized level whose children place themselves in the
+// screen's space). A plain object between a canvas and a label gives the label an empty parent
+// rectangle and puts it off the screen.
+engine::GameObject* Layer(engine::GameObject* parent, const std::string& name);
+// A UI child hanging from the top centre of its parent, `pos` pixels from it, `size` pixels.
+engine::GameObject* TopPanel(engine::GameObject* parent, const std::string& name, engine::Vector2 pos,
+                             engine::Vector2 size);
 engine::GameObject* Hidden(engine::GameObject* object);
+// Scales `canvas` as the HUD is scaled: as tall as a 720-line screen on every phone, wider phones
+// getting more room at the sides.
+engine::ui::CanvasScaler* ScaleAsTheHud(engine::GameObject* canvas);
 // Gives `object` a canvas of its own drawn at `sortingOrder` and a raycaster, so
 // its buttons take clicks and touches while the canvas around it takes none.
 engine::GameObject* TakesClicks(engine::GameObject* object, int sortingOrder);

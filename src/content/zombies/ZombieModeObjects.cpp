@@ -19,10 +19,7 @@ using widgets::Child;
 using widgets::Label;
 
 using widgets::Rect;
-using widgets::Stretch;
-
-// A panel over the whole screen (its children place themselves in the screen's space).
-GameObject* Layer(GameObject* parent, const char* name) { return Stretch(Child(parent, name, Rect::UI)); }
+using widgets::Layer;
 
 ui::Text* PlacedLabel(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size, int fontSize,
                       ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {

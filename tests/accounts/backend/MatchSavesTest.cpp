@@ -112,7 +112,8 @@ protected:
         room.Set("rLn", NetValue("Depot"));
         Host(room);
         Join(1);
-        for (const auto& [i, team] : {std::pair{0, Team::Team1}, std::pair{1, Team::Team2}}) {
+        for (const auto& [i, side] : {std::pair{0, Team::Team1}, std::pair{1, Team::Team2}}) {
+            const Team team = side;  // a structured binding cannot be captured (clang)
             SetTeam(i, team);
             Do(i, [team] { kx_Vantor::LocalPlayer::Team = team; });
             Spawn(i, team);

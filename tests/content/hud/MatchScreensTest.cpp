@@ -141,6 +141,15 @@ TEST_F(MatchScreens, EveryScreenOfAMatchDrawsPicturesAndKeepsItsTextsApart) {
         const ScreenAudit audit = Picture("match");
         EXPECT_TRUE(audit.clean()) << audit.Describe();
         EXPECT_TRUE(HasText(audit, "RADIO"));
+        // The team scores lie on the screen, either side of the round timer at the top.
+        for (const char* team : {"Team1", "Team2"}) {
+            const ShownText* score = audit.Find(std::string("Team Death Match Score/Content/") + team + "/Score");
+            ASSERT_NE(score, nullptr) << team << "'s score is not shown";
+            EXPECT_TRUE(score->extent.xMin() >= 0 && score->extent.xMax() <= kWidth && score->extent.yMin() >= 0 &&
+                        score->extent.yMax() <= kHeight)
+                << team << "'s score lies off the screen";
+            EXPECT_LT(std::fabs(score->extent.center().x - kWidth / 2.0f), 160.0f) << team;
+        }
         // The team mates' dots stay within the minimap's frame.
         GameObject* panel = driver.Find("MiniMap Panel");
         ASSERT_NE(panel, nullptr);

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "RunnerInput.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/VantorPlayer.h"
 #include "match/flow/kx_GameManager.h"
+#include "match/hud/minimap/kx_MiniMap.h"
+#include "modes/killstreaks/kx_KillStreakHandler.h"
 #include "modes/ctf/kx_CaptureOfFlag.h"
 #include "modes/ctf/kx_FlagPoint.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Mathf.h"
@@ -31,6 +35,8 @@ constexpr float kChestHeight = 1.1f;    // where the pilot aims on a body withou
 constexpr float kTurnShare = 0.35f;     // the share of the remaining angle turned each frame
 constexpr float kMousePixelsLimit = 60;
 constexpr int kFireHold = 6, kFireCycle = 8;  // frames the trigger is held of each cycle (semi-automatic guns too)
+// Ability presses wait for the last ability's notice to leave the screen (3 s), so each one is seen.
+constexpr float kAbilityInterval = 4;
 
 float Yaw(const Vector3& forward) { return Mathf::Atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
 float Pitch(const Vector3& forward) {
@@ -162,6 +168,8 @@ void Autopilot::Fire(bool on) {
 void Autopilot::ReleaseAll() {
     Walk(false);
     Fire(false);
+    if (abilityKey_ != KeyCode::None) Input().ReleaseKey(abilityKey_);
+    abilityKey_ = KeyCode::None;
     turned_ = false;
     movedX_ = movedY_ = turnedYaw_ = turnedPitch_ = 0;
 }
@@ -187,6 +195,8 @@ void Autopilot::Update() {
     }
     lastYaw_ = yaw;
     lastPitch_ = pitch;
+    UseAbilities();
+    AnswerStrikeMap(hub->transform());
 
     Aim target;
     const bool haveTarget = PickTarget(hub->transform(), camera, target);
@@ -238,6 +248,42 @@ void Autopilot::WalkTowards(Transform* self, Transform* camera, const Vector3& d
             }
     Turn(camera, Vector3(next.x, camera->position().y, next.z), false);
     Walk(true);
+}
+
+void Autopilot::UseAbilities() {
+    // A key pressed last frame goes up.
+    if (abilityKey_ != KeyCode::None) {
+        Input().ReleaseKey(abilityKey_);
+        abilityKey_ = KeyCode::None;
+        return;
+    }
+    namespace KS = Vantor::Addon::KillStreak;
+    KS::kx_KillStreakHandler* handler = KS::kx_KillStreakHandler::Instance();
+    if (!handler || handler->isExecutingAbility || handler->availableAbilities.empty()) return;
+    if (Time::time() < nextAbility_) return;
+    nextAbility_ = Time::time() + kAbilityInterval;
+    const KS::kx_KillstreakAbilityInfo* ability = handler->availableAbilities.front();
+    const int slot = ability->Index + 1;
+    abilityKey_ = BoundKey("KillStreak " + std::to_string(slot), static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + slot));
+    Debug::LogFormat("Autoplay: pressed \"KillStreak {0}\" for {1}", slot, ability->AbilityName);
+    Input().PressKey(abilityKey_);
+}
+
+void Autopilot::AnswerStrikeMap(Transform* self) {
+    Vantor::kx_MiniMap* minimap = Vantor::kx_MiniMap::Instance();
+    if (!minimap || !minimap->onPositionSelectect) return;
+    // The nearest living enemy, else a point ahead.
+    Vector3 point = self->position() + self->forward() * 30;
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& enemy : Enemies()) {
+        if (!enemy || !enemy->isAlive || !enemy->Actor) continue;
+        const float d = Vector3::Distance(self->position(), enemy->Actor->position());
+        if (d >= best) continue;
+        best = d;
+        point = enemy->Actor->position();
+    }
+    Debug::LogFormat("Autoplay: strike at ({0:F1}, {1:F1}, {2:F1})", point.x, point.y, point.z);
+    minimap->SetPointMark(point);
 }
 
 }  // namespace vantor

@@ -5,9 +5,13 @@
 // mouse, walks the navigation mesh towards the nearest enemy while none is in
 // sight (or while the one in sight is far), and fires while the aim is on it.
 // In capture the flag it heads for the enemy flag, and home while carrying it,
-// fighting only the enemies close by. It logs each enemy it takes aim at once.
+// fighting only the enemies close by. It logs each enemy it takes aim at once. It presses each kill-streak
+// ability's key ("KillStreak n") as the ability unlocks, and answers the
+// missile strike's full-screen minimap with the nearest enemy's position;
+// every press and answer is logged.
 
 #include "platform/core/Engine.h"
+#include "platform/input/KeyCode.h"
 #include "platform/math/Vector3.h"
 
 namespace vantor {
@@ -38,6 +42,8 @@ private:
     void Walk(bool on);
     void Fire(bool on);
     void ReleaseAll();
+    void UseAbilities();
+    void AnswerStrikeMap(engine::Transform* self);
 
     float yawPerPixel_ = 0.1f, pitchPerPixel_ = 0.1f;  // learnt from how far each move turned the view
     float lastYaw_ = 0, lastPitch_ = 0;
@@ -46,6 +52,8 @@ private:
     bool carrying_ = true;  // whether the local player carried the enemy flag when last logged
     int fireFrames_ = 0;
     int lastTarget_ = 0;  // the instance id of the enemy last logged
+    float nextAbility_ = 0;  // no ability key before this time
+    engine::KeyCode abilityKey_ = engine::KeyCode::None;  // held for one frame
 };
 
 }  // namespace vantor

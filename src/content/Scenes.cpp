@@ -4,6 +4,7 @@
 #include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
 #include "content/lobby/LobbyScene.h"
+#include "content/modes/AbilityObjects.h"
 #include "content/maps/MapBuilder.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/settings/SettingsScreen.h"
@@ -20,6 +21,8 @@ void RegisterScenes() {
     settings::RegisterTemplates();
     player::RegisterTemplates();
     bots::RegisterTemplates();
+    // The abilities' objects, the helicopter among them, are created by name on every machine.
+    modes::RegisterAbilityObjects();
     engine::SceneManager::AddSceneToBuild("Demo", demo::BuildDemo);
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();

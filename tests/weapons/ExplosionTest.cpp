@@ -2,6 +2,8 @@
 // physics: the fuse, the first contact, the damage falloff, the line of
 // sight, one record per body, and an explosion nobody initialised.
 
+#include "content/Layers.h"
+#include "platform/core/LayerMask.h"
 #include "support/WeaponsWorld.h"
 
 #include "platform/core/Templates.h"
@@ -91,6 +93,32 @@ TEST_F(ExplosionTest, OneRecordPerBodyAndNothingBehindAWall) {
             EXPECT_EQ(d.ActorViewID, 0);
             EXPECT_EQ(d.GunID, 3);
         }
+}
+
+// Bodies' hit boxes sit on the hit-box layer, which the collider search leaves to the player pass:
+// a bot's boxes (tagged "AI") are still found there, a player's are not; and a body whose root rays pass
+// between its limbs is reached through a box.
+TEST_F(ExplosionTest, BlastsReachBotsThroughTheirHitBoxesOnTheHitBoxLayerButNotPlayersBoxes) {
+    content::layers::RegisterNames();  // as every map scene has them
+    const int hitBoxLayer = engine::LayerMask::NameToLayer("Player");
+    ASSERT_GE(hitBoxLayer, 0);
+    auto legs = [&](const char* name, const char* tag, const engine::Vector3& at) {
+        auto* root = engine::GameObject::Create(name);
+        root->transform()->SetPosition(at);
+        // Two legs 0.8 m apart, nothing at the root's own line.
+        for (float x : {-0.4f, 0.4f}) {
+            auto* leg = Box("Leg", at + engine::Vector3(x, 0.5f, 0), {0.2f, 1, 0.2f}, tag, true, hitBoxLayer);
+            leg->transform()->SetParent(root->transform(), true);
+        }
+        engine::Physics::SyncTransforms();
+        return root;
+    };
+    engine::GameObject* bot = legs("BOT Legs", "AI", {0, 0, 5});
+    engine::GameObject* player = legs("Player Legs", "BodyPart", {0, 0, -5});
+    Blast({0, 0.2f, 0});
+    Frames(2);
+    EXPECT_EQ(Records(bot), 1);
+    EXPECT_EQ(Records(player), 0) << "players are the player pass's";
 }
 
 TEST_F(ExplosionTest, AnExplosionNobodyInitialisedWarnsAndStays) {

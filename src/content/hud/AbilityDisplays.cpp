@@ -1,13 +1,13 @@
 #include "content/hud/AbilityDisplays.h"
 
 #include "content/hud/HudTemplate.h"
+#include "content/modes/AbilityObjects.h"
 #include "content/ui/Widgets.h"
 #include "modes/killstreaks/hud/kx_AbilityUIBinding.h"
 #include "modes/killstreaks/hud/kx_AbilityUnlockNotifier.h"
 #include "modes/killstreaks/hud/kx_KillStreakAbilityUI.h"
 #include "modes/killstreaks/hud/kx_PatternScroller.h"
 #include "modes/killstreaks/kx_KillStreakHandler.h"
-#include "modes/killstreaks/kx_UAV.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Templates.h"
@@ -123,7 +123,7 @@ void BuildExecuterNotice(GameObject* root, KS::kx_KillStreakAbilityUI* ui) {
 
 void RegisterAbilityTemplates() {
     Templates::Register(kAbilitySlot, BuildSlot);
-    Templates::Register(kUAVExecuter, [](GameObject& root) { root.AddComponent<KS::kx_UAV>(); });
+    content::modes::RegisterAbilityObjects();
 }
 
 void BuildAbilityDisplays(GameObject& hud) {
@@ -131,6 +131,8 @@ void BuildAbilityDisplays(GameObject& hud) {
     GameObject* handler = Child(&hud, "KillStreak Handler");
     auto* abilities = handler->AddComponent<KS::kx_KillStreakHandler>();
     abilities->content = handler;
+    abilities->singleMissile = content::modes::kMissile;
+    abilities->rocket = content::modes::kIncomingMissile;
     GameObject* root = Child(&hud, "KillStreak Abilities", Rect::UI);
     widgets::Stretch(root);
     auto* ui = root->AddComponent<KS::kx_KillStreakAbilityUI>();

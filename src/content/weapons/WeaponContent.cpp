@@ -101,6 +101,8 @@ void Explosion(GameObject& root, float damage, float radius) {
     e->DisappearIn = 3;
     // Players are reached by the player pass; their hit boxes (layer "Player") stay out of the collider search.
     e->detectLayers = Layers::DefaultRaycastLayers & ~Layers::Bit(LayerMask::NameToLayer("Player"));
+    // Bots' boxes on that layer are found by their tag: blasts hurt bots through their hit boxes.
+    e->botLayers = Layers::Bit(LayerMask::NameToLayer("Player"));
     e->shakerKey = "explosion";
 }
 

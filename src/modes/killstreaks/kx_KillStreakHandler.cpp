@@ -10,6 +10,7 @@
 #include "modes/bots/kx_AIShooter.h"
 #include "modes/killstreaks/hud/kx_KillStreakAbilityUI.h"
 #include "modes/killstreaks/kx_KillStreakAbilityBase.h"
+#include "modes/killstreaks/kx_MissileGust.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
 #include "platform/input/Input.h"
@@ -195,8 +196,9 @@ void kx_KillStreakHandler::OnNetworkEvent(const NetHashtable& data, std::int32_t
     ClearExecutingAfter(2);
 }
 
-void kx_KillStreakHandler::StartMissileStrike(const std::vector<engine::Vector3>&, const engine::net::PlayerPtr&) {
-    engine::Debug::LogWarning("Ability: MissileGust doesn't have an executer logic.");
+void kx_KillStreakHandler::StartMissileStrike(const std::vector<engine::Vector3>& points,
+                                              const engine::net::PlayerPtr& user) {
+    kx_MissileGust::InstanceMissiles(singleMissile, points, user);
 }
 
 void kx_KillStreakHandler::ClearExecutingAfter(float delay) {

@@ -82,5 +82,20 @@ CursorLockMode Cursor::lockState() { return State().cursorLock; }
 void Cursor::SetLockState(CursorLockMode mode) { State().cursorLock = mode; }
 bool Cursor::visible() { return State().cursorVisible; }
 void Cursor::SetVisible(bool visible) { State().cursorVisible = visible; }
+void Cursor::SetCursor(std::shared_ptr<Texture2D> texture, Vector2 hotSpot, CursorMode mode) {
+    DisplayState& s = State();
+    s.cursorTexture = std::move(texture);
+    s.cursorHotSpot = s.cursorTexture ? hotSpot : Vector2();
+    s.cursorMode = s.cursorTexture ? mode : CursorMode::Auto;
+    ++s.cursorChanges;
+}
+const std::shared_ptr<Texture2D>& Cursor::texture() { return State().cursorTexture; }
+Vector2 Cursor::hotSpot() { return State().cursorHotSpot; }
+CursorMode Cursor::mode() { return State().cursorMode; }
+int Cursor::changes() { return State().cursorChanges; }
+bool Cursor::softwareCursorShown() {
+    const DisplayState& s = State();
+    return s.cursorTexture && s.cursorVisible && s.cursorLock != CursorLockMode::Locked;
+}
 
 }  // namespace engine

@@ -51,6 +51,18 @@ struct Cursor {
     static void SetLockState(CursorLockMode mode);
     static bool visible();
     static void SetVisible(bool visible);
+    // The cursor's picture with the pixel that points (from its top-left corner). Without a
+    // texture the default cursor comes back. A window draws the picture itself, over everything
+    // else, while the cursor is visible and not locked; a headless client keeps what was set.
+    static void SetCursor(std::shared_ptr<Texture2D> texture, Vector2 hotSpot, CursorMode mode);
+    static void RestoreDefault() { SetCursor(nullptr, Vector2(), CursorMode::Auto); }
+    static const std::shared_ptr<Texture2D>& texture();
+    static Vector2 hotSpot();
+    static CursorMode mode();
+    // How often the picture was set or restored in this client.
+    static int changes();
+    // A picture is set and the cursor shows (visible, not locked): the window pass draws it.
+    static bool softwareCursorShown();
 };
 
 }  // namespace engine

@@ -2,10 +2,15 @@
 // Screen, quality and cursor state. A headless client has no display: the
 // game reads and writes this state and it is kept as written.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/math/Vector2.h"
+
 namespace engine {
+
+class Texture2D;
 
 enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
 
@@ -14,6 +19,9 @@ enum class FullScreenMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, Maxim
 enum class AnisotropicFiltering { Disable = 0, Enable = 1, ForceEnable = 2 };
 
 enum class CursorLockMode { None = 0, Locked = 1, Confined = 2 };
+
+// Auto: the system draws the cursor picture where it can; ForceSoftware: the game's window pass draws it.
+enum class CursorMode { Auto = 0, ForceSoftware = 1 };
 
 struct Resolution {
     int width = 0;
@@ -40,6 +48,11 @@ struct DisplayState {
 
     CursorLockMode cursorLock = CursorLockMode::None;
     bool cursorVisible = true;
+    // The cursor picture; none: the system's default arrow.
+    std::shared_ptr<Texture2D> cursorTexture;
+    Vector2 cursorHotSpot;  // the picture's pixel that points, from its top-left corner
+    CursorMode cursorMode = CursorMode::Auto;
+    int cursorChanges = 0;  // how often the picture was set or restored
 };
 
 }  // namespace engine

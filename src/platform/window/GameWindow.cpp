@@ -114,7 +114,8 @@ void GameWindow::ApplyCursor() {
     const bool locked = Cursor::lockState() == CursorLockMode::Locked;
     if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != locked) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowGrab(window_, Cursor::lockState() == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
-    if (!locked) SDL_ShowCursor(Cursor::visible() ? SDL_ENABLE : SDL_DISABLE);
+    // A cursor picture is drawn by the window pass in place of the system's arrow.
+    if (!locked) SDL_ShowCursor(Cursor::visible() && !Cursor::softwareCursorShown() ? SDL_ENABLE : SDL_DISABLE);
     const int vsync = QualitySettings::vSyncCount() > 0 ? 1 : 0;
     if (vsync != lastVsync_) {
         SDL_GL_SetSwapInterval(vsync);

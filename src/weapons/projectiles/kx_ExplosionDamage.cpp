@@ -159,8 +159,13 @@ void kx_ExplosionDamage::PlayersPass() {
 
 void kx_ExplosionDamage::CollidersPass() {
     const Vector3 center = transform()->position();
-    std::vector<engine::Collider*> colliders =
-        engine::Physics::OverlapSphere(center, explosionRadius, detectLayers, engine::QueryTriggerInteraction::Ignore);
+    std::vector<engine::Collider*> colliders = engine::Physics::OverlapSphere(
+        center, explosionRadius, detectLayers | botLayers, engine::QueryTriggerInteraction::Ignore);
+    // On a layer searched for bots only, anything but a bot's box is left to the other passes.
+    std::erase_if(colliders, [this](engine::Collider* c) {
+        const int bit = engine::Layers::Bit(c->gameObject()->layer());
+        return (bit & detectLayers) == 0 && !c->gameObject()->CompareTag("AI");
+    });
     std::vector<engine::Ref<engine::Collider>> found(colliders.begin(), colliders.end());
     std::unordered_set<std::string> damagedRoots;
     const zt_TargetValue* range = zt_TargetValue::Instance();
@@ -181,7 +186,9 @@ void kx_ExplosionDamage::CollidersPass() {
             engine::Transform* root = t->root();
             const std::string& rootName = root->gameObject()->name();
             if (damagedRoots.count(rootName)) continue;
-            if (!ExplosionCanHitTarget(root, kHighOffset, true) && !ExplosionCanHitTarget(root, kLowOffset, true))
+            // Rays along the body's root may pass between its limbs: the box itself is tried too.
+            if (!ExplosionCanHitTarget(root, kHighOffset, true) && !ExplosionCanHitTarget(root, kLowOffset, true) &&
+                !ExplosionCanHitTarget(root, Vector3::zero(), t->position(), true))
                 continue;
             damagedRoots.insert(rootName);
         } else if (!ExplosionCanHitTarget(t, Vector3(0, 0.1f, 0), CheckRootsOnly)) {

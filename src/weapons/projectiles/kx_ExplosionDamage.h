@@ -28,6 +28,9 @@ public:
     float explosionRadius = 50;
     float DisappearIn = 3;
     int detectLayers = engine::Layers::DefaultRaycastLayers;
+    // Layers searched for bots' hit boxes (tagged "AI") only: the bodies' hit-box layer, which
+    // detectLayers leaves out because the players' boxes are reached by the player pass.
+    int botLayers = 0;
     ShakerPresent shakerPresent;
     std::string shakerKey = "explosion";
 

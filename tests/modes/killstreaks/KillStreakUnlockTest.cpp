@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "AbilityClient.h"
+#include "foundation/net/kx_KillFeedBase.h"
+#include "modes/killstreaks/AbilityFeedIcons.h"
 #include "modes/killstreaks/hud/kx_AbilityUIBinding.h"
 #include "modes/killstreaks/hud/kx_AbilityUnlockNotifier.h"
 #include "modes/killstreaks/hud/kx_KillStreakAbilityUI.h"
@@ -224,6 +226,32 @@ TEST_F(KillStreakUnlockTest, ASecondAbilityNoticeWithinThreeSecondsIsDropped) {
     notice("THIRD");
     EXPECT_EQ(shown(), "THIRD");
     EXPECT_EQ(Logged("Ability notice: SECOND"), 0);
+}
+
+TEST_F(KillStreakUnlockTest, TheFeedNamesEachAbilityAndAMissingIconIsAddedOnceWithoutAPicture) {
+    StartClient([](Json&) {});
+    Do(0, [] {
+        Vantor::kx_KillFeedBase* feed = Vantor::kx_KillFeedBase::Instance();
+        ASSERT_TRUE(feed);
+        // The HUD listed the shipped abilities' icons under their names.
+        for (const char* name : {"UAV", "Helicopter", "Missile Gust"}) {
+            const int index = feed->GetCustomIconIndex(name);
+            ASSERT_GE(index, 0) << name;
+            EXPECT_EQ(AbilityWeaponID(name), ~index) << name;
+            EXPECT_TRUE(feed->GetCustomIconByIndex(index)->Icon) << name;
+        }
+        // A feed that lost them gets each back, without a picture, the first time a kill needs it.
+        feed->customIcons.clear();
+        feed->AddCustomIcon("Rifle Kill", nullptr);
+        const int id = AbilityWeaponID("Missile Gust");
+        EXPECT_EQ(id, ~1);
+        EXPECT_EQ(feed->GetCustomIconByIndex(~id)->Name, "Missile Gust");
+        EXPECT_FALSE(feed->GetCustomIconByIndex(~id)->Icon);
+        EXPECT_EQ(AbilityWeaponID("Missile Gust"), id);
+        EXPECT_EQ(AbilityWeaponID("Helicopter"), ~2);
+    });
+    EXPECT_EQ(Logged("Kill feed icon \"Missile Gust\" was not registered"), 1);
+    EXPECT_EQ(Logged("Kill feed icon \"Helicopter\" was not registered"), 1);
 }
 
 }  // namespace

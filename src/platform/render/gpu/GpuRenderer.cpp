@@ -5,8 +5,10 @@
 #include <map>
 #include <tuple>
 
+#include "platform/app/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/gui/GUIService.h"
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -349,6 +351,7 @@ void GpuRenderer::DrawFrame(Engine& engine, int screenWidth, int screenHeight) {
     batch_.Flush();
     for (ui::Canvas* c : screenCanvases) DrawCanvas(*c, screenOrtho);
     batch_.Flush();
+    DrawSoftwareCursor(screen_.width, screen_.height);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     stats_.drawCalls += batch_.drawCalls();
@@ -964,6 +967,23 @@ void GpuRenderer::DrawTextBlock(const std::vector<std::string>& lines, const std
             pen += g->metrics.advance / ppu;
         }
     }
+}
+
+void GpuRenderer::DrawSoftwareCursor(int screenWidth, int screenHeight) {
+    // Last of all, so it covers every panel: the picture with its hot spot on the pointer.
+    if (!Cursor::softwareCursorShown()) return;
+    const std::shared_ptr<Texture2D>& picture = Cursor::texture();
+    const float w = static_cast<float>(picture->width()), h = static_cast<float>(picture->height());
+    if (w <= 0 || h <= 0) return;
+    batch_.Begin(Matrix4x4::Ortho(0, static_cast<float>(screenWidth), 0, static_cast<float>(screenHeight), -1.0f, 1.0f));
+    batch_.SetTexture(resources_.Texture(picture), Batch2D::Mode::Color);
+    const Vector3 pointer = Input::mousePosition();  // pixels from the bottom-left corner
+    const Vector2 hot = Cursor::hotSpot();
+    const float x0 = pointer.x - hot.x, y1 = pointer.y + hot.y;
+    const Vector3 p[4] = {{x0, y1 - h, 0}, {x0 + w, y1 - h, 0}, {x0 + w, y1, 0}, {x0, y1, 0}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    batch_.Quad(p, uv, Color::white());
+    batch_.Flush();
 }
 
 void GpuRenderer::DrawGUI(Engine& engine, int screenWidth, int screenHeight) {

@@ -111,6 +111,7 @@ private:
                        const std::vector<char>& bold, const TextSetting& setting, const RectFrame& frame,
                        const std::vector<float>* shifts = nullptr);
     void DrawGUI(Engine& engine, int screenWidth, int screenHeight);
+    void DrawSoftwareCursor(int screenWidth, int screenHeight);
     void SetLitUniforms(const Vector3& eye);
 
     bool valid_ = false;

@@ -256,7 +256,7 @@ TEST_F(StandInSignInTest, AliceSignsInAndHerNextStartSignsInByItselfWithoutHerPa
     engine::LogCapture log;
     LoadLogin();
     ASSERT_TRUE(RunUntil([this] { return LoadingShown(); }));
-    ASSERT_TRUE(RunUntil([this] {
+    ASSERT_TRUE(RunUntil([] {
         auto* loading = kx_SignwellLoadingWindow::Instance();
         return loading && loading->Text() == kx_Signwell::kPreviousSession;
     }));

@@ -22,6 +22,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/text/NumberParse.h"
+#include "platform/text/Split.h"
 #include "platform/web/WebService.h"
 #include "player/input/kx_Input.h"
 
@@ -32,16 +33,7 @@ thread_local engine::Ref<kx_Signwell> t_signwell;
 constexpr const char* kRegionKey = "preferredregion";
 constexpr float kLogSeconds = 3.0f;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
+using engine::Split;
 
 // The region codes of the selector's entries (entry 4 is "za").
 const char* const kRegionEntries[] = {"asia", "eu", "us", "sa", "za"};

@@ -3,21 +3,13 @@
 #include "accounts/backend/kx_SignwellDataBase.h"
 #include "platform/core/Log.h"
 #include "platform/text/NumberParse.h"
+#include "platform/text/Split.h"
 #include "platform/web/WebService.h"
 
 namespace Vantor {
 
 namespace {
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
+using engine::Split;
 }  // namespace
 
 bool kx_ClanInfo::GetSplitInfo(const std::map<std::string, std::string>& data) {

@@ -5,20 +5,12 @@
 
 #include "foundation/config/kx_GameData.h"
 #include "platform/core/Log.h"
+#include "platform/text/Split.h"
 
 namespace Vantor {
 
 namespace {
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
+using engine::Split;
 
 bool ReadInt(const std::string& text, int& into) {
     int value = 0;

@@ -163,7 +163,7 @@ TEST_F(KillStreakUnlockTest, SlotsListInReverseAndLightOnlyWhileAvailable) {
             engine::Transform* panel = ui->abilityListPanel.get();
             for (int i = 0; i < panel->childCount(); ++i) {
                 auto* slot = panel->GetChild(i)->gameObject()->GetComponent<kx_AbilityUIBinding>();
-                out.push_back(slot->cached->AbilityName + (slot->availableUI->activeSelf() ? "*" : ""));
+                out.push_back(slot->Ability()->AbilityName + (slot->availableUI->activeSelf() ? "*" : ""));
             }
             return out;
         });

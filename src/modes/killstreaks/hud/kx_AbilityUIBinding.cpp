@@ -1,6 +1,7 @@
 #include "modes/killstreaks/hud/kx_AbilityUIBinding.h"
 
 #include "foundation/ui/HudIcons.h"
+#include "modes/killstreaks/kx_KillStreakData.h"
 #include "modes/killstreaks/kx_KillStreakHandler.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -23,7 +24,8 @@ std::string kx_AbilityUIBinding::ReviseInputName(std::string name) {
 }
 
 void kx_AbilityUIBinding::Set(kx_KillstreakAbilityInfo* info, int index) {
-    cached = info;
+    bound_ = info != nullptr;
+    if (info) abilityID_ = info->abilityID;
     if (engine::ui::Text* key = keyText.get())
         key->SetText(ReviseInputName(kx_Input::GetButtonName("KillStreak " + std::to_string(index + 1))));
     std::shared_ptr<engine::Sprite> icon = info ? HudIcons::Named(info->Icon) : nullptr;
@@ -43,9 +45,15 @@ void kx_AbilityUIBinding::Active() {
     if (engine::GameObject* lit = availableUI.get()) lit->SetActive(true);
 }
 
+kx_KillstreakAbilityInfo* kx_AbilityUIBinding::Ability() const {
+    kx_KillStreakData* data = bound_ ? kx_KillStreakData::Instance() : nullptr;
+    return data ? data->GetAbility(abilityID_) : nullptr;
+}
+
 void kx_AbilityUIBinding::ExecuteThis() {
     kx_KillStreakHandler* handler = kx_KillStreakHandler::Instance();
-    if (handler && cached && handler->IsAbilityAvailable(cached)) handler->ConsumeAbility(cached);
+    kx_KillstreakAbilityInfo* ability = handler ? Ability() : nullptr;
+    if (ability && handler->IsAbilityAvailable(ability)) handler->ConsumeAbility(ability);
 }
 
 }  // namespace Vantor::Addon::KillStreak

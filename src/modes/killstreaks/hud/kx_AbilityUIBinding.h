@@ -23,15 +23,20 @@ public:
     engine::Ref<engine::ui::Image> iconImage, iconImageActive;
     engine::Ref<engine::GameObject> keyUI, availableUI;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
-    kx_KillstreakAbilityInfo* cached = nullptr;  // an entry of the asset's working copy
-
     void Set(kx_KillstreakAbilityInfo* info, int index);
+    // The slot's entry of the ability list, looked up by id at each use (the list's working copy is
+    // made anew when the asset is loaded again), or null.
+    kx_KillstreakAbilityInfo* Ability() const;
     void Active();
     void Disable();
     // The slot's button: uses the ability when it is available.
     void ExecuteThis();
     // "Alpha1" -> "A1", "Keypad3" -> "K3".
     static std::string ReviseInputName(std::string name);
+
+private:
+    AbilityType abilityID_ = AbilityType::UAV;
+    bool bound_ = false;
 };
 
 }  // namespace Vantor::Addon::KillStreak

@@ -24,7 +24,7 @@ bool ReadCount(const std::string& text, long long lo, long long hi, long long& o
 // Every option that takes a value; the parser below reads each of them.
 constexpr std::string_view kValueOptions[] = {
     "--bind", "--max-rooms", "--max-players-per-room", "--max-connections", "--peers-per-host",
-    "--room-cache-bytes", "--room-cache-entries", "--room-cache-player-percent", "--app-version", "--auth-url",
+    "--room-cache-bytes", "--room-cache-entries", "--room-cache-player-percent", "--app-version", "--auth-url", "--region",
     "--log-level", "--max-message-bytes", "--rate", "--peer-timeout-ms", "--idle-timeout", "--summary-interval"};
 
 }  // namespace
@@ -43,6 +43,8 @@ const char* UsageText() {
            "  --room-cache-player-percent N  share of both one player's writes may take (default 50)\n"
            "  --app-version V           accept clients of this app version only (default: any)\n"
            "  --auth-url URL            custom authentication: post the client's values to URL\n"
+           "  --region CODE             serve this region only (eu, us, ...); clients asking for another one are\n"
+           "                            refused (default: any)\n"
            "  --log-level L             error, warning, info or debug (default info)\n"
            "  --max-message-bytes N     largest message a client may send (default 65536)\n"
            "  --rate N                  messages per second a client may send on average (default 200)\n"
@@ -127,6 +129,12 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
             s.appVersion = value;
         } else if (arg == "--auth-url") {
             o.authUrl = value;
+        } else if (arg == "--region") {
+            if (value.empty() || value.size() > 8 ||
+                !std::all_of(value.begin(), value.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                bad("a region code in lower-case letters (eu, us, za, ...)");
+            else
+                s.region = value;
         } else if (arg == "--log-level") {
             auto level = ParseLogLevel(value);
             if (level)

@@ -153,6 +153,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.matchTime = t;
+        } else if (ParseLobbyOption(args, i, o, parsed.error)) {
+            if (!parsed.error.empty()) break;
         } else if (arg == "--seconds") {
             if (!value(text)) break;
             double s = 0;
@@ -169,10 +171,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
-    if (parsed.error.empty() && !o.offlineMatch && (!o.mode.empty() || o.matchTime))
-        parsed.error = "--mode and --match-time go with --offline-match";
+    if (parsed.error.empty() && !o.offlineMatch && o.createRoom.empty() && (!o.mode.empty() || o.matchTime))
+        parsed.error = "--mode and --match-time go with --offline-match or --create-room";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
-    if (parsed.error.empty() && !o.offlineMatch && o.autoplay) parsed.error = "--autoplay goes with --offline-match";
+    if (parsed.error.empty() && !o.offlineMatch && !OnlineMatch(o) && o.autoplay)
+        parsed.error = "--autoplay goes with --offline-match, --create-room, --join-room or --quick-match";
+    if (parsed.error.empty() && OnlineMatch(o) && o.signIn.empty())
+        parsed.error = "--create-room, --join-room and --quick-match go with --sign-in (guest or NAME:PASSWORD-FILE)";
+    if (parsed.error.empty() && OnlineMatch(o) && o.offlineMatch)
+        parsed.error = "an online match (--create-room, --join-room, --quick-match) does not go with --offline-match";
+    if (parsed.error.empty() && OnlineMatch(o) && !o.seconds) o.seconds = kDriveSecondsCap;
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
     if (!o.signIn.empty() && !o.seconds) o.seconds = o.offlineMatch ? kDriveSecondsCap : kSignInSecondsCap;
@@ -208,6 +216,7 @@ std::string Usage(const std::string& program) {
            "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
+           + LobbyUsage() +
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"

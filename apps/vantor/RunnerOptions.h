@@ -1,6 +1,7 @@
 #pragma once
 // The runner's command line.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ struct RunnerOptions {
     // "guest", or "NAME:PASSWORD-FILE" (the password is read from the file, never the command line);
     // empty: no scripted sign-in.
     std::string signIn;
+    // The room servers by region ("eu" -> "HOST:PORT"); empty: --server or the in-process one.
+    std::map<std::string, std::string> regions;
+    // An online match from the lobby (after the sign-in): create, join or quick-match a room.
+    std::string createRoom, joinRoom;
+    bool quickMatch = false;
+    bool ready = false;
+    int minPlayers = 2;
+    std::optional<int> maxPlayers;
+    std::string roomPasswordFile;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.
@@ -53,6 +63,10 @@ inline constexpr double kDriveSecondsCap = 900;
 inline constexpr double kSignInSecondsCap = 120;
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+// The online options on the command line (--create-room and the rest); false when none was given.
+bool ParseLobbyOption(const std::vector<std::string>& args, std::size_t& i, RunnerOptions& o, std::string& error);
+bool OnlineMatch(const RunnerOptions& o);
+std::string LobbyUsage();
 std::string Usage(const std::string& program);
 
 // The log levels --log-level takes, lowest first.

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Autopilot.h"
+#include "LobbyDriver.h"
 #include "MatchReport.h"
 #include "SignInDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
@@ -19,6 +20,7 @@
 #include "content/modes/ModeObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/Foundation.h"
+#include "foundation/net/ServerSettings.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/services/zt_AssetDownloaderData.h"
 #include "platform/app/Application.h"
@@ -137,6 +139,13 @@ RunnerSession::RunnerSession(const RunnerOptions& options) : options_(options) {
         }
         client_->GetService<net::NetworkService>().UseTransportFactory(net::EnetTransportFactory(link));
     }
+    if (!options_.regions.empty()) {
+        // Each region is a room server of its own; the lobby connects to one by name.
+        Vantor::ServerSettings::SetRegionsOverride(options_.regions);
+        auto& network = client_->GetService<net::NetworkService>();
+        network.SetRegions(options_.regions);
+        network.UseRegionTransportFactory(net::EnetRegionTransportFactory({}));
+    }
     if (!options_.contentServer.empty()) Vantor::zt_AssetDownloaderData::SetContentServerOverride(options_.contentServer);
     Vantor::kx_SignwellDataBase::SetHostPathOverride(options_.accountServer);
     content::RegisterScenes();
@@ -243,6 +252,7 @@ bool RunnerSession::PrepareStart() {
         MatchReport::Create(start_, "OfflineMode");
     }
     if (!options_.signIn.empty() && !PrepareSignIn({})) return false;
+    if (OnlineMatch(options_) && !PrepareLobby()) return false;
     content::maps::ClearMapError();
     if (!SceneManager::LoadScene(start_)) return Fail(kExitCannotPlay, "vantor: the scene '" + start_ + "' couldn't be loaded");
     return true;
@@ -266,7 +276,34 @@ bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
         if (!in || plan.password.empty())
             return Fail(kExitBadCommandLine, "vantor: --sign-in: the password file '" + file + "' cannot be read or is empty");
     }
+    plan.stayInLobby = OnlineMatch(options_);
     SignInDriver::Create(std::move(plan));
+    return true;
+}
+
+bool RunnerSession::PrepareLobby() {
+    LobbyDriver::Plan plan;
+    plan.createRoom = options_.createRoom;
+    plan.joinRoom = options_.joinRoom;
+    plan.quickMatch = options_.quickMatch;
+    plan.ready = options_.ready;
+    plan.minPlayers = options_.minPlayers;
+    plan.mode = options_.mode;
+    plan.maxPlayers = options_.maxPlayers;
+    plan.matchTime = options_.matchTime;
+    if (!options_.roomPasswordFile.empty()) {
+        std::ifstream in(options_.roomPasswordFile);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        plan.password = text.str();
+        while (!plan.password.empty() && (plan.password.back() == '\n' || plan.password.back() == '\r'))
+            plan.password.pop_back();
+        if (!in || plan.password.empty())
+            return Fail(kExitBadCommandLine, "vantor: --room-password-file: '" + options_.roomPasswordFile +
+                                                 "' cannot be read or is empty");
+    }
+    LobbyDriver::Create(std::move(plan));
+    if (options_.autoplay) Autopilot::Create();
     return true;
 }
 

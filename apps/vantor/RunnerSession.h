@@ -59,6 +59,7 @@ private:
     bool OpenWindow();
     bool PrepareStart();
     bool PrepareSignIn(const std::string& matchScene);
+    bool PrepareLobby();
     void CheckMaps();
 
     RunnerOptions options_;

@@ -197,7 +197,7 @@ void SignInDriver::Update() {
             }
             if (scene != "MainMenu") return;
             menuAt_ = Time::unscaledTime();
-            step_ = Step::InMenu;
+            step_ = plan_.stayInLobby ? Step::Done : Step::InMenu;
             return;
         }
         case Step::InMenu: {

@@ -26,6 +26,8 @@ public:
         std::string password;
         // The offline match's scene to play after the sign-in; "" for none.
         std::string matchScene;
+        // The run goes on in the lobby (an online match) instead of ending in "MainMenu".
+        bool stayInLobby = false;
     };
 
     static SignInDriver* Create(Plan plan);

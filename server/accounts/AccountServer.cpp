@@ -219,6 +219,11 @@ AccountResponse AccountServer::Handle(const AccountRequest& request) {
         return Reply(429, "too many requests");
     }
     std::lock_guard lock(handling_);
+    if (context.script == "realtime/auth" && request.method == "POST") {
+        AccountResponse response = RealtimeAuth(request);
+        Log(context, response.status);
+        return response;
+    }
     if (request.method == "POST") {
         std::string error;
         std::optional<FormFields> form = ReadForm(request.body, &error);

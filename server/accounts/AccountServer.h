@@ -73,6 +73,8 @@ private:
     AccountResponse Admin(Context& context);
     AccountResponse Clans(Context& context);
     AccountResponse SpinWheel(Context& context);
+    // POST /realtime/auth: the room server's custom authentication (AccountServerRealtime.cpp).
+    AccountResponse RealtimeAuth(const AccountRequest& request);
 
     bool DecryptSecureFields(Context& context, std::string* error);
     // The account of the request's session, or nothing.

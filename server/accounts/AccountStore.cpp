@@ -107,6 +107,14 @@ std::optional<AccountRow> AccountStore::FindForSignIn(const std::string& nameOrE
 
 std::optional<AccountRow> AccountStore::FindById(std::int64_t id) { return FindOne("id", std::to_string(id)); }
 
+std::optional<AccountRow> AccountStore::FindByNickCaseless(const std::string& nick) {
+    // SQL's lower() folds ASCII letters only: the same folding here.
+    std::string folded = nick;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return FindOne("lower(nick)", folded);
+}
+
 bool AccountStore::ValueExists(const std::string& column, const std::string& value) {
     if (column != "name" && column != "nick" && column != "email") return false;
     std::lock_guard lock(mutex_);

@@ -38,6 +38,8 @@ public:
     // By login name or, failing that, by e-mail.
     std::optional<AccountRow> FindForSignIn(const std::string& nameOrEmail);
     std::optional<AccountRow> FindById(std::int64_t id);
+    // The account whose nickname is this one, letter case aside (ASCII).
+    std::optional<AccountRow> FindByNickCaseless(const std::string& nick);
     // Only the columns name, nick and email.
     bool ValueExists(const std::string& column, const std::string& value);
 

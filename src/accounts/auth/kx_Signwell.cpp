@@ -1,4 +1,5 @@
 #include "accounts/auth/kx_Signwell.h"
+#include "foundation/config/RegionNames.h"
 
 #include "accounts/auth/kx_BanSystem.h"
 #include "accounts/auth/kx_SignIn.h"
@@ -38,12 +39,6 @@ using engine::Split;
 // The region codes of the selector's entries (entry 4 is "za").
 const char* const kRegionEntries[] = {"asia", "eu", "us", "sa", "za"};
 
-std::string RegionName(SeverRegionCode code) {
-    static const char* const kNames[] = {"asia", "eu",  "us", "sa", "none", "za", "in",
-                                         "jp",   "au",  "cae", "kr", "ru",  "rue", "usw"};
-    const int index = static_cast<int>(code);
-    return index >= 0 && index < 14 ? kNames[index] : "none";
-}
 }  // namespace
 
 kx_Event<AuthenticationType>& kx_Signwell::onRequestAuth() {

@@ -21,15 +21,36 @@ void kx_ConfirmationWindow::AskConfirmation(const std::string& description, std:
     gameObject()->SetActive(true);
 }
 
-void kx_ConfirmationWindow::Finish(std::function<void()>& chosen) {
-    auto call = std::move(chosen);
+void kx_ConfirmationWindow::ShowMessage(const std::string& text) {
     onAccept_ = nullptr;
     onCancel_ = nullptr;
+    if (!text.empty()) {
+        description_ = text;
+        if (setLabels) setLabels(text);
+    }
+    gameObject()->SetActive(true);
+}
+
+void kx_ConfirmationWindow::SetConfirmationText(const std::string& text) {
+    confirmText_ = text;
+    if (setConfirmLabel) setConfirmLabel(text);
+}
+
+void kx_ConfirmationWindow::Confirm() {
+    auto call = std::move(onAccept_);
+    onAccept_ = nullptr;
     if (call) call();
+    if (onConfirm) onConfirm();
     gameObject()->SetActive(false);
 }
 
-void kx_ConfirmationWindow::Accept() { Finish(onAccept_); }
-void kx_ConfirmationWindow::Cancel() { Finish(onCancel_); }
+void kx_ConfirmationWindow::Cancel() {
+    onAccept_ = nullptr;
+    auto call = std::move(onCancel_);
+    onCancel_ = nullptr;
+    if (call) call();
+    if (onCancel) onCancel();
+    gameObject()->SetActive(false);
+}
 
 }  // namespace Vantor::Runtime::UI

@@ -1,4 +1,5 @@
 #include "content/lobby/LobbyScene.h"
+#include "content/lobby/LobbyWindows.h"
 #include "content/net/SceneServices.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
@@ -150,7 +151,7 @@ void BuildRoomCreator(GameObject* canvas, Vantor::kx_LobbyUI* screens, Vantor::k
     MakeButton(window, "Create", "CREATE", [lobbyRef] {
         if (lobbyRef) lobbyRef.get()->CreateRoom();
     });
-    screens->windows.push_back(Hidden(window));
+    screens->windows.push_back({kCreateRoomWindow, Hidden(window), {}});
 }
 
 // The master's room settings window of the waiting room.
@@ -296,8 +297,9 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     auto* screens = canvas->AddComponent<Vantor::kx_LobbyUI>();
     GameObject* home = Stretch(Child(canvas, "Home"));
     Place(Label(home, "Title", "VANTOR")->gameObject(), Vector2(0.5f, 1), Vector2(0, -30), Vector2(300, 50));
-    screens->windows.push_back(home);
+    screens->windows.push_back({"room list", home, {}});
     screens->EnterPasswordUI = BuildPasswordWindow(canvas);
+    BuildLobbyWindows(canvas, home, screens, lobby);
     BuildRoomCreator(canvas, screens, lobby);
     BuildWaitingRoom(canvas);
     screens->confirmationWindow = BuildConfirmation(canvas);
@@ -308,6 +310,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     black->AddComponent<ui::CanvasGroup>()->alpha = 0;
     screens->blackScreenFader = black->AddComponent<Vantor::kx_CanvasGroupFader>();
     Hidden(black);
+    BuildLobbyOverlays(canvas, screens);
 }
 
 }  // namespace
@@ -327,6 +330,7 @@ void BuildLobby(SceneBuildContext&) {
 
 void RegisterScenes() {
     Templates::Register(kWaitingPlayerRow, BuildPlayerRow);
+    Templates::Register(kRoomListRow, BuildRoomListRow);
     SceneManager::AddSceneToBuild(kLobbyScene, BuildLobby);
 }
 

@@ -13,6 +13,8 @@ namespace content::lobby {
 
 inline constexpr const char* kLobbyScene = "MainMenu";
 inline constexpr const char* kWaitingPlayerRow = "Waiting Player Row";
+inline constexpr const char* kRoomListRow = "Room List Row";
+inline constexpr const char* kCreateRoomWindow = "create room";
 
 void BuildLobby(engine::SceneBuildContext& context);
 void RegisterScenes();

@@ -94,6 +94,7 @@ const char* DisconnectCauseName(DisconnectCause cause) {
         case DisconnectCause::ServerUnavailable: return "ServerUnavailable";
         case DisconnectCause::ClientTimeout: return "ClientTimeout";
         case DisconnectCause::ServerTimeout: return "ServerTimeout";
+        case DisconnectCause::InvalidRegion: return "InvalidRegion";
     }
     return "Unknown";
 }

@@ -47,14 +47,16 @@ bool NetworkService::CreateRoom(const std::string& name, const RoomOptions& opti
     return true;
 }
 
-bool NetworkService::JoinRoom(const std::string& name) {
+bool NetworkService::JoinRoom(const std::string& name) { return JoinRoom(name, {}); }
+
+bool NetworkService::JoinRoom(const std::string& name, const std::string& passwordDigest) {
     if (offline_) {
         if (room_) return false;
         EnterOfflineRoom(name, {}, false);
         return true;
     }
     if (!StartJoin("JoinRoom")) return false;
-    Send(JoinRoomOp{name, false, false, {}, {}});
+    Send(JoinRoomOp{name, false, false, {}, {}, passwordDigest});
     return true;
 }
 

@@ -87,7 +87,25 @@ bool NetworkService::IsConnectedAndReady() const {
     }
 }
 
+void NetworkService::SetRegions(std::map<std::string, std::string> endpoints) {
+    regions_ = std::move(endpoints);
+    useNameServer = !regions_.empty();
+}
+
+void NetworkService::UseRegionTransportFactory(
+    std::function<std::unique_ptr<ClientTransport>(const std::string& endpoint)> factory) {
+    regionFactory_ = std::move(factory);
+}
+
 bool NetworkService::ConnectToRegion(const std::string& regionCode) {
+    if (!regions_.empty() && !regions_.contains(regionCode)) {
+        Debug::LogWarning("ConnectToRegion: no room server serves the region '" + regionCode + "'.");
+        if (!transport_) {
+            state_ = ClientState::Disconnected;
+            Defer([this] { Notify<IConnectionCallbacks>([](auto& t) { t.OnDisconnected(DisconnectCause::InvalidRegion); }); });
+        }
+        return false;
+    }
     region = regionCode;
     return Connect();
 }
@@ -102,7 +120,16 @@ bool NetworkService::Connect() {
                           ClientStateName(state_) + ").");
         return false;
     }
-    if (factory_) {
+    if (!regions_.empty() && regionFactory_) {
+        auto endpoint = regions_.find(region);
+        if (endpoint == regions_.end()) {
+            Debug::LogWarning("Connect: no room server serves the region '" + region + "'.");
+            state_ = ClientState::Disconnected;
+            Defer([this] { Notify<IConnectionCallbacks>([](auto& t) { t.OnDisconnected(DisconnectCause::InvalidRegion); }); });
+            return false;
+        }
+        transport_ = regionFactory_(endpoint->second);
+    } else if (factory_) {
         transport_ = factory_();
     } else {
         if (!server_) server_ = InProcessServer::Create();

@@ -104,8 +104,17 @@ public:
     std::string region = "eu";
     // The client picks its region through the service's name server (a region selector is shown).
     bool useNameServer = false;
+    // The room servers by region code ("eu" -> "host:port"): each region is a server of its own, so rooms
+    // shard by region. Setting a table turns the name server on (an empty one turns it off).
+    void SetRegions(std::map<std::string, std::string> endpoints);
+    const std::map<std::string, std::string>& Regions() const { return regions_; }
+    bool UsesNameServer() const { return useNameServer || !regions_.empty(); }
+    // How a region's endpoint is reached (the network link sets it). Without one, the regions share the
+    // transport or in-process server the client would use anyway.
+    void UseRegionTransportFactory(std::function<std::unique_ptr<ClientTransport>(const std::string& endpoint)> factory);
     AuthenticationValues authValues;
     bool Connect();  // with appVersion, region and authValues
+    // With a region table, an unknown code connects nowhere: OnDisconnected(InvalidRegion) follows.
     bool ConnectToRegion(const std::string& regionCode);
     void Disconnect();
     ClientState state() const { return state_; }
@@ -140,6 +149,9 @@ public:
     // Rooms -----------------------------------------------------------------------
     bool CreateRoom(const std::string& name, const RoomOptions& options = {}, const LobbyRef& lobby = {});
     bool JoinRoom(const std::string& name);
+    // A protected room: its RoomPasswordDigest. The server compares it; a wrong or missing one fails with
+    // ErrorCode::WrongPassword.
+    bool JoinRoom(const std::string& name, const std::string& passwordDigest);
     bool RejoinRoom(const std::string& name);
     bool JoinOrCreateRoom(const std::string& name, const RoomOptions& options = {}, const LobbyRef& lobby = {});
     bool JoinRandomRoom(const NetHashtable& expectedProperties = {}, std::uint8_t expectedMaxPlayers = 0,
@@ -297,6 +309,8 @@ private:
     // Transport.
     std::shared_ptr<InProcessServer> server_;
     std::function<std::unique_ptr<ClientTransport>()> factory_;
+    std::map<std::string, std::string> regions_;
+    std::function<std::unique_ptr<ClientTransport>(const std::string&)> regionFactory_;
     std::unique_ptr<ClientTransport> transport_;
     int latencyMs_ = 0;
 

@@ -84,7 +84,8 @@ struct WireLobby {
 struct WireRoomOptions : RoomSettings {
     NetHashtable customProperties;
     std::vector<std::string> lobbyKeys;
-    NET_FIELDS(settings(), customProperties, lobbyKeys)
+    std::string passwordDigest = {};  // kept by the server only
+    NET_FIELDS(settings(), customProperties, lobbyKeys, passwordDigest)
 };
 
 struct WirePlayer {
@@ -211,7 +212,8 @@ struct JoinRoomOp {
     bool rejoin = false;           // take back an inactive actor of the same user id
     WireRoomOptions options;       // when created
     WireLobby lobby;               // when created
-    NET_FIELDS(name, createIfMissing, rejoin, options, lobby)
+    std::string passwordDigest = {};  // of a protected room
+    NET_FIELDS(name, createIfMissing, rejoin, options, lobby, passwordDigest)
 };
 struct JoinRandomOp {
     static constexpr MessageKind kKind = MessageKind::JoinRandom;

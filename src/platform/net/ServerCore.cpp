@@ -1,5 +1,7 @@
 #include "platform/net/ServerCore.h"
 
+#include "platform/crypto/SecureBytes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -361,6 +363,15 @@ void ServerCore::On(Peer& peer, const AuthenticateOp& op, bool /*reliable*/) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "already authenticated");
         return;
     }
+    if (!options_.region.empty() && op.region != options_.region) {
+        const std::string why = "this server serves the region '" + options_.region + "', not '" + op.region + "'";
+        Log("refused connection " + std::to_string(peer.id) + ": " + why);
+        SendTo(peer.id, DisconnectedMsg{static_cast<std::uint8_t>(DisconnectCause::InvalidRegion), why});
+        ConnectionId id = peer.id;
+        ForgetPeer(id);
+        out_.Close(id);
+        return;
+    }
     AuthRequest req{op.appVersion, op.region, op.nickname, op.userId, op.authValues};
     AuthDecision decision;
     if (options_.authenticate) decision = options_.authenticate(req);
@@ -425,6 +436,7 @@ ServerRoom* ServerCore::CreateRoom(Peer& peer, std::string name, const WireRoomO
     room->emptyRoomTtl = std::max(0, o.emptyRoomTtl);
     room->properties = o.customProperties;
     room->lobbyKeys = o.lobbyKeys;
+    room->passwordDigest = o.passwordDigest;
     room->serial = ++serialCounter_;
     ServerRoom* r = room.get();
     byName_[RoomKey(r->appVersion, r->name)] = r;
@@ -449,7 +461,8 @@ void ServerCore::On(Peer& peer, const CreateRoomOp& op, bool /*reliable*/) {
     Enter(peer, *room, JoinOperation::Create, true, nullptr);
 }
 
-bool ServerCore::TryEnter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, bool rejoin) {
+bool ServerCore::TryEnter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, bool rejoin,
+                          const std::string& passwordDigest) {
     auto fail = [&](std::int32_t code, std::string msg) {
         SendTo(peer.id, JoinFailedMsg{static_cast<std::uint8_t>(op), code, std::move(msg)});
         return false;
@@ -460,6 +473,9 @@ bool ServerCore::TryEnter(Peer& peer, ServerRoom& room, JoinOperation op, bool c
     if (!returning) {
         if (!room.isOpen) return fail(ErrorCode::GameClosed, "Game closed");
         if (room.IsFull()) return fail(ErrorCode::GameFull, "Game full");
+        // Both sides are hex digests of one length when right; every byte is compared whatever differs.
+        if (!room.passwordDigest.empty() && !ConstantTimeEquals(room.passwordDigest, passwordDigest))
+            return fail(ErrorCode::WrongPassword, "wrong password");
     }
     Enter(peer, room, op, created, returning);
     return true;
@@ -547,7 +563,7 @@ void ServerCore::On(Peer& peer, const JoinRoomOp& op, bool /*reliable*/) {
         }
         return;
     }
-    TryEnter(peer, *room, JoinOperation::Join, false, op.rejoin);
+    TryEnter(peer, *room, JoinOperation::Join, false, op.rejoin, op.passwordDigest);
 }
 
 void ServerCore::On(Peer& peer, const JoinRandomOp& op, bool /*reliable*/) {
@@ -578,6 +594,7 @@ void ServerCore::On(Peer& peer, const JoinRandomOp& op, bool /*reliable*/) {
         if (room.removed || room.appVersion != peer.auth.appVersion) continue;
         if (!(room.lobby.name == op.lobby.name && room.lobby.type == op.lobby.type)) continue;
         if (!room.isOpen || !room.isVisible || room.IsFull() || room.ActiveCount() == 0) continue;
+        if (!room.passwordDigest.empty()) continue;  // protected rooms are joined by name only
         if (op.expectedMaxPlayers != 0 && room.maxPlayers != op.expectedMaxPlayers) continue;
         work += filterCost * (room.listedBytes + 16);
         if (work > bounds.searchWork) {
@@ -721,7 +738,7 @@ void ServerCore::On(Peer& peer, const FindFriendsOp& op, bool /*reliable*/) {
         WireFriend f{userId, false, {}};
         auto [from, to] = byUser_.equal_range(userId);
         for (auto it = from; it != to; ++it) {
-            const Peer* p = PeerOf(it->second);
+            const Peer* p = it->second == peer.id ? nullptr : PeerOf(it->second);
             if (!p) continue;
             f.online = true;
             if (p->room) f.room = p->room->name;

@@ -85,6 +85,9 @@ struct ServerOptions {
     std::function<void(std::string_view)> log;
     RoomCacheBudget cache = {};
     LobbyBounds lobby = {};
+    // The region this server serves; a client that asks for another one is refused (InvalidRegion).
+    // Empty serves any.
+    std::string region = {};
 };
 
 // The core's state of one connection.
@@ -206,7 +209,8 @@ private:
 
     ServerRoom* CreateRoom(Peer& peer, std::string name, const WireRoomOptions& options, const WireLobby& lobby);
     // Checks open / full and adds the peer (or takes back its inactive actor).
-    bool TryEnter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, bool rejoin);
+    bool TryEnter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, bool rejoin,
+                  const std::string& passwordDigest = {});
     void Enter(Peer& peer, ServerRoom& room, JoinOperation op, bool created, ServerActor* rejoining);
     // The peer's actor leaves; inactive keeps its slot for the room's player time to live.
     void LeaveRoom(Peer& peer, bool inactive);

@@ -63,6 +63,7 @@ struct ServerRoom : RoomSettings {
     WireLobby lobby;
     NetHashtable properties;
     std::vector<std::string> lobbyKeys;
+    std::string passwordDigest;  // empty: open to all; never listed nor sent
 
     std::vector<ServerActor> actors;  // join order
     // The active actors in join order; RebuildReceivers after any change of

@@ -47,6 +47,7 @@ enum class DisconnectCause : std::uint8_t {
     ServerUnavailable = 5,          // nothing to connect to
     ClientTimeout = 6,
     ServerTimeout = 7,
+    InvalidRegion = 8,              // the region asked for is not served (unknown code, or another server's)
 };
 const char* DisconnectCauseName(DisconnectCause cause);
 
@@ -83,6 +84,8 @@ constexpr std::int32_t JoinFailedWithRejoinerNotFound = 32748;
 constexpr std::int32_t RoomCacheFull = 32740;
 // Lobby-listed properties over the server's bounds (too many keys or too long a value).
 constexpr std::int32_t LobbyListingTooLarge = 32739;
+// A protected room joined without its password digest, or with another one.
+constexpr std::int32_t WrongPassword = 32738;
 }  // namespace ErrorCode
 
 struct LobbyRef {
@@ -113,7 +116,13 @@ struct RoomSettings {
 struct RoomOptions : RoomSettings {
     NetHashtable customRoomProperties;
     std::vector<std::string> customRoomPropertiesForLobby;  // keys listed in the lobby
+    // RoomPasswordDigest(name, password) of a protected room; empty: open to all. Only the server keeps it:
+    // it is never listed nor sent to the room's players.
+    std::string passwordDigest;
 };
+
+// The digest a protected room is created and joined with: lower-case hex SHA-256 of name + "\n" + password.
+std::string RoomPasswordDigest(const std::string& roomName, const std::string& password);
 
 struct FriendInfo {
     std::string userId;

@@ -179,4 +179,15 @@ std::function<std::unique_ptr<ClientTransport>()> EnetTransportFactory(EnetClien
     return [options] { return std::make_unique<EnetClientTransport>(options); };
 }
 
+std::function<std::unique_ptr<ClientTransport>(const std::string&)> EnetRegionTransportFactory(EnetClientOptions options) {
+    return [options](const std::string& endpoint) -> std::unique_ptr<ClientTransport> {
+        std::optional<Endpoint> parsed = ParseEndpoint(endpoint);
+        if (!parsed) return nullptr;
+        EnetClientOptions link = options;
+        link.server = *parsed;
+        if (link.server.host == "::1") link.server.host = "127.0.0.1";
+        return std::make_unique<EnetClientTransport>(link);
+    };
+}
+
 }  // namespace engine::net

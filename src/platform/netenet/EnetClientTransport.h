@@ -76,5 +76,8 @@ private:
 
 // A transport factory for NetworkService::UseTransportFactory.
 std::function<std::unique_ptr<ClientTransport>()> EnetTransportFactory(EnetClientOptions options);
+// For NetworkService::UseRegionTransportFactory: a link to the region's "host:port" (an endpoint that does
+// not parse gives no transport: the client reports the server unavailable).
+std::function<std::unique_ptr<ClientTransport>(const std::string&)> EnetRegionTransportFactory(EnetClientOptions options);
 
 }  // namespace engine::net

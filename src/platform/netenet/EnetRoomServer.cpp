@@ -63,7 +63,8 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
                 },
                 [this](std::string_view line) { Log(LogLevel::Warning, std::string(line)); },
                 options_.cache,
-                options_.lobby}),
+                options_.lobby,
+                options_.region}),
       epoch_(std::chrono::steady_clock::now()),
       logThrottle_(options_.logLimits) {}
 
@@ -397,6 +398,7 @@ bool EnetRoomServer::StartAuthentication(Connection& c, std::span<const std::uin
     std::string error;
     if (!Decode(bytes, op, error)) return false;  // the core drops it
     if (!options_.appVersion.empty() && op.appVersion != options_.appVersion) return false;  // refused at once
+    if (!options_.region.empty() && op.region != options_.region) return false;              // refused at once
     // Answers still coming for connections already gone count too.
     std::size_t pending = orphans_.size() + authWaiting_.size();
     if (pending >= options_.maxPendingAuthentications) {

@@ -56,6 +56,8 @@ struct RoomServerOptions {
     RoomLimits limits{1000, 64};
     // Clients with another app version are refused; empty accepts any.
     std::string appVersion;
+    // Clients asking for another region are refused (InvalidRegion); empty serves any.
+    std::string region;
     // Custom authentication, asked after the version check; none accepts all.
     // It runs on a worker thread (it may wait on a web service) while the
     // server goes on; the connection's later messages wait for its answer.

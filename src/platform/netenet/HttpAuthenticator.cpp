@@ -83,6 +83,8 @@ std::string HttpAuthenticator::RequestBody(const AuthRequest& request) {
     add("nickname", request.nickname);
     add("appVersion", request.appVersion);
     add("region", request.region);
+    // The user id the service gives the connection, whatever the values call "userId".
+    body["serviceUserId"] = request.userId;
     return body.dump();
 }
 

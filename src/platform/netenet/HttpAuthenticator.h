@@ -1,7 +1,8 @@
 #pragma once
 // Custom authentication answered by an HTTP endpoint. The client's
 // authentication values are posted as a JSON object (with "userId",
-// "nickname", "appVersion" and "region" added when the values lack them); the
+// "nickname", "appVersion" and "region" added when the values lack them, and
+// "serviceUserId", the user id the service will use, always); the
 // endpoint replies with JSON:
 //   {"ResultCode": 1, "UserId": "...", "Message": "...", "Data": {...}}
 // ResultCode 1 accepts (UserId, when given, replaces the client's; Data is

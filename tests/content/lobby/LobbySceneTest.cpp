@@ -53,9 +53,9 @@ TEST_F(LobbySceneTest, HideAllHidesEveryWindowAndThePasswordWindow) {
     ASSERT_TRUE(lobby->EnterPasswordUI);
     lobby->EnterPasswordUI.get()->SetActive(true);
     // Some windows (the room creation form) start hidden: every one is shown first.
-    for (const auto& window : lobby->windows) window.get()->SetActive(true);
+    for (const auto& window : lobby->windows) window.UIRoot.get()->SetActive(true);
     lobby->HideAll();
-    for (const auto& window : lobby->windows) EXPECT_FALSE(window.get()->activeSelf()) << window.get()->name();
+    for (const auto& window : lobby->windows) EXPECT_FALSE(window.UIRoot.get()->activeSelf()) << window.Name;
     EXPECT_FALSE(lobby->EnterPasswordUI.get()->activeSelf());
 }
 
@@ -145,7 +145,7 @@ TEST_F(LobbySceneTest, EveryLobbyWindowDrawsPicturesAndKeepsItsTextsApart) {
         EXPECT_FALSE(audit.texts.empty());
     }
     for (const auto& window : lobby->windows) {
-        GameObject* shown = window.get();
+        GameObject* shown = window.UIRoot.get();
         ASSERT_NE(shown, nullptr);
         SCOPED_TRACE(shown->name());
         lobby->HideAll();

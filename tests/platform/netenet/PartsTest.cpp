@@ -189,7 +189,7 @@ TEST(HttpAuthenticator, ReadsTheReplyContract) {
     request.values.Set("userId", "from-values");
     request.values.Set(std::uint8_t(1), "byte keys are not posted");
     EXPECT_EQ(HttpAuthenticator::RequestBody(request),
-              R"({"appVersion":"2.0","nickname":"nick","region":"eu","token":"t\"1","userId":"from-values"})");
+              R"({"appVersion":"2.0","nickname":"nick","region":"eu","serviceUserId":"user","token":"t\"1","userId":"from-values"})");
     std::string why;
     EXPECT_FALSE(HttpAuthenticator(HttpAuthOptions{"ftp://x/auth"}).Valid(&why));
     EXPECT_FALSE(why.empty());

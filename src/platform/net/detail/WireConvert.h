@@ -15,6 +15,7 @@ inline WireRoomOptions ToWire(const RoomOptions& o) {
     w.settings() = o.settings();
     w.customProperties = o.customRoomProperties;
     w.lobbyKeys = o.customRoomPropertiesForLobby;
+    w.passwordDigest = o.passwordDigest;
     return w;
 }
 

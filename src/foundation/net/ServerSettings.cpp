@@ -1,0 +1,27 @@
+#include "foundation/net/ServerSettings.h"
+
+#include "platform/assets/AssetService.h"
+#include "platform/net/NetworkService.h"
+
+namespace Vantor {
+
+namespace {
+thread_local std::map<std::string, std::string> t_regions;
+}
+
+std::shared_ptr<const ServerSettings> ServerSettings::Instance() {
+    std::shared_ptr<const ServerSettings> loaded = engine::Assets::Load<ServerSettings>(kAssetName);
+    if (t_regions.empty()) return loaded;
+    auto settings = std::make_shared<ServerSettings>(loaded ? *loaded : ServerSettings{});
+    settings->regions = t_regions;
+    return settings;
+}
+
+void ServerSettings::SetRegionsOverride(std::map<std::string, std::string> regions) { t_regions = std::move(regions); }
+
+void ServerSettings::Apply(engine::net::NetworkService& network) {
+    const std::shared_ptr<const ServerSettings> settings = Instance();
+    if (settings && !settings->regions.empty()) network.SetRegions(settings->regions);
+}
+
+}  // namespace Vantor

@@ -11,6 +11,7 @@
 #include "content/lobby/LobbyScene.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "foundation/types/KitEnums.h"
+#include "match/waitingroom/kx_WaitingRoomBase.h"
 #include "match/waitingroom/kx_WaitingRoomUI.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
@@ -172,10 +173,16 @@ void LobbyDriver::Update() {
                 Say("the match starts on " + scene);
                 return;
             }
-            if (plan_.ready && waiting && network.IsMasterClient() && players >= plan_.minPlayers) {
+            // The master starts once the room is full enough and every other player is ready (each has
+            // taken its team in the waiting room by then).
+            Vantor::kx_WaitingRoomBase* gate = Vantor::kx_WaitingRoomBase::Instance();
+            bool othersReady = gate != nullptr;
+            for (const auto& player : network.PlayerListOthers()) othersReady = othersReady && gate->IsPlayerReady(player);
+            if (plan_.ready && waiting && !startPressed_ && network.IsMasterClient() && players >= plan_.minPlayers &&
+                othersReady) {
+                startPressed_ = true;
                 Say("starting the match with " + std::to_string(players) + " players");
                 waiting->MasterStartTheGame();
-                step_ = Step::Started;
             }
             return;
         }

@@ -40,6 +40,7 @@ private:
     float waitingSince_ = -1;
     bool namedGuest_ = false;
     bool readied_ = false;
+    bool startPressed_ = false;
     bool passwordTyped_ = false;
     int playersSaid_ = 0;
     bool reportMade_ = false;

@@ -138,7 +138,7 @@ TEST_F(lobby, ProcessesPlayOneMatch) {
     EXPECT_EQ(codeA, 0) << outA;
     EXPECT_EQ(codeB, 0) << outB;
     for (const std::string* out : {&outA, &outB}) {
-        EXPECT_NE(out->find("Player <b>"), std::string::npos) << "the lobby join\n" << *out;
+        EXPECT_NE(out->find(" joined to the lobby, UserId: "), std::string::npos) << "the lobby join\n" << *out;
         EXPECT_NE(out->find("lobby: room 'Yard' with 2 players"), std::string::npos) << *out;
         EXPECT_NE(out->find("lobby: the match starts on "), std::string::npos) << *out;
         EXPECT_EQ(out->find("secret-pw"), std::string::npos) << "no password in the log";

@@ -81,6 +81,7 @@ kx_Lobby* kx_Lobby::Instance() { return FindCachedInScene(t_instance); }
 void kx_Lobby::Awake() {
     SetUpGameModes();
     RegisterMethod("DelayDisconnect", [this] { DelayDisconnect(); });
+    redirected_ = true;
     if (kx_SignwellUtility::RedirectToLoginIfNeeded()) return;
     auto& network = Network();
     network.AddCallbackTarget(this);
@@ -89,12 +90,19 @@ void kx_Lobby::Awake() {
     ServerSettings::Apply(network);
     if (const kx_GameData* data = kx_GameData::Instance()) DefaultServer = data->DefaultServer;
     network.region = RegionName(DefaultServer);
-    if (Audio::kx_AudioController* audio = Audio::kx_AudioController::Instance()) audio->PlayBackground();
-    if (kx_LobbyUI* ui = kx_LobbyUI::Instance()) ui->InitialSetup();
-    StartCoroutine(InitialLoad(), "InitialLoad");
+    redirected_ = false;
 }
 
-void kx_Lobby::Start() { FirstFrameChecks(); }
+void kx_Lobby::Start() {
+    if (redirected_) return;
+    // The lobby's screens are built beside this controller: they are all awake by now.
+    if (Audio::kx_AudioController* audio = Audio::kx_AudioController::Instance()) audio->PlayBackground();
+    if (kx_LobbyUI* ui = kx_LobbyUI::Instance()) ui->InitialSetup();
+    // The form is ready before the lobby is reached (and set up again at each lobby entry).
+    if (kx_LobbyRoomCreatorUI* form = kx_LobbyRoomCreatorUI::Instance()) form->SetupSelectors();
+    StartCoroutine(InitialLoad(), "InitialLoad");
+    FirstFrameChecks();
+}
 
 void kx_Lobby::OnEnable() { Network().AddCallbackTarget(this); }
 

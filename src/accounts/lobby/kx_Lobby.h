@@ -166,6 +166,7 @@ private:
     // A random join that AutoMatch asked and not yet answered.
     bool seekingRandomJoin_ = false;
     bool firstFrameDone_ = false;
+    bool redirected_ = false;  // sent to the sign-in scene: nothing else runs
     std::string authFailure_;
 };
 

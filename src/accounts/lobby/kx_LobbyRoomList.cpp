@@ -80,7 +80,8 @@ void kx_LobbyRoomList::Rebuild() {
     if (lobby) lobby->roomLists.clear();
     if (cachedRoomList.empty()) {
         const std::string localized = kx_Localization::Instance() ? kx_Localization::GetLocalizedText("norooms") : "";
-        Write(NoRoomText, localized.empty() || localized == "norooms" ? std::string(kx_GameTexts::NoRoomsCreated) : localized);
+        const bool missing = localized.empty() || localized == "norooms" || localized.rfind("No Defined", 0) == 0;
+        Write(NoRoomText, missing ? std::string(kx_GameTexts::NoRoomsCreated) : localized);
     } else {
         Write(NoRoomText, "");
         for (const auto& [name, room] : cachedRoomList) {

@@ -200,6 +200,9 @@ void kx_LobbyUI::SetRegionDropdown() {
     const kx_GameData* data = kx_GameData::Instance();
     std::string stored = engine::PlayerPrefs::GetString(PropertiesKeys::GetUniqueKey("preferredregion"));
     if (stored.empty()) stored = RegionName(data ? data->DefaultServer : SeverRegionCode::usw);
+    // With a table of region servers, a region it does not serve gives way to the table's first one.
+    const auto& table = engine::net::Network().Regions();
+    if (!table.empty() && !table.contains(stored)) stored = table.begin()->first;
     int index = RegionIndex(stored).value_or(static_cast<int>(SeverRegionCode::usw));
     if (index == static_cast<int>(SeverRegionCode::none)) index = static_cast<int>(SeverRegionCode::za);
     engine::Debug::Log(stored + " --- " + std::to_string(index));

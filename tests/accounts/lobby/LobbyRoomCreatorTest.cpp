@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AccountClient.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -46,6 +48,7 @@ protected:
                 auto* downloader = engine::GameObject::Create("Asset Downloader")->AddComponent<zt_AssetDownloader>();
                 for (const char* name : {"depot", "harbor"})
                     if (bundles) downloader->mapBundles[name] = std::make_shared<engine::MapBundle>(name);
+                testsupport::AddAccountClient();
                 engine::SceneManager::LoadScene("MainMenu");
             });
         }
@@ -84,7 +87,7 @@ TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarries
     EXPECT_EQ(Get<List>(0, [] { return Options(Form().GameGoalSelector); }),
               (List{"50 Kills", "100 Kills", "150 Kills", "200 Kills"}));
     EXPECT_EQ(Get<List>(0, [] { return Options(Form().MaxPingSelector); }),
-              (List{"100 ms", "200 ms", "300 ms", "500 ms", "1000 ms"}));
+              (List{"100 ms", "200 ms", "500 ms", "1000 ms"}));
     EXPECT_EQ(Get<List>(0, [] { return Options(Form().CameraViewTypeSelector); }),
               (List{"First Person Perspective", "Third Person Perspective"}));
     EXPECT_EQ(Get<int>(0, [] { return Form().BotsActiveSelector.get()->currentOption; }), 1) << "TDM has bots";
@@ -107,7 +110,7 @@ TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarries
         Choose(form.MaxPlayersSelector, 2);
         Choose(form.TimeLimitSelector, 1);
         Choose(form.GameGoalSelector, 3);
-        Choose(form.MaxPingSelector, 4);
+        Choose(form.MaxPingSelector, 3);
         Choose(form.FriendlyFireSelector, 1);
         Choose(form.CameraViewTypeSelector, 1);
         form.roomInputField.get()->SetText("arena");
@@ -117,7 +120,9 @@ TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarries
     ASSERT_TRUE(harness->StepUntil([&] { return InRoom(0); }));
     EXPECT_EQ(Count(0, "Camera View Mode -->  Third Person Perspective"), 1);
     ASSERT_NO_FATAL_FAILURE(Connect(1));
-    ASSERT_NO_FATAL_FAILURE(JoinRoom(1));
+    // A protected room takes its password's digest; the room itself only says that it is protected.
+    Do(1, [] { Net().JoinRoom("arena", engine::net::RoomPasswordDigest("arena", "pw")); });
+    ASSERT_TRUE(harness->StepUntil([&] { return InRoom(1); }));
     const NetHashtable props = Get<NetHashtable>(1, [] { return Net().CurrentRoom()->customProperties(); });
     EXPECT_EQ(props.ValueOr<std::string>("rLn", ""), "Harbor");
     EXPECT_EQ(props.ValueOr<std::string>("rCsn", ""), "Harbor");
@@ -125,7 +130,7 @@ TEST_F(LobbyRoomCreatorTest, TheFormsOptionsFollowTheMapAndModeAndTheRoomCarries
     EXPECT_EQ(props.ValueOr<std::int32_t>("rTr", 0), 600);
     EXPECT_EQ(props.ValueOr<std::int32_t>("rG", 0), 200);
     EXPECT_EQ(props.ValueOr<std::int32_t>("rMp", 0), 1000);
-    EXPECT_EQ(props.ValueOr<std::string>("rPsw", ""), "pw");
+    EXPECT_EQ(props.ValueOr<std::string>("rPsw", ""), "*");
     EXPECT_EQ(props.ValueOr<std::string>("cVm", ""), "Third Person Perspective");
     EXPECT_EQ(props.ValueOr<std::int32_t>("rGpr", -1), 1) << "round selector off: one match";
     struct Flag {

@@ -2,6 +2,8 @@
 // screen fades both ways, and a question runs only the chosen answer.
 
 #include <gtest/gtest.h>
+
+#include "support/AccountClient.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,6 +36,7 @@ protected:
         PlayerPrefs::SetDirectory(profile.string());
         Vantor::kx_GameData::RuntimeInitialize();
         content::RegisterScenes();
+        testsupport::AddAccountClient();
         ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
         Seconds(0.1);
     }

@@ -3,6 +3,7 @@
 // makes newcomers wait, the idle warning, and leaving through the left-room
 // handling.
 
+#include "support/AccountClient.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
@@ -209,6 +210,7 @@ TEST_F(RoomSettingsTest, LeavingTheRoomFadesToTheMenuThroughTheLeftRoomHandling)
     ASSERT_NO_FATAL_FAILURE(Host(Room()));
     ASSERT_NO_FATAL_FAILURE(Join(1));
     Seconds(4);
+    Do(1, [] { testsupport::AddAccountClient(); });  // signed in, as a run that reached the lobby is
     Do(1, [] { kx_RoomMenu::Instance()->LeaveRoom(true); });
     ASSERT_TRUE(harness->StepUntil([&] { return !InRoom(1); }));
     Steps(2);

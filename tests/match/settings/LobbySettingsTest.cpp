@@ -3,6 +3,8 @@
 // outside the refresh rates keeps the target frame rate.
 
 #include <gtest/gtest.h>
+
+#include "support/AccountClient.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,6 +40,7 @@ protected:
         PlayerPrefs::SetString(Application::productName() + ".msetting." + name, value);
     }
     void Enter() {
+        testsupport::AddAccountClient();
         ASSERT_TRUE(SceneManager::LoadScene("MainMenu"));
         for (int i = 0; i < 6; ++i) client.Tick(1.0f / 60.0f);
         ASSERT_NE(Vantor::kx_LobbyUI::Instance(), nullptr);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AccountClient.h"
+
 #include <memory>
 #include <string>
 
@@ -52,6 +54,7 @@ protected:
                     bundle->AddText("scenes/Depot.scene", R"({"map": "maps/Depot.json"})");
                     downloader->mapBundles["depot"] = bundle;
                 }
+                testsupport::AddAccountClient();
                 engine::SceneManager::LoadScene("MainMenu");
             });
         }

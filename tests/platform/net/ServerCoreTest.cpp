@@ -375,8 +375,8 @@ TEST_F(CoreFixture, FriendsAndClockAndKick) {
     ASSERT_EQ(friends->friends.size(), 3u);
     EXPECT_TRUE(friends->friends[0].online);
     EXPECT_EQ(friends->friends[0].room, "r");
-    EXPECT_TRUE(friends->friends[1].online);
-    EXPECT_EQ(friends->friends[1].room, "");
+    // The asking connection is never reported: a session check must not find itself.
+    EXPECT_FALSE(friends->friends[1].online);
     EXPECT_FALSE(friends->friends[2].online);
 
     core.Advance(12.5);

@@ -53,8 +53,8 @@ TEST_F(GuardedServer, VersionAuthenticationAndLimits) {
     // Each accepted or refused client was posted once, with its values.
     auto posted = auth.requests();
     ASSERT_EQ(posted.size(), 3u);
-    for (const char* expected : {R"("nickname":"p1","region":"eu","token":"bad","userId":"user1")",
-                                 R"("nickname":"p3","region":"eu","token":"good","userId":"user3")"})
+    for (const char* expected : {R"("nickname":"p1","region":"eu","serviceUserId":"user1","token":"bad","userId":"user1")",
+                                 R"("nickname":"p3","region":"eu","serviceUserId":"user3","token":"good","userId":"user3")"})
         EXPECT_TRUE(std::any_of(posted.begin(), posted.end(),
                                 [&](auto& r) { return r.body == std::string(R"({"appVersion":"2.0",)") + expected + "}"; }))
             << expected;

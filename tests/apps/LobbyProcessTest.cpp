@@ -109,15 +109,20 @@ protected:
                       0);
         }
         ASSERT_TRUE(accounts.Serve(VANTOR_ACCOUNTD_PATH, {"--bind", "127.0.0.1:0", "--db", db}));
+        // The maps are played from the data folder: no map bundles to fetch.
+        fs::copy(fs::path(VANTOR_SOURCE_DIR) / "data", root / "data", fs::copy_options::recursive);
+        const fs::path downloads = root / "data" / "Asset Downloader Data.json";
+        std::ofstream(downloads) << R"({"isEnable": false, "contentServerURL": "", "mapDetailsList": []})" << "\n";
         accountUrl = "http://127.0.0.1:" + std::to_string(accounts.port) + "/";
         ASSERT_TRUE(rooms.Start({"--auth-url", accountUrl + "realtime/auth", "--region", "eu"}));
         regions = "eu=127.0.0.1:" + std::to_string(rooms.port);
     }
     void TearDown() override { fs::remove_all(root); }
     std::vector<std::string> Args(const std::string& name, std::vector<std::string> more) {
-        std::vector<std::string> args{"--account-server", accountUrl, "--sign-in", name + ":" + (root / (name + ".pw")).string(),
+        // The value of --seconds is the 11th argument.
+    std::vector<std::string> args{"--account-server", accountUrl, "--sign-in", name + ":" + (root / (name + ".pw")).string(),
                                       "--profile", (root / ("profile-" + name)).string(), "--regions", regions,
-                                      "--realtime", "--seconds", "200"};
+                                      "--realtime", "--seconds", "200", "--data", (root / "data").string()};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -149,13 +154,31 @@ TEST_F(lobby, ProcessesPlayOneMatch) {
     EXPECT_FALSE(scoreA.empty());
     EXPECT_EQ(scoreA.substr(0, scoreA.find(" (")), scoreB.substr(0, scoreB.find(" (")));
 
+    // A session of another account server: the room server's authentication refuses it.
+    const std::string otherDb = (root / "other.sqlite").string();
+    ASSERT_EQ(vantor_test::AccountdProcess::Run(VANTOR_ACCOUNTD_PATH, {"--db", otherDb, "--add-account", "alice",
+                                                                        "--password-file", (root / "alice.pw").string(),
+                                                                        "--nick", "Alice"}),
+              0);
+    vantor_test::AccountdProcess other;
+    ASSERT_TRUE(other.Serve(VANTOR_ACCOUNTD_PATH, {"--bind", "127.0.0.1:0", "--db", otherDb}));
+    std::vector<std::string> args = Args("alice", {"--quick-match"});
+    args[1] = "http://127.0.0.1:" + std::to_string(other.port) + "/";
+    args[10] = "20";  // --seconds
+    Runner forged;
+    forged.Start(args, root / "forged.log");
+    forged.Wait(std::chrono::seconds(90));
+    const std::string outF = forged.Output();
+    EXPECT_NE(outF.find("Custom Authentication Failed: invalid session"), std::string::npos) << outF;
+    EXPECT_EQ(outF.find("lobby: in the lobby as"), std::string::npos) << outF;
+
 }
 
 TEST_F(lobby, QuickMatchProcesses) {
     Runner a, b;
     auto args = [&](const std::string& name) {
         std::vector<std::string> all = Args(name, {"--quick-match"});
-        all[all.size() - 1] = "45";  // --seconds: the room is all this test looks at
+        all[10] = "45";  // --seconds: the room is all this test looks at
         return all;
     };
     a.Start(args("alice"), root / "qa.log");

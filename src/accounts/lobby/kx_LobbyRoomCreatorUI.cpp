@@ -137,6 +137,8 @@ void kx_LobbyRoomCreatorUI::SetupGameModeDependentsSelectors() {
 }
 
 void kx_LobbyRoomCreatorUI::OnChangeMap(int) {
+    if (kx_VantorRoomPreview* preview = roomPreview.get())
+        if (const Internal::Structures::MapInfo* map = Map()) preview->Show(*map);
     std::vector<std::string> modes;
     for (const auto& mode : GetModesForCurrentMap()) modes.push_back(ModeDisplayName(mode));
     Fill(GameModeSelector, modes);

@@ -10,6 +10,7 @@
 
 #include "foundation/config/GameModeSettings.h"
 #include "foundation/ui/MapInfo.h"
+#include "accounts/lobby/kx_VantorRoomPreview.h"
 #include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/InputField.h"
@@ -27,6 +28,8 @@ public:
         MaxPingSelector, BotsActiveSelector, FriendlyFireSelector, PerRoundSelector, TeamSelectionSelector,
         SpectatorActiveSelector, VehiclesActiveSelector, CameraViewTypeSelector;
     engine::Ref<engine::ui::InputField> roomInputField, roomPasswordInputField;
+    // The map preview (shown on each map change).
+    engine::Ref<kx_VantorRoomPreview> roomPreview;
     // The modes offered for the current map.
     std::vector<GameModeSettings> allModes;
     std::string defaultRoomName = "Server";

@@ -3,7 +3,9 @@
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "accounts/lobby/kx_Lobby.h"
 #include "accounts/lobby/kx_LobbyLoadingScreen.h"
+#include "accounts/lobby/kx_LobbyRoomCreatorUI.h"
 #include "accounts/lobby/kx_LobbyRoomList.h"
+#include "accounts/lobby/kx_VantorRoomPreview.h"
 #include "accounts/lobby/kx_LobbyUI.h"
 #include "content/lobby/LobbyScene.h"
 #include "content/ui/Widgets.h"
@@ -154,6 +156,14 @@ void BuildLobbyWindows(GameObject* canvas, GameObject* home, Vantor::kx_LobbyUI*
     // The creation form goes back to the room list.
     for (const Vantor::kx_LobbyUI::WindowUI& window : screens->windows)
         if (window.Name == kCreateRoomWindow && window.UIRoot) {
+            if (auto* form = window.UIRoot->GetComponent<Vantor::kx_LobbyRoomCreatorUI>()) {
+                GameObject* previewRoot = Child(window.UIRoot.get(), "Map Preview");
+                ui::RectTransform::Of(previewRoot)->SetSizeDelta(Vector2(420, 34));
+                auto* preview = previewRoot->AddComponent<Vantor::kx_VantorRoomPreview>();
+                preview->MapNameText = Label(previewRoot, "Map Name");
+                preview->MapPreview = Hidden(Picture(previewRoot, "Picture")->gameObject())->GetComponent<ui::Image>();
+                form->roomPreview = preview;
+            }
             Ref<Vantor::kx_LobbyUI> self(screens);
             MakeButton(window.UIRoot.get(), "Back", "BACK", [self] {
                 if (self) self->Home();

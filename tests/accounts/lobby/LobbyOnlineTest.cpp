@@ -6,6 +6,7 @@
 
 #include "support/AccountClient.h"
 #include "support/MatchScenario.h"
+#include "accounts/lobby/kx_BarracksWindow.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "accounts/lobby/kx_Lobby.h"
 #include "accounts/lobby/kx_LobbyRoomList.h"
@@ -294,7 +295,22 @@ TEST_F(LobbyOnlineTest, DialogsForgetTheirAnswersOnceUsed) {
         ui->ChangeWindow(ui->currentWindow);
         EXPECT_EQ(kx_LobbyUI::WindowEvent("shop"), "click_store");
         EXPECT_EQ(kx_LobbyUI::WindowEvent("host"), "");
+
+        // Tabs: one shown at a time; an unknown one only warns.
+        auto* barracks = engine::GameObject::Create("Barracks")->AddComponent<kx_BarracksWindow>();
+        for (const char* name : {"profile", "loadout"})
+            barracks->windows.push_back({name, engine::GameObject::Create(name), {}, true, {}});
+        int opened = 0;
+        barracks->windows[1].onOpen.push_back([&](bool on) { opened += on ? 1 : 0; });
+        barracks->OpenWindow(1);
+        barracks->OpenWindow(1);
+        EXPECT_EQ(opened, 1);
+        EXPECT_FALSE(barracks->windows[0].Window->activeSelf());
+        EXPECT_TRUE(barracks->windows[1].Window->activeSelf());
+        barracks->OpenWindow("armory");
+        EXPECT_EQ(barracks->CurrentWindow, 1);
     });
+    EXPECT_EQ(Count(0, "Pause window armory doesn't exist."), 1);
 }
 
 }  // namespace

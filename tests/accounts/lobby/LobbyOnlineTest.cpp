@@ -6,6 +6,7 @@
 
 #include "support/AccountClient.h"
 #include "support/MatchScenario.h"
+#include "accounts/backend/kx_DataBase.h"
 #include "accounts/lobby/kx_BarracksWindow.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "accounts/lobby/kx_Lobby.h"
@@ -102,6 +103,56 @@ TEST_F(LobbyOnlineTest, AProtectedRoomIsJoinedByItsDigestAndThePasswordNeverLeav
     Do(2, [] { Net().JoinRandomRoom(); });
     Seconds(1);
     EXPECT_FALSE(InRoom(2));
+}
+
+// Client 1 is signed in as `nick` and has no nickname yet: the lobby checks for another session first.
+TEST_F(LobbyOnlineTest, TheSessionCheckRefusesASecondSessionAndOtherwiseReconnectsUnderTheNickname) {
+    for (const std::string nick : {"p0", "Zed"}) {
+        SCOPED_TRACE(nick);
+        Start(2);
+        Do(0, [] {
+            testsupport::AddAccountClient();
+            engine::SceneManager::LoadScene("MainMenu");
+        });
+        // p0 is online.
+        ASSERT_TRUE(harness->StepUntil([&] {
+            return Get<bool>(0, [] { return kx_Lobby::Instance() && L().connectionState == LCS::Connected && Net().InLobby(); });
+        }));
+        Do(1, [nick] {
+            kx_DataBase* db = testsupport::AddAccountClient();
+            auto account = std::make_shared<LoginUserInfo>();
+            account->ID = 7;
+            account->NickName = nick;
+            db->LocalUser = account;
+            db->isLogged = true;
+            db->isGuest = false;
+            engine::PlayerPrefs::SetString(PropertiesKeys::GetUniqueKey("remembernick"), nick);
+            Net().SetNickName("");
+            engine::SceneManager::LoadScene("MainMenu");
+        });
+        if (nick == "p0") {
+            ASSERT_TRUE(harness->StepUntil([&] { return Count(1, "This account has a session open.") == 1; }));
+            EXPECT_EQ(Count(1, "Player has joined to the lobby, now verifying session..."), 1);
+            Do(1, [] {
+                auto* dialog = kx_LobbyUI::Instance()->connectionPopupMessage.get();
+                EXPECT_EQ(dialog->Description(), "Your account has been connected from another game session.");
+                EXPECT_EQ(dialog->ConfirmationText(), "OK");
+                EXPECT_TRUE(Net().NickName().empty()) << "not taken while another session is open";
+                dialog->Confirm();
+                EXPECT_EQ(L().connectionState, LCS::Disconnected);
+                EXPECT_EQ(engine::PlayerPrefs::GetString(PropertiesKeys::GetUniqueKey("remembernick")), "");
+            });
+        } else {
+            ASSERT_TRUE(harness->StepUntil([&] {
+                return Get<bool>(1, [] { return kx_Lobby::Instance() && L().connectionState == LCS::Connected && Net().InLobby(); });
+            }));
+            EXPECT_EQ(Count(1, "Authentication complete, finishing connection..."), 1) << "one disconnect and reconnect";
+            EXPECT_EQ(Get<std::string>(1, [] { return Net().UserId(); }), "Zed");
+            EXPECT_EQ(Count(1, "This account has a session open."), 0);
+        }
+        harness.reset();
+        server = engine::net::InProcessServer::Create();
+    }
 }
 
 TEST_F(LobbyOnlineTest, RowsShowWhatTheRoomCarriesAndTheListDropsClosedAndOwnRooms) {

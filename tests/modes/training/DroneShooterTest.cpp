@@ -8,6 +8,7 @@
 
 #include "modes/training/BulletMovement.h"
 #include "modes/training/DroneShooter.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Templates.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/MatchScenario.h"
@@ -49,6 +50,12 @@ TEST_F(DroneShooterTest, WithTheDefaultsItFiresOnTheFirstFrameThenOnceASecond) {
     });
     Seconds(0.5f);
     EXPECT_EQ(Get<int>(0, [&] { return drone->shotsFired(); }), 1);
+    Do(0, [] {
+        auto* bare = engine::GameObject::Create("Bare Drone")->AddComponent<DroneShooter>();
+        EXPECT_TRUE(bare->audioSource && bare->audioSource.get()->gameObject() == bare->gameObject())
+            << "a drone without an audio source gets its own";
+        bare->SetEnabled(false);
+    });
     Seconds(0.55f);
     EXPECT_EQ(Get<int>(0, [&] { return drone->shotsFired(); }), 2);
     Seconds(3);

@@ -9,6 +9,7 @@
 
 #include "TrainingScenario.h"
 #include "foundation/net/kx_Extensions.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Text.h"
 
 using namespace Vantor;
@@ -46,6 +47,10 @@ TEST_F(RangeTest, TheRoundFinishesWhenTheThirdTargetCompletesNotBefore) {
     int expectedScore = 0;
     for (int k = 1; k <= perTarget; ++k) expectedScore += 3 * (initial + k * increase);
 
+    Do(0, [] {
+        Targets()[0]->TakeDamage(1);
+        EXPECT_TRUE(zt_TargetManager::Instance()->GetComponent<engine::AudioSource>()->isPlaying()) << "the hit sound";
+    });
     for (int k = 1; k < perTarget; ++k) TakeDown({0, 1, 2});
     TakeDown({0, 1});
     Do(0, [] {

@@ -14,8 +14,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Rigidbody.h"
-#include "weapons/pickups/kx_GunPickUp.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -104,10 +102,6 @@ Vantor::zt_TargetManager* BuildRange(const std::vector<maps::MapTarget>& targets
 void BuildTrainingRange(const maps::MapFile& map) {
     if (map.targets.empty() && map.drones.empty()) return;
     if (!map.targets.empty()) BuildRange(map.targets);
-    // The range hands out no loadout: its weapons lie on the firing line, kept awake (a body at rest
-    // would sleep and no longer notice the player reaching for it).
-    for (Vantor::kx_GunPickUp* pickup : FindObjectsOfType<Vantor::kx_GunPickUp>())
-        if (auto* body = pickup->GetComponent<Rigidbody>()) body->SetSleepThreshold(0);
     int drones = 0;
     for (std::size_t i = 0; i < map.drones.size(); ++i) {
         const maps::MapDrone& entry = map.drones[i];

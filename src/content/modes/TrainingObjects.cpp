@@ -88,11 +88,10 @@ Vantor::zt_TargetManager* BuildRange(const std::vector<maps::MapTarget>& targets
     GameObject* hud = GameObject::Create("Range HUD");
     hud->AddComponent<ui::Canvas>();
     ScaleAsTheHud(hud);
-    GameObject* panel = Place(Child(hud, "Range Score"), Vector2(0, 1), Vector2(120, -125), Vector2(200, 36));
-    Fill(panel, Color(0, 0, 0, 0.45f));
-    Place(Label(panel, "Caption", "SCORE")->gameObject(), Vector2(0, 0.5f), Vector2(50, 0), Vector2(90, 28));
-    ui::Text* score = Label(panel, "Score Value", "0");
-    Place(score->gameObject(), Vector2(1, 0.5f), Vector2(-50, 0), Vector2(90, 28));
+    Fill(Place(Child(hud, "Range Score"), Vector2(0, 1), Vector2(60, -121), Vector2(200, 36)), Color(0, 0, 0, 0.45f));
+    Place(Label(hud, "Range Score Caption", "SCORE")->gameObject(), Vector2(0, 1), Vector2(70, -125), Vector2(90, 28));
+    ui::Text* score = Label(hud, "Range Score Value", "0");
+    Place(score->gameObject(), Vector2(0, 1), Vector2(170, -125), Vector2(90, 28));
     manager->scoreValue = score;
     return manager;
 }

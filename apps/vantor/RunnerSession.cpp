@@ -13,9 +13,14 @@
 #include "LobbyDriver.h"
 #include "MatchReport.h"
 #include "SignInDriver.h"
+#include "TrainingDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
+#include "platform/core/Templates.h"
+#include "content/login/LoginScene.h"
+#include "accounts/backend/kx_DataBase.h"
 #include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
+#include "content/lobby/LobbyScene.h"
 #include "content/maps/MapBuilder.h"
 #include "content/modes/ModeObjects.h"
 #include "foundation/config/kx_GameData.h"
@@ -250,6 +255,14 @@ bool RunnerSession::PrepareStart() {
         start_ = *scene;
         // The match reports its kills and its end, and ends the run once it is back on the offline screen.
         MatchReport::Create(start_, "OfflineMode");
+    }
+    if (options_.training) {
+        start_ = content::lobby::kLobbyScene;
+        // Straight into the lobby as a guest past the sign-in: the lobby sends a run without an account
+        // client back to the sign-in scene.
+        if (!Vantor::kx_DataBase::Instance()) DontDestroyOnLoad(Templates::Instantiate(content::login::kAccountClientTemplate));
+        TrainingDriver::Create(options_.seconds.value_or(kTrainingSecondsCap));
+        if (options_.autoplay) Autopilot::Create();
     }
     if (!options_.signIn.empty() && !PrepareSignIn({})) return false;
     if (OnlineMatch(options_) && !PrepareLobby()) return false;

@@ -1,6 +1,7 @@
 #include "content/lobby/LobbyScene.h"
 #include "content/lobby/LobbyWindows.h"
 #include "content/net/SceneServices.h"
+#include "content/lobby/TrainingButton.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -298,6 +299,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     GameObject* home = Stretch(Child(canvas, "Home"));
     Place(Label(home, "Title", "VANTOR")->gameObject(), Vector2(0.5f, 1), Vector2(0, -30), Vector2(300, 50));
     screens->windows.push_back({"room list", home, {}});
+    AddTrainingButton(home, lobby);
     screens->EnterPasswordUI = BuildPasswordWindow(canvas);
     BuildLobbyWindows(canvas, home, screens, lobby);
     BuildRoomCreator(canvas, screens, lobby);

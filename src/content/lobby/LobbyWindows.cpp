@@ -101,7 +101,8 @@ void BuildRoomListWindow(GameObject* home, Vantor::kx_LobbyUI* screens, Vantor::
     list->NoRoomText = Label(empty, "Text");
     Place(list->NoRoomText->gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(700, 40));
 
-    GameObject* buttons = Place(Child(home, "Buttons"), Vector2(0.5f, 0), Vector2(0, 24), Vector2(900, 44));
+    // Above the training button at the bottom.
+    GameObject* buttons = Place(Child(home, "Buttons"), Vector2(0.5f, 0), Vector2(0, 100), Vector2(900, 44));
     buttons->AddComponent<ui::HorizontalLayoutGroup>();
     Ref<Vantor::kx_LobbyUI> self(screens);
     Ref<Vantor::kx_Lobby> controller(lobby);

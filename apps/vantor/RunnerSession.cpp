@@ -15,7 +15,6 @@
 #include "SignInDriver.h"
 #include "TrainingDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
-#include "platform/core/Templates.h"
 #include "content/login/LoginScene.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/lobby/zt_OfflineModeManager.h"
@@ -260,7 +259,11 @@ bool RunnerSession::PrepareStart() {
         start_ = content::lobby::kLobbyScene;
         // Straight into the lobby as a guest past the sign-in: the lobby sends a run without an account
         // client back to the sign-in scene.
-        if (!Vantor::kx_DataBase::Instance()) DontDestroyOnLoad(Templates::Instantiate(content::login::kAccountClientTemplate));
+        if (!Vantor::kx_DataBase::Instance()) {
+            GameObject* account = GameObject::Create(content::login::kAccountClientTemplate);
+            account->AddComponent<Vantor::kx_DataBase>();
+            DontDestroyOnLoad(account);
+        }
         TrainingDriver::Create(options_.seconds.value_or(kTrainingSecondsCap));
         if (options_.autoplay) Autopilot::Create();
     }

@@ -1,5 +1,8 @@
 #include "TrainingDriver.h"
 
+#include "accounts/lobby/kx_Lobby.h"
+#include "accounts/lobby/kx_LobbyUI.h"
+
 #include <string>
 #include <vector>
 
@@ -25,7 +28,7 @@ namespace {
 
 // The map the training room plays.
 constexpr const char* kRangeScene = "Range";
-// Left for the lobby to connect on its own before the driver does.
+// A moment on the menu before a guest names itself in the lobby.
 constexpr float kLobbyConnectGrace = 1.0f;
 // Seconds the end of the round stays on screen before the run ends.
 constexpr float kRoundEndLinger = 1.0f;
@@ -92,19 +95,29 @@ void TrainingDriver::Update() {
 
     switch (step_) {
         case Step::Menu:
+        {
             if (scene != content::lobby::kLobbyScene) return;
             if (menuSince_ < 0) menuSince_ = Time::unscaledTime();
-            if (!network.IsConnected() && network.state() == net::ClientState::PeerCreated &&
+            Vantor::kx_Lobby* lobby = Vantor::kx_Lobby::Instance();
+            Vantor::kx_LobbyUI* screens = Vantor::kx_LobbyUI::Instance();
+            if (!lobby || !screens) return;
+            // A guest names itself in the lobby's player-name window (after a moment on the menu); the
+            // lobby then connects, checks the session and joins the lobby.
+            if (screens->currentWindow == "player name" && !lobby->CachePlayerName.empty() &&
                 Time::unscaledTime() - menuSince_ >= kLobbyConnectGrace) {
-                Debug::Log("Training: connecting to the room service");
-                network.Connect();
+                Debug::Log("Training: playing as " + lobby->CachePlayerName);
+                screens->EnterName(lobby->CachePlayerName);
+                return;
             }
-            if (!network.IsConnectedAndReady() || network.InRoom()) return;
+            if (lobby->connectionState != Vantor::kx_Lobby::LobbyConnectionState::Connected || !network.InLobby() ||
+                network.InRoom())
+                return;
             if (!PressButton("Training")) return;
             Debug::Log("Training: pressed \"TRAINING\"");
             step_ = Step::Asked;
             askedAt_ = Time::unscaledTime();
             return;
+        }
         case Step::Asked:
             if (!network.InRoom()) {
                 if (Time::unscaledTime() - askedAt_ >= kRoomWait) Finish("no training room was made", 1);

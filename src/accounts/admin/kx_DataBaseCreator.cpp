@@ -34,7 +34,7 @@ void kx_DataBaseCreator::Start() {
     }
 }
 
-void kx_DataBaseCreator::Clear() {
+void kx_DataBaseCreator::ClearResults() {
     listHandler.Clear();
     lines.clear();
     advice.clear();
@@ -44,7 +44,7 @@ void kx_DataBaseCreator::Clear() {
 }
 
 void kx_DataBaseCreator::RunDiagnostic() {
-    Clear();
+    ClearResults();
     SignwellForm form;
     form.AddField("type", 6);
     kx_AdminWindowManager::SetLoading(true);

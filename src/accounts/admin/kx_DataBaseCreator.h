@@ -58,11 +58,10 @@ public:
     // The status record of a 202 body; nothing when the body holds no JSON object.
     static std::optional<ServerResponse> ParseResponse(const std::string& body);
     void ShowResults();
+    // No rows, no advice, no record.
+    void ClearResults();
 
     void Start() override;
-
-private:
-    void Clear();
 };
 
 }  // namespace Vantor

@@ -94,6 +94,7 @@ AccountResponse AccountServer::StaffAdmin(Context& context) {
                                   WriteCoins(ReadCoins(t.coins)) + "|" + Field(store_.RegisteredDate(t.id)));
         }
         case 1: {
+            if (f.Has("userId") && f.Get("userId") != std::to_string(target->id)) return Reply(409, "not found");
             if (IsAdmin(*target)) return Refused("Admins can't be banned.");
             if (target->status == 1 && !IsAdmin(*actor)) return Refused("You have to be logged as Admin to ban a Moderator.");
             const std::string reason = f.Get("data");

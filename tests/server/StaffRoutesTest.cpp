@@ -86,6 +86,9 @@ const Operation kOperations[] = {
      [](const Staffed& s) { return std::pair{std::string("kx_Admin.php"), s.Admin("mo2", "1", {{"data", "spam"}})}; },
      {200, 403, 403, 403}, true},
     {"ban admin", [](const Staffed& s) { return std::pair{std::string("kx_Admin.php"), s.Admin("ad2", "1", {{"data", "x"}})}; }, {403, 403, 403, 403}, true},
+    {"ban with another's id",
+     [](const Staffed& s) { return std::pair{std::string("kx_Admin.php"), s.Admin("bob", "1", {{"data", "x"}, {"userId", std::to_string(s.pat.id)}})}; },
+     {409, 409, 403, 403}, true},
     {"ban without reason", [](const Staffed& s) { return std::pair{std::string("kx_Admin.php"), s.Admin("bob", "1", {{"data", " "}})}; }, {403, 403, 403, 403}, true},
     {"role of an admin", [](const Staffed& s) { return std::pair{std::string("kx_Admin.php"), s.Admin("ad2", "3", {{"data", "3"}})}; }, {200, 403, 403, 403}, true},
     {"coins +50 to another",
@@ -120,7 +123,7 @@ TEST(StaffRoutes, EachActorIsAuthorisedBySessionAndRefusalsChangeNothing) {
             const auto [script, fields] = op.form(s);
             const auto [status, body] = s.Post(script, fields, static_cast<Actor>(actor));
             EXPECT_EQ(status, op.expected[actor]) << body;
-            if (status == 403 || !op.changes) EXPECT_EQ(s.Dump(), before);
+            if (status >= 400 || !op.changes) EXPECT_EQ(s.Dump(), before);
             else EXPECT_NE(s.Dump(), before);
         }
     }

@@ -34,6 +34,18 @@ struct Staffed {
         sessions[kAdmin] = standIn.SignIn("ada", "pw-ada");
         sessions[kModerator] = standIn.SignIn("mod", "pw-mod");
         sessions[kPlayer] = standIn.SignIn("pat", "pw-pat");
+        for (AccountRow* a : {&ada, &mod, &pat, &bob, &mo2, &ad2}) *a = *standIn.store->FindById(a->id);
+        Reset();
+    }
+    // Every row as it was made, and bob's one open ticket.
+    void Reset() {
+        for (const AccountRow* a : {&ada, &mod, &pat, &bob, &mo2, &ad2}) {
+            standIn.store->Update(a->id, {{"status", std::to_string(a->status)}, {"kills", std::to_string(a->kills)},
+                                          {"deaths", std::to_string(a->deaths)}, {"score", std::to_string(a->score)},
+                                          {"playtime", std::to_string(a->playtime)}, {"coins", a->coins}});
+            standIn.store->RemoveBans(a->name);
+        }
+        for (const auto& t : standIn.store->OpenTickets()) standIn.store->CloseTicket(t.id);
         bobTicket = standIn.store->AddTicket(bob.id, "Lost coins", "My coins are gone");
     }
     AccountRow Make(const std::string& name, int role) {
@@ -114,11 +126,12 @@ const Operation kOperations[] = {
 
 TEST(StaffRoutes, EachActorIsAuthorisedBySessionAndRefusalsChangeNothing) {
     const char* actors[] = {"admin", "moderator", "player", "nobody"};
+    Staffed s;
+    ASSERT_TRUE(s.standIn.started);
     for (const Operation& op : kOperations) {
         for (int actor = kAdmin; actor <= kNobody; ++actor) {
             SCOPED_TRACE(std::string(op.name) + " by " + actors[actor]);
-            Staffed s;
-            ASSERT_TRUE(s.standIn.started);
+            s.Reset();
             const std::string before = s.Dump();
             const auto [script, fields] = op.form(s);
             const auto [status, body] = s.Post(script, fields, static_cast<Actor>(actor));

@@ -65,7 +65,9 @@ int RunCommand(const accountd::AccountdOptions& o, AccountStore& store) {
             std::fprintf(stderr, "vantor-accountd: no account %s\n", o.setRole.c_str());
             return 1;
         }
-        const int status = o.role == "admin" ? 0 : o.role == "moderator" ? 1 : -1;
+        int status = -1;
+        for (std::size_t i = 0; i < o.server.roles.size(); ++i)
+            if (o.server.roles[i] == o.role) status = static_cast<int>(i);
         store.Update(account->id, {{"status", std::to_string(status)}});
         std::printf("%s is now %s\n", o.setRole.c_str(), o.role.c_str());
     }
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const char* secret = std::getenv("VANTOR_ACCOUNT_SECRET"); secret && *secret) options.server.secretKey = secret;
+    if (const char* key = std::getenv("VANTOR_HOSTED_DB_KEY"); key && *key) options.server.hostedDbKey = key;
     if (!options.secretFile.empty()) {
         std::string secret;
         if (!ReadFile(options.secretFile, secret) || FirstLine(secret).empty()) {

@@ -163,11 +163,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.seconds = s;
+        } else if (ParseStaffOption(arg, value, o.staff, parsed.error)) {
+            if (!parsed.error.empty()) break;
         } else {
             parsed.error = "unknown option '" + arg + "'";
             break;
         }
     }
+    if (parsed.error.empty()) parsed.error = CheckStaffOptions(o.staff, o.signIn);
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
@@ -214,6 +217,7 @@ std::string Usage(const std::string& program) {
            "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
+           + std::string(StaffUsage()) +
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "StaffOptions.h"
+
 namespace vantor {
 
 struct RunnerOptions {
@@ -27,6 +29,8 @@ struct RunnerOptions {
     // "guest", or "NAME:PASSWORD-FILE" (the password is read from the file, never the command line);
     // empty: no scripted sign-in.
     std::string signIn;
+    // Staff tools and purchase records after the sign-in (--admin-*, --purchase-record).
+    StaffOptions staff;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.

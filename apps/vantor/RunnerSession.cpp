@@ -11,6 +11,7 @@
 
 #include "Autopilot.h"
 #include "MatchReport.h"
+#include "AdminDriver.h"
 #include "SignInDriver.h"
 #include "TrainingDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
@@ -272,6 +273,12 @@ bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
             plan.password.pop_back();
         if (!in || plan.password.empty())
             return Fail(kExitBadCommandLine, "vantor: --sign-in: the password file '" + file + "' cannot be read or is empty");
+    }
+    if (options_.staff.any()) {
+        Ref<AdminDriver> staff(AdminDriver::Create(options_.staff));
+        plan.afterSignIn = [staff] {
+            if (staff) staff->Begin();
+        };
     }
     SignInDriver::Create(std::move(plan));
     return true;

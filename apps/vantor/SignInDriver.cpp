@@ -182,6 +182,12 @@ void SignInDriver::Update() {
                 Say("account not banned");
             }
             Vantor::kx_SignwellUI* ui = Vantor::kx_SignwellUI::Instance();
+            if (plan_.afterSignIn) {
+                if (ui && ui->CurrentWindow != 3) return;
+                step_ = Step::Done;
+                plan_.afterSignIn();
+                return;
+            }
             if (ui && (ui->CurrentWindow == 3 || ui->PendingWindow() == 3)) {
                 if (ui->CurrentWindow != 3) return;
                 Press("Sign-in Canvas/Auth UI/Window Panel/account/Continue");

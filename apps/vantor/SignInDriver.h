@@ -7,6 +7,7 @@
 // offline match the match is played after the sign-in, and a fresh sign-in prints the account's
 // totals.
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -26,6 +27,8 @@ public:
         std::string password;
         // The offline match's scene to play after the sign-in; "" for none.
         std::string matchScene;
+        // Runs on the account summary in place of its continue (the staff tools, purchase records).
+        std::function<void()> afterSignIn;
     };
 
     static SignInDriver* Create(Plan plan);

@@ -15,16 +15,10 @@
 #include "platform/data/Hex.h"
 #include "platform/data/Json.h"
 #include "platform/text/NumberParse.h"
+#include "server/accounts/AccountServerContext.h"
 #include "server/accounts/PasswordHash.h"
 
 namespace vantor::accounts {
-
-struct AccountServer::Context {
-    const AccountRequest& request;
-    std::string script;  // "kx_Login"
-    FormFields form;
-    std::string operation;  // the "typ" or "type" value, for the log
-};
 
 namespace {
 
@@ -111,7 +105,7 @@ const std::vector<std::string>& SecureFields(const std::string& script) {
     static const std::vector<std::string> login = {"name", "password", "appAuth"};
     static const std::vector<std::string> database = {"name", "hash", "typ", "id", "key", "values", "param"};
     static const std::vector<std::string> account = {"hash", "id", "type"};
-    static const std::vector<std::string> admin = {"name", "type", "data", "hash"};
+    static const std::vector<std::string> admin = {"name", "type", "data", "hash", "userId", "ip", "author"};
     if (script == "kx_Login") return login;
     if (script == "kx_DataBase") return database;
     if (script == "kx_Account") return account;
@@ -144,7 +138,8 @@ bool AccountServer::Start(const std::string& host, int port) {
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        AccountRequest request{req.method, req.path, req.body, req.remote_addr, req.get_header_value("Authorization")};
+        AccountRequest request{req.method, req.path, req.body, req.remote_addr, req.get_header_value("Authorization"),
+                               req.get_header_value("apikey")};
         AccountResponse response = Handle(request);
         res.status = response.status;
         res.set_content(response.body, "text/plain; charset=utf-8");
@@ -164,7 +159,7 @@ bool AccountServer::Start(const std::string& host, int port) {
             return true;
         });
         AccountRequest request{req.method, req.path, over ? std::string(2 * kMaxBody + 1, ' ') : std::move(body),
-                               req.remote_addr, req.get_header_value("Authorization")};
+                               req.remote_addr, req.get_header_value("Authorization"), req.get_header_value("apikey")};
         AccountResponse response = Handle(request);
         res.status = response.status;
         res.set_content(response.body, "text/plain; charset=utf-8");
@@ -219,6 +214,11 @@ AccountResponse AccountServer::Handle(const AccountRequest& request) {
         return Reply(429, "too many requests");
     }
     std::lock_guard lock(handling_);
+    if (context.script.rfind("rest/v1/", 0) == 0) {
+        AccountResponse response = Rest(request, context.script.substr(8));
+        Log(context, response.status);
+        return response;
+    }
     if (request.method == "POST") {
         std::string error;
         std::optional<FormFields> form = ReadForm(request.body, &error);
@@ -276,6 +276,8 @@ AccountResponse AccountServer::Dispatch(Context& context) {
     if (context.script == "kx_Admin") return Admin(context);
     if (context.script == "kx_Clan") return Clans(context);
     if (context.script == "zt_SpinWheel") return SpinWheel(context);
+    if (context.script == "kx_Support") return Support(context);
+    if (context.script == "kx_DatabaseCreator") return Creator(context);
     return NotFound();
 }
 
@@ -377,6 +379,7 @@ AccountResponse AccountServer::DataBase(Context& context) {
         return store_.ValueExists(column, f.Get("values")) ? Reply(200, "success") : Reply(409, "absent");
     }
     std::optional<AccountRow> account = SessionAccount(context);
+    if (typ == 6 && account && f.Has("id") && f.Get("id") != std::to_string(account->id)) return StaffCoins(context, *account);
     if (!account || account->name != name) return Refused("not signed in as this account");
     if (f.Has("id") && f.Get("id") != std::to_string(account->id)) return Refused("another account's id");
     if (IsBanned(*account, context)) return Refused("banned");
@@ -485,7 +488,7 @@ AccountResponse AccountServer::BanList(Context& context) {
 
 AccountResponse AccountServer::Admin(Context& context) {
     const FormFields& f = context.form;
-    if (f.Get("type") != "8") return NotFound();
+    if (f.Get("type") != "8") return StaffAdmin(context);
     const std::string target = f.Get("name");
     std::optional<AccountRow> actor = SessionAccount(context);
     if (f.Get("hash") != SigningHash(target) || !actor) return Refused("not signed in");

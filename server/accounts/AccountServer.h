@@ -28,6 +28,7 @@ struct AccountRequest {
     std::string body;
     std::string remoteAddress;  // the connection's address
     std::string authorization;  // the "Authorization" header
+    std::string apikey;         // the "apikey" header
 };
 
 struct AccountResponse {
@@ -73,6 +74,18 @@ private:
     AccountResponse Admin(Context& context);
     AccountResponse Clans(Context& context);
     AccountResponse SpinWheel(Context& context);
+    // Staff tools and the hosted database (AccountServerStaff.cpp, AccountServerRest.cpp).
+    AccountResponse StaffAdmin(Context& context);
+    AccountResponse StaffCoins(Context& context, const AccountRow& actor);
+    AccountResponse Support(Context& context);
+    AccountResponse Creator(Context& context);
+    AccountResponse Rest(const AccountRequest& request, const std::string& table);
+    // The position of a role key in the roles list, or -1.
+    int RoleIndex(const std::string& key) const;
+    bool Moderates(const AccountRow& account) const { return account.status == 0 || account.status == 1; }
+    bool IsAdmin(const AccountRow& account) const { return account.status == 0; }
+    // The signed-in actor of a staff operation, when it has moderation rights and is not banned.
+    std::optional<AccountRow> StaffActor(Context& context);
 
     bool DecryptSecureFields(Context& context, std::string* error);
     // The account of the request's session, or nothing.

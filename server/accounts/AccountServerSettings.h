@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vantor::accounts {
 
@@ -32,6 +33,11 @@ struct AccountServerSettings {
     // PBKDF2-SHA256 rounds of new password hashes.
     int passwordIterations = 100000;
     bool verbose = false;
+    // Role keys by position, as the game's settings list them: an account's "status" is a
+    // position (-1: none). The first two moderate; the first is the admin.
+    std::vector<std::string> roles = {"admin", "moderator", "banned", "default"};
+    // The hosted database's "apikey" (rest/v1); "" refuses every request there.
+    std::string hostedDbKey;
 };
 
 }  // namespace vantor::accounts

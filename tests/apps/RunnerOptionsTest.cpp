@@ -49,3 +49,39 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
     EXPECT_EQ(training.seconds.value_or(0), vantor::kTrainingSecondsCap) << "a training run ends at its cap at the latest";
     EXPECT_EQ(ParseOptions({"--training", "--seconds", "30"}).options.seconds.value_or(0), 30);
 }
+
+TEST(RunnerOptions, StaffOptionsFollowAnAccountSignIn) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // the start of the error, empty when understood
+    };
+    const Case cases[] = {
+        {{"--sign-in", "ada:pw", "--admin-search", "bob", "--admin-ban", "cheating", "--admin-coins", "-5"}, ""},
+        {{"--sign-in", "ada:pw", "--admin-stats", "--admin-diagnose"}, ""},
+        {{"--sign-in", "ada:pw", "--purchase-record", "tx-1:4.99:500"}, ""},
+        {{"--admin-stats"}, "--admin-* and --purchase-record go with --sign-in NAME:PASSWORD-FILE"},
+        {{"--sign-in", "guest", "--admin-stats"}, "--admin-* and --purchase-record go with --sign-in NAME"},
+        {{"--sign-in", "ada:pw", "--admin-ban", "cheating"}, "--admin-ban, --admin-restore"},
+        {{"--sign-in", "ada:pw", "--admin-search", "bob", "--admin-ban", " "}, "--admin-ban needs a reason"},
+        {{"--sign-in", "ada:pw", "--admin-search", "bob", "--admin-coins", "0"}, "--admin-coins needs a whole number"},
+        {{"--sign-in", "ada:pw", "--admin-search", "bob", "--admin-coins", "x"}, "--admin-coins needs a whole number"},
+        {{"--sign-in", "ada:pw", "--purchase-record", "tx-1:abc:5"}, "--purchase-record needs TX:USD:COINS"},
+        {{"--sign-in", "ada:pw", "--purchase-record", "tx-1:5"}, "--purchase-record needs TX:USD:COINS"},
+        {{"--sign-in", "ada:pw", "--admin-search"}, "--admin-search needs a value"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseOptions(c.args);
+        if (c.error.empty()) {
+            EXPECT_EQ(parsed.error, "") << c.args.back();
+        } else {
+            EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
+        }
+    }
+    const auto staff = ParseOptions({"--sign-in", "ada:pw", "--admin-search", "bob", "--admin-coins", "-5"}).options.staff;
+    EXPECT_EQ(staff.search, "bob");
+    EXPECT_EQ(staff.coins, -5);
+    const auto record = ParseOptions({"--sign-in", "ada:pw", "--purchase-record", "tx-1:4.99:500"}).options.staff;
+    EXPECT_EQ(record.purchaseTransaction, "tx-1");
+    EXPECT_DOUBLE_EQ(record.purchaseUsd, 4.99);
+    EXPECT_EQ(record.purchaseCoins, 500);
+}

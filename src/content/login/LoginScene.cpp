@@ -16,6 +16,7 @@
 #include "accounts/auth/kx_SuccedLoginWindow.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_SignwellSecurity.h"
+#include "content/login/SupportWindow.h"
 #include "content/ui/Widgets.h"
 #include "foundation/localization/kx_LanguageSelector.h"
 #include "platform/animation/Animator.h"
@@ -316,6 +317,7 @@ void BuildLogin(engine::SceneBuildContext&) {
 
     auto* bans = GameObject::Create("Ban System")->AddComponent<Vantor::kx_BanSystem>();
     controller->Ban = bans;
+    BuildSupportWindow(canvas, controller);
     BuildBannedScreen(canvas, bans);
     const Vantor::kx_SignwellDataBase* settings = Vantor::kx_SignwellDataBase::Instance();
     engine::Debug::Log("Login scene: the account backend is " + (settings ? settings->PhpHostPath : std::string("not set")));

@@ -1,5 +1,8 @@
 #include "AccountdOptions.h"
 
+#include <cctype>
+
+
 #include "platform/text/NumberParse.h"
 
 namespace accountd {
@@ -21,6 +24,13 @@ const char* UsageText() {
            "  --max-kds-step N         largest rise of kills, deaths or score in one save (default 10000)\n"
            "  --max-coin-add N         most coins one request adds (default 1000)\n"
            "  --products FILE          coin packs: lines \"productID coins\"\n"
+           "  --email-verification on|off  new accounts of the game's own kind verify their e-mail first (default on)\n"
+           "  --same-email on|off      several accounts may share an e-mail (default off)\n"
+           "  --initial-coins LIST     a new account's coins, \"&\"-joined in coin order (default 0)\n"
+           "  --oauth-test-provider    serve a test identity provider for Google, Discord and the SDK sign-ins\n"
+           "  --oauth-test-user ID:EMAIL[:unverified]  the test provider's user when a sign-in names none\n"
+           "  --oauth-secret-file FILE the providers' client secrets: lines \"google SECRET\", \"discord SECRET\"\n"
+           "                           (else VANTOR_GOOGLE_CLIENT_SECRET, VANTOR_DISCORD_CLIENT_SECRET)\n"
            "  --verbose                one line per request: method, script, operation, status, address\n"
            "  --help                   this text\n"
            "\n"
@@ -80,6 +90,21 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--max-coin-add") number(o.server.maxCoinAdd, 0);
         else if (a == "--products") value(o.productsFile);
         else if (a == "--verbose") o.server.verbose = true;
+        else if (a == "--email-verification" || a == "--same-email") {
+            std::string text;
+            value(text);
+            if (text != "on" && text != "off") fail(a + " is on or off");
+            (a == "--same-email" ? o.server.sameEmail : o.server.emailVerification) = text == "on";
+        } else if (a == "--initial-coins") {
+            value(o.server.initialCoins);
+            for (char c : o.server.initialCoins)
+                if (!std::isdigit(static_cast<unsigned char>(c)) && c != '&') fail("--initial-coins is numbers joined by &");
+            if (o.server.initialCoins.empty()) fail("--initial-coins is numbers joined by &");
+        } else if (a == "--oauth-test-provider") o.server.oauthTestProvider = true;
+        else if (a == "--oauth-test-user") {
+            value(o.server.oauthTestUser);
+            if (o.server.oauthTestUser.find(':') == std::string::npos) fail("--oauth-test-user is ID:EMAIL[:unverified]");
+        } else if (a == "--oauth-secret-file") value(o.oauthSecretFile);
         else if (a == "--add-account") value(o.addAccount);
         else if (a == "--password-file") value(o.passwordFile);
         else if (a == "--nick") value(o.nick);

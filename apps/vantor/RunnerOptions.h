@@ -26,6 +26,10 @@ struct RunnerOptions {
     // "guest", or "NAME:PASSWORD-FILE" (the password is read from the file, never the command line);
     // empty: no scripted sign-in.
     std::string signIn;
+    // "NAME:PASSWORD-FILE[:EMAIL]": registers that account on the sign-up form, then signs in.
+    std::string registerAccount;
+    // The nickname typed into the nickname prompt of a first --sign-in google|discord.
+    std::string nick;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.

@@ -14,6 +14,7 @@
 #include "server/accounts/AccountServerSettings.h"
 #include "server/accounts/AccountStore.h"
 #include "server/accounts/FormReader.h"
+#include "server/accounts/OAuthState.h"
 #include "server/accounts/RateLimiter.h"
 
 namespace httplib {
@@ -28,11 +29,13 @@ struct AccountRequest {
     std::string body;
     std::string remoteAddress;  // the connection's address
     std::string authorization;  // the "Authorization" header
+    std::string query;          // the query string of the address, form-encoded
 };
 
 struct AccountResponse {
     int status = 200;
     std::string body;
+    std::string location;  // a redirect's target
 };
 
 class AccountServer {
@@ -73,6 +76,18 @@ private:
     AccountResponse Admin(Context& context);
     AccountResponse Clans(Context& context);
     AccountResponse SpinWheel(Context& context);
+    // Registration and provider sign-in (AccountServerRegister.cpp).
+    AccountResponse Register(Context& context);
+    AccountResponse ProviderLogin(Context& context);
+    // The user a provider's proof shows for that sign-in type; nothing (logged) when refused.
+    std::optional<ProviderUser> VerifyProof(const std::string& auth, const std::string& proof);
+    std::optional<ProviderUser> ProvenIdentity(const Context& context, const std::string& auth);
+    // 3 to 16 letters, digits, underscores or blanks, and no filtered word.
+    bool NameAllowed(const std::string& name) const;
+    // Browser sign-ins (AccountServerOAuth.cpp): the OAuth script, the return pages, the test provider.
+    AccountResponse OAuth(Context& context);
+    bool IsOAuthPage(const std::string& script) const;
+    AccountResponse OAuthPage(Context& context);
 
     bool DecryptSecureFields(Context& context, std::string* error);
     // The account of the request's session, or nothing.
@@ -87,6 +102,8 @@ private:
     engine::RsaPrivateKey key_;
     RateLimiter requests_;
     RateLimiter failedSignIns_;
+    RateLimiter signUps_;
+    OAuthState oauth_;
     std::mutex handling_;  // one request at a time: checks and writes never interleave
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;

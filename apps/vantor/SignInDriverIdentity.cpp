@@ -12,6 +12,7 @@
 #include "accounts/auth/kx_Signwell.h"
 #include "accounts/auth/kx_SignwellLoadingWindow.h"
 #include "accounts/auth/kx_SignwellUI.h"
+#include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -41,6 +42,15 @@ Vantor::kx_BrowserOauth* Flow(Vantor::kx_Signwell* login, const std::string& pro
     if (!login) return nullptr;
     if (provider == "google") return login->gameObject()->GetComponent<Vantor::kx_GoogleAccountOauth>();
     return login->gameObject()->GetComponent<Vantor::kx_DiscordAuth>();
+}
+
+// The dialog's text when a refused registration put it up, else "".
+std::string DialogText(Vantor::kx_Signwell* login) {
+    if (!login || !login->dialogWindow || !login->dialogWindow->gameObject()->activeInHierarchy()) return {};
+    std::string text = login->dialogWindow->Description();
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
 }
 
 bool WindowOpen(int index) {
@@ -103,6 +113,10 @@ void SignInDriver::StartIdentity() {
 void SignInDriver::UpdateRegistering() {
     Vantor::kx_Signwell* login = Vantor::kx_Signwell::Instance();
     if (!login) return;
+    if (const std::string dialog = DialogText(login); !dialog.empty()) {
+        Stop(dialog);
+        return;
+    }
     if (identityStage_ == 0) {
         if (!WindowOpen(1)) return;
         Vantor::kx_SignwellUI* ui = Vantor::kx_SignwellUI::Instance();
@@ -148,6 +162,10 @@ void SignInDriver::UpdateBrowsing() {
     Vantor::kx_Signwell* login = Vantor::kx_Signwell::Instance();
     Vantor::kx_BrowserOauth* flow = Flow(login, plan_.provider);
     if (!login || !flow) return;
+    if (const std::string dialog = DialogText(login); !dialog.empty()) {
+        Stop(dialog);
+        return;
+    }
     if (login->LocalUserInfo) {
         requestSeen_ = true;
         step_ = Step::Pressed;

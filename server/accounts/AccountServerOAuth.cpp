@@ -15,7 +15,8 @@ namespace vantor::accounts {
 namespace {
 
 constexpr const char* kTestPrefix = "oauth-test/";
-constexpr const char* kDefaultTestId = "105551234567890123456";
+constexpr const char* kDefaultGoogleId = "105551234567890123456";
+constexpr const char* kDefaultDiscordId = "805551234567890123";
 constexpr std::size_t kMaxValue = 512;
 
 AccountResponse Reply(int status, std::string body, std::string location = {}) {
@@ -135,7 +136,8 @@ AccountResponse AccountServer::OAuthPage(Context& context) {
         if (!Plain(clientId) || !Plain(state) || redirect.size() > kMaxValue ||
             !EndsWith(redirect, google ? "g-oauth.php" : "discord-oauth.php") || (!hint.empty() && !Plain(hint)))
             return Reply(400, "invalid_request");
-        ProviderUser user{kDefaultTestId, "player@example.test", true};
+        ProviderUser user{google ? kDefaultGoogleId : kDefaultDiscordId, "", true};
+        user.email = user.id + "@example.test";
         // --oauth-test-user ID:EMAIL[:unverified]
         const std::string& configured = settings_.oauthTestUser;
         const std::size_t colon = configured.find(':');

@@ -133,7 +133,8 @@ AccountServer::AccountServer(AccountStore& store, AccountServerSettings settings
       settings_(std::move(settings)),
       requests_(settings_.ratePerMinute, std::chrono::seconds(60)),
       failedSignIns_(settings_.maxFailedSignIns, std::chrono::seconds(600)),
-      signUps_(settings_.signUpsPerHour, std::chrono::seconds(3600)) {
+      signUps_(settings_.signUpsPerHour, std::chrono::seconds(3600)),
+      verifiers_(MakeProofVerifiers(oauth_, settings_.oauthTestProvider)) {
     if (!settings_.rsaKeyPem.empty()) {
         engine::RsaPrivateKeyResult loaded = engine::RsaPrivateKey::FromPem(settings_.rsaKeyPem);
         if (loaded) key_ = loaded.key;

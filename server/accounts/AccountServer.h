@@ -15,6 +15,7 @@
 #include "server/accounts/AccountStore.h"
 #include "server/accounts/FormReader.h"
 #include "server/accounts/OAuthState.h"
+#include "server/accounts/ProofVerifier.h"
 #include "server/accounts/RateLimiter.h"
 
 namespace httplib {
@@ -104,6 +105,7 @@ private:
     RateLimiter failedSignIns_;
     RateLimiter signUps_;
     OAuthState oauth_;
+    std::map<std::string, std::unique_ptr<ProofVerifier>> verifiers_;
     std::mutex handling_;  // one request at a time: checks and writes never interleave
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;

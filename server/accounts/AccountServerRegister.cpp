@@ -86,11 +86,9 @@ bool AccountServer::NameAllowed(const std::string& name) const {
 
 std::optional<ProviderUser> AccountServer::VerifyProof(const std::string& auth, const std::string& proof) {
     if (proof.empty() || proof.size() > 4096) return std::nullopt;
-    // Real providers are not reached from here: only the built-in test provider's proofs count.
-    if (!settings_.oauthTestProvider) return std::nullopt;
-    const auto now = OAuthState::Clock::now();
-    if (IsBrowserType(auth)) return oauth_.TokenUser(auth, proof, now);
-    return oauth_.MintUser(auth, proof, now);
+    auto verifier = verifiers_.find(auth);
+    if (verifier == verifiers_.end()) return std::nullopt;
+    return verifier->second->Verify(proof);
 }
 
 // The proven identity of a provider request, checked against its "name"; nothing when refused.

@@ -26,9 +26,8 @@ void OAuthState::Trim(Map& map, Clock::time_point now) {
 bool OAuthState::KeepCode(const std::string& kind, const std::string& state, const std::string& code,
                           Clock::time_point now) {
     Trim(kept_, now);
-    auto [it, added] = kept_.try_emplace(kind + "|" + state, Kept{code, now + kCodeLife, false});
     // A state keeps its first code: a second visit of the return page cannot replace it.
-    return added;
+    return kept_.try_emplace(kind + "|" + state, Kept{code, now + kCodeLife, false}).second;
 }
 
 OAuthState::Fetch OAuthState::TakeCode(const std::string& kind, const std::string& state, std::string* code,

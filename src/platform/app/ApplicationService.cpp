@@ -109,9 +109,9 @@ void ApplicationService::SetFocus(bool focused) {
     if (focused_ == focused) return;
     focused_ = focused;
     const auto listeners = focusListeners_;
-    for (const auto& [id, listener] : listeners) {
+    for (const auto& entry : listeners) {
         try {
-            if (listener) listener(focused);
+            if (entry.second) entry.second(focused);
         } catch (const std::exception& e) {
             Debug::LogError(std::string("An OnApplicationFocus listener failed: ") + e.what());
         }

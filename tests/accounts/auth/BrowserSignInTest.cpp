@@ -18,6 +18,14 @@ using namespace Vantor;
 
 namespace {
 
+TEST(OAuthRecords, TokensAreRedactedAndUnreadableRepliesAreNothing) {
+    EXPECT_EQ(RedactTokens(R"({"access_token": "abc","token_type":"Bearer","refresh_token":"r"})"),
+              R"({"access_token":"***","token_type":"Bearer","refresh_token":"***"})");
+    EXPECT_FALSE(TokenResult::Read("[1]"));
+    EXPECT_FALSE(GoogleAccountProfile::Read(R"({"email":"a@b.cd"})")) << "no id";
+    EXPECT_EQ(UserData::Read(R"({"id":"42","verified":true,"flags":3})")->flags, 3);
+}
+
 class BrowserSignIn : public vantor_test::SignInScene {
 protected:
     void SetUp() override {

@@ -12,6 +12,7 @@
 #include "accounts/auth/zt_GoogleAuth.h"
 #include "accounts/auth/zt_GooglePlayGamesAuth.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/sdk/FakeSignIn.h"
 #include "platform/sdk/IdentityProviders.h"
 
@@ -147,6 +148,11 @@ TEST_F(IdentityProvidersTest, FacebookWithoutAnEmailAndAWorkerThreadCompletion) 
     ASSERT_TRUE(Ready());
     EXPECT_TRUE(facebook->WasCalled("ActivateApp") || facebook->WasCalled("Init"));
 
+    // The SDK's own screen stops the game's time while it covers the game.
+    zt_FacebookAuth::onHideApp(false);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    zt_FacebookAuth::onHideApp(true);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     Component<zt_FacebookAuth>()->LoginWithFaceBook();
     ASSERT_TRUE(Asked());
     EXPECT_EQ(Sent().UserName, std::string(25, '4'));

@@ -154,6 +154,7 @@ TEST_F(RegistrationTest, TheAddOnRegistrationSendsItsFieldsInOrderWithoutVerific
     form->UserNameInput->SetText("alice");
     form->PasswordInput->SetText("Secret1");
     form->RePasswordInput->SetText("Secret1");
+    engine::LogCapture log;
     form->SignUp();
     ASSERT_TRUE(RegisterAnswered());
     const auto request = *fixture.LastRequest("/kx_Register.php");
@@ -166,8 +167,9 @@ TEST_F(RegistrationTest, TheAddOnRegistrationSendsItsFieldsInOrderWithoutVerific
     EXPECT_EQ(request.Param("uIP"), "10.0.0.9");
     EXPECT_EQ(request.Param("auth"), "signwell");
     EXPECT_EQ(request.Param("hash"), engine::Md5Hex("aliceSecret1804317"));
-    // The automatic sign-in follows at once (no referral).
+    // The automatic sign-in follows at once (no referral), after the account's analytics event.
     ASSERT_TRUE(RunUntil([this] { return fixture.RequestCount("/kx_Login.php") > 0; }));
+    EXPECT_TRUE(log.Contains("account_created EVENT IS TRIGGER"));
     EXPECT_EQ(fixture.LastRequest("/kx_Login.php")->Param("name"), "alice");
     EXPECT_EQ(Login()->registeredUser, "alice");
 }

@@ -81,6 +81,32 @@ TEST_F(RegistrationStandInTest, AReferralGivesThirtyCoinsAtTheSignInTwoSecondsLa
     EXPECT_EQ(carol.passwordHash.find("Secret1"), std::string::npos);
 }
 
+TEST_F(RegistrationStandInTest, AnEncryptedReplyIsReadInClearBeforeItsSuccessCounts) {
+    vantor::accounts::AccountServerSettings settings;
+    settings.encrypt = true;
+    settings.emailVerification = false;
+    Start(settings, {{"PeerToPeerEncryption", true}, {"ReplyIV", settings.replyIV}});
+    LoadLogin();
+    ASSERT_TRUE(Ready());
+    engine::LogCapture log;
+    Login()->SinUp("gina", "gina", "Secret1", "gina@example.com", "");
+    ASSERT_TRUE(RunUntil([this] { return Login()->isLogin; })) << Status();
+    EXPECT_TRUE(log.Contains("Register Success : response from server : success"));
+    EXPECT_EQ(kx_DataBase::LocalUserInstance()->LoginName, "gina");
+
+    // As it comes, the reply holds no "success": only its readable text does.
+    SignwellForm form = kx_DataBaseUtils::CreateWWWForm(FormHashParm::None, true);
+    for (auto [key, value] : std::map<std::string, std::string>{
+             {"name", "hank"}, {"nick", "hank"}, {"password", "Secret1"}, {"email", "hank@example.com"},
+             {"auth", "signwell"}, {"hash", kx_DataBaseUtils::CreateSecretHash("hankSecret1")}})
+        kx_DataBaseUtils::AddSecureField(form, key, value);
+    std::optional<SignwellResult> reply = Post(Url("kx_Register.php"), std::move(form));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->RawText().rfind("encrypt", 0), 0u);
+    EXPECT_EQ(reply->RawText().find("success"), std::string::npos);
+    EXPECT_EQ(reply->RawTextReadable(), "success");
+}
+
 TEST_F(RegistrationStandInTest, WithVerificationTheAutomaticSignInEndsAtTheVerificationWindow) {
     Start();
     LoadLogin();

@@ -186,6 +186,7 @@ private:
     std::string serverKey_;
     void FinishStartSignIn();
 
+    bool registeringIdentity_ = false;  // a provider registration is on its way
     bool rememberedSignIn_ = false;
     bool startSignIn_ = false;  // the sign-in running is the remembered session's, at start
     engine::Coroutine statusRoutine_;

@@ -145,6 +145,9 @@ void kx_Signwell::AskNickName(const CustomAuthCredentials& credentials) {
 
 void kx_Signwell::CreateAccountWithCredentials(const CustomAuthCredentials& credentials, const std::string& referral) {
     if (credentials.UniqueID.empty() || credentials.UserName.empty()) return;
+    // One at a time: a second press of the prompt's button sends nothing.
+    if (registeringIdentity_) return;
+    registeringIdentity_ = true;
     StartCoroutine(RegisterWithCredentials(credentials, referral), "CreateAccountWithCredentials");
 }
 
@@ -188,6 +191,7 @@ engine::Routine kx_Signwell::RegisterWithCredentials(CustomAuthCredentials crede
     }
     if (loading) loading->SetActive(false);
     if (LoadingUI) LoadingUI->SetActive(false);
+    registeringIdentity_ = false;
     if (!created) co_return;
     if (!referral.empty()) {
         SetLogText(kReferralBonusText);

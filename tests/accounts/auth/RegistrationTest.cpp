@@ -265,8 +265,11 @@ TEST_F(RegistrationTest, TheNicknamePromptRegistersTheIdentityWithTheReferral) {
     EXPECT_EQ(fixture.RequestCount("/kx_Register.php"), 0u);
     prompt->nicknameText->SetText("Kestrel");
     prompt->referralText->SetText("REF12345");
+    fixture.Reply("POST", "/kx_Login.php", vantor_test::Canned(403, "proof of identity refused"));
     prompt->Set();
-    ASSERT_TRUE(RunUntil([this] { return fixture.RequestCount("/kx_Register.php") > 0; }));
+    prompt->Set();
+    ASSERT_TRUE(RunUntil([this] { return fixture.RequestCount("/kx_Login.php") > 1 && !Login()->isRequesting; }));
+    EXPECT_EQ(fixture.RequestCount("/kx_Register.php"), 1u) << "a second press sends nothing";
     const auto request = *fixture.LastRequest("/kx_Register.php");
     EXPECT_EQ(request.Param("nick"), "Kestrel");
     EXPECT_EQ(request.Param("referral"), "REF12345");

@@ -3,11 +3,14 @@
 // refused registration and the nickname prompt.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "SignInSceneSupport.h"
 #include "accounts/auth/kx_NickNamePanel.h"
 #include "accounts/auth/kx_SignUp.h"
 #include "accounts/auth/kx_SucceedRegisterWindow.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
+#include "foundation/config/kx_GameData.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Hash.h"
 #include "platform/data/UrlEncoding.h"
@@ -172,6 +175,25 @@ TEST_F(RegistrationTest, TheAddOnRegistrationSendsItsFieldsInOrderWithoutVerific
     EXPECT_TRUE(log.Contains("account_created EVENT IS TRIGGER"));
     EXPECT_EQ(fixture.LastRequest("/kx_Login.php")->Param("name"), "alice");
     EXPECT_EQ(Login()->registeredUser, "alice");
+}
+
+TEST_F(RegistrationTest, WithoutTheInstantSignInTheDoneWindowSaysWhatComesNext) {
+    std::ifstream shipped(dir / "data" / "GameData.json");
+    engine::Json game = engine::Json::parse(shipped);
+    shipped.close();
+    game["loginInstantly"] = false;
+    std::ofstream(dir / "data" / "GameData.json") << game.dump();
+    kx_GameData::UnloadAsset();
+    fixture.Reply("POST", "/kx_Register.php", vantor_test::Canned(200, "success"));
+    LoadLogin();
+    ASSERT_TRUE(Ready());
+    Login()->SinUp("alice", "alice", "Secret1", "alice@example.com", "");
+    ASSERT_TRUE(RunUntil([this] { return UI()->CurrentWindow == 4; }));
+    auto* done = UI()->windows[4].Window->GetComponent<kx_SucceedRegisterWindow>();
+    EXPECT_EQ(done->indicationText->text(), done->emailVerificationMessage);
+    Frames(130);
+    EXPECT_EQ(fixture.RequestCount("/kx_Login.php"), 0u) << "the player signs in by hand";
+    kx_GameData::UnloadAsset();
 }
 
 TEST_F(RegistrationTest, TheProviderRegistrationSendsItsOrderWithTheProofLast) {

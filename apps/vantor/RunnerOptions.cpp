@@ -249,8 +249,8 @@ std::string Usage(const std::string& program) {
            "\n"
            "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
            "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
-           "4 the screenshot cannot be written, 5 the --sign-in did not reach \"MainMenu\" (no connection,\n"
-           "maintenance, outdated game, ban, refused sign-in, lock-out).\n";
+           "4 the screenshot cannot be written, 5 the --sign-in or --register did not reach \"MainMenu\" (no\n"
+           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out).\n";
 }
 
 }  // namespace vantor

@@ -29,6 +29,9 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
         {{"--sign-in", "discord", "--nick", "Falcon"}, ""},
         {{"--sign-in", "twitter"}, "--sign-in needs guest, google, discord or NAME:PASSWORD-FILE"},
         {{"--nick", "Falcon"}, "--nick goes with --sign-in google|discord"},
+        {{"--training", "--autoplay"}, ""},
+        {{"--training", "--offline-match"}, "--training starts in the lobby"},
+        {{"--training", "--scene", "Depot"}, "--training starts in the lobby"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseOptions(c.args);
@@ -49,4 +52,8 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
     EXPECT_FALSE(ParseOptions({}).options.sizeGiven);
     EXPECT_EQ(ParseOptions({"--sign-in", "google", "--nick", "Kestrel"}).options.nick, "Kestrel");
     EXPECT_TRUE(ParseOptions({"--register", "carol:pw.txt"}).options.seconds) << "a registration has its time cap";
+    const auto training = ParseOptions({"--training"}).options;
+    EXPECT_TRUE(training.training);
+    EXPECT_EQ(training.seconds.value_or(0), vantor::kTrainingSecondsCap) << "a training run ends at its cap at the latest";
+    EXPECT_EQ(ParseOptions({"--training", "--seconds", "30"}).options.seconds.value_or(0), 30);
 }

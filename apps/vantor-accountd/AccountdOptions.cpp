@@ -1,6 +1,8 @@
 #include "AccountdOptions.h"
 
 #include <algorithm>
+#include <cctype>
+
 
 #include "platform/text/NumberParse.h"
 
@@ -26,6 +28,13 @@ const char* UsageText() {
            "  --products FILE          coin packs: lines \"productID coins\"\n"
            "  --roles K1,K2,...        role keys by position (default admin,moderator,banned,default;\n"
            "                           the first two moderate, the first is the admin)\n"
+           "  --email-verification on|off  new accounts of the game's own kind verify their e-mail first (default on)\n"
+           "  --same-email on|off      several accounts may share an e-mail (default off)\n"
+           "  --initial-coins LIST     a new account's coins, \"&\"-joined in coin order (default 0)\n"
+           "  --oauth-test-provider    serve a test identity provider for Google, Discord and the SDK sign-ins\n"
+           "  --oauth-test-user ID:EMAIL[:unverified]  the test provider's user when a sign-in names none\n"
+           "  --oauth-secret-file FILE the providers' client secrets: lines \"google SECRET\", \"discord SECRET\"\n"
+           "                           (else VANTOR_GOOGLE_CLIENT_SECRET, VANTOR_DISCORD_CLIENT_SECRET)\n"
            "  --verbose                one line per request: method, script, operation, status, address\n"
            "  --help                   this text\n"
            "\n"
@@ -97,6 +106,21 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
             }
             if (o.server.roles.size() < 2) fail("--roles needs at least the admin and moderator keys");
         }
+        else if (a == "--email-verification" || a == "--same-email") {
+            std::string text;
+            value(text);
+            if (text != "on" && text != "off") fail(a + " is on or off");
+            (a == "--same-email" ? o.server.sameEmail : o.server.emailVerification) = text == "on";
+        } else if (a == "--initial-coins") {
+            value(o.server.initialCoins);
+            for (char c : o.server.initialCoins)
+                if (!std::isdigit(static_cast<unsigned char>(c)) && c != '&') fail("--initial-coins is numbers joined by &");
+            if (o.server.initialCoins.empty()) fail("--initial-coins is numbers joined by &");
+        } else if (a == "--oauth-test-provider") o.server.oauthTestProvider = true;
+        else if (a == "--oauth-test-user") {
+            value(o.server.oauthTestUser);
+            if (o.server.oauthTestUser.find(':') == std::string::npos) fail("--oauth-test-user is ID:EMAIL[:unverified]");
+        } else if (a == "--oauth-secret-file") value(o.oauthSecretFile);
         else if (a == "--add-account") value(o.addAccount);
         else if (a == "--password-file") value(o.passwordFile);
         else if (a == "--nick") value(o.nick);

@@ -115,11 +115,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--sign-in") {
             if (!value(text)) break;
             const std::size_t colon = text.find(':');
-            if (text != "guest" && (colon == std::string::npos || colon == 0 || colon + 1 == text.size())) {
-                parsed.error = "--sign-in needs guest or NAME:PASSWORD-FILE, not '" + text + "'";
+            const bool provider = text == "google" || text == "discord";
+            if (text != "guest" && !provider && (colon == std::string::npos || colon == 0 || colon + 1 == text.size())) {
+                parsed.error = "--sign-in needs guest, google, discord or NAME:PASSWORD-FILE, not '" + text + "'";
                 break;
             }
             o.signIn = text;
+        } else if (arg == "--register") {
+            if (!value(text)) break;
+            const std::size_t colon = text.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+                parsed.error = "--register needs NAME:PASSWORD-FILE[:EMAIL], not '" + text + "'";
+                break;
+            }
+            o.registerAccount = text;
+        } else if (arg == "--nick") {
+            if (!value(text)) break;
+            o.nick = text;
         } else if (arg == "--offline-match") {
             o.offlineMatch = true;
         } else if (arg == "--mode") {
@@ -184,6 +196,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
+    if (parsed.error.empty() && !o.registerAccount.empty() && !o.signIn.empty())
+        parsed.error = "--register signs in by itself; it does not go with --sign-in";
+    if (parsed.error.empty() && !o.nick.empty() && o.signIn != "google" && o.signIn != "discord")
+        parsed.error = "--nick goes with --sign-in google|discord";
+    if (!o.registerAccount.empty() && !o.seconds) o.seconds = kSignInSecondsCap;
+    if (parsed.error.empty() && !o.registerAccount.empty() && !o.scene.empty())
+        parsed.error = "--register starts at the start scene; it does not go with --scene";
     if (!o.signIn.empty() && !o.seconds) o.seconds = o.offlineMatch ? kDriveSecondsCap : kSignInSecondsCap;
     if (parsed.error.empty() && !o.signIn.empty() && !o.scene.empty()) parsed.error = "--sign-in starts at the start scene; it does not go with --scene";
     return parsed;
@@ -218,6 +237,11 @@ std::string Usage(const std::string& program) {
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
            + std::string(StaffUsage()) +
+           "  --sign-in google|discord  sign in through the browser: a headless browser opens the provider's\n"
+           "                   page (the account server's test provider), the game regains the focus 1 s later\n"
+           "  --nick NICK      the nickname a first --sign-in google|discord types into the nickname prompt\n"
+           "  --register NAME:PASSWORD-FILE[:EMAIL]  fill the sign-up form with that account and create it,\n"
+           "                   then sign in as it into \"MainMenu\" (logs \"register: NAME created\")\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
@@ -240,8 +264,8 @@ std::string Usage(const std::string& program) {
            "\n"
            "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
            "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
-           "4 the screenshot cannot be written, 5 the --sign-in did not reach \"MainMenu\" (no connection,\n"
-           "maintenance, outdated game, ban, refused sign-in, lock-out).\n";
+           "4 the screenshot cannot be written, 5 the --sign-in or --register did not reach \"MainMenu\" (no\n"
+           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out).\n";
 }
 
 }  // namespace vantor

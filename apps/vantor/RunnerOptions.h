@@ -31,6 +31,10 @@ struct RunnerOptions {
     std::string signIn;
     // Staff tools and purchase records after the sign-in (--admin-*, --purchase-record).
     StaffOptions staff;
+    // "NAME:PASSWORD-FILE[:EMAIL]": registers that account on the sign-up form, then signs in.
+    std::string registerAccount;
+    // The nickname typed into the nickname prompt of a first --sign-in google|discord.
+    std::string nick;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.

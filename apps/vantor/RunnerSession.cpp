@@ -250,7 +250,7 @@ bool RunnerSession::PrepareStart() {
         TrainingDriver::Create(options_.seconds.value_or(kTrainingSecondsCap));
         if (options_.autoplay) Autopilot::Create();
     }
-    if (!options_.signIn.empty() && !PrepareSignIn({})) return false;
+    if ((!options_.signIn.empty() || !options_.registerAccount.empty()) && !PrepareSignIn({})) return false;
     content::maps::ClearMapError();
     if (!SceneManager::LoadScene(start_)) return Fail(kExitCannotPlay, "vantor: the scene '" + start_ + "' couldn't be loaded");
     return true;
@@ -259,7 +259,11 @@ bool RunnerSession::PrepareStart() {
 bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
     SignInDriver::Plan plan;
     plan.matchScene = matchScene;
-    if (options_.signIn == "guest") {
+    if (!options_.registerAccount.empty() || options_.signIn == "google" || options_.signIn == "discord") {
+        std::string error;
+        if (!SignInDriver::IdentityPlan(options_.registerAccount, options_.signIn, options_.nick, plan, error))
+            return Fail(kExitBadCommandLine, "vantor: " + error);
+    } else if (options_.signIn == "guest") {
         plan.guest = true;
     } else {
         const std::size_t colon = options_.signIn.find(':');

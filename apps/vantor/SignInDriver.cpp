@@ -145,6 +145,10 @@ void SignInDriver::Update() {
             Vantor::kx_SignIn* form = login->SignIn.get();
             if (!form || !form->gameObject()->activeInHierarchy()) return;  // the window is still opening
             Say("address not banned");
+            if (plan_.registering || !plan_.provider.empty()) {
+                StartIdentity();
+                return;
+            }
             Say("signing in as " + plan_.name);
             form->SetCredentials(plan_.name, plan_.password);
             if (form->RememberToggle) form->RememberToggle->SetIsOn(false);
@@ -152,6 +156,12 @@ void SignInDriver::Update() {
             step_ = Step::Pressed;
             return;
         }
+        case Step::Registering:
+            if (!WatchStops()) UpdateRegistering();
+            return;
+        case Step::Browsing:
+            if (!WatchStops()) UpdateBrowsing();
+            return;
         case Step::Pressed: {
             if (WatchStops() || !login) return;
             if (login->isRequesting) {

@@ -14,6 +14,8 @@
 #include "server/accounts/AccountServerSettings.h"
 #include "server/accounts/AccountStore.h"
 #include "server/accounts/FormReader.h"
+#include "server/accounts/OAuthState.h"
+#include "server/accounts/ProofVerifier.h"
 #include "server/accounts/RateLimiter.h"
 
 namespace httplib {
@@ -29,11 +31,13 @@ struct AccountRequest {
     std::string remoteAddress;  // the connection's address
     std::string authorization;  // the "Authorization" header
     std::string apikey;         // the "apikey" header
+    std::string query;          // the query string of the address, form-encoded
 };
 
 struct AccountResponse {
     int status = 200;
     std::string body;
+    std::string location;  // a redirect's target
 };
 
 class AccountServer {
@@ -86,6 +90,18 @@ private:
     bool IsAdmin(const AccountRow& account) const { return account.status == 0; }
     // The signed-in actor of a staff operation, when it has moderation rights and is not banned.
     std::optional<AccountRow> StaffActor(Context& context);
+    // Registration and provider sign-in (AccountServerRegister.cpp).
+    AccountResponse Register(Context& context);
+    AccountResponse ProviderLogin(Context& context);
+    // The user a provider's proof shows for that sign-in type; nothing (logged) when refused.
+    std::optional<ProviderUser> VerifyProof(const std::string& auth, const std::string& proof);
+    std::optional<ProviderUser> ProvenIdentity(const Context& context, const std::string& auth);
+    // 3 to 16 letters, digits, underscores or blanks, and no filtered word.
+    bool NameAllowed(const std::string& name) const;
+    // Browser sign-ins (AccountServerOAuth.cpp): the OAuth script, the return pages, the test provider.
+    AccountResponse OAuth(Context& context);
+    bool IsOAuthPage(const std::string& script) const;
+    AccountResponse OAuthPage(Context& context);
 
     bool DecryptSecureFields(Context& context, std::string* error);
     // The account of the request's session, or nothing.
@@ -100,6 +116,9 @@ private:
     engine::RsaPrivateKey key_;
     RateLimiter requests_;
     RateLimiter failedSignIns_;
+    RateLimiter signUps_;
+    OAuthState oauth_;
+    std::map<std::string, std::unique_ptr<ProofVerifier>> verifiers_;
     std::mutex handling_;  // one request at a time: checks and writes never interleave
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;

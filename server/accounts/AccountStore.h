@@ -41,6 +41,12 @@ public:
     // Only the columns name, nick and email.
     bool ValueExists(const std::string& column, const std::string& value);
 
+    // Registration checks (AccountStoreRegister.cpp): the nickname compared without case, the
+    // owner of an e-mail, a referral code that some account holds.
+    bool NickTaken(const std::string& nick);
+    std::optional<AccountRow> FindByEmail(const std::string& email);
+    bool ReferralCodeExists(const std::string& code);
+
     // The new id, or nothing (a taken name).
     std::optional<std::int64_t> Insert(const AccountRow& row);
     bool Delete(std::int64_t id);

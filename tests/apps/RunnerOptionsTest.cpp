@@ -23,6 +23,12 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
         {{"--log-level", "verbose"}, "--log-level needs error, warning, info or debug"},
         {{"--offline-match", "--mode", "ZM", "--autoplay"}, ""},
         {{"--autoplay"}, "--autoplay goes with --offline-match"},
+        {{"--register", "carol:pw.txt:carol@example.com"}, ""},
+        {{"--register", "carol"}, "--register needs NAME:PASSWORD-FILE[:EMAIL]"},
+        {{"--register", "carol:pw.txt", "--sign-in", "guest"}, "--register signs in by itself"},
+        {{"--sign-in", "discord", "--nick", "Falcon"}, ""},
+        {{"--sign-in", "twitter"}, "--sign-in needs guest, google, discord or NAME:PASSWORD-FILE"},
+        {{"--nick", "Falcon"}, "--nick goes with --sign-in google|discord"},
         {{"--training", "--autoplay"}, ""},
         {{"--training", "--offline-match"}, "--training starts in the lobby"},
         {{"--training", "--scene", "Depot"}, "--training starts in the lobby"},
@@ -44,6 +50,8 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
     const auto pilot = ParseOptions({"--offline-match", "--autoplay"}).options;
     EXPECT_TRUE(pilot.autoplay && pilot.desktop) << "the pilot plays with the desktop controls";
     EXPECT_FALSE(ParseOptions({}).options.sizeGiven);
+    EXPECT_EQ(ParseOptions({"--sign-in", "google", "--nick", "Kestrel"}).options.nick, "Kestrel");
+    EXPECT_TRUE(ParseOptions({"--register", "carol:pw.txt"}).options.seconds) << "a registration has its time cap";
     const auto training = ParseOptions({"--training"}).options;
     EXPECT_TRUE(training.training);
     EXPECT_EQ(training.seconds.value_or(0), vantor::kTrainingSecondsCap) << "a training run ends at its cap at the latest";

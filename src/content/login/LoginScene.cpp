@@ -17,6 +17,7 @@
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_SignwellSecurity.h"
 #include "content/login/SupportWindow.h"
+#include "content/login/RegisterWindows.h"
 #include "content/ui/Widgets.h"
 #include "foundation/localization/kx_LanguageSelector.h"
 #include "platform/animation/Animator.h"
@@ -285,6 +286,7 @@ void BuildLogin(engine::SceneBuildContext&) {
     GameObject* canvas = Child(root, "Sign-in Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
     BuildWindows(canvas, controller);
+    BuildRegisterWindows(canvas, controller, canvas->GetComponentInChildren<Vantor::kx_SignwellUI>(true));
     Vantor::kx_SignIn* form = canvas->GetComponentInChildren<Vantor::kx_SignIn>(true);
     controller->SignIn = form;
 

@@ -58,9 +58,12 @@ void kx_VehicleCollision::OnCollisionEnter(const engine::Collision& collision) {
 
 void kx_VehicleCollision::ImpactCalculation(const engine::Collision& collision) {
     const float now = engine::Time::time();
-    if (!IsBody(collision.gameObject()) && now - LastTime < 0.5f) return;
-    const engine::Rigidbody* body = rigidbody_.get();
-    const float mass = body ? body->mass() : 1.0f;
+    const bool body = IsBody(collision.gameObject());
+    if (!body && now - LastTime < 0.5f) return;
+    // A body that touches a slow car (stepping against it, or pushed out of it) is no crash.
+    if (body && !canKill) return;
+    const engine::Rigidbody* rb = rigidbody_.get();
+    const float mass = rb ? rb->mass() : 1.0f;
     const float step = engine::Time::fixedDeltaTime();
     LastCollisionForce = step > 0 && mass > 0 ? collision.impulse.magnitude() / step / mass : 0.0f;
     const float n = NormalisedImpact(collision.impulse, step, mass, criticalImpact);

@@ -9,6 +9,7 @@
 
 #include "VehicleScenario.h"
 #include "foundation/events/MatchFacts.h"
+#include "foundation/net/kx_UtilityHelper.h"
 #include "match/hud/crosshair/kx_Crosshair.h"
 #include "match/level/kx_DeathZone.h"
 #include "platform/core/Templates.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/CanvasGroup.h"
 #include "player/health/DamageData.h"
+#include "vehicles/car/kx_CarController.h"
 #include "vehicles/kx_VehicleHealth.h"
 #include "vehicles/kx_VehicleHitBox.h"
 #include "weapons/projectiles/BulletData.h"
@@ -226,16 +228,19 @@ TEST_F(VehicleDamage, APeersHitNamingAnotherPlayersViewAndAMistypedHitAreDropped
 }
 
 TEST_F(VehicleDamage, TheCopiesFollowTheDriversPoseAndAWallCostsTheHealthOnce) {
+    // A drives with the keys (throttle, and "Jump" for the handbrake).
+    Do(A, [] { Vantor::kx_UtilityHelper::isMobile = false; });
     Drive(A);
     Ride(B, 0);
     HoldKey(A, "Forward", true);
     Seconds(2.0f);
-    // While driving, the copies stay within two send intervals' travel of the driver.
+    // While driving, the copies trail the driver by what the smoothing costs: a send interval to take a pose,
+    // one to reach it, the smoothing's own lag and the message's age (under 3.5 intervals' travel in all).
     const float speed = Get<float>(A, [] { return Car()->rigidbody->velocity().magnitude(); });
     ASSERT_GT(speed, 2.0f);
     const float interval = Get<float>(A, [] { return 1.0f / static_cast<float>(engine::net::Network().SerializationRate()); });
     const engine::Vector3 driving = PoseOn(A);
-    for (int i : {B, C}) EXPECT_LT(engine::Vector3::Distance(PoseOn(i), driving), 2 * interval * speed + 0.05f) << "client " << i;
+    for (int i : {B, C}) EXPECT_LT(engine::Vector3::Distance(PoseOn(i), driving), 3.5f * interval * speed) << "client " << i;
 
     HoldKey(A, "Forward", false);
     HoldKey(A, "Jump", true);
@@ -279,7 +284,13 @@ TEST_F(VehicleDamage, ADeathZoneOnTheCarsPathCountsTheDriverDownUntilTheCarLeave
             zone->AddComponent<Vantor::kx_DeathZone>();
         });
     };
-    const auto counting = [this] { return Get<bool>(A, [] { return engine::FindObjectOfType<Vantor::kx_DeathZone>()->mOn; }); };
+    const auto counting = [this] {
+        return Get<bool>(A, [] {
+            for (auto* zone : engine::FindObjectsOfType<Vantor::kx_DeathZone>())
+                if (zone->gameObject()->name() == "Test Zone" && zone->mOn) return true;
+            return false;
+        });
+    };
 
     // The car drives out after 2 s: the count stops and the driver lives.
     zoneAt({0, 1, 0});
@@ -295,7 +306,7 @@ TEST_F(VehicleDamage, ADeathZoneOnTheCarsPathCountsTheDriverDownUntilTheCarLeave
     zoneAt({0, 1, 0});
     Do(A, [] {
         for (auto* zone : engine::FindObjectsOfType<Vantor::kx_DeathZone>())
-            if (!zone->mOn && engine::Vector3::Distance(zone->transform()->position(), Car()->transform()->position()) > 5)
+            if (zone->gameObject()->name() == "Test Zone" && !zone->mOn && engine::Vector3::Distance(zone->transform()->position(), Car()->transform()->position()) > 5)
                 engine::Destroy(zone->gameObject());
     });
     Seconds(7.0f);

@@ -125,9 +125,6 @@ void kx_VehicleTransformView::UpdateKinematic(bool follows) {
     } else if (!follows && madeKinematic_) {
         body->SetIsKinematic(false);
         madeKinematic_ = false;
-        // The stream's last movement carries on under the new owner's physics.
-        const float interval = 1.0f / static_cast<float>(std::max(1, engine::net::Network().SerializationRate()));
-        body->SetVelocity(projectedDirection / interval);
     }
 }
 

@@ -108,7 +108,8 @@ void kx_VehicleCollision::PlayerCollision(const engine::Collision& collision) {
     }
     // A bot (a hub that is not a player's) of the other team stops walking.
     const bool bot = dynamic_cast<kx_PlayerReferences*>(hub) == nullptr;
-    const bool teamMate = !isOneTeamMode() && hub->PlayerTeam() == kx_Vantor::LocalPlayer::Team;
+    const bool teams = !isRoomReady() || !isOneTeamMode();
+    const bool teamMate = teams && hub->PlayerTeam() == kx_Vantor::LocalPlayer::Team;
     if (bot && !teamMate)
         if (auto* agent = hub->GetComponentInParent<engine::NavMeshAgent>(true)) agent->SetEnabled(false);
     if (keepVelocityAfterCollision)

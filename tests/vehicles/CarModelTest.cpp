@@ -15,7 +15,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "foundation/config/kx_Vantor.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/net/NetworkView.h"
 #include "player/health/DamageData.h"
+#include "player/health/IVantorDamageable.h"
+#include "player/kx_PlayerReferencesCommon.h"
 #include "support/PlayerTestSupport.h"
 #include "vehicles/car/kx_CarController.h"
 #include "vehicles/car/kx_CarWheel.h"
@@ -229,7 +234,7 @@ TEST_F(CarModel, LeavingLocksTheRearWheelsWithFiniteValuesUntilTheNextEnter) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Wheel(i)->brakeTorque(), 0) << i;
 }
 
-TEST(VehicleHealthRules, HitsCostTheirScaledShareAndAtLeastOne) {
+TEST_F(CarModel, HitsCostTheirScaledShareAndAtLeastOneAndTheSmokeThickensBelowHalfHealth) {
     struct Hit {
         int damage;
         bool explosion;
@@ -322,4 +327,79 @@ TEST_F(CarModel, ThePoseStreamSnapsFirstThenExtrapolatesAndLeavesTheNextValuesIn
     view->SetSynchronizationActive(true);
     Send({9, 0, 0}, {1, 0, 0}, Quaternion::identity(), 0.5);
     EXPECT_EQ(root->transform()->localPosition(), Vector3(9, 0, 0));
+}
+
+namespace {
+
+// The reference hub of a body as the run-over sees it: a player's or a bot's, with its team.
+class BodyHub : public Vantor::kx_PlayerReferencesCommon {
+public:
+    Vantor::Team team = Vantor::Team::Team2;
+    std::vector<engine::Collider*> ignored;
+    const std::vector<engine::Ref<engine::Collider>>& AllColliders() override { return colliders_; }
+    engine::Animator* PlayerAnimator() override { return nullptr; }
+    void SetPlayerAnimator(engine::Animator*) override {}
+    engine::Transform* BotAimTarget() override { return nullptr; }
+    void SetBotAimTarget(engine::Transform*) override {}
+    Vantor::Team PlayerTeam() const override { return team; }
+    void IgnoreColliders(const std::vector<engine::Collider*>& list, bool ignore) override {
+        if (ignore) ignored = list;
+    }
+    bool IsDeath() override { return false; }
+
+private:
+    std::vector<engine::Ref<engine::Collider>> colliders_;
+};
+
+class BodyBox : public engine::Behaviour, public Vantor::IVantorDamageable {
+public:
+    std::vector<Vantor::DamageData> hits;
+    void ReceiveDamage(Vantor::DamageData& damageData) override { hits.push_back(damageData); }
+};
+
+}  // namespace
+
+TEST_F(CarModel, ARunOverFasterThanSixMetresASecondDeals110AndKeepsTheSpeedAndOnlyAnEnemyBotStops) {
+    engine::net::Network().SetOfflineMode(true);
+    root->AddComponent<engine::net::NetworkView>();
+    auto* manager = root->AddComponent<kx_VehicleManager>();
+    auto* collision = root->AddComponent<kx_VehicleCollision>();
+    manager->vehicleState = Vantor::Internal::Vehicles::VehicleState::UseByLocal;
+    Vantor::kx_Vantor::LocalPlayer::Team = Vantor::Team::Team1;
+    struct Case {
+        float speed;
+        Vantor::Team team;
+        bool hit, agentStays;
+    };
+    for (const Case& c : {Case{8, Vantor::Team::Team2, true, false}, Case{8, Vantor::Team::Team1, true, true},
+                          Case{5, Vantor::Team::Team2, false, true}}) {
+        engine::GameObject* bot = engine::GameObject::Create("Bot");
+        auto* hub = bot->AddComponent<BodyHub>();
+        hub->team = c.team;
+        auto* agent = bot->AddComponent<engine::NavMeshAgent>();
+        engine::GameObject* part = GameObject(bot, "Spine", Vector3::zero());
+        part->SetTag("AI");
+        auto* partCollider = part->AddComponent<engine::BoxCollider>();
+        auto* box = part->AddComponent<BodyBox>();
+
+        body->SetVelocity({0, 0, c.speed});
+        manager->Velocity = {0, 0, c.speed};
+        collision->Update();  // the speed of this frame
+        body->SetVelocity({0, 0, c.speed * 0.3f});  // the impact slowed it
+        engine::Collision contact;
+        contact.collider_ = partCollider;
+        contact.contacts.push_back({Vector3(0, 1, 2), Vector3::back(), 0, nullptr, partCollider});
+        collision->PlayerCollision(contact);
+
+        ASSERT_EQ(box->hits.size(), c.hit ? 1u : 0u) << c.speed;
+        if (c.hit) {
+            EXPECT_EQ(box->hits[0].Damage, 110);
+            EXPECT_EQ(box->hits[0].Cause, Vantor::DamageCause::Vehicle);
+            EXPECT_NEAR(body->velocity().z, c.speed, 1e-4f) << "the car keeps its speed";
+            EXPECT_FALSE(hub->ignored.empty()) << "the body ignores the car from now on";
+        }
+        EXPECT_EQ(agent->enabled(), c.agentStays) << c.speed << " team " << static_cast<int>(c.team);
+        engine::DestroyImmediate(bot);
+    }
+    engine::net::Network().SetOfflineMode(false);
 }

@@ -130,6 +130,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (arg == "--vehicles") {
             o.vehicles = true;
+        } else if (arg == "--crash") {
+            o.crash = true;
         } else if (arg == "--drive") {
             if (!value(o.drive)) break;
             if (o.drive != "car") {
@@ -173,6 +175,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--mode and --match-time go with --offline-match";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
     if (parsed.error.empty() && !o.offlineMatch && o.autoplay) parsed.error = "--autoplay goes with --offline-match";
+    if (parsed.error.empty() && o.crash && o.drive.empty()) parsed.error = "--crash needs --drive car";
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
     if (!o.signIn.empty() && !o.seconds) o.seconds = o.offlineMatch ? kDriveSecondsCap : kSignInSecondsCap;
@@ -213,7 +216,10 @@ std::string Usage(const std::string& program) {
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
            "  --vehicles       the offline match plays with vehicles (the cars of the map)\n"
            "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
-           "                   for 9 s and gets out (logs the entry and the exit)\n"
+           "                   for 9 s and gets out (logs the entry, the exit, and the top speed, gear\n"
+           "                   and health at the end)\n"
+           "  --crash          with --drive car: the drive ends in the outer wall at full speed (logs the\n"
+           "                   impact's damage) and the run ends there\n"
            "  --autoplay       a pilot plays the offline match's local player with the desktop controls:\n"
            "                   it faces the nearest enemy in sight (a zombie in ZM), fires while on\n"
            "                   target and walks the navigation mesh to enemies out of sight\n"

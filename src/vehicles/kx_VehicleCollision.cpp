@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/math/Format.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/net/NetworkView.h"
@@ -81,6 +82,11 @@ void kx_VehicleCollision::ImpactCalculation(const engine::Collision& collision) 
     if (n >= vehicleThreshold && isMine())
         if (kx_VehicleHealth* health = health_.get()) {
             DamageData hit = GetDamageData(n * maxVehicleDamage, point);
+            LastImpactDamage = hit.Damage;
+            ++ImpactsReported;
+            engine::Debug::LogFormat("{0} hit {1}: impact {2}, damage {3}", gameObject()->name(),
+                                     collision.gameObject() ? collision.gameObject()->name() : std::string("?"),
+                                     engine::math_detail::FormatFixed(n, 2), hit.Damage);
             health->ReceiveDamage(hit);
         }
     LastTime = now;

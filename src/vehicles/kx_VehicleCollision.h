@@ -37,6 +37,9 @@ public:
     bool StopDetect = false;
     float LastCollisionForce = 0;
     float LastTime = 0;
+    // The vehicle damage this machine last reported for an impact, and how many it reported.
+    int LastImpactDamage = 0;
+    int ImpactsReported = 0;
     // Damage of a run-over, and the speed above which the vehicle runs bodies over.
     static constexpr int kRunOverDamage = 110;
     static constexpr float kRunOverSpeed = 6;

@@ -22,6 +22,9 @@
 #include "player/health/IVantorDamageable.h"
 #include "player/kx_PlayerReferencesCommon.h"
 #include "support/PlayerTestSupport.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "vehicles/car/kx_CarAudio.h"
 #include "vehicles/car/kx_CarController.h"
 #include "vehicles/car/kx_CarWheel.h"
 #include "vehicles/kx_VehicleCollision.h"
@@ -402,4 +405,36 @@ TEST_F(CarModel, ARunOverFasterThanSixMetresASecondDeals110AndKeepsTheSpeedAndOn
         engine::DestroyImmediate(bot);
     }
     engine::net::Network().SetOfflineMode(false);
+}
+
+TEST_F(CarModel, TheEngineSoundPlaysFourLoopsAndStopsOnlyBeyondTheRollOffDistance) {
+    auto* audio = root->AddComponent<kx_CarAudio>();
+    audio->lowAccelClip = engine::AudioClip::Create("low accel", 2);
+    audio->lowDecelClip = engine::AudioClip::Create("low decel", 2);
+    audio->highAccelClip = engine::AudioClip::Create("high accel", 2);
+    audio->highDecelClip = engine::AudioClip::Create("high decel", 2);
+    audio->StartSound();
+    for (engine::AudioSource* s : {audio->LowAccel(), audio->LowDecel(), audio->HighAccel(), audio->HighDecel()}) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->loop && s->isPlaying());
+        EXPECT_FLOAT_EQ(s->spatialBlend, 1);
+        EXPECT_FLOAT_EQ(s->minDistance, 5);
+        EXPECT_FLOAT_EQ(s->maxDistance, 500);
+    }
+    // The camera's distance is kept squared: 30 m is well within 500 m.
+    struct Step {
+        float metres;
+        bool playing;
+    };
+    for (const Step& s : {Step{30, true}, Step{499, true}, Step{500, false}, Step{800, false}, Step{100, true}}) {
+        audio->CheckDistance(s.metres * s.metres);
+        EXPECT_EQ(audio->HighAccel()->isPlaying(), s.playing) << s.metres << " m";
+        EXPECT_EQ(audio->m_StartedSound, s.playing) << s.metres << " m";
+    }
+    // Full throttle at high revs: the high accelerating loop is the loud one.
+    car->AccelInput = 1;
+    car->Revs = 0.9f;
+    audio->OnFixedUpdate();
+    EXPECT_GT(audio->HighAccel()->volume, 0.9f);
+    EXPECT_NEAR(audio->LowDecel()->volume, 0, 1e-5f);
 }

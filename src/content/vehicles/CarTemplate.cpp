@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "vehicles/camera/kx_VehicleCamera.h"
 #include "vehicles/camera/kx_VehicleCameraRig.h"
+#include "vehicles/car/kx_CarAudio.h"
 #include "vehicles/car/kx_CarController.h"
 #include "vehicles/car/kx_CarInput.h"
 #include "vehicles/car/kx_CarWheel.h"
@@ -152,6 +153,13 @@ void BuildCar(GameObject& root) {
         Paint(*tyre, {0.3f, 0.8f, 0.8f}, Color(0.08f, 0.08f, 0.08f, 1));
         car->m_WheelMeshes[static_cast<std::size_t>(i)] = tyre;
     }
+    // The engine's four loops (low and high revs, on and off the throttle).
+    auto* engineAudio = root.AddComponent<V::kx_CarAudio>();
+    engineAudio->lowAccelClip = AudioClip::Create("Engine Low Accel", 1.6f);
+    engineAudio->lowDecelClip = AudioClip::Create("Engine Low Decel", 1.6f);
+    engineAudio->highAccelClip = AudioClip::Create("Engine High Accel", 1.2f);
+    engineAudio->highDecelClip = AudioClip::Create("Engine High Decel", 1.2f);
+    engineAudio->maxRolloffDistance = 120;
     auto* input = root.AddComponent<V::kx_CarInput>();
     input->car = car;
     // The smoke of a damaged engine, thickening below half health.

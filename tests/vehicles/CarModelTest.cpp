@@ -24,6 +24,8 @@
 #include "support/PlayerTestSupport.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "vehicles/ai/kx_AIVehicleHealth.h"
+#include "vehicles/ai/kx_AIVehicleManager.h"
 #include "vehicles/car/kx_CarAudio.h"
 #include "vehicles/car/kx_CarController.h"
 #include "vehicles/car/kx_CarWheel.h"
@@ -437,4 +439,47 @@ TEST_F(CarModel, TheEngineSoundPlaysFourLoopsAndStopsOnlyBeyondTheRollOffDistanc
     audio->OnFixedUpdate();
     EXPECT_GT(audio->HighAccel()->volume, 0.9f);
     EXPECT_NEAR(audio->LowDecel()->volume, 0, 1e-5f);
+}
+
+TEST_F(CarModel, AnAIVehicleSmokesBelowHalfFallsAtZeroAndIsGoneFourSecondsLaterTakingHitsOnlyFromTheirAttacker) {
+    engine::GameObject* drone = engine::GameObject::Create("AI Vehicle");
+    drone->AddComponent<engine::net::NetworkView>();
+    engine::GameObject* smokeObject = GameObject(drone, "Smoke", Vector3::zero());
+    auto* smoke = smokeObject->AddComponent<engine::ParticleSystem>();
+    engine::GameObject* burstObject = GameObject(drone, "Burst", Vector3::zero());
+    auto* burst = burstObject->AddComponent<engine::ParticleSystem>();
+    drone->SetActive(false);
+    auto* health = drone->AddComponent<kx_AIVehicleHealth>();
+    health->damageParticle = smoke;
+    health->destroyParticle = burst;
+    auto* manager = drone->AddComponent<kx_AIVehicleManager>();
+    drone->SetActive(true);
+    EXPECT_FALSE(smokeObject->activeSelf());
+    EXPECT_FALSE(burstObject->activeSelf());
+    engine::Ref<engine::GameObject> alive(drone);
+
+    Vantor::DamageData hit;
+    hit.Damage = 100;  // 5 health a hit
+    hit.ActorViewID = 1001;
+    engine::net::MessageInfo fromOwner;
+    fromOwner.senderActor = 1;
+    engine::net::MessageInfo fromOther;
+    fromOther.senderActor = 2;
+    const auto damage = static_cast<std::int32_t>(Vantor::Internal::Vehicles::VehicleCall::VehicleDamage);
+    manager->VehicleRpc(damage, hit.GetAsHashtable(), fromOther);
+    EXPECT_FLOAT_EQ(health->CurrentHealth, 100) << "a hit in another player's name is dropped";
+    for (int k = 0; k < 10; ++k) manager->VehicleRpc(damage, hit.GetAsHashtable(), fromOwner);
+    EXPECT_FLOAT_EQ(health->CurrentHealth, 50);
+    EXPECT_TRUE(smokeObject->activeSelf());
+    EXPECT_FLOAT_EQ(smoke->emission().rateOverTimeMultiplier, 0.5f);
+    for (int k = 0; k < 10; ++k) manager->VehicleRpc(damage, hit.GetAsHashtable(), fromOwner);
+    EXPECT_TRUE(health->isDestroyed());
+    EXPECT_NE(drone->GetComponent<engine::Rigidbody>(), nullptr) << "the wreck falls";
+    EXPECT_TRUE(burstObject->activeSelf());
+    manager->VehicleRpc(damage, hit.GetAsHashtable(), fromOwner);
+    EXPECT_FLOAT_EQ(health->CurrentHealth, 0) << "a late hit changes nothing";
+    for (int k = 0; k < 3 * 60; ++k) Frame();
+    EXPECT_TRUE(alive);
+    for (int k = 0; k < 61 + 60; ++k) Frame();
+    EXPECT_FALSE(alive);
 }

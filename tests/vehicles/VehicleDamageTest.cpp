@@ -21,6 +21,7 @@
 #include "vehicles/car/kx_CarController.h"
 #include "vehicles/kx_VehicleHealth.h"
 #include "vehicles/kx_VehicleHitBox.h"
+#include "vehicles/seats/kx_VehicleSettings.h"
 #include "weapons/projectiles/BulletData.h"
 #include "weapons/projectiles/kx_ExplosionDamage.h"
 
@@ -312,5 +313,25 @@ TEST_F(VehicleDamage, ADeathZoneOnTheCarsPathCountsTheDriverDownUntilTheCarLeave
     Seconds(7.0f);
     EXPECT_FALSE(AliveOn(A));
     EXPECT_TRUE(AliveOn(B)) << "the zone acts on the local player only";
+    ExpectNoExceptions();
+}
+
+TEST_F(VehicleDamage, ATeamMatesWreckGetsTheDriverOutAliveAndWithoutRespawningTheMasterRemovesItButNotTheBody) {
+    for (int i : {A, B, C}) Do(i, [] {
+        Vantor::Runtime::Vehicles::kx_VehicleSettings settings;
+        settings.vehicleRespawn = false;
+        Vantor::Runtime::Vehicles::kx_VehicleSettings::Override(settings);
+    });
+    Drive(A);
+    const int viewA = ViewOf(A);
+    // B, A's team mate without friendly fire, shoots the car to a wreck: the kill is refused, the seat is not kept.
+    for (int k = 0; k < 67; ++k) RifleHit(B, 30);
+    Seconds(1.0f);
+    EXPECT_TRUE(AliveOn(A));
+    for (int i : {A, B, C}) {
+        EXPECT_FALSE(Get<bool>(i, [] { return Car() != nullptr; })) << "client " << i << ": the master removed the wreck";
+        EXPECT_TRUE(Get<bool>(i, [viewA] { return PlayerWithView(viewA) != nullptr; })) << "client " << i;
+    }
+    for (int i : {A, B, C}) Do(i, [] { Vantor::Runtime::Vehicles::kx_VehicleSettings::Unload(); });
     ExpectNoExceptions();
 }

@@ -21,7 +21,6 @@ engine::Transform* kx_CarWheel::DetachedParent() {
 void kx_CarWheel::Start() {
     if (started_) return;
     started_ = true;
-    m_Transform = transform();
     if (engine::ParticleSystem* smoke = skidParticles.get()) smoke->Stop();
     m_AudioSource = GetComponent<engine::AudioSource>();
     PlayingAudio = false;

@@ -37,7 +37,6 @@ public:
 private:
     engine::Ref<engine::AudioSource> m_AudioSource;
     engine::Ref<engine::GameObject> m_SkidTrail;
-    engine::Ref<engine::Transform> m_Transform;
     bool started_ = false;
 };
 

@@ -25,7 +25,6 @@ bool Finite(const Quaternion& q) {
 
 void kx_VehicleTransformView::Awake() {
     kx_Behaviour::Awake();
-    m_Transform = transform();
     cachedPosition = transform()->localPosition();
     m_Rigidbody = GetComponent<engine::Rigidbody>();
     view_ = GetComponent<engine::net::NetworkView>();

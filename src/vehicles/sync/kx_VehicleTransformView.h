@@ -54,7 +54,6 @@ private:
     engine::Vector3 networkPosition;
     engine::Vector3 cachedPosition;
     engine::Quaternion networkRotation = engine::Quaternion::identity();
-    engine::Ref<engine::Transform> m_Transform;
     engine::Vector3 nextPosition;
     engine::Quaternion nextRotation = engine::Quaternion::identity();
     engine::Ref<engine::Rigidbody> m_Rigidbody;

@@ -186,8 +186,7 @@ void kx_Bullet::InstanceHitParticle(const engine::RaycastHit& hit, const std::st
         }
     }
     kx_BulletDecalManagerBase::InstantiateDecal(hit);
-    // A copy of a remote shot shows its impact only: the shooter's machine deals the damage.
-    if ((checkDamageables || check) && bulletData_ && !bulletData_->isNetwork) {
+    if ((checkDamageables || check) && bulletData_) {
         if (auto* damageable = FindDamageable(hit)) {
             DamageData d = BuildBaseDamageData();
             d.Cause = DamageCause::Player;

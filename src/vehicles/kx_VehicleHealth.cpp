@@ -60,6 +60,12 @@ float kx_VehicleHealth::SmokeRate(float healthFraction) {
 void kx_VehicleHealth::ReceiveDamage(DamageData& damageData) {
     kx_VehicleManager* manager = Manager();
     if (manager && !manager->Utilizable) return;
+    // Only the attacker's machine sends its hit (a remote shot's copy hits the car on every machine; the
+    // master sends for its bots and room objects): the others would be dropped by every receiver.
+    const bool attackerHere = kx_Vantor::Utility::IsLocalPlayer(damageData.ActorViewID) ||
+                              (engine::net::Network().IsMasterClient() && damageData.ActorViewID >= 0 &&
+                               damageData.ActorViewID < 1000);
+    if (!attackerHere) return;
     auto* view = GetComponent<engine::net::NetworkView>();
     if (!view) {
         engine::Debug::LogWarning(gameObject()->name() + " has no network view: the hit is not sent");

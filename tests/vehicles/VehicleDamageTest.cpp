@@ -225,6 +225,19 @@ TEST_F(VehicleDamage, APeersHitNamingAnotherPlayersViewAndAMistypedHitAreDropped
     });
     Seconds(0.3f);
     for (int i : {A, B, C}) EXPECT_FLOAT_EQ(HealthOn(i), 100.0f) << "client " << i;
+    const int dropped = Count(A, "Ignored a hit");
+    EXPECT_GE(dropped, 2);
+    // A's copy of C's bullet hits the car too: only C's machine sends that hit.
+    const int viewC = ViewOf(C);
+    Do(A, [viewC] {
+        Vantor::DamageData copy;
+        copy.Damage = 30;
+        copy.ActorViewID = viewC;
+        Car()->transform()->Find("Body")->GetComponent<kx_VehicleHitBox>()->ReceiveDamage(copy);
+    });
+    Seconds(0.3f);
+    for (int i : {A, B, C}) EXPECT_FLOAT_EQ(HealthOn(i), 100.0f) << "client " << i;
+    EXPECT_EQ(Count(A, "Ignored a hit"), dropped) << "nothing was sent";
     ExpectNoExceptions();
 }
 

@@ -142,6 +142,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (arg == "--vehicles") {
             o.vehicles = true;
+        } else if (arg == "--crash") {
+            o.crash = true;
         } else if (arg == "--drive") {
             if (!value(o.drive)) break;
             if (o.drive != "car") {
@@ -194,6 +196,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && o.training && (o.offlineMatch || !o.scene.empty() || !o.signIn.empty()))
         parsed.error = "--training starts in the lobby; it does not go with --offline-match, --drive, --scene or --sign-in";
     if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
+    if (parsed.error.empty() && o.crash && o.drive.empty()) parsed.error = "--crash needs --drive car";
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
     if (parsed.error.empty() && !o.registerAccount.empty() && !o.signIn.empty())
@@ -247,7 +250,10 @@ std::string Usage(const std::string& program) {
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
            "  --vehicles       the offline match plays with vehicles (the cars of the map)\n"
            "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
-           "                   for 9 s and gets out (logs the entry and the exit)\n"
+           "                   for 9 s and gets out (logs the entry, the exit, and the top speed, gear\n"
+           "                   and health at the end)\n"
+           "  --crash          with --drive car: the drive ends in the outer wall at full speed (logs the\n"
+           "                   impact's damage) and the run ends there\n"
            "  --training       the training ground: in the lobby \"MainMenu\" the \"TRAINING\" button makes a\n"
            "                   closed one-player room on the map \"Range\" (the in-process room service, or\n"
            "                   --server), the player shoots its moving targets; the run ends with the round\n"

@@ -22,6 +22,7 @@ struct RunnerOptions {
     std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
     bool vehicles = false;      // the offline room plays with vehicles ("rWv")
     std::string drive;          // a scripted drive in the nearest vehicle of this kind ("car"); empty: none
+    bool crash = false;         // the drive ends by driving into the map's outer wall at full speed (--crash)
     bool autoplay = false;      // the pilot plays the local player (with the desktop controls)
     bool training = false;      // the training ground from the lobby's "TRAINING" button, on "Range"
     // The account backend's host path for this run; empty: the "SignwellDataBase" asset's.

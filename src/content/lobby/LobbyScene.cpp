@@ -1,4 +1,5 @@
 #include "content/lobby/LobbyScene.h"
+#include "content/lobby/LobbyChatPanel.h"
 #include "content/net/SceneServices.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
@@ -302,6 +303,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildWaitingRoom(canvas);
     screens->confirmationWindow = BuildConfirmation(canvas);
     BuildMessageWindow(canvas, screens);
+    BuildLobbyChatPanel(canvas);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());

@@ -4,6 +4,7 @@
 #include "platform/net/NetworkService.h"
 
 #include "platform/core/Log.h"
+#include "platform/net/ChatClient.h"
 #include "platform/net/detail/ServiceSend.h"
 
 namespace engine::net {
@@ -66,6 +67,10 @@ void NetworkService::Handle(const Packet& packet) {
     MessageKind kind{};
     std::string error;
     if (ReadHeader(r, kind, error)) {
+        if (IsChatKind(kind)) {
+            if (auto inbox = chatInbox_.lock()) inbox->packets.push_back(packet);
+            return;
+        }
         bool roomMessage = kind >= MessageKind::PlayerJoined && kind <= MessageKind::OwnershipChanged;
         if (roomMessage && !InRoom()) return;  // left meanwhile
         switch (DecodeAndHandle(ServerMessages{}, kind, r, error, [this](const auto& m) { On(m); })) {

@@ -3,73 +3,18 @@
 // messages, the backslash commands, status, markup, and the switches that
 // turn it off.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 
+#include "LobbyClients.h"
 #include "accounts/lobby/chat/kx_LobbyChat.h"
-#include "content/Scenes.h"
-#include "foundation/config/kx_GameData.h"
-#include "platform/app/Application.h"
-#include "platform/assets/AssetService.h"
-#include "platform/core/Log.h"
-#include "platform/net/InProcessServer.h"
-#include "platform/net/NetworkService.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/testing/ClientHarness.h"
 
 using namespace engine;
 using Vantor::kx_LobbyChat;
 
 namespace {
 
-class LobbyChatTest : public ::testing::Test {
+class LobbyChatTest : public lobbytest::LobbyClients {
 protected:
-    void TearDown() override {
-        harness.reset();
-        std::filesystem::remove_all(profile);
-    }
-
-    // Three clients in "MainMenu"; dataDirectory empty: the build's data.
-    void Start(int clients = 3, std::string dataDirectory = {}) {
-        profile = std::filesystem::temp_directory_path() / ("vantor-lobbychat-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(profile);
-        logs.resize(clients);
-        HarnessOptions options;
-        options.setup = [this, dataDirectory](int i, Engine& e) {
-            const std::string name(1, char('A' + i));
-            const auto dir = profile / name;
-            std::filesystem::create_directories(dir);
-            Application::SetProfileDirectory(dir.string());
-            PlayerPrefs::SetDirectory(dir.string());
-            if (!dataDirectory.empty()) Assets::SetDataDirectory(dataDirectory);
-            logs[i] = std::make_unique<LogCapture>();
-            Vantor::kx_GameData::RuntimeInitialize();
-            content::RegisterScenes();
-            auto& net = e.GetService<net::NetworkService>();
-            net.UseServer(server);
-            net.SetNickName(name);
-            net.authValues.userId = name;
-            SceneManager::LoadScene("MainMenu");
-        };
-        harness = std::make_unique<ClientHarness>(clients, options);
-        harness->StepFrames(10);
-    }
-    // The lobby controller's part: connected and in the lobby.
-    void JoinLobby(int i) {
-        harness->Run(i, [](Engine& e) { e.GetService<net::NetworkService>().Connect(); });
-        ASSERT_TRUE(harness->StepUntil([&] { return Net<bool>(i, [](net::NetworkService& n) { return n.IsConnectedAndReady(); }); }));
-        harness->Run(i, [](Engine& e) { e.GetService<net::NetworkService>().JoinLobby(); });
-    }
-    template <class R>
-    R Net(int i, const std::function<R(net::NetworkService&)>& fn) {
-        R r{};
-        harness->Run(i, [&](Engine& e) { r = fn(e.GetService<net::NetworkService>()); });
-        return r;
-    }
     void Chat(int i, const std::function<void(kx_LobbyChat&)>& fn) {
         harness->Run(i, [&](Engine&) {
             kx_LobbyChat* chat = kx_LobbyChat::Instance();
@@ -89,27 +34,12 @@ protected:
         return text;
     }
     std::string Shown(int i) { return Label(i, &kx_LobbyChat::CurrentChannelText); }
-    bool Logged(int i, const std::string& text) {
-        bool found = false;
-        harness->Run(i, [&](Engine&) { found = logs[i]->Contains(text); });
-        return found;
-    }
-    int LogCount(int i, const std::string& text) {
-        int n = 0;
-        harness->Run(i, [&](Engine&) { n = logs[i]->Count(text); });
-        return n;
-    }
-    bool Until(const std::function<bool()>& pred, int frames = 600) { return harness->StepUntil(pred, frames); }
     bool Connected(int i) {
         bool on = false;
         Chat(i, [&](kx_LobbyChat& c) { on = c.isConnected(); });
         return on;
     }
 
-    std::shared_ptr<net::InProcessServer> server = net::InProcessServer::Create();
-    std::unique_ptr<ClientHarness> harness;
-    std::vector<std::unique_ptr<LogCapture>> logs;
-    std::filesystem::path profile;
 };
 
 TEST_F(LobbyChatTest, ThreePlayersTalkInChannelsAndPrivately) {

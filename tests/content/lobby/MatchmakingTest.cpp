@@ -186,6 +186,17 @@ TEST_F(MatchmakingTest, RandomCancelAndMissingMaps) {
     EXPECT_TRUE(Logged(1, "no playable map allows the mode"));
     Pro(1, [](kx_MatchmakingPro& p) { EXPECT_FALSE(p.findingMatch); });
     EXPECT_EQ(Rooms(), 1u);
+    // A mode without player counts to pick from: the same, naming the mode; nothing is indexed.
+    harness->Run(1, [](Engine&) {
+        for (GameModeSettings& m : Vantor::kx_GameData::Instance()->gameModes)
+            if (m.gameMode == Vantor::GameMode::FFA) m.maxPlayers.clear();
+    });
+    Search(1, Vantor::GameMode::FFA);
+    Seconds(3.5);
+    EXPECT_EQ(State(1), "NO GAME FOUND");
+    EXPECT_TRUE(Logged(1, "the mode Free For All needs at least one entry in maxPlayers"));
+    harness->Run(1, [](Engine&) { EXPECT_TRUE(kx_MatchmakingProUI::Instance()->windows[0].get()->activeSelf()); });
+    EXPECT_EQ(Rooms(), 1u);
 }
 
 TEST_F(MatchmakingTest, MapsWhoseBundleIsMissingAreNeverPicked) {

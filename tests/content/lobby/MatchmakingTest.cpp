@@ -140,6 +140,17 @@ TEST_F(MatchmakingTest, AModeSearchJoinsOnlyAnOpenPublicRoomOfItsModeElseCreates
         Pro(5, [&](kx_MatchmakingPro& p) { listed = p.cachedRoomList.count(made) > 0; });
         return listed;
     }));
+    // A room the list later reports closed or hidden leaves the cache.
+    Pro(5, [](kx_MatchmakingPro& p) { EXPECT_EQ(p.cachedRoomList.count("password"), 1u); });
+    harness->Run(1, [](Engine& e) { e.GetService<net::NetworkService>().CurrentRoom()->SetIsOpen(false); });
+    harness->Run(2, [](Engine& e) { e.GetService<net::NetworkService>().CurrentRoom()->SetIsVisible(false); });
+    ASSERT_TRUE(Until([&] {
+        bool gone = false;
+        Pro(5, [&](kx_MatchmakingPro& p) {
+            gone = !p.cachedRoomList.count("password") && !p.cachedRoomList.count("no-password-key");
+        });
+        return gone;
+    }));
     Search(5, Vantor::GameMode::TDM);
     Seconds(2.1);
     EXPECT_EQ(State(5), "JOINING A GAME");

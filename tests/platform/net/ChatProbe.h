@@ -25,6 +25,7 @@ public:
 
     void DebugReturn(ChatDebugLevel level, const std::string& message) override {
         if (level == ChatDebugLevel::Error) lines.push_back("error " + message);
+        if (level == ChatDebugLevel::Warning) lines.push_back("warning " + message);
     }
     void OnConnected() override { lines.push_back("connected " + client->UserId()); }
     void OnDisconnected() override { lines.push_back("disconnected"); }

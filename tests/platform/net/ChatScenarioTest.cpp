@@ -64,6 +64,25 @@ protected:
     std::vector<Ref<ChatProbe>> probes_;
 };
 
+// The in-process link with chat frames of the test's own put in front of what the server sends.
+class InjectingTransport : public ClientTransport {
+public:
+    InjectingTransport(std::unique_ptr<ClientTransport> inner, std::shared_ptr<std::vector<Packet>> extra)
+        : inner_(std::move(inner)), extra_(std::move(extra)) {}
+    void Send(const Packet& message, bool reliable) override { inner_->Send(message, reliable); }
+    void Receive(double now, std::vector<Packet>& out) override {
+        out.insert(out.end(), extra_->begin(), extra_->end());
+        extra_->clear();
+        inner_->Receive(now, out);
+    }
+    bool connected() const override { return inner_->connected(); }
+    void Close() override { inner_->Close(); }
+
+private:
+    std::unique_ptr<ClientTransport> inner_;
+    std::shared_ptr<std::vector<Packet>> extra_;
+};
+
 InProcessOptions FastChat() {
     InProcessOptions o;
     o.server.chat.messagesPerSecond = 1e6;
@@ -259,4 +278,41 @@ TEST_F(ChatScenario, SessionsNeedTheServersApplicationIdAndWellFormedFrames) {
     // A lost room-service connection ends the chat session.
     Do(1, [](NetworkService& n) { n.Disconnect(); });
     ASSERT_TRUE(StepUntil([&] { return HasChat(1, "disconnected"); }));
+}
+
+TEST_F(ChatScenario, AClientSkipsMalformedAndForeignChatFrames) {
+    StartChat();
+    SubscribeAll("global", {0});
+    auto extra = std::make_shared<std::vector<Packet>>();
+    // Client 0's link from now on carries what the test adds.
+    Do(0, [&](NetworkService& n) {
+        auto shared = server;
+        n.UseTransportFactory([shared, extra] { return std::make_unique<InjectingTransport>(shared->Connect(), extra); });
+        n.Disconnect();
+    });
+    harness->StepFrames(5);
+    Do(0, [](NetworkService& n) { n.Connect(); });
+    ASSERT_TRUE(StepUntil([&] { return Get<bool>(0, [](NetworkService& n) { return n.IsConnectedAndReady(); }); }));
+    ChatDo(0, [](ChatClient& c) { EXPECT_TRUE(c.Connect("vantor", "1.0", "")); });
+    ASSERT_TRUE(StepUntil([&] { return CountChat(0, "connected A") == 2; }));
+    SubscribeAll("lobby", {0});
+
+    std::vector<std::string> warnings;
+    harness->Run(0, [&](Engine&) {
+        // A truncated message, a private message between two others, a message for a channel it is not in.
+        extra->push_back(std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{
+            kProtocolMagic, kProtocolVersion, static_cast<std::uint8_t>(MessageKind::ChatMessages), 0x05, 'x'}));
+        extra->push_back(Encode(ChatPrivateMessageMsg{"B", WireChatMessage{"C", false, "not yours", {}}}));
+        extra->push_back(Encode(ChatMessagesMsg{WireChatChannel{"secret", {WireChatMessage{"B", false, "x", {}}}}}));
+        extra->push_back(Encode(ChatMessagesMsg{WireChatChannel{"lobby", {WireChatMessage{"B", false, "fine", {}}}}}));
+    });
+    ASSERT_TRUE(StepUntil([&] { return HasChat(0, "lobby B: fine"); }));
+    ChatDo(0, [](ChatClient& c) {
+        EXPECT_TRUE(c.PrivateChannels().empty());
+        EXPECT_EQ(c.TryGetChannel("secret"), nullptr);
+        EXPECT_TRUE(c.CanChat());
+    });
+    auto lines = ChatLines(0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "warning Skipped a malformed chat message: ChatMessages: truncated"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "warning Skipped a private message that is not this user's."), 1);
 }

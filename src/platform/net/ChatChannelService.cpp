@@ -179,7 +179,7 @@ void ChatChannelService::On(ConnectionId c, Session& s, const ChatSubscribeOp& o
                            " channels at most");
                 continue;
             }
-            it = channels_.emplace(key, Channel{name, {}, {}}).first;
+            it = channels_.emplace(key, Channel{name, {}, 0, {}}).first;
         }
         it->second.subscribers.insert(c);
         s.channels.insert(key);
@@ -223,8 +223,14 @@ void ChatChannelService::On(ConnectionId c, Session& s, const ChatPublishOp& op)
     WireChatMessage message = op.message;
     message.sender = s.userId;
     Channel& channel = it->second;
+    auto bytesOf = [](const WireChatMessage& m) { return m.sender.size() + m.text.size() + m.bytes.size(); };
     channel.history.push_back(message);
-    while (channel.history.size() > limits_.historyPerChannel) channel.history.pop_front();
+    channel.historyBytes += bytesOf(message);
+    while (channel.history.size() > limits_.historyPerChannel ||
+           (channel.history.size() > 1 && channel.historyBytes > limits_.historyBytesPerChannel)) {
+        channel.historyBytes -= bytesOf(channel.history.front());
+        channel.history.pop_front();
+    }
     // Encoded once for every subscriber.
     Packet packet = Encode(ChatMessagesMsg{WireChatChannel{channel.name, {std::move(message)}}});
     for (ConnectionId to : channel.subscribers) hooks_.send(to, packet);

@@ -57,6 +57,7 @@ private:
     struct Channel {
         std::string name;
         std::deque<WireChatMessage> history;
+        std::size_t historyBytes = 0;
         std::set<ConnectionId> subscribers;
     };
 

@@ -18,6 +18,7 @@ namespace engine::net {
 
 // What the room service's connection keeps for the chat client until its next Service().
 struct ChatInbox {
+    static constexpr std::size_t kMaxPackets = 4096;
     std::vector<Packet> packets;
 };
 

@@ -18,7 +18,8 @@ struct ChatLimits {
     std::size_t channelNameMax = 64;        // printable characters, at least one
     std::size_t subscriptionsPerUser = 20;  // channels one session is in
     std::size_t channelsPerServer = 1000;
-    std::size_t historyPerChannel = 100;  // messages a channel keeps
+    std::size_t historyPerChannel = 100;         // messages a channel keeps
+    std::size_t historyBytesPerChannel = 64 * 1024;  // and their bytes at most
     std::size_t textMax = 500;            // characters of one text message
     std::size_t bytesMax = 4096;          // one binary message
     std::size_t statusTextsMax = 4;

@@ -68,7 +68,11 @@ void NetworkService::Handle(const Packet& packet) {
     std::string error;
     if (ReadHeader(r, kind, error)) {
         if (IsChatKind(kind)) {
-            if (auto inbox = chatInbox_.lock()) inbox->packets.push_back(packet);
+            // A chat client that is no longer serviced keeps a bounded backlog.
+            if (auto inbox = chatInbox_.lock(); inbox && inbox->packets.size() < ChatInbox::kMaxPackets)
+                inbox->packets.push_back(packet);
+            else if (inbox)
+                ++traffic_.dropped;
             return;
         }
         bool roomMessage = kind >= MessageKind::PlayerJoined && kind <= MessageKind::OwnershipChanged;

@@ -232,6 +232,19 @@ TEST_F(ChatScenario, RequestsPastALimitAreRefusedAndTheConnectionStays) {
     EXPECT_FALSE(serverLog.empty());
     EXPECT_LT(serverLog.size(), cases.size() + 2);
 
+    // A channel's history keeps 64 KiB at most: 20 messages of 4000 bytes leave the newest 16.
+    for (int m = 0; m < 20; ++m)
+        SendRaw(0, ChatPublishOp{"a0", WireChatMessage{{}, true, {}, std::vector<std::uint8_t>(4000, std::uint8_t(m))}});
+    harness->StepFrames(3);
+    ChatDo(1, [](ChatClient& c) { c.Subscribe({"a0"}, 100); });
+    ASSERT_TRUE(StepUntil([&] { return HasChat(1, "subscribed a0"); }));
+    ChatDo(1, [](ChatClient& c) {
+        ChatChannel* ch = c.TryGetChannel("a0");
+        ASSERT_NE(ch, nullptr);
+        ASSERT_EQ(ch->MessageCount(), 16u);
+        EXPECT_EQ(ch->Messages.front().bytes.front(), 4);
+    });
+
     // The session and the connection stay: a message still goes through.
     ChatDo(0, [](ChatClient& c) { c.PublishMessage("global", "still here"); });
     ASSERT_TRUE(StepUntil([&] { return HasChat(1, "global A: still here"); }));

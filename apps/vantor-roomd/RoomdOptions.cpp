@@ -25,7 +25,8 @@ bool ReadCount(const std::string& text, long long lo, long long hi, long long& o
 constexpr std::string_view kValueOptions[] = {
     "--bind", "--max-rooms", "--max-players-per-room", "--max-connections", "--peers-per-host",
     "--room-cache-bytes", "--room-cache-entries", "--room-cache-player-percent", "--app-version", "--auth-url",
-    "--log-level", "--max-message-bytes", "--rate", "--peer-timeout-ms", "--idle-timeout", "--summary-interval"};
+    "--log-level", "--max-message-bytes", "--rate", "--peer-timeout-ms", "--idle-timeout", "--summary-interval",
+    "--chat-app-id"};
 
 }  // namespace
 
@@ -43,6 +44,7 @@ const char* UsageText() {
            "  --room-cache-player-percent N  share of both one player's writes may take (default 50)\n"
            "  --app-version V           accept clients of this app version only (default: any)\n"
            "  --auth-url URL            custom authentication: post the client's values to URL\n"
+           "  --chat-app-id ID          lobby chat sessions must name this application id (default: any)\n"
            "  --log-level L             error, warning, info or debug (default info)\n"
            "  --max-message-bytes N     largest message a client may send (default 65536)\n"
            "  --rate N                  messages per second a client may send on average (default 200)\n"
@@ -125,6 +127,11 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
                 bad("a percentage from 1 to 100");
         } else if (arg == "--app-version") {
             s.appVersion = value;
+        } else if (arg == "--chat-app-id") {
+            if (!value.empty())
+                s.chatAppId = value;
+            else
+                bad("an application id");
         } else if (arg == "--auth-url") {
             o.authUrl = value;
         } else if (arg == "--log-level") {

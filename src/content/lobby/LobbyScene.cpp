@@ -1,4 +1,6 @@
 #include "content/lobby/LobbyScene.h"
+#include "content/lobby/LobbyChatPanel.h"
+#include "content/lobby/MatchmakingWindow.h"
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
 
@@ -304,6 +306,8 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildWaitingRoom(canvas);
     screens->confirmationWindow = BuildConfirmation(canvas);
     BuildMessageWindow(canvas, screens);
+    BuildLobbyChatPanel(canvas);
+    BuildMatchmakingWindow(canvas, home);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());
@@ -329,6 +333,7 @@ void BuildLobby(SceneBuildContext&) {
 
 void RegisterScenes() {
     Templates::Register(kWaitingPlayerRow, BuildPlayerRow);
+    RegisterMatchmakingTemplates();
     SceneManager::AddSceneToBuild(kLobbyScene, BuildLobby);
 }
 

@@ -63,7 +63,9 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
                 },
                 [this](std::string_view line) { Log(LogLevel::Warning, std::string(line)); },
                 options_.cache,
-                options_.lobby}),
+                options_.lobby,
+                options_.chatAppId,
+                options_.chat}),
       epoch_(std::chrono::steady_clock::now()),
       logThrottle_(options_.logLimits) {}
 

@@ -15,6 +15,7 @@
 #include "content/Layers.h"
 #include "content/maps/MapJetpacks.h"
 #include "content/maps/MapLevel.h"
+#include "content/maps/MapZombieDefences.h"
 #include "content/maps/MapZombies.h"
 #include "foundation/types/KitEnums.h"
 #include "platform/math/Vector3.h"
@@ -89,6 +90,8 @@ struct MapFile {
     MapLevel level;
     std::vector<MapZombieSpawn> zombieSpawns;
     std::vector<MapZombieAnimationTrigger> zombieAnimationTriggers;
+    std::vector<MapBarricade> barricades;
+    std::vector<MapArea> areas;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

@@ -6,7 +6,9 @@
 #include "modes/zombies/kx_ZombieAIAgent.h"
 #include "modes/zombies/kx_ZombieAIAttackTrigger.h"
 #include "modes/zombies/kx_ZombieAIModel.h"
+#include "modes/zombies/kx_ZMReward.h"
 #include "modes/zombies/kx_ZombieAIReferences.h"
+#include "modes/zombies/zt_ZMRewardParabolicLaunch.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Templates.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -14,6 +16,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 #include "player/health/HitBoxInfo.h"
 #include "player/health/kx_HitBoxBase.h"
@@ -127,6 +131,30 @@ void BuildZombie(GameObject& root, const Kind& kind) {
     view->AddObserved(brain);
 }
 
+// A reward pickup: a small box thrown from the body, which lands and lies there; the player
+// takes it within its touch box.
+void BuildReward(GameObject& root, Vantor::RewardItem item, const Color& colour) {
+    root.AddComponent<net::NetworkView>();
+    root.SetLayer(layers::kIgnoreRaycast);
+    root.AddComponent<BoxCollider>()->SetSize(Vector3(0.35f, 0.35f, 0.35f));
+    auto* body = root.AddComponent<Rigidbody>();
+    body->SetMass(1);
+    GameObject* trigger = Child(root, "Touch");
+    auto* touch = trigger->AddComponent<BoxCollider>();
+    touch->SetSize(Vector3(1.2f, 1.6f, 1.2f));
+    touch->SetIsTrigger(true);
+    GameObject* model = Child(root, "Model");
+    model->transform()->SetLocalScale(Vector3(0.35f, 0.35f, 0.35f));
+    model->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    auto material = Material::Create("Standard");
+    material->SetColor(colour);
+    model->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    auto* reward = root.AddComponent<Vantor::kx_ZMReward>();
+    reward->rewardItem = item;
+    reward->reach = touch->size();
+    root.AddComponent<Vantor::zt_ZMRewardParabolicLaunch>();
+}
+
 }  // namespace
 
 void RegisterTemplates() {
@@ -136,6 +164,12 @@ void RegisterTemplates() {
     });
     Templates::Register(kZombieFast, [](GameObject& root) {
         BuildZombie(root, {"ZombieAI Fast", 0.9f, Color(0.62f, 0.58f, 0.30f, 1)});
+    });
+    Templates::Register(kRewardAmmo, [](GameObject& root) {
+        BuildReward(root, Vantor::RewardItem::Ammo, Color(0.85f, 0.7f, 0.15f, 1));
+    });
+    Templates::Register(kRewardHealth, [](GameObject& root) {
+        BuildReward(root, Vantor::RewardItem::Health, Color(0.2f, 0.8f, 0.3f, 1));
     });
     Templates::Register(kZombieBoss, [](GameObject& root) {
         BuildZombie(root, {"ZombieAI Boss", 1.35f, Color(0.45f, 0.20f, 0.20f, 1)});

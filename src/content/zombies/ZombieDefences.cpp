@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "match/hud/kx_InputInteractionIndicator.h"
 #include "match/level/kx_CameraRayZones.h"
+#include "modes/zombies/ZombiePrompt.h"
 #include "modes/zombies/kx_PurchasableArea.h"
 #include "modes/zombies/kx_PurchasableAreaManager.h"
 #include "modes/zombies/kx_ZWSBarricade.h"
@@ -125,6 +127,14 @@ void DoorwayBlocker::Open() {
 void BuildZombieDefences(const maps::MapFile& map) {
     if (map.barricades.empty() && map.areas.empty()) return;
     GameObject* root = GameObject::Create("Zombie Defences");
+    // The defences' prompt is the HUD's interaction prompt.
+    Vantor::ZombiePrompt::onShow.Add(root, [](const std::string& input, const std::string& description,
+                                              std::function<void()> action) {
+        Vantor::kx_InputInteractionIndicator::ShowIndication(input, description, std::move(action));
+    });
+    Vantor::ZombiePrompt::onHide.Add(root, [](const std::string& description) {
+        Vantor::kx_InputInteractionIndicator::SetActiveIfSame(false, description);
+    });
     root->AddComponent<Vantor::kx_ZWSBarricadeManager>();
     root->AddComponent<Vantor::kx_PurchasableAreaManager>();
     const auto settings = Vantor::kx_ZWSBarricadeSettings::Load();

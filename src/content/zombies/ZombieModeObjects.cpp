@@ -1,6 +1,10 @@
 #include "content/zombies/ZombieModeObjects.h"
 
+#include "accounts/lobby/kx_PlayerSelectorData.h"
 #include "content/ui/Widgets.h"
+#include "match/flow/kx_CountDownBase.h"
+#include "match/hud/kx_PlayerUIBank.h"
+#include "match/hud/kx_UIReferences.h"
 #include "modes/zombies/kx_ZombieWaveSurvival.h"
 #include "modes/zombies/kx_ZWSTeamPlayerList.h"
 #include "modes/zombies/kx_ZWSTeamPlayerUI.h"
@@ -138,11 +142,32 @@ void RegisterCardTemplate() {
     });
 }
 
+// While the mode's display shows, the match's time, kills goal and start countdown do not.
+void HideMatchParts(Vantor::kx_ZombieWaveSurvivalUI& ui) {
+    Vantor::kx_UIReferences* hub = Vantor::kx_UIReferences::Instance();
+    if (!hub) return;
+    if (Vantor::kx_PlayerUIBank* bank = hub->PlayerUI()) {
+        if (bank->MaxKillsUI) bank->MaxKillsUI->SetActive(false);
+        if (bank->TimeUIRoot) bank->TimeUIRoot->SetActive(false);
+    }
+    for (Vantor::kx_CountDownBase* countdown : hub->GetComponentsInChildren<Vantor::kx_CountDownBase>(true))
+        if (countdown != ui.preparationTimerUI.get() && !countdown->transform()->IsChildOf(ui.transform()))
+            countdown->gameObject()->SetActive(false);
+}
+
 }  // namespace
 
 void BuildZombieMode(GameObject* hud) {
     if (!Templates::Has(kPlayerCardTemplate)) RegisterCardTemplate();
+    Vantor::kx_ZWSTeamPlayerUI::HasOperator = [](int index) {
+        const Vantor::kx_PlayerSelectorData* data = Vantor::kx_PlayerSelectorData::Instance();
+        return data && data->GetPlayerByIndex(index);
+    };
     Vantor::kx_ZombieWaveSurvivalUI* ui = BuildUI(hud);
+    Ref<Vantor::kx_ZombieWaveSurvivalUI> display(ui);
+    ui->onTakeOver.Add(ui, [display] {
+        if (Vantor::kx_ZombieWaveSurvivalUI* shown = display.get()) HideMatchParts(*shown);
+    });
     GameObject* object = GameObject::Create("Zombie Wave Survival");
     object->SetActive(false);
     object->AddComponent<net::NetworkView>()->SetViewId(kZombieModeViewId);

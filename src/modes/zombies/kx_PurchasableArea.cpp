@@ -1,15 +1,12 @@
 #include "modes/zombies/kx_PurchasableArea.h"
 
-#include "foundation/localization/kx_GameTexts.h"
-#include "match/hud/kx_InputInteractionIndicator.h"
+#include "modes/zombies/ZombiePrompt.h"
 #include "modes/zombies/kx_PurchasableAreaManager.h"
 #include "platform/animation/Animator.h"
-#include "platform/app/Application.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "player/input/kx_GameInput.h"
-#include "player/input/kx_Input.h"
 
 namespace Vantor {
 
@@ -60,13 +57,11 @@ void kx_PurchasableArea::ShowPrompt(bool show) {
     if (show == promptShown_) return;
     promptShown_ = show;
     if (!show) {
-        kx_InputInteractionIndicator::SetActiveIfSame(false, kOpenPrompt);
+        ZombiePrompt::Hide(kOpenPrompt);
         return;
     }
-    const std::string input = engine::Application::isMobilePlatform() ? std::string(kx_GameTexts::Touch)
-                                                                      : kx_Input::GetButtonName("Interact");
     engine::Ref<kx_PurchasableArea> self(this);
-    kx_InputInteractionIndicator::ShowIndication(input, kOpenPrompt, [self] {
+    ZombiePrompt::Show(kOpenPrompt, [self] {
         if (kx_PurchasableArea* area = self.get()) area->UnlockArea();
     });
 }

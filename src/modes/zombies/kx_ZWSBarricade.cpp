@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "foundation/net/kx_RoomNetwork.h"
-#include "foundation/localization/kx_GameTexts.h"
-#include "match/hud/kx_InputInteractionIndicator.h"
+#include "modes/zombies/ZombiePrompt.h"
 #include "modes/zombies/kx_ZWSBarricadeManager.h"
 #include "platform/animation/Animator.h"
-#include "platform/app/Application.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/math/Random.h"
 #include "player/input/kx_GameInput.h"
-#include "player/input/kx_Input.h"
 #include "player/input/kx_TouchHelper.h"
 
 namespace Vantor {
@@ -129,13 +126,11 @@ void kx_ZWSBarricade::ShowPrompt(bool show) {
     if (show == promptShown_) return;
     promptShown_ = show;
     if (!show) {
-        kx_InputInteractionIndicator::SetActiveIfSame(false, kRepairPrompt);
+        ZombiePrompt::Hide(kRepairPrompt);
         return;
     }
-    const std::string input = engine::Application::isMobilePlatform() ? std::string(kx_GameTexts::Touch)
-                                                                      : kx_Input::GetButtonName("Interact");
     engine::Ref<kx_ZWSBarricade> self(this);
-    kx_InputInteractionIndicator::ShowIndication(input, kRepairPrompt, [self] {
+    ZombiePrompt::Show(kRepairPrompt, [self] {
         if (kx_ZWSBarricade* barricade = self.get()) barricade->RepairBarricade();
     });
 }

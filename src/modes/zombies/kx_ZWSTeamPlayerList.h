@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/events/kx_Event.h"
-#include "match/hud/kx_TeamPlayerListBase.h"
+#include "match/flow/kx_TeamPlayerListBase.h"
 
 namespace Vantor {
 

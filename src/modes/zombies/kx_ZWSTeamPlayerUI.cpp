@@ -1,6 +1,5 @@
 #include "modes/zombies/kx_ZWSTeamPlayerUI.h"
 
-#include "accounts/lobby/kx_PlayerSelectorData.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/VantorPlayer.h"
 #include "foundation/net/kx_Extensions.h"
@@ -12,6 +11,8 @@
 #include "player/kx_PlayerReferences.h"
 
 namespace Vantor {
+
+thread_local std::function<bool(int)> kx_ZWSTeamPlayerUI::HasOperator;
 
 float kx_ZWSTeamPlayerUI::Fill(int health, int maxHealth) {
     if (maxHealth <= 0) return 0;
@@ -40,8 +41,7 @@ void kx_ZWSTeamPlayerUI::RefreshPlayerPreview() {
     if (!image) return;
     const engine::net::NetValue* id = cachedPlayer->customProperties().Find("playerID");
     const std::int32_t* index = id ? id->Get<std::int32_t>() : nullptr;
-    const kx_PlayerSelectorData* data = kx_PlayerSelectorData::Instance();
-    const bool known = index && data && data->GetPlayerByIndex(*index);
+    const bool known = index && HasOperator && HasOperator(*index);
     image->SetEnabled(known);
 }
 

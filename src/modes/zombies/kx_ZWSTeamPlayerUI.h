@@ -4,6 +4,7 @@
 // the game manager's record of the player is alive (empty from a death until
 // the player lives again).
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Behaviour.h"
@@ -29,6 +30,10 @@ public:
     engine::net::PlayerPtr cachedPlayer;
     std::shared_ptr<VantorPlayer> vantorActor;
     engine::Ref<kx_PlayerReferences> actorReferences;
+
+    // Whether the operator selector lists an operator of that index (bound by the scene); the
+    // picture shows only for a listed operator.
+    static thread_local std::function<bool(int)> HasOperator;
 
     // The health bar's fill for a health of `health` out of `maxHealth` (0 for a maximum of 0).
     static float Fill(int health, int maxHealth);

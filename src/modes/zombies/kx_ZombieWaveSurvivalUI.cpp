@@ -1,10 +1,7 @@
 #include "modes/zombies/kx_ZombieWaveSurvivalUI.h"
 
 #include "match/flow/kx_CountDownBase.h"
-#include "match/hud/kx_PlayerUIBank.h"
-#include "match/hud/kx_TeamPlayerListBase.h"
-#include "match/hud/kx_UIReferences.h"
-#include "match/hud/kx_UINotifierBase.h"
+#include "match/flow/kx_TeamPlayerListBase.h"
 #include "platform/net/NetworkService.h"
 
 namespace Vantor {
@@ -17,26 +14,12 @@ void kx_ZombieWaveSurvivalUI::Awake() {
 
 void kx_ZombieWaveSurvivalUI::Start() {
     // Only for the mode that plays: the others' displays stay hidden and leave the match's parts.
-    if (Content && Content->activeSelf()) HideMatchParts();
-}
-
-void kx_ZombieWaveSurvivalUI::HideMatchParts() {
-    kx_UIReferences* hub = kx_UIReferences::Instance();
-    if (!hub) return;
-    if (kx_PlayerUIBank* bank = hub->PlayerUI()) {
-        if (bank->MaxKillsUI) bank->MaxKillsUI->SetActive(false);
-        if (bank->TimeUIRoot) bank->TimeUIRoot->SetActive(false);
-    }
+    if (Content && Content->activeSelf()) onTakeOver.Raise();
 }
 
 void kx_ZombieWaveSurvivalUI::Initialize() {
     if (Content) Content->SetActive(true);
-    HideMatchParts();
-    // The match-start countdown's display (not the preparation's).
-    if (kx_UIReferences* hub = kx_UIReferences::Instance())
-        for (kx_CountDownBase* countdown : hub->GetComponentsInChildren<kx_CountDownBase>(true))
-            if (countdown != preparationTimerUI.get() && !countdown->transform()->IsChildOf(transform()))
-                countdown->gameObject()->SetActive(false);
+    onTakeOver.Raise();
     if (gameFinishUI) gameFinishUI->SetActive(false);
     if (waitingForRoundUI) waitingForRoundUI->SetActive(false);
     UpdateWaveUI(0);
@@ -75,7 +58,6 @@ void kx_ZombieWaveSurvivalUI::SetCount(int count) {
 
 void kx_ZombieWaveSurvivalUI::ShowNotice(const std::string& text) {
     lastNotice_ = text;
-    if (kx_UINotifierBase* notifier = waveNotifier.get()) notifier->Show(text);
     if (noticeText) noticeText->SetText(text);
     noticeHideAt_ = engine::Time::time() + noticeSeconds;
     engine::Debug::Log("Zombie notice: " + text);

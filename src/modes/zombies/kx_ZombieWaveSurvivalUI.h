@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "foundation/events/kx_Event.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 
@@ -15,7 +16,6 @@ namespace Vantor {
 
 class kx_CountDownBase;
 class kx_TeamPlayerListBase;
-class kx_UINotifierBase;
 
 class kx_ZombieWaveSurvivalUI : public engine::Behaviour {
 public:
@@ -24,7 +24,6 @@ public:
     engine::Ref<engine::GameObject> remainingUI;
     engine::Ref<engine::ui::Text> remainingZombiesText;
     engine::Ref<engine::ui::Text> waveInfoText;
-    engine::Ref<kx_UINotifierBase> waveNotifier;  // optional; the notice label serves without it
     engine::Ref<engine::ui::Text> noticeText;
     engine::Ref<kx_CountDownBase> preparationTimerUI;  // optional; the countdown label serves without it
     engine::Ref<engine::GameObject> preparationUI;
@@ -34,6 +33,9 @@ public:
     engine::Ref<engine::GameObject> gameFinishUI;
     engine::Ref<engine::ui::Text> gameFinishText;
     float noticeSeconds = 4;  // how long a notice stays on the screen
+    // Raised when the display takes the match's place (its first frame once shown, and each
+    // Initialize): the scene hides the match's timer, goal and start countdown.
+    kx_Event<> onTakeOver;
 
     void Awake() override;
     void Start() override;
@@ -59,7 +61,6 @@ public:
     const std::string& lastNotice() const { return lastNotice_; }
 
 private:
-    void HideMatchParts();
     std::string lastNotice_;
     float noticeHideAt_ = 0;
 };

@@ -82,6 +82,33 @@ TEST_F(BarricadeTest, PartsBreakByTheirThresholdsAndARepairPastTheTopPartMakesIt
     EXPECT_EQ(Health(0, 4), 65);
 }
 
+TEST_F(BarricadeTest, LookingAtABrokenBarricadeAndHoldingInteractRepairsItOnceASecond) {
+    Play(1, 9);
+    harness->StepFrames(5);
+    Do(0, [] { Barricade(3)->OnRayDetectedByPlayer(); });
+    harness->StepFrames(2);
+    EXPECT_EQ(Prompt(0), "") << "a whole barricade has nothing to repair";
+    Do(0, [] { Barricade(3)->ApplyDamage(60); });
+    harness->StepFrames(3);
+    EXPECT_EQ(Prompt(0), "HOLD TO REPAIR");
+    InteractKey(0, true);
+    harness->StepFrames(3);
+    EXPECT_EQ(Health(0, 3), 65) << "one repair at once";
+    Seconds(0.5f);
+    EXPECT_EQ(Health(0, 3), 65);
+    Seconds(0.6f);
+    EXPECT_EQ(Health(0, 3), 100) << "the next second's: 90, past the top part";
+    EXPECT_EQ(Prompt(0), "") << "whole again";
+    InteractKey(0, false);
+    // Looking away hides it.
+    Do(0, [] { Barricade(3)->ApplyDamage(10); });
+    harness->StepFrames(3);
+    EXPECT_EQ(Prompt(0), "HOLD TO REPAIR");
+    Do(0, [] { Barricade(3)->OnUnDetectedByPlayer(); });
+    harness->StepFrames(2);
+    EXPECT_EQ(Prompt(0), "");
+}
+
 TEST_F(BarricadeTest, EveryClientShowsTheSameBarricadesAndOnlyTheMasterDamagesThem) {
     waves.zombieOnFirstWave = 1;
     Play(3, 9, 1);

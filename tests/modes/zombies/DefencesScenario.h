@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "match/hud/kx_InputInteractionIndicator.h"
 #include "modes/zombies/ZombieScenario.h"
+#include "platform/input/InputSystem.h"
+#include "player/input/kx_InputData.h"
 #include "modes/zombies/kx_PurchasableArea.h"
 #include "modes/zombies/kx_PurchasableAreaManager.h"
 #include "modes/zombies/kx_ZWSBarricade.h"
@@ -69,6 +72,26 @@ protected:
                     out.push_back(shown == part.isDestroyed ? -1 : part.isDestroyed ? 1 : 0);
                 }
             return out;
+        });
+    }
+    // Presses (or releases) the key bound to "Interact" on client i.
+    void InteractKey(int i, bool down) {
+        Do(i, [down] {
+            auto* data = Vantor::InputManager::kx_InputData::Instance();
+            data->IsCached("Interact");
+            auto& input = engine::Engine::Current().GetService<engine::InputSystem>();
+            const engine::KeyCode key = data->cachedKeys.at("Interact")->PrimaryKey;
+            if (down)
+                input.PressKey(key);
+            else
+                input.ReleaseKey(key);
+        });
+    }
+    // The prompt client i shows, or "" while hidden.
+    std::string Prompt(int i) {
+        return Get<std::string>(i, [] {
+            auto* prompt = Vantor::kx_InputInteractionIndicator::Instance();
+            return prompt && prompt->isShown() ? prompt->shownDescription() : std::string();
         });
     }
     int BarricadeCommands(int i, int command) {

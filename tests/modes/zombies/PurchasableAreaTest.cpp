@@ -66,6 +66,22 @@ TEST_F(PurchasableAreaTest, AnUnlockOpensTheDoorwayEverywhereOnceAndASecondSends
     EXPECT_FALSE(Get<bool>(0, [] { return Area(0)->isFocused; }));
 }
 
+TEST_F(PurchasableAreaTest, LookingAtALockedDoorwayAndPressingInteractOpensIt) {
+    Play(1, 9);
+    Record(1);
+    harness->StepFrames(5);
+    Do(0, [] { Area(1)->OnRayDetectedByPlayer(); });
+    harness->StepFrames(2);
+    EXPECT_EQ(Prompt(0), "TO OPEN");
+    InteractKey(0, true);
+    harness->StepFrames(3);
+    InteractKey(0, false);
+    harness->StepFrames(3);
+    EXPECT_TRUE(Get<bool>(0, [] { return Area(1)->IsUnlocked; }));
+    EXPECT_EQ(AreaCommands(0, 0), 1);
+    EXPECT_EQ(Prompt(0), "") << "an open area shows no prompt";
+}
+
 TEST_F(PurchasableAreaTest, ANewcomersSyncOpensExactlyTheAreasOpenAtTheMaster) {
     Play(2, 9);
     harness->StepFrames(5);

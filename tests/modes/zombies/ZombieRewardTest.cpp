@@ -46,6 +46,14 @@ protected:
 
 TEST_F(ZombieRewardTest, RollsAmountsAndTheThrowFollowTheSettings) {
     Play(1, 9);
+    // Before the match spawns the local player, a touch takes nothing.
+    Do(0, [] {
+        ASSERT_FALSE(kx_Vantor::LocalPlayerReferences());
+        engine::GameObject* go = engine::Templates::Instantiate("Reward Ammo", Vector3(0, 1, 0), engine::Quaternion::identity());
+        EXPECT_FALSE(go->GetComponent<kx_ZMReward>()->Pickup());
+        EXPECT_FALSE(go->GetComponent<kx_ZMReward>()->taken());
+        engine::DestroyImmediate(go);
+    });
     Do(0, [] {
         kx_ZombieWaveSurvivalSettings s;
         s.rewardsList = {{"ammo", "Reward Ammo", 30}, {"health", "Reward Health", 20}};
@@ -153,6 +161,33 @@ TEST_F(ZombieRewardTest, APickupTakenByOnePlayerLeavesEveryClient) {
     EXPECT_EQ(Count(0, "<color=red>REMOVED " + taken + "</color>"), 1);
     EXPECT_EQ(Count(0, "Reward " + taken + " was already removed"), 1);
 
+    // A and B touch the second within one round trip: both get it, and it goes once.
+    const std::string both = names.back();
+    Do(0, [] { kx_ZMReward::GunManager()->GetCurrentWeapon()->SetRemainingClips(0); });
+    Do(1, [] { kx_ZMReward::GunManager()->GetCurrentWeapon()->SetRemainingClips(0); });
+    for (int i : {0, 1})
+        Do(i, [both] { EXPECT_TRUE(engine::GameObject::Find(both)->GetComponent<kx_ZMReward>()->Pickup()); });
+    EXPECT_GE(clips(0), 30);
+    EXPECT_GE(clips(1), 30);
+    harness->StepFrames(10);
+    EXPECT_EQ(Count(0, "<color=red>REMOVED " + both + "</color>"), 1);
+    EXPECT_EQ(Count(0, "Reward " + both + " was already removed"), 1);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Names(i).empty()) << i;
+
+    // A reward list without its "ammo" fallback: the dying zombie logs the error and dies all the same.
+    ASSERT_TRUE(harness->StepUntil([&] { return !ZombieViews(0).empty(); }, 60 * 5));
+    const int zombie = ZombieViews(0).front();
+    Do(0, [] {
+        auto broken = std::make_shared<kx_ZombieWaveSurvivalSettings>();
+        broken->rewardsList = {{"health", "Reward Health", 0}};
+        kx_ZMRewardSpawner::Instance()->zombieWaveSurvivalSettings = broken;
+    });
+    Hit(0, zombie, 10000);
+    harness->StepFrames(5);
+    EXPECT_EQ(Count(0, "Reward error"), 1);
+    EXPECT_TRUE(Get<bool>(0, [zombie] { return !Zombie(zombie) || Zombie(zombie)->isDead; }));
+    EXPECT_TRUE(Names(0).empty());
+
     // A health reward at full health stays; the newcomer sees the pickups still lying, by name.
     Do(0, [] {
         auto health = std::make_shared<kx_ZombieWaveSurvivalSettings>();
@@ -163,7 +198,7 @@ TEST_F(ZombieRewardTest, APickupTakenByOnePlayerLeavesEveryClient) {
     });
     harness->StepFrames(10);
     const std::vector<std::string> lying = Names(0);
-    ASSERT_EQ(lying.size(), 2u);
+    ASSERT_EQ(lying.size(), 1u);
     Do(1, [] {
         for (auto* r : Lying())
             if (r->rewardItem == RewardItem::Health) {
@@ -177,12 +212,7 @@ TEST_F(ZombieRewardTest, APickupTakenByOnePlayerLeavesEveryClient) {
     harness->StepFrames(20);
     EXPECT_EQ(Names(2), lying);
     EXPECT_EQ(Pool(2), lying);
-    // A touch without a local player takes nothing.
-    Do(2, [] {
-        if (!kx_Vantor::LocalPlayerReferences()) {
-            EXPECT_FALSE(Lying().front()->Pickup());
-        }
-    });
+
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST_F(ZombieRewardTest, APickupTakenByOnePlayerLeavesEveryClient) {
     harness->StepFrames(10);
     const std::vector<std::string> names = Names(0);
     ASSERT_EQ(names.size(), 2u);
+    for (const std::string& name : names) EXPECT_TRUE(std::regex_match(name, std::regex("[A-Za-z0-9]{10}"))) << name;
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(Names(i), names) << i;
         EXPECT_EQ(Pool(i), names) << i;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RangeAim.h"
 #include "RunnerInput.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/VantorPlayer.h"
@@ -22,6 +23,9 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/Physics.h"
 #include "player/kx_PlayerReferences.h"
+#include "weapons/guns/kx_Gun.h"
+#include "weapons/guns/kx_GunManager.h"
+#include "weapons/pickups/kx_GunPickUp.h"
 
 using namespace engine;
 
@@ -37,6 +41,8 @@ constexpr float kMousePixelsLimit = 60;
 constexpr int kFireHold = 6, kFireCycle = 8;  // frames the trigger is held of each cycle (semi-automatic guns too)
 // Ability presses wait for the last ability's notice to leave the screen (3 s), so each one is seen.
 constexpr float kAbilityInterval = 4;
+// How near the pilot walks to a weapon lying on a range before it picks it up.
+constexpr float kPickupReach = 0.8f;
 
 float Yaw(const Vector3& forward) { return Mathf::Atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
 float Pitch(const Vector3& forward) {
@@ -89,6 +95,16 @@ void Autopilot::OnDisable() { ReleaseAll(); }
 bool Autopilot::PickTarget(Transform* self, Transform* camera, Aim& out) const {
     const Vector3 eye = camera->position();
     const Transform* own = self->root();
+    if (OnRange()) {
+        RangeAim aim;
+        if (!PickRangeTarget(eye, own, aim)) return false;
+        out.body = aim.body;
+        out.point = aim.point;
+        out.distance = aim.distance;
+        out.visible = true;
+        out.standStill = true;
+        return true;
+    }
     bool found = false, foundVisible = false;
     for (const auto& enemy : Enemies()) {
         if (!enemy || !enemy->isAlive || !enemy->Actor) continue;
@@ -171,6 +187,8 @@ void Autopilot::ReleaseAll() {
     Interact(false);
     if (abilityKey_ != KeyCode::None) Input().ReleaseKey(abilityKey_);
     abilityKey_ = KeyCode::None;
+    if (interactKey_ != KeyCode::None) Input().ReleaseKey(interactKey_);
+    interactKey_ = KeyCode::None;
     turned_ = false;
     movedX_ = movedY_ = turnedYaw_ = turnedPitch_ = 0;
 }
@@ -198,6 +216,7 @@ void Autopilot::Update() {
     lastPitch_ = pitch;
     UseAbilities();
     AnswerStrikeMap(hub->transform());
+    if (FetchWeapon(hub->transform(), camera)) return;
 
     Aim target;
     const bool haveTarget = PickTarget(hub->transform(), camera, target);
@@ -230,7 +249,7 @@ void Autopilot::Update() {
         const float off = Vector3::Angle(camera->forward(), want);
         const float tolerance = std::max(2.0f, std::atan2(0.3f, std::max(target.distance, 0.1f)) * Mathf::Rad2Deg);
         Fire(off <= tolerance);
-        Walk(target.distance > kCloseEnough);
+        Walk(!target.standStill && target.distance > kCloseEnough);
         return;
     }
     Fire(false);
@@ -250,6 +269,48 @@ void Autopilot::WalkTowards(Transform* self, Transform* camera, const Vector3& d
             }
     Turn(camera, Vector3(next.x, camera->position().y, next.z), false);
     Walk(true);
+}
+
+bool Autopilot::FetchWeapon(Transform* self, Transform* camera) {
+    if (interactKey_ != KeyCode::None) {
+        Input().ReleaseKey(interactKey_);
+        interactKey_ = KeyCode::None;
+    }
+    if (!OnRange()) return false;
+    const Vantor::kx_PlayerReferences* hub = self->GetComponent<Vantor::kx_PlayerReferences>();
+    const Vantor::kx_GunManager* guns = hub ? hub->gunManager.get() : nullptr;
+    if (!guns) return false;
+    if (const Vantor::kx_Gun* gun = guns->GetCurrentWeapon()) {
+        // An empty magazine is reloaded with the key, once a second.
+        if (gun->bulletsLeft() == 0 && Time::time() >= nextInteract_) {
+            nextInteract_ = Time::time() + 1;
+            interactKey_ = BoundKey("Reload", KeyCode::R);
+            Input().PressKey(interactKey_);
+        }
+        return false;
+    }
+    Vantor::kx_GunPickUp* pickup = NearestWeaponPickup(self->position());
+    if (!pickup) return false;
+    Fire(false);
+    const Vector3 at = pickup->transform()->position();
+    const float away = Vector3::Distance(Vector3(at.x, self->position().y, at.z), self->position());
+    if (!pickup->localInsideTrigger && away > kPickupReach) {
+        WalkTowards(self, camera, at);
+        return true;
+    }
+    Walk(false);
+    if (Time::time() < nextInteract_) return true;
+    nextInteract_ = Time::time() + 0.5f;
+    Debug::LogFormat("Autoplay: picking up the {0} lying at the firing line", pickup->gameObject()->name());
+    if (pickup->localInsideTrigger) {
+        interactKey_ = BoundKey("Interact", KeyCode::E);
+        Input().PressKey(interactKey_);
+    } else {
+        // The pick-up's trigger does not notice the player's controller: the pilot takes the weapon as
+        // the pick-up's "Interact" would.
+        pickup->PickUp();
+    }
+    return true;
 }
 
 void Autopilot::UseAbilities() {

@@ -8,8 +8,11 @@
 // fighting only the enemies close by. It logs each enemy it takes aim at once. It presses each kill-streak
 // ability's key ("KillStreak n") as the ability unlocks, and answers the
 // missile strike's full-screen minimap with the nearest enemy's position;
-// every press and answer is logged. In the zombie waves, while no zombie is
-// close, it repairs a broken barricade it looks at and takes rewards in reach.
+// every press and answer is logged. On a shooting range it stands at the
+// firing line and shoots the nearest target in sight, after picking up a
+// weapon that lies there (a range hands out no loadout). In the zombie waves,
+// while no zombie is close, it repairs a broken barricade it looks at and takes
+// rewards in reach.
 
 #include "platform/core/Engine.h"
 #include "platform/input/KeyCode.h"
@@ -35,6 +38,7 @@ private:
         engine::Vector3 point;
         float distance = 0;
         bool visible = false;
+        bool standStill = false;  // shot from where the pilot stands (a range target)
     };
     bool PickTarget(engine::Transform* self, engine::Transform* camera, Aim& out) const;
     void Turn(engine::Transform* camera, const engine::Vector3& point, bool pitch);
@@ -50,6 +54,8 @@ private:
     bool TendDefences(engine::Transform* self, engine::Transform* camera);
     void Interact(bool on);
     void AnswerStrikeMap(engine::Transform* self);
+    // On a range without a gun in hand: walks to the nearest weapon lying there and presses "Interact".
+    bool FetchWeapon(engine::Transform* self, engine::Transform* camera);
 
     float yawPerPixel_ = 0.1f, pitchPerPixel_ = 0.1f;  // learnt from how far each move turned the view
     float lastYaw_ = 0, lastPitch_ = 0;
@@ -61,6 +67,8 @@ private:
     int lastTarget_ = 0;  // the instance id of the enemy last logged
     float nextAbility_ = 0;  // no ability key before this time
     engine::KeyCode abilityKey_ = engine::KeyCode::None;  // held for one frame
+    engine::KeyCode interactKey_ = engine::KeyCode::None;  // held for one frame
+    float nextInteract_ = 0;
 };
 
 }  // namespace vantor

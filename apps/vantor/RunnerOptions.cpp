@@ -139,6 +139,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             // A drive plays the offline match with vehicles.
             o.offlineMatch = true;
             o.vehicles = true;
+        } else if (arg == "--training") {
+            o.training = true;
         } else if (arg == "--autoplay") {
             // The pilot plays with keys and mouse.
             o.autoplay = true;
@@ -172,7 +174,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && !o.offlineMatch && (!o.mode.empty() || o.matchTime))
         parsed.error = "--mode and --match-time go with --offline-match";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
-    if (parsed.error.empty() && !o.offlineMatch && o.autoplay) parsed.error = "--autoplay goes with --offline-match";
+    if (parsed.error.empty() && !o.offlineMatch && !o.training && o.autoplay)
+        parsed.error = "--autoplay goes with --offline-match or --training";
+    if (parsed.error.empty() && o.training && (o.offlineMatch || !o.scene.empty() || !o.signIn.empty()))
+        parsed.error = "--training starts in the lobby; it does not go with --offline-match, --drive, --scene or --sign-in";
+    if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
     if (!o.signIn.empty() && !o.seconds) o.seconds = o.offlineMatch ? kDriveSecondsCap : kSignInSecondsCap;
@@ -214,7 +220,12 @@ std::string Usage(const std::string& program) {
            "  --vehicles       the offline match plays with vehicles (the cars of the map)\n"
            "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
            "                   for 9 s and gets out (logs the entry and the exit)\n"
-           "  --autoplay       a pilot plays the offline match's local player with the desktop controls:\n"
+           "  --training       the training ground: in the lobby \"MainMenu\" the \"TRAINING\" button makes a\n"
+           "                   closed one-player room on the map \"Range\" (the in-process room service, or\n"
+           "                   --server), the player shoots its moving targets; the run ends with the round\n"
+           "                   (or after 900 s) and prints \"Training: takedowns N, score S, targets complete C/T\"\n"
+           "  --autoplay       a pilot plays the offline match's local player with the desktop controls\n"
+           "                   (with --training: it shoots the nearest target in sight):\n"
            "                   it faces the nearest enemy in sight (a zombie in ZM), fires while on\n"
            "                   target and walks the navigation mesh to enemies out of sight\n"
            "  --log-level L    the lowest level shown: error, warning, info (default) or debug;\n"

@@ -21,6 +21,7 @@ struct RunnerOptions {
     bool vehicles = false;      // the offline room plays with vehicles ("rWv")
     std::string drive;          // a scripted drive in the nearest vehicle of this kind ("car"); empty: none
     bool autoplay = false;      // the pilot plays the local player (with the desktop controls)
+    bool training = false;      // the training ground from the lobby's "TRAINING" button, on "Range"
     // The account backend's host path for this run; empty: the "SignwellDataBase" asset's.
     std::string accountServer;
     // "guest", or "NAME:PASSWORD-FILE" (the password is read from the file, never the command line);
@@ -49,6 +50,8 @@ struct ParsedOptions {
 
 // The longest a --drive run plays when --seconds is not given.
 inline constexpr double kDriveSecondsCap = 900;
+// The longest a --training run plays when --seconds is not given.
+inline constexpr double kTrainingSecondsCap = 900;
 // The longest a --sign-in run plays when --seconds is not given (with an offline match: kDriveSecondsCap).
 inline constexpr double kSignInSecondsCap = 120;
 

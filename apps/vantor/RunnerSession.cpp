@@ -12,9 +12,11 @@
 #include "Autopilot.h"
 #include "MatchReport.h"
 #include "SignInDriver.h"
+#include "TrainingDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
 #include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
+#include "content/lobby/LobbyScene.h"
 #include "content/maps/MapBuilder.h"
 #include "content/modes/ModeObjects.h"
 #include "foundation/config/kx_GameData.h"
@@ -241,6 +243,11 @@ bool RunnerSession::PrepareStart() {
         start_ = *scene;
         // The match reports its kills and its end, and ends the run once it is back on the offline screen.
         MatchReport::Create(start_, "OfflineMode");
+    }
+    if (options_.training) {
+        start_ = content::lobby::kLobbyScene;
+        TrainingDriver::Create(options_.seconds.value_or(kTrainingSecondsCap));
+        if (options_.autoplay) Autopilot::Create();
     }
     if (!options_.signIn.empty() && !PrepareSignIn({})) return false;
     content::maps::ClearMapError();

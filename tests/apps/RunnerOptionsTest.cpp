@@ -23,6 +23,9 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
         {{"--log-level", "verbose"}, "--log-level needs error, warning, info or debug"},
         {{"--offline-match", "--mode", "ZM", "--autoplay"}, ""},
         {{"--autoplay"}, "--autoplay goes with --offline-match"},
+        {{"--training", "--autoplay"}, ""},
+        {{"--training", "--offline-match"}, "--training starts in the lobby"},
+        {{"--training", "--scene", "Depot"}, "--training starts in the lobby"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseOptions(c.args);
@@ -41,4 +44,8 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
     const auto pilot = ParseOptions({"--offline-match", "--autoplay"}).options;
     EXPECT_TRUE(pilot.autoplay && pilot.desktop) << "the pilot plays with the desktop controls";
     EXPECT_FALSE(ParseOptions({}).options.sizeGiven);
+    const auto training = ParseOptions({"--training"}).options;
+    EXPECT_TRUE(training.training);
+    EXPECT_EQ(training.seconds.value_or(0), vantor::kTrainingSecondsCap) << "a training run ends at its cap at the latest";
+    EXPECT_EQ(ParseOptions({"--training", "--seconds", "30"}).options.seconds.value_or(0), 30);
 }

@@ -1,5 +1,6 @@
 #include "content/lobby/LobbyScene.h"
 #include "content/net/SceneServices.h"
+#include "content/lobby/TrainingButton.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -297,6 +298,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     GameObject* home = Stretch(Child(canvas, "Home"));
     Place(Label(home, "Title", "VANTOR")->gameObject(), Vector2(0.5f, 1), Vector2(0, -30), Vector2(300, 50));
     screens->windows.push_back(home);
+    AddTrainingButton(home, lobby);
     screens->EnterPasswordUI = BuildPasswordWindow(canvas);
     BuildRoomCreator(canvas, screens, lobby);
     BuildWaitingRoom(canvas);

@@ -13,6 +13,7 @@
 #include "content/level/LevelTemplates.h"
 #include "content/maps/LevelObjects.h"
 #include "content/maps/MatchObjects.h"
+#include "content/modes/TrainingObjects.h"
 #include "content/zombies/ZombieMapObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/update/kx_UpdateManager.h"
@@ -213,6 +214,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     content::zombies::BuildZombieMapObjects(map);
 
     BuildMatchObjects(map);
+    content::modes::BuildTrainingRange(map);
     BuildJetpackPoints(map.jetpackPoints);
     const LevelBuildResult level = BuildLevel(map.level);
     result.items = level.items;
@@ -274,6 +276,7 @@ void BuildMapScene(SceneBuildContext& context) {
 
 void RegisterMapScenes() {
     RegisterMatchTemplates();
+    content::modes::RegisterTrainingTemplates();
     content::level::RegisterLevelTemplates();
     content::controls::RegisterTemplates();
     SceneManager::SetBundleSceneBuilder(BuildMapScene);

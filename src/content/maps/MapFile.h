@@ -15,6 +15,7 @@
 #include "content/Layers.h"
 #include "content/maps/MapJetpacks.h"
 #include "content/maps/MapLevel.h"
+#include "content/maps/MapTraining.h"
 #include "content/maps/MapZombieDefences.h"
 #include "content/maps/MapZombies.h"
 #include "foundation/types/KitEnums.h"
@@ -92,6 +93,8 @@ struct MapFile {
     std::vector<MapZombieAnimationTrigger> zombieAnimationTriggers;
     std::vector<MapBarricade> barricades;
     std::vector<MapArea> areas;
+    std::vector<MapTarget> targets;
+    std::vector<MapDrone> drones;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

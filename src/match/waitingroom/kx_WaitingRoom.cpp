@@ -15,6 +15,7 @@
 #include "foundation/services/zt_AssetDownloaderData.h"
 #include "platform/core/Log.h"
 #include "platform/scene/MapBundle.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/text/NumberParse.h"
 #include "platform/text/TextCase.h"
 
@@ -192,9 +193,19 @@ engine::Routine kx_WaitingRoom::MoveRoutine() {
     if (!LoadMap()) MapLoadFailed();
 }
 
+// A map the game data keeps out of normal play (the training ground's) is not downloaded: it ships
+// with the application, as a scene of its own.
+bool kx_WaitingRoom::ShipsWithTheGame(const std::string& roomScene) {
+    const kx_GameData* data = kx_GameData::Instance();
+    if (!data || !engine::SceneManager::CanLoad(roomScene)) return false;
+    return std::any_of(data->AllScenes.begin(), data->AllScenes.end(),
+                       [&](const auto& map) { return map.RealSceneName == roomScene && !map.EnableMap; });
+}
+
 std::string kx_WaitingRoom::SceneToLoad(const std::string& roomScene, std::string& error) {
     const auto downloads = zt_AssetDownloaderData::Instance();
     if (!downloads || !downloads->isEnable) return roomScene;
+    if (ShipsWithTheGame(roomScene)) return roomScene;
     const std::string key = engine::ToLower(roomScene);
     const zt_AssetDownloader* downloader = zt_AssetDownloader::Instance();
     const auto found = downloader ? downloader->mapBundles.find(key) : decltype(downloader->mapBundles.end()){};
@@ -220,7 +231,7 @@ bool kx_WaitingRoom::LoadMap() {
         return false;
     }
     const auto downloads = zt_AssetDownloaderData::Instance();
-    if (downloads && downloads->isEnable)
+    if (downloads && downloads->isEnable && !ShipsWithTheGame(roomScene))
         engine::Debug::Log("Loading scene '" + scene + "' from bundle '" + engine::ToLower(roomScene) + "'");
     kx_UtilityHelper::LoadLevel(scene);
     return true;

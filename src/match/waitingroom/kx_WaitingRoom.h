@@ -65,6 +65,7 @@ public:
 
     // The scene LoadMap would load for a room scene name; empty (with the reason) when none can be.
     static std::string SceneToLoad(const std::string& roomScene, std::string& error);
+    static bool ShipsWithTheGame(const std::string& roomScene);
 
 private:
     engine::Routine JoinRoutine();

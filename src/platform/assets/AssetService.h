@@ -57,6 +57,18 @@ public:
         return asset;
     }
 
+    // A new record read from the file now, neither taken from nor kept in the
+    // shared copies (for assets whose file may change while the game runs).
+    template <class T>
+    std::shared_ptr<const T> LoadFresh(std::string_view name) {
+        auto asset = std::make_shared<T>();
+        if (std::optional<Json> document = ReadDocument(name)) {
+            JsonReadResult read = FromJson(*document, *asset);
+            ReportFieldProblems(name, read.errors);
+        }
+        return asset;
+    }
+
     // Done at the start of the next frame.
     template <class T>
     std::shared_ptr<AssetLoadOperation<T>> LoadAsync(std::string_view name) {
@@ -85,6 +97,10 @@ struct Assets {
     template <class T>
     static std::shared_ptr<const T> Load(std::string_view name) {
         return Engine::Current().GetService<AssetService>().Load<T>(name);
+    }
+    template <class T>
+    static std::shared_ptr<const T> LoadFresh(std::string_view name) {
+        return Engine::Current().GetService<AssetService>().LoadFresh<T>(name);
     }
     template <class T>
     static std::shared_ptr<AssetLoadOperation<T>> LoadAsync(std::string_view name) {

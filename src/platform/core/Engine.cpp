@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -62,7 +63,12 @@ Engine::~Engine() {
     routines_.clear();
     routineIndex_.clear();
     invokes_.clear();
-    while (!services_.empty()) services_.pop_back();
+    // Last added, first gone; a service asked for during another's teardown is found only while it lives.
+    while (!services_.empty()) {
+        serviceIndex_[serviceIds_.back()] = nullptr;
+        serviceIds_.pop_back();
+        services_.pop_back();
+    }
     servicesInOrder_.clear();
     serviceIndex_.clear();
     tCurrent = before == this ? previous_ : before;
@@ -94,9 +100,16 @@ void Engine::ForEachService(const char* hook, const std::function<void(EngineSer
     }
 }
 
-void Engine::AddService(std::type_index type, std::unique_ptr<EngineService> service) {
+std::uint32_t detail::NextServiceTypeId() {
+    static std::atomic<std::uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Engine::AddService(std::uint32_t type, std::unique_ptr<EngineService> service) {
     EngineService* raw = service.get();
     services_.push_back(std::move(service));
+    serviceIds_.push_back(type);
+    if (serviceIndex_.size() <= type) serviceIndex_.resize(type + 1, nullptr);
     serviceIndex_[type] = raw;
     servicesInOrder_.push_back(raw);
     std::stable_sort(servicesInOrder_.begin(), servicesInOrder_.end(),

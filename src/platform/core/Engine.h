@@ -64,6 +64,19 @@ struct EngineOptions {
     bool console = true;
 };
 
+namespace detail {
+// Service classes by number, the first time one is asked for (process-wide,
+// so every client thread agrees). Ids start at 0.
+std::uint32_t NextServiceTypeId();
+template <class T>
+struct ServiceTypeSlot {
+    static std::uint32_t Get() {
+        static const std::uint32_t id = NextServiceTypeId();
+        return id;
+    }
+};
+}  // namespace detail
+
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -90,13 +103,14 @@ public:
         if (T* s = FindService<T>()) return *s;
         auto owned = std::make_unique<T>(*this);
         T* raw = owned.get();
-        AddService(std::type_index(typeid(T)), std::move(owned));
+        AddService(detail::ServiceTypeSlot<T>::Get(), std::move(owned));
         return *raw;
     }
     template <class T>
     T* FindService() const {
-        auto it = serviceIndex_.find(std::type_index(typeid(T)));
-        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        // Asked for many times a frame: a slot read, not a hash of the type's name.
+        const std::size_t id = detail::ServiceTypeSlot<T>::Get();
+        return id < serviceIndex_.size() ? static_cast<T*>(serviceIndex_[id]) : nullptr;
     }
 
     // Scenes -----------------------------------------------------------------------
@@ -166,7 +180,7 @@ private:
         double due;
     };
 
-    void AddService(std::type_index type, std::unique_ptr<EngineService> service);
+    void AddService(std::uint32_t type, std::unique_ptr<EngineService> service);
     void RunFixedSteps();
     std::vector<Behaviour*> ReceiversOf(Hook hook) const;
     void RunStarts();
@@ -200,7 +214,8 @@ private:
 
     std::vector<std::unique_ptr<EngineService>> services_;
     std::vector<EngineService*> servicesInOrder_;
-    std::unordered_map<std::type_index, EngineService*> serviceIndex_;
+    std::vector<EngineService*> serviceIndex_;  // by service class id; null where none
+    std::vector<std::uint32_t> serviceIds_;     // the class id of each of services_
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;

@@ -275,6 +275,7 @@ void NetworkService::On(const PropertiesChangedMsg& m) {
     PlayerPtr p = room_->GetPlayer(m.actor);
     if (!p) return;
     p->properties_.Merge(*properties);
+    p->OnPropertiesReported(*properties);
     if (m.flags & SetPropertiesOp::kNickname) p->nickName_ = m.nickname;
     Notify<IInRoomCallbacks>([&](auto& t) { t.OnPlayerPropertiesUpdate(p, *properties); });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/net/NetValue.h"
@@ -35,6 +36,14 @@ public:
     // The nickname of the local player (use Network::SetNickName).
     std::string ToString() const;
 
+    // The service's per-player score, carried as the player property "score"
+    // and reported like any other. A write this client made counts at once:
+    // additions made before the server reports the last one are not lost.
+    static constexpr const char* kScoreKey = "score";
+    std::int32_t GetScore() const;
+    bool SetScore(std::int32_t score);
+    bool AddScore(std::int32_t amount);
+
 private:
     friend class NetworkService;
     std::int32_t actorNumber_;
@@ -44,6 +53,11 @@ private:
     NetHashtable properties_;
     bool inactive_ = false;
     bool inRoom_ = true;
+    // The score this client wrote last and the server has not reported yet.
+    std::optional<std::int32_t> writtenScore_;
+
+    // Told of every property change the server reports for this player.
+    void OnPropertiesReported(const NetHashtable& changed);
 };
 
 }  // namespace engine::net

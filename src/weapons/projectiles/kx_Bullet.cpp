@@ -4,7 +4,6 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
 #include "foundation/prefs/PropertiesKeys.h"
-#include "modes/training/zt_TargetController.h"
 #include "modes/tutorial/zt_TutorialTrigger.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -15,6 +14,7 @@
 #include "player/health/kx_PlayerHealthManagerBase.h"
 #include "player/kx_PlayerReferences.h"
 #include "weapons/fx/kx_BulletDecalManagerBase.h"
+#include "weapons/projectiles/ITargetDamageable.h"
 
 namespace Vantor {
 
@@ -145,7 +145,7 @@ bool kx_Bullet::OnHit(const engine::RaycastHit& hit) {
     engine::GameObject* colliderObject = collider ? collider->gameObject() : nullptr;
     if (colliderObject) {
         if (colliderObject->CompareTag("Target")) {
-            if (auto* target = colliderObject->GetComponent<zt_TargetController>()) target->TakeDamage(bulletData_->Damage);
+            if (auto* target = colliderObject->GetComponent<ITargetDamageable>()) target->TakeDamage(bulletData_->Damage);
         } else if (colliderObject->CompareTag("Tutorial Target")) {
             if (auto* trigger = colliderObject->GetComponent<zt_TutorialTrigger>()) trigger->PlayAnimation();
         }

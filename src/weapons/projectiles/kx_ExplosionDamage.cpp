@@ -10,8 +10,6 @@
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/flow/kx_GameManager.h"
-#include "modes/training/zt_TargetController.h"
-#include "modes/training/zt_TargetValue.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -19,6 +17,7 @@
 #include "player/health/DamageData.h"
 #include "player/health/IVantorDamageable.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
+#include "weapons/projectiles/ITargetDamageable.h"
 
 namespace Vantor {
 
@@ -168,7 +167,6 @@ void kx_ExplosionDamage::CollidersPass() {
     });
     std::vector<engine::Ref<engine::Collider>> found(colliders.begin(), colliders.end());
     std::unordered_set<std::string> damagedRoots;
-    const zt_TargetValue* range = zt_TargetValue::Instance();
 
     for (const auto& ref : found) {
         engine::Collider* collider = ref.get();
@@ -176,8 +174,7 @@ void kx_ExplosionDamage::CollidersPass() {
         engine::GameObject* object = collider->gameObject();
         if (object->CompareTag("Player") || object->CompareTag("Untagged")) continue;
         if (object->CompareTag("Target"))
-            if (auto* target = object->GetComponent<zt_TargetController>())
-                target->TakeDamage(range ? range->targetHeath : 0);
+            if (auto* target = object->GetComponent<ITargetDamageable>()) target->TakeDown();
         auto* damageable = object->GetComponent<IVantorDamageable>();
         if (!damageable) continue;
 

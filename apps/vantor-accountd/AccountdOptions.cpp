@@ -1,5 +1,9 @@
 #include "AccountdOptions.h"
 
+#include <algorithm>
+#include <cctype>
+
+
 #include "platform/text/NumberParse.h"
 
 namespace accountd {
@@ -13,6 +17,7 @@ const char* UsageText() {
            "  --encrypt                secure fields arrive RSA-encrypted, replies go out encrypted\n"
            "  --rsa-key FILE           the server's RSA private key (PEM); made and written there when missing\n"
            "  --secret-file FILE       the shared signing secret (else VANTOR_ACCOUNT_SECRET, else 804317)\n"
+           "                           (the hosted tables rest/v1/ take the apikey VANTOR_HOSTED_DB_KEY)\n"
            "  --reply-iv BASE64        the 16-byte IV of encrypted replies (the game's ReplyIV)\n"
            "  --server-version V       the version the Init script reports\n"
            "  --version-rule R         true (minimum version), false (exact) or off\n"
@@ -21,12 +26,21 @@ const char* UsageText() {
            "  --max-kds-step N         largest rise of kills, deaths or score in one save (default 10000)\n"
            "  --max-coin-add N         most coins one request adds (default 1000)\n"
            "  --products FILE          coin packs: lines \"productID coins\"\n"
+           "  --roles K1,K2,...        role keys by position (default admin,moderator,banned,default;\n"
+           "                           the first two moderate, the first is the admin)\n"
+           "  --email-verification on|off  new accounts of the game's own kind verify their e-mail first (default on)\n"
+           "  --same-email on|off      several accounts may share an e-mail (default off)\n"
+           "  --initial-coins LIST     a new account's coins, \"&\"-joined in coin order (default 0)\n"
+           "  --oauth-test-provider    serve a test identity provider for Google, Discord and the SDK sign-ins\n"
+           "  --oauth-test-user ID:EMAIL[:unverified]  the test provider's user when a sign-in names none\n"
+           "  --oauth-secret-file FILE the providers' client secrets: lines \"google SECRET\", \"discord SECRET\"\n"
+           "                           (else VANTOR_GOOGLE_CLIENT_SECRET, VANTOR_DISCORD_CLIENT_SECRET)\n"
            "  --verbose                one line per request: method, script, operation, status, address\n"
            "  --help                   this text\n"
            "\n"
            "Commands (run on the store, then exit):\n"
            "  --add-account NAME --password-file F [--nick N] [--email E]\n"
-           "  --set-role NAME admin|moderator|none\n"
+           "  --set-role NAME KEY|none  (a key of --roles)\n"
            "  --ban NAME | --ban-ip ADDR  --reason TEXT --by STAFF\n"
            "\n"
            "Stops on SIGINT or SIGTERM.\n";
@@ -80,6 +94,33 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--max-coin-add") number(o.server.maxCoinAdd, 0);
         else if (a == "--products") value(o.productsFile);
         else if (a == "--verbose") o.server.verbose = true;
+        else if (a == "--roles") {
+            std::string list;
+            value(list);
+            o.server.roles.clear();
+            for (std::size_t start = 0; start <= list.size();) {
+                std::size_t end = list.find(',', start);
+                if (end == std::string::npos) end = list.size();
+                if (end > start) o.server.roles.push_back(list.substr(start, end - start));
+                start = end + 1;
+            }
+            if (o.server.roles.size() < 2) fail("--roles needs at least the admin and moderator keys");
+        }
+        else if (a == "--email-verification" || a == "--same-email") {
+            std::string text;
+            value(text);
+            if (text != "on" && text != "off") fail(a + " is on or off");
+            (a == "--same-email" ? o.server.sameEmail : o.server.emailVerification) = text == "on";
+        } else if (a == "--initial-coins") {
+            value(o.server.initialCoins);
+            for (char c : o.server.initialCoins)
+                if (!std::isdigit(static_cast<unsigned char>(c)) && c != '&') fail("--initial-coins is numbers joined by &");
+            if (o.server.initialCoins.empty()) fail("--initial-coins is numbers joined by &");
+        } else if (a == "--oauth-test-provider") o.server.oauthTestProvider = true;
+        else if (a == "--oauth-test-user") {
+            value(o.server.oauthTestUser);
+            if (o.server.oauthTestUser.find(':') == std::string::npos) fail("--oauth-test-user is ID:EMAIL[:unverified]");
+        } else if (a == "--oauth-secret-file") value(o.oauthSecretFile);
         else if (a == "--add-account") value(o.addAccount);
         else if (a == "--password-file") value(o.passwordFile);
         else if (a == "--nick") value(o.nick);
@@ -87,7 +128,6 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
         else if (a == "--set-role") {
             value(o.setRole);
             value(o.role);
-            if (o.role != "admin" && o.role != "moderator" && o.role != "none") fail("--set-role NAME admin|moderator|none");
         } else if (a == "--ban") value(o.ban);
         else if (a == "--ban-ip") value(o.banIp);
         else if (a == "--reason") value(o.reason);
@@ -96,6 +136,9 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (!o.addAccount.empty() && o.passwordFile.empty()) fail("--add-account needs --password-file");
     if ((!o.ban.empty() || !o.banIp.empty()) && (o.reason.empty() || o.by.empty())) fail("a ban needs --reason and --by");
+    if (!o.setRole.empty() && o.role != "none" &&
+        std::find(o.server.roles.begin(), o.server.roles.end(), o.role) == o.server.roles.end())
+        fail("--set-role NAME KEY|none: the key is not one of the roles");
     if (!o.db.empty() && !o.pg.empty()) fail("--db and --pg exclude each other");
     return o;
 }

@@ -18,6 +18,7 @@ struct AccountdOptions {
     std::string rsaKeyFile;
     std::string secretFile;
     std::string productsFile;
+    std::string oauthSecretFile;
     vantor::accounts::AccountServerSettings server;
 
     // One-off commands on the store (then exit).

@@ -65,7 +65,9 @@ int RunCommand(const accountd::AccountdOptions& o, AccountStore& store) {
             std::fprintf(stderr, "vantor-accountd: no account %s\n", o.setRole.c_str());
             return 1;
         }
-        const int status = o.role == "admin" ? 0 : o.role == "moderator" ? 1 : -1;
+        int status = -1;
+        for (std::size_t i = 0; i < o.server.roles.size(); ++i)
+            if (o.server.roles[i] == o.role) status = static_cast<int>(i);
         store.Update(account->id, {{"status", std::to_string(status)}});
         std::printf("%s is now %s\n", o.setRole.c_str(), o.role.c_str());
     }
@@ -74,6 +76,36 @@ int RunCommand(const accountd::AccountdOptions& o, AccountStore& store) {
         std::printf("banned %s\n", o.ban.empty() ? o.banIp.c_str() : o.ban.c_str());
     }
     return 0;
+}
+
+// The providers' client secrets: the file's "google SECRET" and "discord SECRET" lines, else the
+// environment. They stay in memory only: never logged.
+bool ReadOAuthSecrets(accountd::AccountdOptions& options) {
+    if (const char* secret = std::getenv("VANTOR_GOOGLE_CLIENT_SECRET"); secret && *secret)
+        options.server.googleClientSecret = secret;
+    if (const char* secret = std::getenv("VANTOR_DISCORD_CLIENT_SECRET"); secret && *secret)
+        options.server.discordClientSecret = secret;
+    if (options.oauthSecretFile.empty()) return true;
+    std::string text;
+    if (!ReadFile(options.oauthSecretFile, text)) {
+        std::fprintf(stderr, "vantor-accountd: cannot read the OAuth secret file\n");
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t blank = line.find(' ');
+        if (line.empty() || blank == std::string::npos) continue;
+        const std::string provider = line.substr(0, blank), secret = line.substr(blank + 1);
+        if (provider == "google") options.server.googleClientSecret = secret;
+        else if (provider == "discord") options.server.discordClientSecret = secret;
+        else std::fprintf(stderr, "vantor-accountd: the OAuth secret file names an unknown provider\n");
+    }
+    return true;
 }
 
 }  // namespace
@@ -89,6 +121,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (const char* secret = std::getenv("VANTOR_ACCOUNT_SECRET"); secret && *secret) options.server.secretKey = secret;
+    if (const char* key = std::getenv("VANTOR_HOSTED_DB_KEY"); key && *key) options.server.hostedDbKey = key;
     if (!options.secretFile.empty()) {
         std::string secret;
         if (!ReadFile(options.secretFile, secret) || FirstLine(secret).empty()) {
@@ -97,6 +130,7 @@ int main(int argc, char** argv) {
         }
         options.server.secretKey = FirstLine(secret);
     }
+    if (!ReadOAuthSecrets(options)) return 2;
     if (!options.productsFile.empty()) {
         std::string text;
         if (!ReadFile(options.productsFile, text)) {

@@ -25,7 +25,8 @@ bool ReadCount(const std::string& text, long long lo, long long hi, long long& o
 constexpr std::string_view kValueOptions[] = {
     "--bind", "--max-rooms", "--max-players-per-room", "--max-connections", "--peers-per-host",
     "--room-cache-bytes", "--room-cache-entries", "--room-cache-player-percent", "--app-version", "--auth-url", "--region",
-    "--log-level", "--max-message-bytes", "--rate", "--peer-timeout-ms", "--idle-timeout", "--summary-interval"};
+    "--log-level", "--max-message-bytes", "--rate", "--peer-timeout-ms", "--idle-timeout", "--summary-interval",
+    "--chat-app-id"};
 
 }  // namespace
 
@@ -45,6 +46,7 @@ const char* UsageText() {
            "  --auth-url URL            custom authentication: post the client's values to URL\n"
            "  --region CODE             serve this region only (eu, us, ...); clients asking for another one are\n"
            "                            refused (default: any)\n"
+           "  --chat-app-id ID          lobby chat sessions must name this application id (default: any)\n"
            "  --log-level L             error, warning, info or debug (default info)\n"
            "  --max-message-bytes N     largest message a client may send (default 65536)\n"
            "  --rate N                  messages per second a client may send on average (default 200)\n"
@@ -127,6 +129,11 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
                 bad("a percentage from 1 to 100");
         } else if (arg == "--app-version") {
             s.appVersion = value;
+        } else if (arg == "--chat-app-id") {
+            if (!value.empty())
+                s.chatAppId = value;
+            else
+                bad("an application id");
         } else if (arg == "--auth-url") {
             o.authUrl = value;
         } else if (arg == "--region") {

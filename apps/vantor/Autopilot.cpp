@@ -184,6 +184,7 @@ void Autopilot::Fire(bool on) {
 void Autopilot::ReleaseAll() {
     Walk(false);
     Fire(false);
+    Interact(false);
     if (abilityKey_ != KeyCode::None) Input().ReleaseKey(abilityKey_);
     abilityKey_ = KeyCode::None;
     if (interactKey_ != KeyCode::None) Input().ReleaseKey(interactKey_);
@@ -226,6 +227,7 @@ void Autopilot::Update() {
         carrying_ = carrying;
         Debug::Log(carrying ? "Autoplay: carrying the enemy flag home" : "Autoplay: heading for the enemy flag");
     }
+    if (TendDefences(hub->transform(), camera)) return Fire(false);
     if (!haveTarget && !flags) {
         Walk(false);
         Fire(false);

@@ -10,7 +10,9 @@
 // missile strike's full-screen minimap with the nearest enemy's position;
 // every press and answer is logged. On a shooting range it stands at the
 // firing line and shoots the nearest target in sight, after picking up a
-// weapon that lies there (a range hands out no loadout).
+// weapon that lies there (a range hands out no loadout). In the zombie waves,
+// while no zombie is close, it repairs a broken barricade it looks at and takes
+// rewards in reach.
 
 #include "platform/core/Engine.h"
 #include "platform/input/KeyCode.h"
@@ -46,6 +48,11 @@ private:
     void Fire(bool on);
     void ReleaseAll();
     void UseAbilities();
+    // In the zombie waves while no zombie is within 10 m: holds the interact input on a focused broken
+    // barricade (turning to and walking up to a broken one near by), else walks onto a reward in
+    // reach. Whether it steered the player this frame.
+    bool TendDefences(engine::Transform* self, engine::Transform* camera);
+    void Interact(bool on);
     void AnswerStrikeMap(engine::Transform* self);
     // On a range without a gun in hand: walks to the nearest weapon lying there and presses "Interact".
     bool FetchWeapon(engine::Transform* self, engine::Transform* camera);
@@ -53,7 +60,8 @@ private:
     float yawPerPixel_ = 0.1f, pitchPerPixel_ = 0.1f;  // learnt from how far each move turned the view
     float lastYaw_ = 0, lastPitch_ = 0;
     float movedX_ = 0, movedY_ = 0, turnedYaw_ = 0, turnedPitch_ = 0;  // recent moves and turns, fading
-    bool walking_ = false, firing_ = false, turned_ = false;
+    bool walking_ = false, firing_ = false, turned_ = false, interacting_ = false;
+    int lastTended_ = 0;  // the instance id of the barricade or reward last logged
     bool carrying_ = true;  // whether the local player carried the enemy flag when last logged
     int fireFrames_ = 0;
     int lastTarget_ = 0;  // the instance id of the enemy last logged

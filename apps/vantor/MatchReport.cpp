@@ -9,6 +9,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/hud/kx_RoundFinishScreen.h"
 #include "modes/bots/kx_AIMananger.h"
+#include "modes/zombies/ZombieDefencesSummary.h"
 #include "modes/zombies/kx_ZombieWaveSurvival.h"
 #include "modes/gunrace/kx_GunRace.h"
 #include "foundation/prefs/PropertiesKeys.h"
@@ -95,10 +96,11 @@ void MatchReport::Snapshot() {
     if (const Vantor::kx_ZombieWaveSurvival* zombies = Vantor::kx_ZombieWaveSurvival::Instance();
         zombies && zombies->isActive) {
         const int reached = std::min(zombies->currentRound + 1, std::max(zombies->NumberOfRounds, 1));
-        zombieLine_ = Format("ZM: wave {0} reached, {1} zombies killed, {2}", reached, zombies->zombiesKilled(),
+        zombieLine_ = Format("ZM: wave {0} reached, {1} zombies killed, {2}, {3}", reached, zombies->zombiesKilled(),
                              zombies->victory()    ? "Player won this game"
                              : zombies->gameOver() ? "GAME OVER"
-                                                   : "unfinished");
+                                                   : "unfinished",
+                             Vantor::ZombieDefencesSummary());
     }
     // The winner as the round-finish screen shows it, once it has shown one.
     using Vantor::Runtime::UI::Layout::kx_RoundFinishScreen;

@@ -115,11 +115,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--sign-in") {
             if (!value(text)) break;
             const std::size_t colon = text.find(':');
-            if (text != "guest" && (colon == std::string::npos || colon == 0 || colon + 1 == text.size())) {
-                parsed.error = "--sign-in needs guest or NAME:PASSWORD-FILE, not '" + text + "'";
+            const bool provider = text == "google" || text == "discord";
+            if (text != "guest" && !provider && (colon == std::string::npos || colon == 0 || colon + 1 == text.size())) {
+                parsed.error = "--sign-in needs guest, google, discord or NAME:PASSWORD-FILE, not '" + text + "'";
                 break;
             }
             o.signIn = text;
+        } else if (arg == "--register") {
+            if (!value(text)) break;
+            const std::size_t colon = text.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) {
+                parsed.error = "--register needs NAME:PASSWORD-FILE[:EMAIL], not '" + text + "'";
+                break;
+            }
+            o.registerAccount = text;
+        } else if (arg == "--nick") {
+            if (!value(text)) break;
+            o.nick = text;
         } else if (arg == "--offline-match") {
             o.offlineMatch = true;
         } else if (arg == "--mode") {
@@ -130,6 +142,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (arg == "--vehicles") {
             o.vehicles = true;
+        } else if (arg == "--crash") {
+            o.crash = true;
         } else if (arg == "--drive") {
             if (!value(o.drive)) break;
             if (o.drive != "car") {
@@ -165,11 +179,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.seconds = s;
+        } else if (ParseStaffOption(arg, value, o.staff, parsed.error)) {
+            if (!parsed.error.empty()) break;
         } else {
             parsed.error = "unknown option '" + arg + "'";
             break;
         }
     }
+    if (parsed.error.empty()) parsed.error = CheckStaffOptions(o.staff, o.signIn);
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
@@ -181,6 +198,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && o.training && (o.offlineMatch || !o.scene.empty() || !o.signIn.empty()))
         parsed.error = "--training starts in the lobby; it does not go with --offline-match, --drive, --scene or --sign-in";
     if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
+    if (parsed.error.empty() && o.crash && o.drive.empty()) parsed.error = "--crash needs --drive car";
     if (parsed.error.empty() && OnlineMatch(o) && o.signIn.empty())
         parsed.error = "--create-room, --join-room and --quick-match go with --sign-in (guest or NAME:PASSWORD-FILE)";
     if (parsed.error.empty() && OnlineMatch(o) && (o.offlineMatch || o.training))
@@ -188,6 +206,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && OnlineMatch(o) && !o.seconds) o.seconds = kDriveSecondsCap;
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
+    if (parsed.error.empty() && !o.registerAccount.empty() && !o.signIn.empty())
+        parsed.error = "--register signs in by itself; it does not go with --sign-in";
+    if (parsed.error.empty() && !o.nick.empty() && o.signIn != "google" && o.signIn != "discord")
+        parsed.error = "--nick goes with --sign-in google|discord";
+    if (!o.registerAccount.empty() && !o.seconds) o.seconds = kSignInSecondsCap;
+    if (parsed.error.empty() && !o.registerAccount.empty() && !o.scene.empty())
+        parsed.error = "--register starts at the start scene; it does not go with --scene";
     if (!o.signIn.empty() && !o.seconds) o.seconds = o.offlineMatch ? kDriveSecondsCap : kSignInSecondsCap;
     if (parsed.error.empty() && !o.signIn.empty() && !o.scene.empty()) parsed.error = "--sign-in starts at the start scene; it does not go with --scene";
     return parsed;
@@ -221,13 +246,21 @@ std::string Usage(const std::string& program) {
            "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
-           + LobbyUsage() +
+           + LobbyUsage()           + std::string(StaffUsage()) +
+           "  --sign-in google|discord  sign in through the browser: a headless browser opens the provider's\n"
+           "                   page (the account server's test provider), the game regains the focus 1 s later\n"
+           "  --nick NICK      the nickname a first --sign-in google|discord types into the nickname prompt\n"
+           "  --register NAME:PASSWORD-FILE[:EMAIL]  fill the sign-up form with that account and create it,\n"
+           "                   then sign in as it into \"MainMenu\" (logs \"register: NAME created\")\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
            "  --vehicles       the offline match plays with vehicles (the cars of the map)\n"
            "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
-           "                   for 9 s and gets out (logs the entry and the exit)\n"
+           "                   for 9 s and gets out (logs the entry, the exit, and the top speed, gear\n"
+           "                   and health at the end)\n"
+           "  --crash          with --drive car: the drive ends in the outer wall at full speed (logs the\n"
+           "                   impact's damage) and the run ends there\n"
            "  --training       the training ground: in the lobby \"MainMenu\" the \"TRAINING\" button makes a\n"
            "                   closed one-player room on the map \"Range\" (the in-process room service, or\n"
            "                   --server), the player shoots its moving targets; the run ends with the round\n"
@@ -244,8 +277,8 @@ std::string Usage(const std::string& program) {
            "\n"
            "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
            "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
-           "4 the screenshot cannot be written, 5 the --sign-in did not reach \"MainMenu\" (no connection,\n"
-           "maintenance, outdated game, ban, refused sign-in, lock-out).\n";
+           "4 the screenshot cannot be written, 5 the --sign-in or --register did not reach \"MainMenu\" (no\n"
+           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out).\n";
 }
 
 }  // namespace vantor

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "StaffOptions.h"
+
 namespace vantor {
 
 struct RunnerOptions {
@@ -21,6 +23,7 @@ struct RunnerOptions {
     std::optional<int> matchTime;  // the offline match's round length in seconds; empty: the mode's shortest
     bool vehicles = false;      // the offline room plays with vehicles ("rWv")
     std::string drive;          // a scripted drive in the nearest vehicle of this kind ("car"); empty: none
+    bool crash = false;         // the drive ends by driving into the map's outer wall at full speed (--crash)
     bool autoplay = false;      // the pilot plays the local player (with the desktop controls)
     bool training = false;      // the training ground from the lobby's "TRAINING" button, on "Range"
     // The account backend's host path for this run; empty: the "SignwellDataBase" asset's.
@@ -37,6 +40,12 @@ struct RunnerOptions {
     int minPlayers = 2;
     std::optional<int> maxPlayers;
     std::string roomPasswordFile;
+    // Staff tools and purchase records after the sign-in (--admin-*, --purchase-record).
+    StaffOptions staff;
+    // "NAME:PASSWORD-FILE[:EMAIL]": registers that account on the sign-up form, then signs in.
+    std::string registerAccount;
+    // The nickname typed into the nickname prompt of a first --sign-in google|discord.
+    std::string nick;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.

@@ -12,6 +12,7 @@
 #include "Autopilot.h"
 #include "LobbyDriver.h"
 #include "MatchReport.h"
+#include "AdminDriver.h"
 #include "SignInDriver.h"
 #include "TrainingDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
@@ -24,7 +25,7 @@
 #include "content/modes/ModeObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/Foundation.h"
-#include "foundation/net/ServerSettings.h"
+#include "platform/net/ServerSettings.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/services/zt_AssetDownloaderData.h"
 #include "platform/app/Application.h"
@@ -145,7 +146,7 @@ RunnerSession::RunnerSession(const RunnerOptions& options) : options_(options) {
     }
     if (!options_.regions.empty()) {
         // Each region is a room server of its own; the lobby connects to one by name.
-        Vantor::ServerSettings::SetRegionsOverride(options_.regions);
+        net::ServerSettings::SetRegionsOverride(options_.regions);
         auto& network = client_->GetService<net::NetworkService>();
         network.SetRegions(options_.regions);
         network.UseRegionTransportFactory(net::EnetRegionTransportFactory({}));
@@ -242,7 +243,7 @@ bool RunnerSession::PrepareStart() {
             return Fail(kExitCannotPlay, "vantor: no offline match: the map " + *scene + " has no objects for the mode " +
                                              std::string(Vantor::GameModeName(mode)) + "; " + OfflineModes());
         if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
-        if (!options_.drive.empty()) VehicleDrive::Create();
+        if (!options_.drive.empty()) VehicleDrive::Create(options_.crash);
         if (options_.autoplay) Autopilot::Create();
         if (!options_.signIn.empty()) {
             // The match comes after the sign-in, from the lobby.
@@ -267,7 +268,7 @@ bool RunnerSession::PrepareStart() {
         TrainingDriver::Create(options_.seconds.value_or(kTrainingSecondsCap));
         if (options_.autoplay) Autopilot::Create();
     }
-    if (!options_.signIn.empty() && !PrepareSignIn({})) return false;
+    if ((!options_.signIn.empty() || !options_.registerAccount.empty()) && !PrepareSignIn({})) return false;
     if (OnlineMatch(options_) && !PrepareLobby()) return false;
     content::maps::ClearMapError();
     if (!SceneManager::LoadScene(start_)) return Fail(kExitCannotPlay, "vantor: the scene '" + start_ + "' couldn't be loaded");
@@ -277,7 +278,11 @@ bool RunnerSession::PrepareStart() {
 bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
     SignInDriver::Plan plan;
     plan.matchScene = matchScene;
-    if (options_.signIn == "guest") {
+    if (!options_.registerAccount.empty() || options_.signIn == "google" || options_.signIn == "discord") {
+        std::string error;
+        if (!SignInDriver::IdentityPlan(options_.registerAccount, options_.signIn, options_.nick, plan, error))
+            return Fail(kExitBadCommandLine, "vantor: " + error);
+    } else if (options_.signIn == "guest") {
         plan.guest = true;
     } else {
         const std::size_t colon = options_.signIn.find(':');
@@ -293,6 +298,12 @@ bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
             return Fail(kExitBadCommandLine, "vantor: --sign-in: the password file '" + file + "' cannot be read or is empty");
     }
     plan.stayInLobby = OnlineMatch(options_);
+    if (options_.staff.any()) {
+        Ref<AdminDriver> staff(AdminDriver::Create(options_.staff));
+        plan.afterSignIn = [staff] {
+            if (staff) staff->Begin();
+        };
+    }
     SignInDriver::Create(std::move(plan));
     return true;
 }

@@ -145,6 +145,10 @@ void SignInDriver::Update() {
             Vantor::kx_SignIn* form = login->SignIn.get();
             if (!form || !form->gameObject()->activeInHierarchy()) return;  // the window is still opening
             Say("address not banned");
+            if (plan_.registering || !plan_.provider.empty()) {
+                StartIdentity();
+                return;
+            }
             Say("signing in as " + plan_.name);
             form->SetCredentials(plan_.name, plan_.password);
             if (form->RememberToggle) form->RememberToggle->SetIsOn(false);
@@ -152,6 +156,12 @@ void SignInDriver::Update() {
             step_ = Step::Pressed;
             return;
         }
+        case Step::Registering:
+            if (!WatchStops()) UpdateRegistering();
+            return;
+        case Step::Browsing:
+            if (!WatchStops()) UpdateBrowsing();
+            return;
         case Step::Pressed: {
             if (WatchStops() || !login) return;
             if (login->isRequesting) {
@@ -182,6 +192,12 @@ void SignInDriver::Update() {
                 Say("account not banned");
             }
             Vantor::kx_SignwellUI* ui = Vantor::kx_SignwellUI::Instance();
+            if (plan_.afterSignIn) {
+                if (ui && ui->CurrentWindow != 3) return;
+                step_ = Step::Done;
+                plan_.afterSignIn();
+                return;
+            }
             if (ui && (ui->CurrentWindow == 3 || ui->PendingWindow() == 3)) {
                 if (ui->CurrentWindow != 3) return;
                 Press("Sign-in Canvas/Auth UI/Window Panel/account/Continue");

@@ -7,6 +7,7 @@
 // offline match the match is played after the sign-in, and a fresh sign-in prints the account's
 // totals.
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -28,20 +29,42 @@ public:
         std::string matchScene;
         // The run goes on in the lobby (an online match) instead of ending in "MainMenu".
         bool stayInLobby = false;
+        // Runs on the account summary in place of its continue (the staff tools, purchase records).
+        std::function<void()> afterSignIn;
+        // Register name and password (with the e-mail) on the sign-up form first.
+        bool registering = false;
+        std::string email;
+        // "google" or "discord": the browser sign-in, with the nickname for a first sign-in.
+        std::string provider;
+        std::string nick;
     };
 
     static SignInDriver* Create(Plan plan);
+    // The plan of --register NAME:PASSWORD-FILE[:EMAIL] or --sign-in google|discord [--nick NICK];
+    // false with the reason.
+    static bool IdentityPlan(const std::string& registerAccount, const std::string& signIn, const std::string& nick,
+                             Plan& plan, std::string& error);
 
     void Update() override;
 
 private:
-    enum class Step { Start, Ready, Pressed, SignedIn, Continued, InMenu, InMatch, Totals, Done };
+    enum class Step { Start, Ready, Registering, Browsing, Pressed, SignedIn, Continued, InMenu, InMatch, Totals, Done };
 
     void Stop(const std::string& text);
     void Say(const std::string& line);
     bool WatchStops();
     void Press(const std::string& path);
     void FreshSignIn();
+    // The sign-up form and the browser sign-in (SignInDriverIdentity.cpp).
+    void StartIdentity();
+    void UpdateRegistering();
+    void UpdateBrowsing();
+
+    int identityStage_ = 0;
+    float browserDoneAt_ = -1;
+    int focusReturns_ = 0;
+    bool nickTyped_ = false;
+    std::size_t urlsBefore_ = 0;
 
     Plan plan_;
     Step step_ = Step::Start;

@@ -1,5 +1,6 @@
 #include "VehicleDrive.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "RunnerInput.h"
@@ -12,6 +13,12 @@
 #include "player/input/kx_InputData.h"
 #include "player/input/kx_TouchHelper.h"
 #include "player/kx_PlayerReferences.h"
+#include "platform/app/Application.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/car/kx_CarController.h"
+#include "vehicles/kx_VehicleCollision.h"
+#include "vehicles/kx_VehicleHealth.h"
 #include "vehicles/kx_VehicleManager.h"
 #include "vehicles/seats/kx_VehicleEvents.h"
 #include "vehicles/seats/kx_VehicleSeatTrigger.h"
@@ -38,10 +45,24 @@ V::kx_VehicleManager* NearestCar(const Vector3& from) {
 
 }  // namespace
 
-VehicleDrive* VehicleDrive::Create() {
+VehicleDrive* VehicleDrive::Create(bool crash) {
     GameObject* object = GameObject::Create("Vehicle Drive");
     DontDestroyOnLoad(object);
-    return object->AddComponent<VehicleDrive>();
+    auto* drive = object->AddComponent<VehicleDrive>();
+    drive->crash_ = crash;
+    return drive;
+}
+
+void VehicleDrive::OnApplicationQuit() { Summary(); }
+
+void VehicleDrive::Summary() {
+    if (summarised_) return;
+    summarised_ = true;
+    if (V::kx_VehicleManager* car = car_.get())
+        if (const V::kx_VehicleHealth* health = car->VehicleHealth()) health_ = health->CurrentHealth;
+    Debug::Log("Vehicle: top speed " + engine::math_detail::FormatFixed(topSpeed_, 1) + " km/h, gear " +
+               std::to_string(topGear_) + ", health " +
+               (health_ >= 0 ? engine::math_detail::FormatFixed(health_, 1) : std::string("none")));
 }
 
 void VehicleDrive::OnEnable() {
@@ -49,6 +70,7 @@ void VehicleDrive::OnEnable() {
         if (!car || car->localVehicleState != Vantor::Internal::Vehicles::LocalVehicleState::PlayerIn) return;
         car_ = car;
         inside_ = true;
+        if (const V::kx_VehicleHealth* health = car->VehicleHealth()) health_ = health->CurrentHealth;
         last_ = car->transform()->position();
         driven_ = 0;
         Debug::Log("Vehicle: entered " + car->gameObject()->name() + " as driver");
@@ -73,6 +95,10 @@ void VehicleDrive::Update() {
             const Vector3 at = car->transform()->position();
             driven_ += Vector3::Distance(at, last_);
             last_ = at;
+            if (const Rigidbody* body = car->rigidbody.get())
+                topSpeed_ = std::max(topSpeed_, body->velocity().magnitude() * V::kx_CarController::kKphPerMs);
+            if (const auto* model = car->GetComponent<V::kx_CarController>()) topGear_ = std::max(topGear_, model->m_GearNum);
+            if (const V::kx_VehicleHealth* health = car->VehicleHealth()) health_ = health->CurrentHealth;
         }
     if (started_) return;
     Vantor::kx_PlayerReferences* hub = Vantor::kx_Vantor::LocalPlayerReferences();
@@ -139,6 +165,10 @@ Routine VehicleDrive::Script() {
     co_await NextFrame();
     PressInteract(false);
     co_await NextFrame();
+    if (crash_) {
+        StartCoroutine(Crash(target), "Crash");
+        co_return;
+    }
     Throttle(1);
     co_await WaitForSeconds(6);
     Steer(1);
@@ -151,6 +181,35 @@ Routine VehicleDrive::Script() {
         co_await NextFrame();
         PressInteract(false);
     }
+}
+
+Routine VehicleDrive::Crash(Ref<V::kx_VehicleManager> target) {
+    constexpr float kMostSeconds = 20;
+    V::kx_VehicleCollision* impacts = target ? target->GetComponent<V::kx_VehicleCollision>() : nullptr;
+    if (!impacts) {
+        Debug::LogWarning("Vehicle: the car reports no impacts; no crash");
+        Application::Quit(0);
+        co_return;
+    }
+    Ref<V::kx_VehicleCollision> watch(impacts);
+    const int before = impacts->ImpactsReported;
+    Debug::Log("Vehicle: full throttle toward the outer wall ahead");
+    Throttle(1);
+    const float start = Time::time();
+    while (watch && watch->ImpactsReported == before && Time::time() - start < kMostSeconds) co_await NextFrame();
+    Throttle(0);
+    if (watch && watch->ImpactsReported > before) {
+        const V::kx_VehicleHealth* health = target ? target->VehicleHealth() : nullptr;
+        Debug::Log("Vehicle: crashed at " + engine::math_detail::FormatFixed(topSpeed_, 1) + " km/h, impact damage " +
+                   std::to_string(watch->LastImpactDamage) + " (health " +
+                   (health ? engine::math_detail::FormatFixed(health->CurrentHealth, 1) : std::string("none")) + ")");
+    } else {
+        Debug::LogWarning("Vehicle: no impact within " + engine::math_detail::FormatFixed(kMostSeconds, 0) + " s");
+    }
+    // Long enough for the damage to come back from the room.
+    co_await WaitForSeconds(0.5f);
+    Summary();
+    Application::Quit(0);
 }
 
 }  // namespace vantor

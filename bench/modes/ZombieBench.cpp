@@ -1,7 +1,8 @@
 // Zombie waves on Compound, two clients of one in-process room: the master's
 // frame with 10, 30 and 60 living zombies chasing four players (their agents
-// on the navigation mesh and their stream writes), and the other client's
-// frame mirroring 30 (smoothing the streamed zombies). Milliseconds per frame.
+// on the navigation mesh, their bodies' animators, root motion and sounds,
+// and their stream writes), and the other client's frame mirroring 30
+// (smoothing the streamed zombies, animating their bodies). Milliseconds per frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,4 +1,5 @@
 #include "server/accounts/AccountServer.h"
+#include "server/accounts/AccountServerContext.h"
 
 #include <httplib.h>
 
@@ -15,20 +16,15 @@
 #include "platform/data/Hex.h"
 #include "platform/data/Json.h"
 #include "platform/text/NumberParse.h"
+#include "server/accounts/AccountServerContext.h"
 #include "server/accounts/PasswordHash.h"
 
 namespace vantor::accounts {
 
-struct AccountServer::Context {
-    const AccountRequest& request;
-    std::string script;  // "kx_Login"
-    FormFields form;
-    std::string operation;  // the "typ" or "type" value, for the log
-};
 
 namespace {
 
-AccountResponse Reply(int status, std::string body) { return AccountResponse{status, std::move(body)}; }
+AccountResponse Reply(int status, std::string body) { return AccountResponse{status, std::move(body), {}}; }
 AccountResponse Refused(const char* why) { return Reply(403, why); }
 AccountResponse BadRequest(const char* why) { return Reply(400, why); }
 AccountResponse NotFound() { return Reply(404, "not found"); }
@@ -111,12 +107,24 @@ const std::vector<std::string>& SecureFields(const std::string& script) {
     static const std::vector<std::string> login = {"name", "password", "appAuth"};
     static const std::vector<std::string> database = {"name", "hash", "typ", "id", "key", "values", "param"};
     static const std::vector<std::string> account = {"hash", "id", "type"};
-    static const std::vector<std::string> admin = {"name", "type", "data", "hash"};
+    static const std::vector<std::string> admin = {"name", "type", "data", "hash", "userId", "ip", "author"};
+    static const std::vector<std::string> signUp = {"name", "nick", "password", "coins", "email", "multiemail",
+                                                    "emailVerification", "uIP", "hash", "referral", "auth"};
+    if (script == "kx_Register") return signUp;
     if (script == "kx_Login") return login;
     if (script == "kx_DataBase") return database;
     if (script == "kx_Account") return account;
     if (script == "kx_Admin") return admin;
     return none;
+}
+
+// The address's query as a form body, for the pages that take their values there.
+std::string QueryText(const httplib::Params& params) {
+    std::string text;
+    for (const auto& [key, value] : params)
+        text += (text.empty() ? "" : "&") + httplib::detail::encode_query_param(key) + "=" +
+                httplib::detail::encode_query_param(value);
+    return text;
 }
 
 }  // namespace
@@ -125,7 +133,9 @@ AccountServer::AccountServer(AccountStore& store, AccountServerSettings settings
     : store_(store),
       settings_(std::move(settings)),
       requests_(settings_.ratePerMinute, std::chrono::seconds(60)),
-      failedSignIns_(settings_.maxFailedSignIns, std::chrono::seconds(600)) {
+      failedSignIns_(settings_.maxFailedSignIns, std::chrono::seconds(600)),
+      signUps_(settings_.signUpsPerHour, std::chrono::seconds(3600)),
+      verifiers_(MakeProofVerifiers(oauth_, settings_.oauthTestProvider)) {
     if (!settings_.rsaKeyPem.empty()) {
         engine::RsaPrivateKeyResult loaded = engine::RsaPrivateKey::FromPem(settings_.rsaKeyPem);
         if (loaded) key_ = loaded.key;
@@ -144,9 +154,11 @@ bool AccountServer::Start(const std::string& host, int port) {
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        AccountRequest request{req.method, req.path, req.body, req.remote_addr, req.get_header_value("Authorization")};
+        AccountRequest request{req.method, req.path, req.body, req.remote_addr, req.get_header_value("Authorization"),
+                               req.get_header_value("apikey"), QueryText(req.params)};
         AccountResponse response = Handle(request);
         res.status = response.status;
+        if (!response.location.empty()) res.set_header("Location", response.location);
         res.set_content(response.body, "text/plain; charset=utf-8");
     };
     http_->Get(R"(/.*)", handler);
@@ -164,7 +176,8 @@ bool AccountServer::Start(const std::string& host, int port) {
             return true;
         });
         AccountRequest request{req.method, req.path, over ? std::string(2 * kMaxBody + 1, ' ') : std::move(body),
-                               req.remote_addr, req.get_header_value("Authorization")};
+                               req.remote_addr, req.get_header_value("Authorization"), req.get_header_value("apikey"),
+                               QueryText(req.params)};
         AccountResponse response = Handle(request);
         res.status = response.status;
         res.set_content(response.body, "text/plain; charset=utf-8");
@@ -224,6 +237,11 @@ AccountResponse AccountServer::Handle(const AccountRequest& request) {
         Log(context, response.status);
         return response;
     }
+    if (context.script.rfind("rest/v1/", 0) == 0) {
+        AccountResponse response = Rest(request, context.script.substr(8));
+        Log(context, response.status);
+        return response;
+    }
     if (request.method == "POST") {
         std::string error;
         std::optional<FormFields> form = ReadForm(request.body, &error);
@@ -253,7 +271,7 @@ bool AccountServer::DecryptSecureFields(Context& context, std::string* error) {
     const std::vector<std::string>& secure = SecureFields(context.script);
     for (auto& [name, value] : context.form.fields) {
         const bool required = std::find(secure.begin(), secure.end(), name) != secure.end();
-        const bool optional = name == "data" && !SecureFields(context.script).empty();
+        const bool optional = (name == "data" || name == "proof") && !SecureFields(context.script).empty();
         if (!required && !optional) continue;
         std::optional<engine::Bytes> cipher = engine::Base64Decode(value);
         engine::CryptoResult plain = cipher ? key_.Decrypt(*cipher) : engine::CryptoResult::Failure("not Base64");
@@ -272,7 +290,10 @@ AccountResponse AccountServer::Dispatch(Context& context) {
     if (context.script == "kx_Init" && method == "GET") return Init(context);
     // The host path itself answers, so that a client can check that the backend is reachable.
     if (context.script.empty() && method == "GET") return Reply(200, "ok");
+    if (IsOAuthPage(context.script)) return OAuthPage(context);
     if (method != "POST") return NotFound();
+    if (context.script == "kx_Register") return Register(context);
+    if (context.script == "kx_OAuth") return OAuth(context);
     if (context.script == "kx_Security") return Security(context);
     if (context.script == "kx_Login") return Login(context);
     if (context.script == "kx_DataBase") return DataBase(context);
@@ -281,6 +302,8 @@ AccountResponse AccountServer::Dispatch(Context& context) {
     if (context.script == "kx_Admin") return Admin(context);
     if (context.script == "kx_Clan") return Clans(context);
     if (context.script == "zt_SpinWheel") return SpinWheel(context);
+    if (context.script == "kx_Support") return Support(context);
+    if (context.script == "kx_DatabaseCreator") return Creator(context);
     return NotFound();
 }
 
@@ -331,7 +354,7 @@ AccountResponse AccountServer::Login(Context& context) {
     const std::string addressKey = "address:" + context.request.remoteAddress;
     if (failedSignIns_.Exceeded(accountKey) || failedSignIns_.Exceeded(addressKey))
         return Reply(429, "too many failed sign-ins");
-    if (f.Get("appAuth") != "signwell") return Reply(401, "no account");
+    if (f.Get("appAuth") != "signwell") return ProviderLogin(context);
     std::optional<AccountRow> account = store_.FindForSignIn(name);
     // The password, or once a remembered-session token of that account (taken by this sign-in).
     const std::string password = f.Get("password");
@@ -382,6 +405,7 @@ AccountResponse AccountServer::DataBase(Context& context) {
         return store_.ValueExists(column, f.Get("values")) ? Reply(200, "success") : Reply(409, "absent");
     }
     std::optional<AccountRow> account = SessionAccount(context);
+    if (typ == 6 && account && f.Has("id") && f.Get("id") != std::to_string(account->id)) return StaffCoins(context, *account);
     if (!account || account->name != name) return Refused("not signed in as this account");
     if (f.Has("id") && f.Get("id") != std::to_string(account->id)) return Refused("another account's id");
     if (IsBanned(*account, context)) return Refused("banned");
@@ -490,7 +514,7 @@ AccountResponse AccountServer::BanList(Context& context) {
 
 AccountResponse AccountServer::Admin(Context& context) {
     const FormFields& f = context.form;
-    if (f.Get("type") != "8") return NotFound();
+    if (f.Get("type") != "8") return StaffAdmin(context);
     const std::string target = f.Get("name");
     std::optional<AccountRow> actor = SessionAccount(context);
     if (f.Get("hash") != SigningHash(target) || !actor) return Refused("not signed in");

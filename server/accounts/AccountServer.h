@@ -14,6 +14,8 @@
 #include "server/accounts/AccountServerSettings.h"
 #include "server/accounts/AccountStore.h"
 #include "server/accounts/FormReader.h"
+#include "server/accounts/OAuthState.h"
+#include "server/accounts/ProofVerifier.h"
 #include "server/accounts/RateLimiter.h"
 
 namespace httplib {
@@ -28,11 +30,14 @@ struct AccountRequest {
     std::string body;
     std::string remoteAddress;  // the connection's address
     std::string authorization;  // the "Authorization" header
+    std::string apikey = {};    // the "apikey" header
+    std::string query = {};     // the query string of the address, form-encoded
 };
 
 struct AccountResponse {
     int status = 200;
     std::string body;
+    std::string location = {};  // a redirect's target
 };
 
 class AccountServer {
@@ -75,6 +80,30 @@ private:
     AccountResponse SpinWheel(Context& context);
     // POST /realtime/auth: the room server's custom authentication (AccountServerRealtime.cpp).
     AccountResponse RealtimeAuth(const AccountRequest& request);
+    // Staff tools and the hosted database (AccountServerStaff.cpp, AccountServerRest.cpp).
+    AccountResponse StaffAdmin(Context& context);
+    AccountResponse StaffCoins(Context& context, const AccountRow& actor);
+    AccountResponse Support(Context& context);
+    AccountResponse Creator(Context& context);
+    AccountResponse Rest(const AccountRequest& request, const std::string& table);
+    // The position of a role key in the roles list, or -1.
+    int RoleIndex(const std::string& key) const;
+    bool Moderates(const AccountRow& account) const { return account.status == 0 || account.status == 1; }
+    bool IsAdmin(const AccountRow& account) const { return account.status == 0; }
+    // The signed-in actor of a staff operation, when it has moderation rights and is not banned.
+    std::optional<AccountRow> StaffActor(Context& context);
+    // Registration and provider sign-in (AccountServerRegister.cpp).
+    AccountResponse Register(Context& context);
+    AccountResponse ProviderLogin(Context& context);
+    // The user a provider's proof shows for that sign-in type; nothing (logged) when refused.
+    std::optional<ProviderUser> VerifyProof(const std::string& auth, const std::string& proof);
+    std::optional<ProviderUser> ProvenIdentity(const Context& context, const std::string& auth);
+    // 3 to 16 letters, digits, underscores or blanks, and no filtered word.
+    bool NameAllowed(const std::string& name) const;
+    // Browser sign-ins (AccountServerOAuth.cpp): the OAuth script, the return pages, the test provider.
+    AccountResponse OAuth(Context& context);
+    bool IsOAuthPage(const std::string& script) const;
+    AccountResponse OAuthPage(Context& context);
 
     bool DecryptSecureFields(Context& context, std::string* error);
     // The account of the request's session, or nothing.
@@ -89,6 +118,9 @@ private:
     engine::RsaPrivateKey key_;
     RateLimiter requests_;
     RateLimiter failedSignIns_;
+    RateLimiter signUps_;
+    OAuthState oauth_;
+    std::map<std::string, std::unique_ptr<ProofVerifier>> verifiers_;
     std::mutex handling_;  // one request at a time: checks and writes never interleave
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vantor::accounts {
 
@@ -32,6 +33,29 @@ struct AccountServerSettings {
     // PBKDF2-SHA256 rounds of new password hashes.
     int passwordIterations = 100000;
     bool verbose = false;
+    // Role keys by position, as the game's settings list them: an account's "status" is a
+    // position (-1: none). The first two moderate; the first is the admin.
+    std::vector<std::string> roles = {"admin", "moderator", "banned", "default"};
+    // The hosted database's "apikey" (rest/v1); "" refuses every request there.
+    std::string hostedDbKey;
+
+    // Registration: the server decides these, whatever the client sends.
+    bool emailVerification = true;   // a new account signs in once its e-mail is verified
+    bool sameEmail = false;          // several accounts may share an e-mail
+    std::string initialCoins = "0";  // every coin's starting balance, joined by "&"
+    int signUpsPerHour = 10;         // per address
+    // Words no login name or nickname may contain (compared without case).
+    std::vector<std::string> nameFilters = {"fuck", "shit",  "bitch", "cunt",   "asshole", "bastard", "dick",
+                                            "pussy", "cock", "whore", "slut",   "porn",    "penis",   "vagina",
+                                            "nazi", "retard", "fag",  "wank",   "twat"};
+
+    // OAuth: the providers' client secrets (never sent, never logged) and the built-in test
+    // provider that stands in for Google and Discord and mints proofs of the SDK sign-ins.
+    std::string googleClientSecret;
+    std::string discordClientSecret;
+    bool oauthTestProvider = false;
+    // "ID:EMAIL" or "ID:EMAIL:unverified": the test provider's user for a sign-in without a hint.
+    std::string oauthTestUser;
 };
 
 }  // namespace vantor::accounts

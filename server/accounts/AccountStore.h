@@ -43,6 +43,12 @@ public:
     // Only the columns name, nick and email.
     bool ValueExists(const std::string& column, const std::string& value);
 
+    // Registration checks (AccountStoreRegister.cpp): the nickname compared without case, the
+    // owner of an e-mail, a referral code that some account holds.
+    bool NickTaken(const std::string& nick);
+    std::optional<AccountRow> FindByEmail(const std::string& email);
+    bool ReferralCodeExists(const std::string& code);
+
     // The new id, or nothing (a taken name).
     std::optional<std::int64_t> Insert(const AccountRow& row);
     bool Delete(std::int64_t id);
@@ -67,6 +73,41 @@ public:
     bool AddReceipt(const std::string& receipt, std::int64_t accountId, const std::string& product, int coins);
 
     std::int64_t AddClan(const std::string& name);
+
+    // --- Staff tools (AccountStoreStaff.cpp).
+    // The date the account was made ("YYYY-MM-DD"), "" when unknown.
+    std::string RegisteredDate(std::int64_t id);
+    bool RemoveBans(const std::string& name);
+    struct Figures {
+        std::int64_t players = 0, recent = 0, banned = 0, minutes = 0;
+    };
+    // Accounts, accounts signed in since `since` (Unix seconds), accounts of that role, play time.
+    Figures CountFigures(std::int64_t since, std::int64_t sessionSeconds, int bannedRole);
+    struct TicketRow {
+        std::int64_t id = 0, accountId = 0;
+        std::string title, message, reply, user;
+        bool open = true;
+    };
+    std::optional<TicketRow> OpenTicketOf(std::int64_t accountId);
+    std::optional<TicketRow> FindTicket(std::int64_t id);
+    std::vector<TicketRow> OpenTickets();
+    std::int64_t AddTicket(std::int64_t accountId, const std::string& title, const std::string& message);
+    bool ReplyTicket(std::int64_t id, const std::string& reply);
+    bool CloseTicket(std::int64_t id);
+    struct PurchaseRecordRow {
+        std::string transactionId, purchasedDate, platform, version;
+        std::int64_t userId = 0;
+        double amountUsd = 0;
+        int currencyGain = 0;
+    };
+    // False when the transaction was recorded before.
+    bool AddPurchaseRecord(const PurchaseRecordRow& row);
+    std::vector<PurchaseRecordRow> PurchaseRecords(std::int64_t userId);
+    struct ReceiptRow {
+        std::string receipt, product, credited;
+        int coins = 0;
+    };
+    std::vector<ReceiptRow> Receipts(std::int64_t accountId);
     bool AddClanScore(std::int64_t clanId, std::int64_t score);
     std::optional<std::int64_t> ClanScore(std::int64_t clanId);
 

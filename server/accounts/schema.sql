@@ -20,7 +20,8 @@ CREATE TABLE IF NOT EXISTS accounts (
   referral_meta TEXT NOT NULL DEFAULT '',
   purchases TEXT NOT NULL DEFAULT '',
   clan INTEGER NOT NULL DEFAULT -1,
-  clan_invitations TEXT NOT NULL DEFAULT ''
+  clan_invitations TEXT NOT NULL DEFAULT '',
+  created TEXT NOT NULL DEFAULT CURRENT_DATE
 );
 CREATE TABLE IF NOT EXISTS sessions (
   token_hash TEXT PRIMARY KEY,
@@ -45,10 +46,30 @@ CREATE TABLE IF NOT EXISTS receipts (
   receipt TEXT PRIMARY KEY,
   account_id INTEGER NOT NULL,
   product TEXT NOT NULL,
-  coins INTEGER NOT NULL
+  coins INTEGER NOT NULL,
+  credited TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
 );
 CREATE TABLE IF NOT EXISTS clans (
   id {ID},
   name TEXT NOT NULL,
   score BIGINT NOT NULL DEFAULT 0
+);
+-- Support tickets, one open ticket an account: title, message and reply hold no "|" or "&".
+CREATE TABLE IF NOT EXISTS tickets (
+  id {ID},
+  account_id INTEGER NOT NULL,
+  title TEXT NOT NULL,
+  message TEXT NOT NULL,
+  reply TEXT NOT NULL DEFAULT '',
+  is_open INTEGER NOT NULL DEFAULT 1
+);
+-- The hosted database's purchase records, one per store transaction.
+CREATE TABLE IF NOT EXISTS in_app_purchase (
+  transaction_id TEXT PRIMARY KEY,
+  user_id BIGINT NOT NULL,
+  purchased_date TEXT NOT NULL,
+  platform TEXT NOT NULL,
+  version TEXT NOT NULL,
+  amount_usd DOUBLE PRECISION NOT NULL,
+  currency_gain INTEGER NOT NULL
 )

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/admin/AdminScene.h"
 #include "content/bots/BotTemplates.h"
 #include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
@@ -27,6 +28,7 @@ void RegisterScenes() {
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();
     lobby::RegisterScenes();
+    admin::RegisterScenes();
     start::RegisterMissingScenes();
     // Every match scene gets its aim assist once it has loaded.
     engine::SceneManager::AddSceneLoaded([](engine::Scene&, engine::LoadSceneMode) { Vantor::kx_AimAssistSettings::OnInit(); });

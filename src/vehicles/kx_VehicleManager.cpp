@@ -396,7 +396,10 @@ void kx_VehicleManager::SendVehicleInit(const engine::net::PlayerPtr& player) {
     NetHashtable data;
     data.Set("state", NetValue(static_cast<std::int32_t>(vehicleState)));
     if (const kx_PlayerReferences* driver = DriverPlayer.get()) data.Set("driverID", NetValue(driver->ViewID()));
-    if (const kx_VehicleHealth* health = VehicleHealth()) data.Set("health", NetValue(health->CurrentHealth));
+    if (const kx_VehicleHealth* health = VehicleHealth()) {
+        data.Set("health", NetValue(health->CurrentHealth));
+        if (health->isWrecked()) data.Set("respawnIn", NetValue(health->RespawnIn()));
+    }
     view->RPC(VEHICLE_RPC_NAME, player, static_cast<std::int32_t>(VehicleCall::VehicleInit), data);
 }
 
@@ -431,9 +434,25 @@ void kx_VehicleManager::VehicleRpc(std::int32_t callType, const NetHashtable& da
             if (kx_VehicleSeats* seats = VehicleSeats()) seats->OnSeatStateChange(data, info);
             break;
         case VehicleCall::VehicleDamage:
+            if (!IsDamageFromItsSender(data, info)) return;
             if (kx_VehicleHealth* health = VehicleHealth()) health->OnReceiveDamage(data);
             break;
     }
+}
+
+bool kx_VehicleManager::IsDamageFromItsSender(const NetHashtable& data, const MessageInfo& info) const {
+    const NetValue* viewValue = data.Find("vi");
+    const std::int32_t* viewID = viewValue ? viewValue->Get<std::int32_t>() : nullptr;
+    if (!viewID) {
+        engine::Debug::LogWarning("Ignored a hit on " + gameObject()->name() + ": \"vi\" is missing or mistyped");
+        return false;
+    }
+    // The attacker is the sender's own player, or a bot or room object of the master's.
+    if (IsSendersView(*viewID, info)) return true;
+    if (FromMaster(info) && *viewID >= 0 && *viewID < 1000) return true;
+    engine::Debug::LogWarningFormat("Ignored a hit on {0} naming view {1}, which its sender ({2}) does not control",
+                                    gameObject()->name(), *viewID, info.senderActor);
+    return false;
 }
 
 void kx_VehicleManager::OnDriverStateChange(const NetHashtable& data, const MessageInfo& info) {
@@ -528,7 +547,21 @@ void kx_VehicleManager::ApplyRemoteInit(const NetHashtable& data) {
             engine::Debug::LogWarning("Ignored the health of " + gameObject()->name() + ": \"health\" is mistyped");
             return;
         }
-        if (kx_VehicleHealth* h = VehicleHealth()) h->SetHealth(*health);
+        if (kx_VehicleHealth* h = VehicleHealth()) {
+            h->SetHealth(*health);
+            if (*health < 1) {
+                // A wreck as the others see it: no explosion and no kill for the newcomer.
+                h->ShowWrecked();
+                if (const NetValue* respawnValue = data.Find("respawnIn")) {
+                    const float* respawnIn = respawnValue->Get<float>();
+                    if (respawnIn && std::isfinite(*respawnIn))
+                        h->ScheduleRespawn(std::clamp(*respawnIn, 0.0f, static_cast<float>(h->respawnTime)));
+                    else
+                        engine::Debug::LogWarning("Ignored the respawn time of " + gameObject()->name() +
+                                                  ": \"respawnIn\" is mistyped or not finite");
+                }
+            }
+        }
     }
 }
 

@@ -114,6 +114,8 @@ public:
 
 private:
     void SyncDriverState(bool enter);
+    // A hit counts only when its attacker view ("vi") is one its sender controls.
+    bool IsDamageFromItsSender(const engine::net::NetHashtable& data, const engine::net::MessageInfo& info) const;
     void OnDriverStateChange(const engine::net::NetHashtable& data, const engine::net::MessageInfo& info);
     void OnVehicleRemoteInit(const engine::net::NetHashtable& data);
     void ApplyRemoteInit(const engine::net::NetHashtable& data);

@@ -65,6 +65,32 @@ void ExerciseStore(AccountStore& store) {
     EXPECT_TRUE(store.AddClanScore(clan, 2));
     EXPECT_EQ(store.ClanScore(clan), 42);
 
+    // The staff tools' queries.
+    EXPECT_EQ(store.RegisteredDate(*id).size(), 10u) << "YYYY-MM-DD";
+    store.AddSession("recent", *id, 7000);
+    const AccountStore::Figures figures = store.CountFigures(5000, 1000, 2);
+    EXPECT_EQ(figures.players, 1);
+    EXPECT_EQ(figures.recent, 1) << "a session made since 5000";
+    EXPECT_EQ(figures.banned, 0);
+    const auto ticket = store.AddTicket(*id, "Title", "Text");
+    ASSERT_GT(ticket, 0);
+    EXPECT_EQ(store.OpenTicketOf(*id)->user, alice.nick);
+    EXPECT_TRUE(store.ReplyTicket(ticket, "Fixed"));
+    ASSERT_EQ(store.OpenTickets().size(), 1u);
+    EXPECT_EQ(store.OpenTickets()[0].reply, "Fixed");
+    EXPECT_TRUE(store.CloseTicket(ticket));
+    EXPECT_FALSE(store.CloseTicket(ticket));
+    EXPECT_FALSE(store.OpenTicketOf(*id).has_value());
+    EXPECT_TRUE(store.AddPurchaseRecord({"tx-1", "2026-01-01 10:00:00", "android", "1.0.0", *id, 4.99, 500}));
+    EXPECT_FALSE(store.AddPurchaseRecord({"tx-1", "2026-01-01 10:00:00", "android", "1.0.0", *id, 4.99, 500}));
+    ASSERT_EQ(store.PurchaseRecords(*id).size(), 1u);
+    EXPECT_DOUBLE_EQ(store.PurchaseRecords(*id)[0].amountUsd, 4.99);
+    ASSERT_EQ(store.Receipts(*id).size(), 1u);
+    EXPECT_FALSE(store.Receipts(*id)[0].credited.empty());
+    EXPECT_FALSE(store.RemoveBans("alice")) << "the address ban is not the name's";
+    store.AddBan({0, "alice", "", "", "spam", "mod"});
+    EXPECT_TRUE(store.RemoveBans("alice"));
+
     EXPECT_TRUE(store.Delete(*id));
     EXPECT_FALSE(store.FindByName("alice").has_value());
 }

@@ -76,14 +76,14 @@ TEST_F(DriverSeat, ADrivenCarOffersNoDriverSeatAndItsPassengerSeatsTravelToEvery
     }
 
     // A newcomer is told the state, the driver, the health and the taken seat.
-    Do(0, [] { Car()->VehicleHealth()->CurrentHealth = 640.5f; });
+    Do(0, [] { Car()->VehicleHealth()->CurrentHealth = 64.5f; });
     ASSERT_NO_FATAL_FAILURE(Join(3));
     ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(3, [] { return Car() && Car()->DriverPlayer; }); }, 600));
     EXPECT_EQ(StateOf(3), VehicleState::UseByRemote);
     EXPECT_EQ(DriverViewOn(3), ViewOf(0));
     EXPECT_TRUE(SeatedOn(3, 0));
     EXPECT_TRUE(SeatedOn(3, 1));
-    EXPECT_FLOAT_EQ(Get<float>(3, [] { return Car()->VehicleHealth()->CurrentHealth; }), 640.5f);
+    EXPECT_FLOAT_EQ(Get<float>(3, [] { return Car()->VehicleHealth()->CurrentHealth; }), 64.5f);
     EXPECT_TRUE(Get<bool>(3, [] { return Seat(1) && !Seat(0) && !Seat(2); }));
     EXPECT_EQ(Count(3, "is not listed"), 0);
     ExpectNoExceptions();

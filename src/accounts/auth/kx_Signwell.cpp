@@ -327,7 +327,16 @@ void kx_Signwell::PlayAsGuest() {
 
 void kx_Signwell::Continue() { StartCoroutine(LoadSceneSecuence(NextScene())); }
 
-void kx_Signwell::LoadAdminPanel() { StartCoroutine(LoadSceneSecuence("AdminPanel")); }
+void kx_Signwell::LoadAdminPanel() {
+    // Staff tools open only for a signed-in account with moderation rights.
+    std::shared_ptr<LoginUserInfo> user = kx_DataBase::IsUserLogged() ? kx_DataBase::LocalUserInstance() : nullptr;
+    if (!user || !user->HaveModerationRights()) {
+        engine::Debug::LogWarning("The admin panel needs a signed-in staff account.");
+        kx_DataBaseUtils::LoadLevel(0);
+        return;
+    }
+    StartCoroutine(LoadSceneSecuence("AdminPanel"));
+}
 
 engine::Routine kx_Signwell::LoadSceneSecuence(std::string scene) {
     while (FadeAlpha && FadeAlpha->alpha < 1) {

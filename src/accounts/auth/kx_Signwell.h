@@ -61,6 +61,8 @@ public:
     CustomAuthCredentials customAuthCredentials;
     std::map<std::string, std::string> loginUserData;
     bool isRequesting = false;
+    // The login name of the last account these screens created; "" before any.
+    std::string registeredUser;
     bool isLogin = false;
     int remaingAttempts = 5;
     std::shared_ptr<LoginUserInfo> LocalUserInfo;
@@ -127,8 +129,21 @@ public:
     // The account of loginUserData handed to the account client; null (logged) when the reply is
     // no valid account record.
     std::shared_ptr<LoginUserInfo> BuildUserData();
+    // --- Registration (kx_SignwellRegister.cpp).
+    // The backend's own account: nothing while a request runs or without the settings asset.
+    void SinUp(const std::string& user, const std::string& nick, const std::string& password, const std::string& email,
+               const std::string& referral);
     // An outside identity without an account: the registration of that identity.
     void CreateAccountWithCredentials(const CustomAuthCredentials& credentials, const std::string& referral);
+    // A refused registration: the provider owning the e-mail in the dialog, or the error code's message.
+    void CheckForEmailDuplicate(const std::string& reply);
+    // The dialog text for the "auth" of a taken e-mail.
+    static std::string EmailOwnerMessage(const std::string& auth);
+    // Window 8 asks for the nickname of an identity without an account, then registers it.
+    void AskNickName(const CustomAuthCredentials& credentials);
+    // The coin bonus of a registration with a referral code.
+    static constexpr int kReferralBonus = 30;
+    static constexpr const char* kReferralBonusText = "30 KORVANE COIN REFERRAL BONUS ADDED";
 
     // What the start sequence ended on; "" while it runs or when the sign-in screens are ready.
     const std::string& StopReason() const { return stopReason_; }
@@ -153,6 +168,11 @@ private:
     engine::Routine LoginProcess(std::string user, std::string password, int coinBonus, bool remembered);
     engine::Routine AuthenticateProcess(CustomAuthCredentials credentials, int coinBonus);
     engine::Routine FetchSpinWheel();
+    engine::Routine RegisterProcess(std::string user, std::string nick, std::string password, std::string email,
+                                    std::string referral);
+    engine::Routine RegisterWithCredentials(CustomAuthCredentials credentials, std::string referral);
+    engine::Routine AutoSignIn(std::string user, std::string password, int coinBonus, float delay);
+    engine::Routine AuthenticateAfter(CustomAuthCredentials credentials, int coinBonus, float delay);
     engine::Routine Post(std::string url, SignwellForm form, std::shared_ptr<std::optional<SignwellResult>> out);
     // The account record of loginUserData, or null (logged).
     std::shared_ptr<LoginUserInfo> ReadAccount();
@@ -166,6 +186,7 @@ private:
     std::string serverKey_;
     void FinishStartSignIn();
 
+    bool registeringIdentity_ = false;  // a provider registration is on its way
     bool rememberedSignIn_ = false;
     bool startSignIn_ = false;  // the sign-in running is the remembered session's, at start
     engine::Coroutine statusRoutine_;

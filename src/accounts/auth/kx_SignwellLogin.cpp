@@ -165,6 +165,7 @@ engine::Routine kx_Signwell::AuthenticateProcess(CustomAuthCredentials credentia
     kx_DataBaseUtils::AddSecureField(form, "name", credentials.UserName);
     kx_DataBaseUtils::AddSecureField(form, "password", credentials.GetUniquePassword());
     kx_DataBaseUtils::AddSecureField(form, "appAuth", Signwell::ProviderText(credentials.authenticationType));
+    kx_DataBaseUtils::AddSecureField(form, "proof", credentials.Proof);
     if (LoadingUI) LoadingUI->SetActive(true);
     auto answer = std::make_shared<std::optional<SignwellResult>>();
     co_await Post(GetURL(kx_SignwellDataBase::URLType::Login), std::move(form), answer);
@@ -173,7 +174,13 @@ engine::Routine kx_Signwell::AuthenticateProcess(CustomAuthCredentials credentia
         if (result.HTTPCode() == 401) {
             engine::Debug::Log("Account doesn't exists");
             if (!credentials.NickName.empty()) CreateAccountWithCredentials(credentials, "");
-            else ChangePanel(8);
+            else AskNickName(credentials);
+        } else if (result.HTTPCode() == 403) {
+            // The backend wants a fresh proof of this identity: the form is shown, a remembered
+            // value stays for the provider's next sign-in.
+            engine::Debug::LogWarning("The " + Signwell::MemberName(credentials.authenticationType) +
+                                      " sign-in was refused without a fresh proof of identity; please sign in again.");
+            ChangePanel(0);
         } else {
             result.PrintError();
         }
@@ -202,16 +209,6 @@ engine::Routine kx_Signwell::AuthenticateProcess(CustomAuthCredentials credentia
     if (LoadingUI) LoadingUI->SetActive(false);
     isRequesting = false;
     FinishStartSignIn();
-}
-
-void kx_Signwell::CreateAccountWithCredentials(const CustomAuthCredentials& credentials, const std::string& referral) {
-    // The registration of outside identities comes with the registration windows: until then the
-    // player hears that this identity has no account yet.
-    customAuthCredentials = credentials;
-    engine::Debug::LogWarning("No account exists for this " + Signwell::MemberName(credentials.authenticationType) +
-                              " sign-in" + (referral.empty() ? std::string() : " (referral " + referral + ")") +
-                              "; registration is not offered in this build.");
-    SetLogText("There is no account for this sign-in yet.");
 }
 
 bool kx_Signwell::ParseLoginData(const std::string& text) {
@@ -304,6 +301,9 @@ void kx_Signwell::OnAuthenticated(const CustomAuthCredentials& credentials, std:
                 if (kx_DataBase* db = kx_DataBase::Instance()) db->SaveNewCoins(coinBonus, 0);
             login.Continue();
         } else {
+            // A registration's bonus is the account's whatever screen follows: it is never dropped.
+            if (coinBonus > 0)
+                if (kx_DataBase* db = kx_DataBase::Instance()) db->SaveNewCoins(coinBonus, 0);
             login.ChangePanel(3);
         }
         (void)account;

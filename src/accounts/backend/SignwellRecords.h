@@ -40,6 +40,8 @@ public:
     std::string Email;
     AuthenticationType authenticationType = AuthenticationType::Signwell;
     bool RequireNickName = true;
+    // The provider's proof of identity from this sign-in (an ID or access token); never stored.
+    std::string Proof;
 
     // UniqueID in reverse order: the password an outside identity's account is kept under.
     std::string GetUniquePassword() const;

@@ -16,7 +16,7 @@ bool StartsWith(std::string_view text, std::string_view head) { return text.subs
 
 // A reply as the log may show it: the values of "session", "password" and "hash" lines hidden.
 std::string Redacted(const std::string& text) {
-    static constexpr std::string_view kSecret[] = {"session|", "password|", "hash|"};
+    static constexpr std::string_view kSecret[] = {"session|", "remember|", "password|", "hash|"};
     std::string out;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -28,6 +28,8 @@ public:
     static constexpr const char* kSecretVariable = "VANTOR_ACCOUNT_SECRET";
 
     std::string PhpHostPath;
+    // The example host path shipped with the settings: the setup diagnostic warns while it is used.
+    std::string ExampleHostPath = "http://your-server.example/php/";
     std::string SecretKey = "804317";
     std::string OnLoginLoadLevel = "NextLevelName";
     bool CheckGameVersion = true;
@@ -108,7 +110,7 @@ public:
 
     static std::vector<std::string> DefaultFilters();
 
-    VANTOR_FIELDS(kx_SignwellDataBase, PhpHostPath, SecretKey, OnLoginLoadLevel, CheckGameVersion, PeerToPeerEncryption,
+    VANTOR_FIELDS(kx_SignwellDataBase, PhpHostPath, ExampleHostPath, SecretKey, OnLoginLoadLevel, CheckGameVersion, PeerToPeerEncryption,
                   ForceLoginScene, allowPlayAsGuest, DetectBan, RequiredEmailVerification, useNetworkAuthentication,
                   CanRegisterSameEmail, checkInternetConnection, BanComprobationInMid, PlayerCanChangeNick,
                   FilterUserNames, showStatusPrefix, maxNickNameLenght, MinPasswordLenght, maxLoginAttempts,

@@ -16,7 +16,7 @@
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/localization/kx_Localization.h"
-#include "foundation/net/ServerSettings.h"
+#include "platform/net/ServerSettings.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "foundation/services/CustomAnalyticsEvents.h"
@@ -87,7 +87,7 @@ void kx_Lobby::Awake() {
     network.AddCallbackTarget(this);
     if (network.OfflineMode()) network.SetOfflineMode(false);
     network.SetMessageQueueRunning(true);
-    ServerSettings::Apply(network);
+    engine::net::ServerSettings::Apply(network);
     if (const kx_GameData* data = kx_GameData::Instance()) DefaultServer = data->DefaultServer;
     network.region = RegionName(DefaultServer);
     redirected_ = false;
@@ -304,7 +304,7 @@ void kx_Lobby::ConnectToServerRegion(int id, bool initialConnection) {
         Invoke("DelayDisconnect", 0.2f);
         return;
     }
-    const std::shared_ptr<const ServerSettings> settings = ServerSettings::Instance();
+    const std::shared_ptr<const engine::net::ServerSettings> settings = engine::net::ServerSettings::Instance();
     if (!settings || settings->appId.empty()) {
         engine::Debug::LogWarning("Add the application id to the service settings (\"ServerSettings\") to connect.");
         return;

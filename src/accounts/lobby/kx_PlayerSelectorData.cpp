@@ -70,4 +70,9 @@ std::string kx_PlayerSelectorData::GetRandomBotForTeam(Team team) const {
     return {};
 }
 
+const kx_PlayerSelectorData::Operator* kx_PlayerSelectorData::GetPlayerByIndex(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= AllPlayers.size()) return nullptr;
+    return &AllPlayers[static_cast<std::size_t>(index)];
+}
+
 }  // namespace Vantor

@@ -41,6 +41,8 @@ public:
     // uniform draws as the list has entries; the first non-empty one drawn,
     // or empty when none was.
     std::string GetRandomBotForTeam(Team team) const;
+    // The operator of that index, or null outside the list.
+    const Operator* GetPlayerByIndex(int index) const;
 };
 
 }  // namespace Vantor

@@ -1,5 +1,7 @@
 #include "content/lobby/LobbyScene.h"
 #include "content/lobby/LobbyWindows.h"
+#include "content/lobby/LobbyChatPanel.h"
+#include "content/lobby/MatchmakingWindow.h"
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
 
@@ -306,6 +308,8 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildWaitingRoom(canvas);
     screens->confirmationWindow = BuildConfirmation(canvas);
     BuildMessageWindow(canvas, screens);
+    BuildLobbyChatPanel(canvas);
+    BuildMatchmakingWindow(canvas, home);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());
@@ -333,6 +337,7 @@ void BuildLobby(SceneBuildContext&) {
 void RegisterScenes() {
     Templates::Register(kWaitingPlayerRow, BuildPlayerRow);
     Templates::Register(kRoomListRow, BuildRoomListRow);
+    RegisterMatchmakingTemplates();
     SceneManager::AddSceneToBuild(kLobbyScene, BuildLobby);
 }
 

@@ -16,6 +16,8 @@
 #include "accounts/auth/kx_SuccedLoginWindow.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_SignwellSecurity.h"
+#include "content/login/SupportWindow.h"
+#include "content/login/RegisterWindows.h"
 #include "content/ui/Widgets.h"
 #include "foundation/localization/kx_LanguageSelector.h"
 #include "platform/animation/Animator.h"
@@ -284,6 +286,7 @@ void BuildLogin(engine::SceneBuildContext&) {
     GameObject* canvas = Child(root, "Sign-in Canvas");
     canvas->AddComponent<engine::ui::Canvas>();
     BuildWindows(canvas, controller);
+    BuildRegisterWindows(canvas, controller, canvas->GetComponentInChildren<Vantor::kx_SignwellUI>(true));
     Vantor::kx_SignIn* form = canvas->GetComponentInChildren<Vantor::kx_SignIn>(true);
     controller->SignIn = form;
 
@@ -316,6 +319,7 @@ void BuildLogin(engine::SceneBuildContext&) {
 
     auto* bans = GameObject::Create("Ban System")->AddComponent<Vantor::kx_BanSystem>();
     controller->Ban = bans;
+    BuildSupportWindow(canvas, controller);
     BuildBannedScreen(canvas, bans);
     const Vantor::kx_SignwellDataBase* settings = Vantor::kx_SignwellDataBase::Instance();
     engine::Debug::Log("Login scene: the account backend is " + (settings ? settings->PhpHostPath : std::string("not set")));

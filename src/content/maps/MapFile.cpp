@@ -175,6 +175,7 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         Section(root, "weaponPickups", map.weaponPickups, ReadWeaponPickup);
         map.level = ReadLevelSections(root);
         ReadZombieSections(root, map.zombieSpawns, map.zombieAnimationTriggers);
+        ReadZombieDefences(root, map.barricades, map.areas);
         ReadTrainingSections(root, map.targets, map.drones);
         return map;
     } catch (const Refused& refused) {

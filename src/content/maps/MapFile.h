@@ -16,6 +16,7 @@
 #include "content/maps/MapJetpacks.h"
 #include "content/maps/MapLevel.h"
 #include "content/maps/MapTraining.h"
+#include "content/maps/MapZombieDefences.h"
 #include "content/maps/MapZombies.h"
 #include "foundation/types/KitEnums.h"
 #include "platform/math/Vector3.h"
@@ -90,6 +91,8 @@ struct MapFile {
     MapLevel level;
     std::vector<MapZombieSpawn> zombieSpawns;
     std::vector<MapZombieAnimationTrigger> zombieAnimationTriggers;
+    std::vector<MapBarricade> barricades;
+    std::vector<MapArea> areas;
     std::vector<MapTarget> targets;
     std::vector<MapDrone> drones;
 };

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/effects/ParticleLooks.h"
 #include "content/maps/MapLevel.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
@@ -20,13 +24,18 @@
 #include "platform/render/Renderer.h"
 #include "vehicles/camera/kx_VehicleCamera.h"
 #include "vehicles/camera/kx_VehicleCameraRig.h"
+#include "vehicles/car/kx_CarAudio.h"
 #include "vehicles/car/kx_CarController.h"
 #include "vehicles/car/kx_CarInput.h"
+#include "vehicles/car/kx_CarWheel.h"
+#include "vehicles/kx_VehicleCollision.h"
 #include "vehicles/kx_VehicleHealth.h"
+#include "vehicles/kx_VehicleHitBox.h"
 #include "vehicles/kx_VehicleManager.h"
 #include "vehicles/seats/kx_VehicleSeatTrigger.h"
 #include "vehicles/seats/kx_VehicleSeats.h"
 #include "vehicles/seats/kx_VehicleTriggersManager.h"
+#include "vehicles/sync/kx_VehicleTransformView.h"
 #include "vehicles/zt_VehicleManager.h"
 
 using namespace engine;
@@ -54,13 +63,16 @@ void Paint(GameObject& object, const Vector3& size, const Color& colour) {
     model->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
 }
 
-// A metal body part: a box on the vehicles' layer.
-void BodyBox(GameObject& root, const std::string& name, const Vector3& at, const Vector3& size, const Color& colour) {
+// A metal body part: a box on the vehicles' layer that bullets and blasts damage, drawn under the
+// intact model (hidden while the car is a wreck).
+void BodyBox(GameObject& root, GameObject& model, const std::string& name, const Vector3& at, const Vector3& size,
+             const Color& colour) {
     GameObject* part = Child(root, name, at);
     part->SetTag("Metal");
     part->SetLayer(layers::kVehicle);
     part->AddComponent<BoxCollider>()->SetSize(size);
-    Paint(*part, size, colour);
+    part->AddComponent<V::kx_VehicleHitBox>();
+    Paint(*Child(model, name, at), size, colour);
 }
 
 V::kx_VehicleSeatTrigger* Trigger(GameObject& parent, const std::string& name, const Vector3& at, const Vector3& size,
@@ -96,13 +108,24 @@ void BuildCar(GameObject& root) {
     root.SetLayer(layers::kVehicle);
 
     const Color paint(0.85f, 0.65f, 0.15f, 1);
-    BodyBox(root, "Body", {0, 0.85f, 0}, {2.0f, 0.7f, 4.2f}, paint);
+    GameObject* model = Child(root, "Vehicle Model");
+    BodyBox(root, *model, "Body", {0, 0.85f, 0}, {2.0f, 0.7f, 4.2f}, paint);
     // An open car: the occupants (standing bodies without a sitting pose) show from the waist up
     // behind the windshield instead of through a roof.
-    BodyBox(root, "Windshield", {0, 1.5f, 0.85f}, {1.8f, 0.6f, 0.08f}, Color(0.3f, 0.35f, 0.4f, 1));
+    BodyBox(root, *model, "Windshield", {0, 1.5f, 0.85f}, {1.8f, 0.6f, 0.08f}, Color(0.3f, 0.35f, 0.4f, 1));
 
     auto* car = root.AddComponent<V::kx_CarController>();
-    car->body = body;
+    car->m_Rigidbody = body;
+    car->m_CentreOfMassOffset = {0, 0.4f, 0};
+    // Values that drive: the driving model's own defaults (a torque of 1, no reverse, no brakes) barely move it.
+    car->m_CarDriveType = V::CarDriveType::FourWheelDrive;
+    car->m_FullTorqueOverAllWheels = 2400;
+    car->m_ReverseTorque = 900;
+    car->m_BrakeTorque = 6000;
+    car->m_SpeedType = V::SpeedType::KPH;
+    car->m_Topspeed = 110;
+    car->m_Downforce = 60;
+    car->m_SlipLimit = 0.4f;
     const Vector3 wheelAt[4] = {{-0.85f, 0.5f, 1.4f}, {0.85f, 0.5f, 1.4f}, {-0.85f, 0.5f, -1.4f}, {0.85f, 0.5f, -1.4f}};
     const char* wheelNames[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
     for (int i = 0; i < 4; ++i) {
@@ -112,12 +135,44 @@ void BuildCar(GameObject& root) {
         wheel->SetRadius(0.4f);
         wheel->SetSuspensionDistance(0.25f);
         wheel->SetMass(20);
-        car->wheels[static_cast<std::size_t>(i)] = wheel;
+        auto* carWheel = w->AddComponent<V::kx_CarWheel>();
+        carWheel->wheelCollider = wheel;
+        // The tyre's skid smoke, one puff per slipping step.
+        GameObject* smoke = Child(*w, "Skid Smoke");
+        auto* puffs = smoke->AddComponent<ParticleSystem>();
+        content::effects::Cloud(*puffs, Color(0.8f, 0.8f, 0.8f, 0.5f), 0.6f, 0, 1.2f);
+        carWheel->skidParticles = puffs;
+        auto* skid = w->AddComponent<AudioSource>();
+        skid->clip = AudioClip::Create("Tyre Skid", 0.8f);
+        skid->loop = true;
+        skid->playOnAwake = false;
+        skid->spatialBlend = 1;
+        car->carWheels[static_cast<std::size_t>(i)] = carWheel;
+        // The drawn tyre, placed at the wheel's pose every physics step.
+        GameObject* tyre = Child(*model, std::string(wheelNames[i]) + " Tyre", wheelAt[i]);
+        Paint(*tyre, {0.3f, 0.8f, 0.8f}, Color(0.08f, 0.08f, 0.08f, 1));
+        car->m_WheelMeshes[static_cast<std::size_t>(i)] = tyre;
     }
+    // The engine's four loops (low and high revs, on and off the throttle).
+    auto* engineAudio = root.AddComponent<V::kx_CarAudio>();
+    engineAudio->lowAccelClip = AudioClip::Create("Engine Low Accel", 1.6f);
+    engineAudio->lowDecelClip = AudioClip::Create("Engine Low Decel", 1.6f);
+    engineAudio->highAccelClip = AudioClip::Create("Engine High Accel", 1.2f);
+    engineAudio->highDecelClip = AudioClip::Create("Engine High Decel", 1.2f);
+    engineAudio->maxRolloffDistance = 120;
     auto* input = root.AddComponent<V::kx_CarInput>();
     input->car = car;
+    // The smoke of a damaged engine, thickening below half health.
+    GameObject* smoke = Child(root, "Damage Smoke", {0, 1.2f, 1.6f});
+    auto* smokeParticles = smoke->AddComponent<ParticleSystem>();
+    content::effects::Cloud(*smokeParticles, Color(0.2f, 0.2f, 0.2f, 0.6f), 1.2f, 12, 2.5f);
     auto* health = root.AddComponent<V::kx_VehicleHealth>();
-    health->vehicleHealth = 1000;
+    health->vehicleModel = model;
+    health->damageParticle = smokeParticles;
+    // Depot's cars come back at their spawn pose 10 s after a wreck.
+    health->respawnOnDamage = true;
+    auto* collision = root.AddComponent<V::kx_VehicleCollision>();
+    collision->CollisionAudio = AudioClip::Create("Car Impact", 0.4f);
 
     GameObject* wheel = Child(root, "Steering Wheel", {-0.4f, 1.35f, 0.45f});
     Paint(*wheel, {0.4f, 0.4f, 0.05f}, Color(0.1f, 0.1f, 0.1f, 1));
@@ -134,8 +189,9 @@ void BuildCar(GameObject& root) {
     manager->steerWheel.SteerWheel = wheel->transform();
     manager->vehicleScripts = {Ref<Behaviour>(input)};
     manager->rigidbody = body;
-    // The driver's input first, the other members of the view's stream after it.
+    // The driver's input first, the pose after it.
     view->AddObserved(manager);
+    view->AddObserved(root.AddComponent<V::kx_VehicleTransformView>());
 
     GameObject* triggers = Child(root, "Triggers");
     auto* switcher = triggers->AddComponent<V::kx_VehicleTriggersManager>();

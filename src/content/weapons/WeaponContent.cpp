@@ -210,6 +210,11 @@ void RegisterTemplates() {
     });
     Templates::Register("Grenade Explosion", [](GameObject& root) { Explosion(root, 100, 10); });
     Templates::Register("Rocket Explosion", [](GameObject& root) { Explosion(root, 120, 8); });
+    // A wrecked vehicle's blast, taken from the pools ("explosion") and turned off after each use.
+    Templates::Register("Pooled Explosion", [](GameObject& root) {
+        Explosion(root, 100, 8);
+        root.GetComponent<kx_ExplosionDamage>()->pooled = true;
+    });
     Templates::Register("Molotov Fire", [](GameObject& root) {
         content::effects::Cloud(*root.AddComponent<ParticleSystem>(), Color(1.0f, 0.5f, 0.1f, 0.8f), 0.6f, 30, 1.0f);
         auto* volume = root.AddComponent<SphereCollider>();
@@ -374,6 +379,7 @@ GameObject* AddWeaponPools() {
         {"decals", "Dirt Impact", kEffectPoolSize},
         {"blood", "Blood Effect", kEffectPoolSize},
         {"deathicon", "Death Icon", kEffectPoolSize},
+        {"explosion", "Pooled Explosion", 4},
     };
     GameObject* object = GameObject::Create("Object Pooling");
     object->AddComponent<kx_ObjectPooling>(std::move(pools));

@@ -33,7 +33,8 @@ void AddNetworkWeaponModels(engine::Transform* hand, engine::Transform* fpHolder
 engine::GameObject* AddPickUpManager();
 // An object "Object Pooling" with the pools "bullet", "rocket", the impact
 // effects "decal", "decalwt", "decalw", "decalc", "decalm", "decals" and
-// "blood", and below it the scene's bullet decal ring ("Bullet Decals");
+// "blood", the vehicles' wreck blast "explosion", and below it the scene's
+// bullet decal ring ("Bullet Decals");
 // registers the templates first when they are missing.
 engine::GameObject* AddWeaponPools();
 

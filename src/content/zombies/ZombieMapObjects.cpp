@@ -1,10 +1,12 @@
 #include "content/zombies/ZombieMapObjects.h"
 
 #include "content/Layers.h"
+#include "content/zombies/ZombieDefences.h"
 #include "modes/zombies/kx_ZMRewardSpawner.h"
 #include "modes/zombies/kx_ZombieAnimationTrigger.h"
 #include "modes/zombies/kx_ZombieSpawnPoint.h"
 #include "platform/core/Engine.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 
 using namespace engine;
@@ -13,6 +15,7 @@ namespace content::zombies {
 
 void BuildZombieMapObjects(const maps::MapFile& map) {
     GameObject* root = GameObject::Create("Zombie Spawn Points");
+    root->AddComponent<net::NetworkView>()->SetViewId(kRewardSpawnerViewId);
     root->AddComponent<Vantor::kx_ZombieSpawnPointHandler>();
     root->AddComponent<Vantor::kx_ZMRewardSpawner>();
     for (std::size_t i = 0; i < map.zombieSpawns.size(); ++i) {
@@ -36,6 +39,7 @@ void BuildZombieMapObjects(const maps::MapFile& map) {
         trigger->animationLength = entry.length;
         trigger->lookDirection = entry.lookDirection;
     }
+    BuildZombieDefences(map);
     if (!map.zombieSpawns.empty())
         Debug::LogFormat("Zombie map objects: {0} spawn points, {1} animation triggers", map.zombieSpawns.size(),
                          map.zombieAnimationTriggers.size());

@@ -10,6 +10,8 @@ namespace content::zombies {
 
 // The fixed view id of the mode object's scene view.
 inline constexpr int kZombieModeViewId = 30;
+// The template of a player's card in the mode's player list.
+inline constexpr const char* kPlayerCardTemplate = "ZWS Player Card";
 
 // The display under `hud`, then the mode object that uses it.
 void BuildZombieMode(engine::GameObject* hud);

@@ -5,19 +5,28 @@
 #include "match/hud/kx_MiniMapItem.h"
 #include "modes/zombies/kx_ZombieAIAgent.h"
 #include "modes/zombies/kx_ZombieAIAttackTrigger.h"
+#include "modes/zombies/kx_ZombieAIAnimations.h"
 #include "modes/zombies/kx_ZombieAIModel.h"
+#include "modes/zombies/kx_ZombieAudioManager.h"
+#include "modes/zombies/kx_ZMReward.h"
 #include "modes/zombies/kx_ZombieAIReferences.h"
+#include "modes/zombies/zt_ZMRewardParabolicLaunch.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Templates.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 #include "player/health/HitBoxInfo.h"
 #include "player/health/kx_HitBoxBase.h"
 #include "player/health/kx_HitBoxManager.h"
+#include "weapons/fx/kx_BasicGoreSystem.h"
 
 using namespace engine;
 
@@ -49,8 +58,18 @@ Vantor::kx_ZombieAIModel* BuildModel(GameObject& root, Vantor::kx_HitBoxManager&
     GameObject* model = Child(root, "Model");
     model->transform()->SetLocalScale(Vector3::one() * kind.scale);
     auto* animator = model->AddComponent<Animator>();
+    if (auto controller = AnimatorController::Load(Vantor::kx_ZombieAIAnimations::kControllerAsset))
+        animator->SetController(controller);
+    auto* source = model->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->spatialBlend = 1;
+    source->maxDistance = 40;
+    auto* audio = model->AddComponent<Vantor::kx_ZombieAudioManager>();
+    audio->settings = Vantor::kx_ZombieAIAudioSettings::Load();
+    audio->audioSource = source;
     auto* body = model->AddComponent<Vantor::kx_ZombieAIModel>();
-    body->animator = animator;
+    auto* animations = model->AddComponent<Vantor::kx_ZombieAIAnimations>();
+    auto* gore = model->AddComponent<Vantor::kx_BasicGoreSystem>();
     auto material = Material::Create("Standard");
     material->SetColor(kind.colour);
     using B = HumanBodyBones;
@@ -63,7 +82,9 @@ Vantor::kx_ZombieAIModel* BuildModel(GameObject& root, Vantor::kx_HitBoxManager&
         Bone(*hips, *animator, material, B::RightUpperLeg, "RightUpperLeg", {0.1f, -0.25f, 0}, {0.14f, 0.4f, 0.14f});
     Bone(*rul, *animator, material, B::RightLowerLeg, "RightLowerLeg", {0, -0.42f, 0}, {0.12f, 0.4f, 0.12f});
     GameObject* spine = Bone(*hips, *animator, material, B::Spine, "Spine", {0, 0.35f, 0.05f}, {0.38f, 0.5f, 0.22f});
-    Bone(*spine, *animator, material, B::Head, "Head", {0, 0.42f, 0.06f}, {0.22f, 0.24f, 0.22f});
+    GameObject* head = Bone(*spine, *animator, material, B::Head, "Head", {0, 0.42f, 0.06f}, {0.22f, 0.24f, 0.22f});
+    gore->allBodyParts.push_back({B::Head, head});
+    gore->allParts.emplace(B::Head, gore->allBodyParts.back());
     // Arms held forward, as zombies do.
     GameObject* lua =
         Bone(*spine, *animator, material, B::LeftUpperArm, "LeftUpperArm", {-0.26f, 0.15f, 0.15f}, {0.1f, 0.1f, 0.3f});
@@ -72,6 +93,9 @@ Vantor::kx_ZombieAIModel* BuildModel(GameObject& root, Vantor::kx_HitBoxManager&
         Bone(*spine, *animator, material, B::RightUpperArm, "RightUpperArm", {0.26f, 0.15f, 0.15f}, {0.1f, 0.1f, 0.3f});
     Bone(*rua, *animator, material, B::RightLowerArm, "RightLowerArm", {0, 0, 0.3f}, {0.09f, 0.09f, 0.3f});
     hitBoxes.SetupHitboxes(animator);
+    // The bones are the ragdoll: kinematic while the zombie lives.
+    for (Collider* collider : model->GetComponentsInChildren<Collider>(true)) animations->colliders.emplace_back(collider);
+    for (Rigidbody* rb : model->GetComponentsInChildren<Rigidbody>(true)) animations->rigidbodies.emplace_back(rb);
     // Bullets and blasts recognise these parts by "AI" (as a bot's); attack volumes take
     // "BodyPart" for players, so a zombie never hits itself or another zombie.
     for (auto& box : hitBoxes.hitBoxes) {
@@ -90,7 +114,7 @@ void AttackVolume(GameObject& root, Vantor::kx_ZombieAIModel& model, const char*
     box->SetSize(Vector3(0.9f, 1.6f, 2.3f) * scale);
     box->SetIsTrigger(true);
     go->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    model.attackTriggers.emplace_back(go->AddComponent<Vantor::kx_ZombieAIAttackTrigger>());
+    model.attacks.push_back({go->AddComponent<Vantor::kx_ZombieAIAttackTrigger>()});
     go->SetActive(false);
 }
 
@@ -127,6 +151,30 @@ void BuildZombie(GameObject& root, const Kind& kind) {
     view->AddObserved(brain);
 }
 
+// A reward pickup: a small box thrown from the body, which lands and lies there; the player
+// takes it within its touch box.
+void BuildReward(GameObject& root, Vantor::RewardItem item, const Color& colour) {
+    root.AddComponent<net::NetworkView>();
+    root.SetLayer(layers::kIgnoreRaycast);
+    root.AddComponent<BoxCollider>()->SetSize(Vector3(0.35f, 0.35f, 0.35f));
+    auto* body = root.AddComponent<Rigidbody>();
+    body->SetMass(1);
+    GameObject* trigger = Child(root, "Touch");
+    auto* touch = trigger->AddComponent<BoxCollider>();
+    touch->SetSize(Vector3(1.2f, 1.6f, 1.2f));
+    touch->SetIsTrigger(true);
+    GameObject* model = Child(root, "Model");
+    model->transform()->SetLocalScale(Vector3(0.35f, 0.35f, 0.35f));
+    model->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
+    auto material = Material::Create("Standard");
+    material->SetColor(colour);
+    model->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    auto* reward = root.AddComponent<Vantor::kx_ZMReward>();
+    reward->rewardItem = item;
+    reward->reach = touch->size();
+    root.AddComponent<Vantor::zt_ZMRewardParabolicLaunch>();
+}
+
 }  // namespace
 
 void RegisterTemplates() {
@@ -136,6 +184,12 @@ void RegisterTemplates() {
     });
     Templates::Register(kZombieFast, [](GameObject& root) {
         BuildZombie(root, {"ZombieAI Fast", 0.9f, Color(0.62f, 0.58f, 0.30f, 1)});
+    });
+    Templates::Register(kRewardAmmo, [](GameObject& root) {
+        BuildReward(root, Vantor::RewardItem::Ammo, Color(0.85f, 0.7f, 0.15f, 1));
+    });
+    Templates::Register(kRewardHealth, [](GameObject& root) {
+        BuildReward(root, Vantor::RewardItem::Health, Color(0.2f, 0.8f, 0.3f, 1));
     });
     Templates::Register(kZombieBoss, [](GameObject& root) {
         BuildZombie(root, {"ZombieAI Boss", 1.35f, Color(0.45f, 0.20f, 0.20f, 1)});

@@ -101,6 +101,9 @@ public:
     bool verifySingleSession = true;
     bool UseLobbyChat = true;
     bool UseVoiceChat = true;
+    // The lobby chat's channels joined on connect, and the past messages asked for in each.
+    std::vector<std::string> ChannelsToJoinOnConnect = {"global"};
+    int HistoryLengthToFetch = 20;
     bool BulletTracer = false;
     bool DropGunOnDeath = true;
     bool SelfGrenadeDamage = true;
@@ -252,7 +255,9 @@ public:
                 MaxChangeTeamTimes, maxSuicideAttempts, MainMenuScene, OnDisconnectScene, highLightColor, AllScenes,
                 AllWeapons, adrenalineShotHealth, totalAdrenalineShot, defaultSettings, gameModes, Team1Name,
                 Team1Color, Team2Name, Team2Color, Spectator, SpectatorColor, Player1, Player2, BotTeam1, BotTeam2,
-                mouseLookSettings, weaponSlotRuler, tagsAndLayersSettings, sceneLoader, GameTeam)));
+                mouseLookSettings, weaponSlotRuler, tagsAndLayersSettings, sceneLoader, GameTeam)),
+            std::make_tuple(VANTOR_JSON_FOR_EACH(VANTOR_JSON_FIELD_ENTRY, kx_GameData, ChannelsToJoinOnConnect,
+                                                 HistoryLengthToFetch)));
     }
 
 private:

@@ -16,7 +16,9 @@
 #include "match/flow/MatchScreens.h"
 #include "modes/zombies/IZombieDamageable.h"
 #include "modes/zombies/kx_ZMRewardSpawner.h"
+#include "modes/zombies/kx_ZombieAIAnimations.h"
 #include "modes/zombies/kx_ZombieAIModel.h"
+#include "modes/zombies/kx_ZombieAudioManager.h"
 #include "modes/zombies/kx_ZombieAnimationTrigger.h"
 #include "modes/zombies/kx_ZombieWaveSurvival.h"
 #include "platform/math/Random.h"
@@ -171,7 +173,10 @@ void kx_ZombieAIAgent::Initialize() {
         if (!healthSynced_) health += zws->GetHealthPoints();
         additionalDamagePoints_ = zws->GetDamagePoint();
     }
-    if (kx_ZombieAIModel* model = aiModel_.get()) model->Initialize(this, additionalDamagePoints_, s->attackSettings);
+    if (kx_ZombieAIModel* model = aiModel_.get()) {
+        model->Initialize(this);
+        if (kx_ZombieAudioManager* audio = model->audioManager()) audio->PlaySpawnSound();
+    }
     if (zws) {
         auto record = std::make_shared<VantorPlayer>();
         record->Name = gameObject()->name();
@@ -193,7 +198,11 @@ void kx_ZombieAIAgent::OnUpdate() {
         OwnerUpdate(dt, engine::Time::time());
     else
         CopyUpdate(dt);
-    if (kx_ZombieAIModel* model = aiModel_.get()) model->SetMove(rootMotionMove);
+    if (kx_ZombieAIModel* model = aiModel_.get()) {
+        if (kx_ZombieAIAnimations* anim = model->aiAnim()) anim->UpdateMovement(*Settings(), localVelocity, rootMotionMove);
+        if (isMine())
+            if (kx_ZombieAudioManager* audio = model->audioManager()) audio->PlayRandomSound();
+    }
 }
 
 void kx_ZombieAIAgent::FaceTowards(const Vector3& direction, float t) {
@@ -213,7 +222,7 @@ void kx_ZombieAIAgent::OwnerUpdate(float dt, float now) {
     const bool moving = agent && agent->isActiveAndEnabled();
     const bool animating = now < animationTriggerInProgressUntil;
     const bool frozen = now < movementFrozenUntil;
-    const kx_ZombieAIModel* model = aiModel_.get();
+    const bool rootMotion = UsesRootMotion();
     if (moving) {
         if (animating) {
             agent->SetRadius(0);
@@ -221,7 +230,7 @@ void kx_ZombieAIAgent::OwnerUpdate(float dt, float now) {
         } else {
             const float blend = Clamp01(dt * 3);
             agent->SetRadius(agent->radius() + (s->navMeshRadius - agent->radius()) * blend);
-            agent->SetSpeed(frozen ? 0 : (model && model->useRootMotion ? 0.01f : s->navMeshSpeed));
+            agent->SetSpeed(frozen ? 0 : (rootMotion ? 0.01f : s->navMeshSpeed));
         }
     }
     const Vector3 here = transform()->position();
@@ -273,7 +282,7 @@ void kx_ZombieAIAgent::OwnerUpdate(float dt, float now) {
         ResetMove();
     } else if (moving && s->setDesiredVelocity) {
         localVelocity = transform()->InverseTransformDirection(agent->desiredVelocity());
-    } else if (moving && model && model->useRootMotion) {
+    } else if (moving && rootMotion) {
         rootMotionMove = agent->remainingDistance() > (damageable ? s->attackDistance : 0.3f);
     } else if (moving) {
         localVelocity = transform()->InverseTransformDirection(agent->velocity());
@@ -288,6 +297,12 @@ void kx_ZombieAIAgent::CopyUpdate(float dt) {
     const Vector3 here = transform()->position();
     transform()->SetPosition(here + (syncPos - here) * Clamp01(dt * 15));
     transform()->SetRotation(Quaternion::Slerp(transform()->rotation(), syncRot, dt * 15));
+}
+
+bool kx_ZombieAIAgent::UsesRootMotion() const {
+    kx_ZombieAIModel* model = aiModel_.get();
+    kx_ZombieAIAnimations* anim = model ? model->aiAnim() : nullptr;
+    return anim && anim->useRootMotion;
 }
 
 void kx_ZombieAIAgent::ResetMove() {
@@ -318,8 +333,10 @@ void kx_ZombieAIAgent::OnTriggerEnter(engine::Collider& other) {
 void kx_ZombieAIAgent::RpcPlayAnimationTrigger(const std::string& name, float length, const Vector3& dir) {
     kx_ZombieAIModel* model = aiModel_.get();
     if (!model) return;
-    model->SetTrigger(name);
-    model->SetTrigger("AbortAttack");
+    if (kx_ZombieAIAnimations* anim = model->aiAnim()) {
+        anim->SetTrigger(name);
+        anim->AbortAttack();
+    }
     animationTriggerInProgressUntil = engine::Time::time() + std::max(0.0f, length);
     animationTriggerLookDirection = dir;
 }
@@ -341,6 +358,8 @@ void kx_ZombieAIAgent::DoAttack() {
     nextAttackPossibleAt = now + attack.time + 0.1f;
     if (engine::net::NetworkView* view = networkView())
         view->RPC(kAttack, engine::net::RpcTarget::All, static_cast<std::int32_t>(a));
+    if (kx_ZombieAIModel* model = aiModel_.get())
+        if (kx_ZombieAudioManager* audio = model->audioManager()) audio->PlayAttackSound();
 }
 
 void kx_ZombieAIAgent::RpcAttack(int attack) {
@@ -353,7 +372,7 @@ void kx_ZombieAIAgent::RpcAttack(int attack) {
     if (attacking_) {
         StopCoroutine(attackRoutineCur);
         if (kx_ZombieAIModel* model = aiModel_.get())
-            for (int i = 0; i < static_cast<int>(attacks.size()); ++i) model->EnableAttackTrigger(i, false);
+            for (int i = 0; i < static_cast<int>(attacks.size()); ++i) model->EnableAttackTrigger(false, i);
     }
     attacking_ = false;
     if (!aiModel_ || isDead) return;
@@ -364,12 +383,12 @@ void kx_ZombieAIAgent::RpcAttack(int attack) {
 engine::Routine kx_ZombieAIAgent::AttackRoutine(engine::Ref<kx_ZombieAIAgent> self, int attack) {
     const ZombieAttackSettings settings = self->Settings()->attackSettings[static_cast<std::size_t>(attack)];
     if (kx_ZombieAIModel* model = self->aiModel_.get()) {
-        model->EnableAttackTrigger(attack, true);
-        model->SetTrigger(settings.triggerName);
+        model->EnableAttackTrigger(true, attack);
+        if (kx_ZombieAIAnimations* anim = model->aiAnim()) anim->SetTrigger(settings.triggerName);
     }
     co_await engine::WaitForSeconds(settings.time);
     if (!self) co_return;
-    if (kx_ZombieAIModel* model = self->aiModel_.get()) model->EnableAttackTrigger(attack, false);
+    if (kx_ZombieAIModel* model = self->aiModel_.get()) model->EnableAttackTrigger(false, attack);
     self->attacking_ = false;
 }
 
@@ -403,6 +422,8 @@ void kx_ZombieAIAgent::RpcDoDamage(int damage, const std::string& weaponName, co
         Die(viewID, headShot, weaponName, from);
         return;
     }
+    if (kx_ZombieAIModel* model = aiModel_.get())
+        if (kx_ZombieAudioManager* audio = model->audioManager()) audio->PlayDamagedSound();
     if (isMine()) StunZombie(from, hitBox);
 }
 
@@ -422,7 +443,8 @@ void kx_ZombieAIAgent::StunZombie(const Vector3& from, int hitBoxID) {
 }
 
 void kx_ZombieAIAgent::RpcZombieStunned(float direction, int hitboxID) {
-    if (kx_ZombieAIModel* model = aiModel_.get()) model->OnHit(direction, hitboxID);
+    if (kx_ZombieAIModel* model = aiModel_.get())
+        if (kx_ZombieAIAnimations* anim = model->aiAnim()) anim->Hit(direction, hitboxID);
 }
 
 float kx_ZombieAIAgent::GetDirectionAngle(const Vector3& from) {

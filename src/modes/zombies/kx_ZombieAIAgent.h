@@ -113,6 +113,8 @@ public:
     int PickAttack() const;
     // Applies the stun of a draw r in [0, 100); whether it stunned.
     bool ApplyStun(int r);
+    // Its body walks by the animation's root motion.
+    bool UsesRootMotion() const;
     // The zombie attacks a player at distance d (inclusive) or a damageable (strict).
     bool InReach(float d, bool damageable) const;
 

@@ -1,43 +1,50 @@
 #pragma once
-// The zombie's body as its brain sees it: the attack volumes (one per attack,
-// given the agent and the attack's damage), the animator triggers of attacks,
-// hits and deaths, and the body detaching itself at death to be removed 5 s
-// later.
+// A zombie's body as its brain sees it: the attack volumes (one per attack,
+// given the agent and the attack's damage), the animation driver, the gore
+// system, the hit boxes and the sound player, each found on first use. At
+// death the body leaves the zombie's object (which goes soon), falls as a
+// ragdoll, loses its head to a head shot and is removed 5 s later.
 
-#include <string>
 #include <vector>
 
-#include "modes/zombies/ZombieTypes.h"
-#include "platform/core/Engine.h"
-
-namespace engine {
-class Animator;
-}
+#include "platform/core/Behaviour.h"
 
 namespace Vantor {
 
+class kx_BasicGoreSystem;
+class kx_HitBoxManager;
 class kx_ZombieAIAgent;
+class kx_ZombieAIAnimations;
 class kx_ZombieAIAttackTrigger;
+class kx_ZombieAudioManager;
+
+struct ZombieAttackInstance {
+    engine::Ref<kx_ZombieAIAttackTrigger> enableObject;
+};
 
 class kx_ZombieAIModel : public engine::Behaviour {
 public:
     static constexpr float kRemoveAfterDeath = 5;
 
-    std::vector<engine::Ref<kx_ZombieAIAttackTrigger>> attackTriggers;
-    engine::Ref<engine::Animator> animator;
-    bool useRootMotion = false;
+    std::vector<ZombieAttackInstance> attacks;
 
-    // Each attack volume gets the agent and, as damage, the bonus plus the attack's own damage.
-    void Initialize(kx_ZombieAIAgent* agent, int additionalDamage, const std::vector<ZombieAttackSettings>& attacks);
-    void EnableAttackTrigger(int index, bool enable);
-    void SetTrigger(const std::string& trigger);
-    void SetMove(bool move);
-    void OnHit(float direction, int hitBox);
-    // Leaves the zombie's object (which is destroyed soon) and removes itself later.
-    void OnDeath(bool headShot, float direction);
+    kx_ZombieAIAnimations* aiAnim();
+    kx_BasicGoreSystem* goreSystem();
+    kx_HitBoxManager* hitboxManager();
+    kx_ZombieAudioManager* audioManager();
+
+    // Each attack volume gets the agent and, as damage, the agent's bonus plus its attack's damage.
+    void Initialize(kx_ZombieAIAgent* agent);
+    // An index beyond the attacks (or an entry without a volume) changes nothing.
+    void EnableAttackTrigger(bool active, int index);
+    void OnDeath(bool isHeadShot, float directionAngle);
     bool dead() const { return dead_; }
 
 private:
+    engine::Ref<kx_ZombieAIAnimations> _aiAnim;
+    engine::Ref<kx_BasicGoreSystem> _goreSystem;
+    engine::Ref<kx_HitBoxManager> _hitBoxes;
+    engine::Ref<kx_ZombieAudioManager> _audioManager;
     bool dead_ = false;
 };
 

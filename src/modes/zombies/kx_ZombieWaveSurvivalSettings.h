@@ -46,6 +46,17 @@ public:
     // How many zombies one spawner tick creates (0 or more).
     int BatchSize(int leftToSpawn, int alive) const;
 
+    // The reward template of a roll within [0, 100]: the first entry whose running sum of chances
+    // reaches it, else the one "ammo" entry. Throws without exactly one "ammo" entry.
+    std::string GetRandomItem() const;
+    std::string GetRandomItem(float roll) const;
+    // Reward amounts of a zombie kind: drawn from the range's whole low end up to (not including) its high end.
+    int GetBullet(ZombieType type) const;
+    int GetProjectile(ZombieType type) const;
+    int GetHealth(ZombieType type) const;
+    // Ten characters of A-Z, a-z and 0-9.
+    static std::string GenerateRandomString();
+
     static std::shared_ptr<const kx_ZombieWaveSurvivalSettings> Load(std::string_view name = kAssetName);
 
     VANTOR_FIELDS(kx_ZombieWaveSurvivalSettings, baseBullets, baseProjectiles, baseHealth, fastBullets, fastProjectiles,

@@ -1,44 +1,58 @@
 #include "modes/zombies/kx_ZombieWaveSurvivalUI.h"
 
-#include "modes/zombies/kx_ZombieWaveSurvival.h"
+#include "match/flow/kx_CountDownBase.h"
+#include "match/flow/kx_TeamPlayerListBase.h"
 #include "platform/net/NetworkService.h"
 
 namespace Vantor {
 
+void kx_ZombieWaveSurvivalUI::Awake() {
+    if (gameFinishUI) gameFinishUI->SetActive(false);
+    if (waitingForRoundUI) waitingForRoundUI->SetActive(false);
+    if (remainingUI) remainingUI->SetActive(false);
+}
+
+void kx_ZombieWaveSurvivalUI::Start() {
+    // Only for the mode that plays: the others' displays stay hidden and leave the match's parts.
+    if (Content && Content->activeSelf()) onTakeOver.Raise();
+}
+
 void kx_ZombieWaveSurvivalUI::Initialize() {
     if (Content) Content->SetActive(true);
+    onTakeOver.Raise();
     if (gameFinishUI) gameFinishUI->SetActive(false);
     if (waitingForRoundUI) waitingForRoundUI->SetActive(false);
     UpdateWaveUI(0);
     UpdateRemainingUI(0);
+    UpdateList(false);
 }
 
 void kx_ZombieWaveSurvivalUI::OnPreparationPhase() {
-    if (preparationUI) preparationUI->SetActive(true);
+    UpdateList(false);
+    if (remainingUI) remainingUI->SetActive(false);
     if (waitingForRoundUI) waitingForRoundUI->SetActive(false);
-    UpdateList(true);
+    if (preparationUI) preparationUI->SetActive(true);
 }
 
-void kx_ZombieWaveSurvivalUI::UpdateWaveUI(int round) {
-    if (waveText) waveText->SetText("WAVE " + std::to_string(round + 1));
+void kx_ZombieWaveSurvivalUI::UpdateWaveUI(int waveCount) {
+    const std::string wave = "WAVE " + std::to_string(waveCount + 1);
+    if (waveText) waveText->SetText(wave);
+    if (waveInfoText) waveInfoText->SetText(wave + " STARTS IN");
 }
 
-void kx_ZombieWaveSurvivalUI::OnRoundStart(bool started) {
-    if (preparationUI) preparationUI->SetActive(!started);
-    if (started)
-        UpdateList(true);  // the wave's players
-    else
-        UpdateRemainingUI(0);
+void kx_ZombieWaveSurvivalUI::OnRoundStart(bool active) {
+    SetCount(0);
+    if (preparationUI) preparationUI->SetActive(!active);
+    if (remainingUI) remainingUI->SetActive(active);
+    if (active) UpdateList(true);  // the wave's players
 }
 
-void kx_ZombieWaveSurvivalUI::UpdateRemainingUI(int remaining) {
-    if (!remainingText) return;
-    remainingText->SetText(std::to_string(remaining < 0 ? 0 : remaining) + " ZOMBIES LEFT");
-    // Shown while a wave has zombies to kill.
-    remainingText->gameObject()->SetActive(remaining > 0);
+void kx_ZombieWaveSurvivalUI::UpdateRemainingUI(int remainingAI) {
+    if (remainingZombiesText) remainingZombiesText->SetText(std::to_string(remainingAI < 0 ? 0 : remainingAI));
 }
 
 void kx_ZombieWaveSurvivalUI::SetCount(int count) {
+    if (kx_CountDownBase* timer = preparationTimerUI.get()) timer->SetCount(count);
     if (countdownText) countdownText->SetText(std::to_string(count < 0 ? 0 : count));
 }
 
@@ -53,23 +67,16 @@ void kx_ZombieWaveSurvivalUI::Update() {
     if (noticeText && !noticeText->text().empty() && engine::Time::time() >= noticeHideAt_) noticeText->SetText("");
 }
 
-void kx_ZombieWaveSurvivalUI::OnPlayerDeath(int /*actorNumber*/, int alive) {
-    UpdateList(false);
-    if (alive == 1) ShowNotice("Sole Survivor");
+void kx_ZombieWaveSurvivalUI::OnPlayerDeath(int actorNumber, int alivePlayers) {
+    if (kx_TeamPlayerListBase* list = teamPlayersUI.get()) {
+        const auto& room = engine::net::Network().CurrentRoom();
+        if (const auto player = room ? room->GetPlayer(actorNumber) : nullptr) list->OnPlayerDeath(player);
+    }
+    if (alivePlayers == 1) ShowNotice("Sole Survivor");
 }
 
-void kx_ZombieWaveSurvivalUI::UpdateList(bool /*setAlive*/) {
-    if (!teamListText) return;
-    const kx_ZombieWaveSurvival* mode = kx_ZombieWaveSurvival::Instance();
-    std::string list;
-    if (mode)
-        for (const auto& [actor, record] : mode->AlivePlayers) {
-            (void)record;
-            const auto& room = engine::net::Network().CurrentRoom();
-            const auto player = room ? room->GetPlayer(actor) : nullptr;
-            list += (list.empty() ? "" : "\n") + (player ? player->nickName() : "#" + std::to_string(actor));
-        }
-    teamListText->SetText(list);
+void kx_ZombieWaveSurvivalUI::UpdateList(bool setAlive) {
+    if (kx_TeamPlayerListBase* list = teamPlayersUI.get()) list->UpdateList(setAlive);
 }
 
 void kx_ZombieWaveSurvivalUI::ShowGameFinish(const std::string& text) {

@@ -42,6 +42,11 @@ void Application::SetOpenURLHandler(std::function<void(const std::string&)> hand
     App().SetUrlHandler(std::move(handler));
 }
 
+void Application::SetFocus(bool focused) { App().SetFocus(focused); }
+bool Application::isFocused() { return App().focused(); }
+int Application::AddOnApplicationFocus(std::function<void(bool)> listener) { return App().AddFocusListener(std::move(listener)); }
+void Application::RemoveOnApplicationFocus(int id) { App().RemoveFocusListener(id); }
+
 void Application::Quit(int exitCode) { App().Quit(exitCode); }
 bool Application::isQuitting() { return Engine::Current().hasQuit(); }
 int Application::exitCode() { return App().exitCode().value_or(0); }

@@ -43,6 +43,14 @@ struct Application {
     static std::uint64_t analyticsSessionId();
     static void SetAnalyticsSessionId(std::uint64_t id);
 
+    // The application lost (false) or regained (true) the focus, as the window reports it or a
+    // test or the runner says: the OnApplicationFocus listeners hear every change.
+    static void SetFocus(bool focused);
+    static bool isFocused();
+    // Returns the id that removes the listener again.
+    static int AddOnApplicationFocus(std::function<void(bool focused)> listener);
+    static void RemoveOnApplicationFocus(int id);
+
     // Records the address, logs it (without its query) and passes it to the
     // handler when one is set.
     static void OpenURL(const std::string& url);

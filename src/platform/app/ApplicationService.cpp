@@ -91,6 +91,33 @@ const std::string& ApplicationService::deviceUniqueIdentifier() {
     return deviceId_;
 }
 
+int ApplicationService::AddFocusListener(FocusListener listener) {
+    const int id = nextFocusId_++;
+    focusListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void ApplicationService::RemoveFocusListener(int id) {
+    for (auto it = focusListeners_.begin(); it != focusListeners_.end(); ++it)
+        if (it->first == id) {
+            focusListeners_.erase(it);
+            return;
+        }
+}
+
+void ApplicationService::SetFocus(bool focused) {
+    if (focused_ == focused) return;
+    focused_ = focused;
+    const auto listeners = focusListeners_;
+    for (const auto& entry : listeners) {
+        try {
+            if (entry.second) entry.second(focused);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("An OnApplicationFocus listener failed: ") + e.what());
+        }
+    }
+}
+
 void ApplicationService::OpenURL(const std::string& url) {
     openedUrls_.push_back(url);
     Debug::Log("Application.OpenURL: " + LoggableUrl(url));

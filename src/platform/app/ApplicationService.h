@@ -47,10 +47,21 @@ public:
     void Quit(int exitCode);
     std::optional<int> exitCode() const { return exitCode_; }
 
+    // The focus: a change calls every OnApplicationFocus listener with the new state, in the
+    // order they were added (a listener added or removed meanwhile counts from the next change).
+    using FocusListener = std::function<void(bool focused)>;
+    int AddFocusListener(FocusListener listener);
+    void RemoveFocusListener(int id);
+    void SetFocus(bool focused);
+    bool focused() const { return focused_; }
+
     DisplayState display;
 
 private:
     void ResetPaths();
+    bool focused_ = true;
+    int nextFocusId_ = 1;
+    std::vector<std::pair<int, FocusListener>> focusListeners_;
     std::uint64_t analyticsSessionId_ = 0;
 
     ApplicationSettings settings_;

@@ -58,6 +58,8 @@ struct Query {
 
 void NavMesh::SetNavMeshData(std::shared_ptr<NavMeshData> data) { Service().SetData(std::move(data)); }
 
+int NavMesh::SetPolygonsEnabled(const Bounds& box, bool enabled) { return Service().SetPolygonsEnabled(box, enabled); }
+
 std::shared_ptr<NavMeshData> NavMesh::navMeshData() { return Service().data(); }
 
 bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/math/Bounds.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshTypes.h"
 
@@ -30,6 +31,9 @@ struct NavMesh {
                         int areaMask = AllAreas);
     // The nearest boundary edge of the mesh to a point on it.
     static bool FindClosestEdge(const Vector3& sourcePosition, NavMeshHit& hit, int areaMask = AllAreas);
+    // Closes (or opens again) the polygons whose bounds meet `box`: no path, query or agent
+    // crosses a closed polygon. How many polygons changed. A new mesh starts all open.
+    static int SetPolygonsEnabled(const Bounds& box, bool enabled);
 };
 
 }  // namespace engine

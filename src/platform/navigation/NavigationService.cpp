@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationService.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include <DetourCrowd.h>
@@ -43,6 +44,7 @@ void NavigationService::SetData(std::shared_ptr<NavMeshData> data) {
         if (NavMeshAgent* a = ref.get()) a->index_ = -1;
     crowd_.reset();
     query_.reset();
+    closedPolys_.clear();
     data_ = std::move(data);
     if (!data_) return;
     query_.reset(dtAllocNavMeshQuery());
@@ -58,6 +60,47 @@ void NavigationService::SetData(std::shared_ptr<NavMeshData> data) {
 void NavigationService::Filter(int areaMask, dtQueryFilter& out) const {
     out.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu));
     out.setExcludeFlags(0);
+}
+
+int NavigationService::SetPolygonsEnabled(const Bounds& box, bool enabled) {
+    if (!data_ || !data_->mesh()) return 0;
+    dtNavMesh& mesh = *data_->mesh();
+    const Vector3 lo = box.min(), hi = box.max();
+    int changed = 0;
+    const dtNavMesh& view = mesh;
+    for (int t = 0; t < view.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = view.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = view.getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0) continue;
+            float pmin[3] = {FLT_MAX, FLT_MAX, FLT_MAX}, pmax[3] = {-FLT_MAX, -FLT_MAX, -FLT_MAX};
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* p = &tile->verts[poly.verts[v] * 3];
+                for (int k = 0; k < 3; ++k) {
+                    pmin[k] = std::min(pmin[k], p[k]);
+                    pmax[k] = std::max(pmax[k], p[k]);
+                }
+            }
+            // Detour's vectors are the engine's (x, y, z).
+            if (pmax[0] < lo.x || pmin[0] > hi.x || pmax[1] < lo.y || pmin[1] > hi.y || pmax[2] < lo.z ||
+                pmin[2] > hi.z)
+                continue;
+            const dtPolyRef ref = base | static_cast<dtPolyRef>(i);
+            auto it = closedPolys_.find(ref);
+            if (!enabled && it == closedPolys_.end()) {
+                closedPolys_[ref] = poly.flags;
+                mesh.setPolyFlags(ref, 0);
+                ++changed;
+            } else if (enabled && it != closedPolys_.end()) {
+                mesh.setPolyFlags(ref, it->second);
+                closedPolys_.erase(it);
+                ++changed;
+            }
+        }
+    }
+    return changed;
 }
 
 void NavigationService::SnapExtents(float out[3]) const {

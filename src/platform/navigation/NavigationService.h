@@ -2,6 +2,8 @@
 // The navigation service of a client: the current navigation mesh, its query
 // object and the crowd that moves the agents after each frame's Update.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     dtCrowd* crowd() const { return crowd_.get(); }
     // A filter over the areas of `mask`.
     void Filter(int areaMask, dtQueryFilter& out) const;
+    // Closes or opens the polygons meeting `box` (see NavMesh::SetPolygonsEnabled).
+    int SetPolygonsEnabled(const Bounds& box, bool enabled);
     // How far from the mesh a point may be and still snap onto it.
     void SnapExtents(float out[3]) const;
 
@@ -61,6 +65,7 @@ private:
     float maxRadius_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<int> filterMasks_;
+    std::map<std::uint64_t, unsigned short> closedPolys_;  // polygon reference -> its flags while open
 };
 
 }  // namespace engine

@@ -25,6 +25,14 @@ const char* MessageKindName(MessageKind kind) {
         case MessageKind::FindFriends: return "FindFriends";
         case MessageKind::Ping: return "Ping";
         case MessageKind::GetLobbyStats: return "GetLobbyStats";
+        case MessageKind::ChatConnect: return "ChatConnect";
+        case MessageKind::ChatDisconnect: return "ChatDisconnect";
+        case MessageKind::ChatSubscribe: return "ChatSubscribe";
+        case MessageKind::ChatUnsubscribe: return "ChatUnsubscribe";
+        case MessageKind::ChatPublish: return "ChatPublish";
+        case MessageKind::ChatPrivate: return "ChatPrivate";
+        case MessageKind::ChatSetStatus: return "ChatSetStatus";
+        case MessageKind::ChatAddFriends: return "ChatAddFriends";
         case MessageKind::AuthResult: return "AuthResult";
         case MessageKind::JoinedLobby: return "JoinedLobby";
         case MessageKind::LeftLobby: return "LeftLobby";
@@ -48,6 +56,14 @@ const char* MessageKindName(MessageKind kind) {
         case MessageKind::Pong: return "Pong";
         case MessageKind::Disconnected: return "Disconnected";
         case MessageKind::ErrorInfo: return "ErrorInfo";
+        case MessageKind::ChatConnected: return "ChatConnected";
+        case MessageKind::ChatDisconnected: return "ChatDisconnected";
+        case MessageKind::ChatSubscribed: return "ChatSubscribed";
+        case MessageKind::ChatUnsubscribed: return "ChatUnsubscribed";
+        case MessageKind::ChatMessages: return "ChatMessages";
+        case MessageKind::ChatPrivateMessage: return "ChatPrivateMessage";
+        case MessageKind::ChatStatus: return "ChatStatus";
+        case MessageKind::ChatError: return "ChatError";
     }
     return "unknown message";
 }

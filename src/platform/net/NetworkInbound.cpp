@@ -4,6 +4,7 @@
 #include "platform/net/NetworkService.h"
 
 #include "platform/core/Log.h"
+#include "platform/net/ChatClient.h"
 #include "platform/net/detail/ServiceSend.h"
 
 namespace engine::net {
@@ -66,6 +67,14 @@ void NetworkService::Handle(const Packet& packet) {
     MessageKind kind{};
     std::string error;
     if (ReadHeader(r, kind, error)) {
+        if (IsChatKind(kind)) {
+            // A chat client that is no longer serviced keeps a bounded backlog.
+            if (auto inbox = chatInbox_.lock(); inbox && inbox->packets.size() < ChatInbox::kMaxPackets)
+                inbox->packets.push_back(packet);
+            else if (inbox)
+                ++traffic_.dropped;
+            return;
+        }
         bool roomMessage = kind >= MessageKind::PlayerJoined && kind <= MessageKind::OwnershipChanged;
         if (roomMessage && !InRoom()) return;  // left meanwhile
         switch (DecodeAndHandle(ServerMessages{}, kind, r, error, [this](const auto& m) { On(m); })) {

@@ -25,6 +25,12 @@ void NetworkService::SendRaw(const Packet& packet, bool reliable) {
     transport_->Send(packet, reliable);
 }
 
+bool NetworkService::SendChat(const Packet& packet) {
+    if (offline_ || !transport_ || !IsConnectedAndReady()) return false;
+    SendRaw(packet, true);
+    return true;
+}
+
 double NetworkService::LocalClock() const { return engine().time().realtimeSinceStartup; }
 
 double NetworkService::Time() const {

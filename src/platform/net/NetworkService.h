@@ -32,6 +32,7 @@ namespace engine::net {
 // the client API only. The net sources that encode messages include
 // net/detail/ServiceSend.h.
 class InProcessServer;
+struct ChatInbox;
 struct WireRoom;
 struct WirePlayer;
 struct WireInstantiation;
@@ -219,6 +220,12 @@ public:
 
     const TrafficStats& traffic() const { return traffic_; }
 
+    // The chat client's side of this connection: chat messages the server
+    // sends go to the attached inbox (none: dropped); SendChat is false when
+    // the connection is not ready.
+    void AttachChat(std::weak_ptr<ChatInbox> inbox) { chatInbox_ = std::move(inbox); }
+    bool SendChat(const Packet& packet);
+
     // Used by NetworkView ------------------------------------------------------------
     void RegisterView(NetworkView* view);
     void UnregisterView(NetworkView* view);
@@ -346,6 +353,7 @@ private:
     int pingsSinceConnect_ = 0;
     int pingMs_ = 0;
     TrafficStats traffic_;
+    std::weak_ptr<ChatInbox> chatInbox_;
 };
 
 

@@ -44,7 +44,16 @@ enum class MessageKind : std::uint8_t {
     FindFriends,
     Ping,
     GetLobbyStats,
-    kLastOperation = GetLobbyStats,
+    // the chat channel service (ChatProtocol.h)
+    ChatConnect,
+    ChatDisconnect,
+    ChatSubscribe,
+    ChatUnsubscribe,
+    ChatPublish,
+    ChatPrivate,
+    ChatSetStatus,
+    ChatAddFriends,
+    kLastOperation = ChatAddFriends,
     // server -> client
     AuthResult = 64,
     JoinedLobby,
@@ -69,9 +78,22 @@ enum class MessageKind : std::uint8_t {
     Pong,
     Disconnected,
     ErrorInfo,
-    kLastEvent = ErrorInfo,
+    ChatConnected,
+    ChatDisconnected,
+    ChatSubscribed,
+    ChatUnsubscribed,
+    ChatMessages,
+    ChatPrivateMessage,
+    ChatStatus,
+    ChatError,
+    kLastEvent = ChatError,
 };
 const char* MessageKindName(MessageKind kind);
+// The chat channel service's messages, both ways.
+constexpr bool IsChatKind(MessageKind kind) {
+    return (kind >= MessageKind::ChatConnect && kind <= MessageKind::ChatAddFriends) ||
+           (kind >= MessageKind::ChatConnected && kind <= MessageKind::ChatError);
+}
 
 // ---- records used inside messages ---------------------------------------------
 

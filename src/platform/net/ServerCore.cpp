@@ -28,7 +28,12 @@ std::string SafeKey(const std::string& key) {
 }
 }  // namespace
 
-ServerCore::ServerCore(IServerOutput& output, ServerOptions options) : out_(output), options_(std::move(options)) {}
+ServerCore::ServerCore(IServerOutput& output, ServerOptions options)
+    : out_(output),
+      options_(std::move(options)),
+      chat_(ChatServiceHooks{[this](ConnectionId to, const Packet& packet) { SendPacket(to, packet, true); },
+                             [this](std::string line) { Log(std::move(line)); }, [this] { return now_; }},
+            options_.chatAppId, options_.chat) {}
 ServerCore::~ServerCore() = default;
 
 void ServerCore::SendPacket(ConnectionId to, const Packet& packet, bool reliable) {
@@ -133,6 +138,7 @@ void ServerCore::ForgetPeer(ConnectionId id) {
                 break;
             }
     }
+    chat_.Lost(id);
     replaying_.erase(id);
     peers_.Erase(id);
 }
@@ -336,6 +342,7 @@ void ServerCore::Dispatch(Peer& peer, std::span<const std::uint8_t> bytes, bool 
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState, "not authenticated");
         return;
     }
+    if (IsChatKind(kind)) return chat_.Receive(peer.id, peer.auth.userId, kind, bytes);
     bool needsRoom = kind >= MessageKind::SetProperties && kind <= MessageKind::CloseConnection;
     if (needsRoom && !peer.room) {
         Error(peer, ErrorCode::OperationNotAllowedInCurrentState,

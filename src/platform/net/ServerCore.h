@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/ChatChannelService.h"
 #include "platform/net/ConnectionTable.h"
 #include "platform/net/PacketPool.h"
 #include "platform/net/ServerRoom.h"
@@ -85,6 +86,9 @@ struct ServerOptions {
     std::function<void(std::string_view)> log;
     RoomCacheBudget cache = {};
     LobbyBounds lobby = {};
+    // Chat sessions must name this application id; empty takes any.
+    std::string chatAppId = {};
+    ChatLimits chat = {};
     // The region this server serves; a client that asks for another one is refused (InvalidRegion).
     // Empty serves any.
     std::string region = {};
@@ -139,6 +143,8 @@ public:
     // Read access for tests and tools.
     const ServerRoom* FindRoom(std::string_view appVersion, std::string_view name) const;
     std::size_t RoomCount() const { return rooms_.size(); }
+
+    const ChatChannelService& chat() const { return chat_; }
 
     // Buffers made for sent messages (not reused ones): flat once traffic is steady.
     std::uint64_t PacketBuffersMade() const { return packets_.made(); }
@@ -254,6 +260,7 @@ private:
     PacketPool packets_;
     ServerCounters counters_;
     bool lobbiesDirty_ = false;
+    ChatChannelService chat_;
 };
 
 }  // namespace engine::net

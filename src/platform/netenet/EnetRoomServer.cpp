@@ -64,6 +64,8 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
                 [this](std::string_view line) { Log(LogLevel::Warning, std::string(line)); },
                 options_.cache,
                 options_.lobby,
+                options_.chatAppId,
+                options_.chat,
                 options_.region}),
       epoch_(std::chrono::steady_clock::now()),
       logThrottle_(options_.logLimits) {}

@@ -73,6 +73,9 @@ struct RoomServerOptions {
     LogThrottle::Limits logLimits;
     RoomCacheBudget cache = {};
     LobbyBounds lobby = {};
+    // Chat sessions must name this application id; empty takes any.
+    std::string chatAppId = {};
+    ChatLimits chat = {};
     ServerLogSink log;  // none: stderr
 };
 

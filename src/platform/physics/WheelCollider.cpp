@@ -84,7 +84,8 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
         compression_ = 0;
         suspensionLength_ = suspensionDistance_;
         float accel = motorTorque_ / inertia;
-        const float brake = (brakeTorque_ / inertia) * dt;
+        // Capped so that the largest brake torque stays finite through the division and the step.
+        const float brake = std::min(brakeTorque_ / inertia, 1e30f) * dt;
         angularVelocity_ += accel * dt;
         angularVelocity_ = std::fabs(angularVelocity_) <= brake ? 0 : angularVelocity_ - std::copysign(brake, angularVelocity_);
         angularVelocity_ *= 1.0f / (1.0f + dampingRate_ * dt);
@@ -116,7 +117,7 @@ void WheelCollider::Simulate(PhysicsWorld& world, float dt) {
     float longitudinal = motorTorque_ / radius_;
     if (brakeTorque_ > 0) {
         const float stop = std::fabs(vf) * share / std::max(dt, 1e-4f);
-        longitudinal -= std::copysign(std::min(brakeTorque_ / radius_, stop), vf);
+        longitudinal -= std::copysign(std::min(std::min(brakeTorque_ / radius_, 1e30f), stop), vf);
     }
     const float sideSlip = std::atan2(vs, std::max(std::fabs(vf), 0.5f));
     float lateral = -vs * share / std::max(dt, 1e-4f);

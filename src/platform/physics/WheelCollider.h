@@ -4,6 +4,9 @@
 // brake torque and steering applied to the body it belongs to. It is not a
 // solid shape: the body's other colliders carry the vehicle.
 
+#include <cmath>
+#include <limits>
+
 #include "platform/physics/Collider.h"
 
 namespace engine {
@@ -55,9 +58,13 @@ public:
     void SetSidewaysFriction(const WheelFrictionCurve& c) { sideways_ = c; }
 
     float motorTorque() const { return motorTorque_; }
-    void SetMotorTorque(float t) { motorTorque_ = t; }
+    // A non-finite torque is taken as none (motor) or as the largest brake (an infinite brake).
+    void SetMotorTorque(float t) { motorTorque_ = std::isfinite(t) ? t : 0.0f; }
     float brakeTorque() const { return brakeTorque_; }
-    void SetBrakeTorque(float t) { brakeTorque_ = t < 0 ? 0 : t; }
+    // Any torque up to the largest float; it locks the wheel without ever putting inf or NaN in the body.
+    void SetBrakeTorque(float t) {
+        brakeTorque_ = std::isnan(t) || t < 0 ? 0.0f : (std::isinf(t) ? std::numeric_limits<float>::max() : t);
+    }
     // Degrees about the object's up axis, positive to the right.
     float steerAngle() const { return steerAngle_; }
     void SetSteerAngle(float degrees) { steerAngle_ = degrees; }

@@ -157,7 +157,7 @@ void ParticleSystem::Step(float dt) {
         const float span = Mathf::Min(left, duration - t0);
         const float t1 = t0 + span;
         if (emission_.enabled) {
-            emitAccumulator_ += emission_.rateOverTime.Evaluate(NextRandom()) * span;
+            emitAccumulator_ += emission_.rateOverTime.Evaluate(NextRandom()) * std::max(0.0f, emission_.rateOverTimeMultiplier) * span;
             const int n = static_cast<int>(std::floor(emitAccumulator_ + 1e-4f));
             emitAccumulator_ -= static_cast<float>(n);
             EmitSome(n);

@@ -70,6 +70,8 @@ public:
     struct EmissionModule {
         bool enabled = true;
         MinMaxCurve rateOverTime{10.0f};
+        // Scales rateOverTime (0 stops the steady emission; bursts are not scaled).
+        float rateOverTimeMultiplier = 1.0f;
         std::vector<ParticleBurst> bursts;
     };
 

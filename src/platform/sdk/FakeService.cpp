@@ -9,6 +9,11 @@ namespace engine {
 
 FakeService::FakeService() : queue_(WebService::Client().queue()) {}
 
+FakeService::~FakeService() {
+    for (std::thread& worker : workers_)
+        if (worker.joinable()) worker.join();
+}
+
 std::size_t FakeService::CallCount(std::string_view call) const {
     return static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
 }
@@ -18,6 +23,10 @@ void FakeService::Deliver(std::function<void()> callback) const {
     auto guarded = [alive, callback = std::move(callback)] {
         if (alive.lock()) callback();
     };
+    if (deliverOnWorkerThread) {
+        workers_.emplace_back(std::move(guarded));
+        return;
+    }
     if (!CallbackQueue::PostTo(queue_, std::move(guarded))) {
         Debug::LogWarning("Outside-service callback dropped: its client is gone");
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -20,7 +21,7 @@ public:
     // Delivers through the current client's web service.
     FakeService();
     explicit FakeService(std::weak_ptr<CallbackQueue> queue) : queue_(std::move(queue)) {}
-    virtual ~FakeService() = default;
+    virtual ~FakeService();
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
 
@@ -30,6 +31,10 @@ public:
     bool WasCalled(std::string_view call) const { return CallCount(call) > 0; }
     void ClearCalls() { calls_.clear(); }
 
+    // Completions run on a thread of their own, as some SDKs do, instead of the client's queue:
+    // whoever receives them must hand them to the client's thread itself.
+    bool deliverOnWorkerThread = false;
+
 protected:
     void Record(std::string call) { calls_.push_back(std::move(call)); }
     void Deliver(std::function<void()> callback) const;
@@ -38,6 +43,7 @@ private:
     std::weak_ptr<CallbackQueue> queue_;
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::vector<std::string> calls_;
+    mutable std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

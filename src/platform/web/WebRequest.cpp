@@ -78,6 +78,11 @@ WebRequest& WebRequest::SetMaxResponseBytes(std::size_t limit) {
     return *this;
 }
 
+WebRequest& WebRequest::SetMaxRedirects(int redirects) {
+    maxRedirects_ = redirects < 0 ? 0 : redirects;
+    return *this;
+}
+
 WebRequest& WebRequest::OnComplete(Callback callback) {
     if (callback) callbacks_.push_back(std::move(callback));
     return *this;

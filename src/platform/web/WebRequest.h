@@ -48,6 +48,9 @@ public:
     WebRequest& SetRequestHeader(const std::string& name, const std::string& value);
     WebRequest& SetTimeout(double seconds);  // whole exchange; 0 means no limit
     WebRequest& SetMaxResponseBytes(std::size_t limit);
+    // Redirects followed before the exchange fails (default 10; 0 follows none).
+    WebRequest& SetMaxRedirects(int redirects);
+    int maxRedirects() const { return maxRedirects_; }
     WebRequest& OnComplete(Callback callback);
 
     // Stops the exchange: the request is done at once with ConnectionError
@@ -94,6 +97,7 @@ private:
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     double timeoutSeconds_ = 0.0;
     std::size_t maxResponseBytes_ = 256u * 1024u * 1024u;
+    int maxRedirects_ = 10;
     std::vector<Callback> callbacks_;
 
     bool sent_ = false;

@@ -135,6 +135,8 @@ void GameWindow::PumpEvents() {
                 if (!Application::isQuitting()) Application::Quit(0);
                 break;
             case SdlInput::Effect::Resized: SyncScreen(); break;
+            case SdlInput::Effect::FocusLost: Application::SetFocus(false); break;
+            case SdlInput::Effect::FocusGained: Application::SetFocus(true); break;
             default: break;
         }
     }

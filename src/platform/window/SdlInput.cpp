@@ -106,6 +106,7 @@ SdlInput::Effect SdlInput::Handle(const SDL_Event& e, InputSystem& input) {
                 input.ReleaseAll();
                 return Effect::FocusLost;
             }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return Effect::FocusGained;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Effect::Quit;
             return Effect::None;
         case SDL_KEYDOWN:

@@ -18,7 +18,7 @@ namespace engine::window {
 class SdlInput {
 public:
     // What an event asked of the program besides input.
-    enum class Effect { None, Quit, Resized, FocusLost };
+    enum class Effect { None, Quit, Resized, FocusLost, FocusGained };
 
     Effect Handle(const SDL_Event& event, InputSystem& input);
     // Drawable size and the window-to-drawable scale.

@@ -27,10 +27,17 @@ void kx_CarInput::OnDisable() {
 void kx_CarInput::OnFixedUpdate() {
     kx_CarController* controller = car.get();
     if (!controller) return;
-    if (kx_UtilityHelper::isMobile)
-        controller->SetVehicleInput(touch_.y, touch_.x, false);
-    else
-        controller->SetVehicleInput(kx_GameInput::Vertical(), kx_GameInput::Horizontal(), false);
+    if (kx_UtilityHelper::isMobile) {
+        horizontal = touch_.x;
+        vertical = touch_.y;
+        handBrake = 0;
+    } else {
+        vertical = kx_GameInput::Vertical();
+        horizontal = kx_GameInput::Horizontal();
+        handBrake = kx_GameInput::Jump(GameInputType::Hold) ? 1.0f : 0.0f;
+    }
+    // One axis gives both throttle and brake.
+    controller->Move(horizontal, vertical, vertical, handBrake, false);
 }
 
 }  // namespace Vantor::Runtime::Vehicles

@@ -1,6 +1,7 @@
 #pragma once
 // The driver's input for the car, enabled only while the local player drives:
-// the on-screen steer and throttle on phones, the movement keys elsewhere.
+// the on-screen steer and throttle on phones, the movement keys and "Jump"
+// as handbrake elsewhere.
 
 #include "foundation/update/kx_Behaviour.h"
 #include "platform/math/Vector2.h"
@@ -13,6 +14,7 @@ class kx_CarInput : public kx_Behaviour {
     KX_BEHAVIOUR(kx_CarInput)
 public:
     engine::Ref<kx_CarController> car;
+    float horizontal = 0, vertical = 0, handBrake = 0;
 
     void Awake() override;
     void OnEnable() override;

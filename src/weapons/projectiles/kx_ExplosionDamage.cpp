@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ParticleSystem.h"
 #include "player/health/DamageData.h"
 #include "player/health/IVantorDamageable.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
@@ -42,7 +43,34 @@ void kx_ExplosionDamage::InitExplosion(const BulletData& bulletData, std::shared
     }
 }
 
+void kx_ExplosionDamage::OnEnable() {
+    kx_ExplosionBase::OnEnable();
+    if (pooled) StartCoroutine(PooledBlast(), "PooledBlast");
+}
+
+void kx_ExplosionDamage::OnDisable() {
+    if (pooled) {
+        cachedData_.reset();
+        creator_.reset();
+    }
+    kx_ExplosionBase::OnDisable();
+}
+
+engine::Routine kx_ExplosionDamage::PooledBlast() {
+    // The taker of the copy tells it its shot right after the activation, in the same frame.
+    co_await engine::NextFrame();
+    if (cachedData_ && !cachedData_->isNetwork) {
+        DoDamagePasses();
+        if (isDestroying()) co_return;
+        DoCameraShake();
+    }
+    if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->Play();
+    co_await engine::WaitForSeconds(DisappearIn * 0.5f);
+    gameObject()->SetActive(false);
+}
+
 void kx_ExplosionDamage::Start() {
+    if (pooled) return;
     if (!cachedData_) {
         if (explosionType != ExplosionType::Level) {
             engine::Debug::LogWarning("Explosion has not been initialized.");

@@ -33,10 +33,15 @@ public:
     int botLayers = 0;
     ShakerPresent shakerPresent;
     std::string shakerKey = "explosion";
+    // A copy of an object pool: it goes off on every activation (dealing damage only when told its shot
+    // in that frame) and turns itself off afterwards instead of being destroyed.
+    bool pooled = false;
 
     void InitExplosion(const BulletData& bulletData, std::shared_ptr<VantorPlayer> fromPlayer) override;
     void SetRadius(float radius) override { explosionRadius = radius; }
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // floor(explosionDamage × (radius − d) / radius), within [0, explosionDamage].
     int FalloffDamage(float distance) const;
@@ -55,6 +60,7 @@ private:
     bool CreatorIsBot() const { return creator_ && !creator_->isRealPlayer; }
     void DoCameraShake();
     engine::Routine DisappearAfter(float seconds);
+    engine::Routine PooledBlast();
 
     std::optional<BulletData> cachedData_;
     std::shared_ptr<VantorPlayer> creator_;

@@ -97,7 +97,7 @@ TEST_F(AccountRecordTest, CoinsFriendsAndRolesReadTheirEdgeCases) {
     user.SetFriends("");
     EXPECT_EQ(user.FriendList.size(), 3u) << "an empty line keeps the list";
 
-    for (int status : {-1, 2, 99}) {
+    for (int status : {-1, 4, 99}) {
         SignwellAccountRoleRef none(status);
         EXPECT_EQ(none.ToString(), "None") << status;
         EXPECT_FALSE(none.HasRole()) << "outside the roles: no role";
@@ -188,7 +188,9 @@ TEST_F(AccountRecordTest, SettingsBuildScriptUrlsAndFilterNames) {
     EXPECT_EQ(kx_SignwellDataBase::Instance()->GetUrl(kx_SignwellDataBase::URLType::Login), "/kx_Login.php");
     EXPECT_EQ(log.Count("URL is not well formed"), 1);
     EXPECT_TRUE(kx_SignwellDataBase::UseDeviceId());
-    EXPECT_EQ(kx_SignwellDataBase::GetRole(2), nullptr);
+    EXPECT_EQ(kx_SignwellDataBase::GetRole(4), nullptr) << "the shipped list: admin, moderator, banned, default";
+    ASSERT_NE(kx_SignwellDataBase::GetRole(2), nullptr);
+    EXPECT_FALSE(kx_SignwellDataBase::GetRole(2)->HasModerationRights);
     EXPECT_EQ(kx_SignwellDataBase::GetRole(-1), nullptr);
     EXPECT_EQ(kx_SignwellDataBase::Instance()->UserNameFilters.size(), 19u);
     EXPECT_TRUE(kx_SignwellDataBase::Instance()->FilterName("xXSHITlordXx"));

@@ -275,12 +275,15 @@ TEST_F(MatchScreens, TheZombieWavesShowTheWaveTheCountdownAndTheNotices) {
         const ShownText* notice = audit.Find("Zombie Waves/Content/Notice");
         ASSERT_TRUE(onScreen(notice));
         EXPECT_EQ(notice->text, "Wave 1 Started");
-        const ShownText* left = audit.Find("Zombie Waves/Content/Remaining");
+        const ShownText* left = audit.Find("Zombie Waves/Content/Remaining/Count");
         ASSERT_TRUE(onScreen(left));
-        EXPECT_EQ(left->text, "20 ZOMBIES LEFT");
-        const ShownText* team = audit.Find("Zombie Waves/Content/Team List");
+        EXPECT_EQ(left->text, "20");
+        const ShownText* label = audit.Find("Zombie Waves/Content/Remaining/Label");
+        ASSERT_TRUE(onScreen(label));
+        EXPECT_EQ(label->text, "ZOMBIES LEFT");
+        const ShownText* team = audit.Find("Zombie Waves/Content/Team List/Local Card/Name");
         ASSERT_TRUE(onScreen(team));
-        EXPECT_EQ(team->text, "Single Player") << "the wave's living players";
+        EXPECT_NE(team->text.find("Single Player"), std::string::npos) << "the local player's card: " << team->text;
         Run(4);
         EXPECT_EQ(AuditScreen().Find("Zombie Waves/Content/Notice"), nullptr) << "the notice goes after 4 s";
     }

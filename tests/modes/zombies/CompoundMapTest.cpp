@@ -35,6 +35,20 @@ TEST(CompoundMap, ZombiesComeFromTheOuterWallPlayersStartInTheHouse) {
     }
     EXPECT_EQ(map->zombieAnimationTriggers.size(), 4u) << "one per window gap";
     for (const auto& trigger : map->zombieAnimationTriggers) EXPECT_EQ(trigger.animation, "JumpOverBarricade");
+    ASSERT_EQ(map->barricades.size(), 4u) << "one per window gap";
+    for (const auto& barricade : map->barricades) {
+        EXPECT_EQ(barricade.parts, (std::vector<float>{75, 50, 25, 0}));
+        EXPECT_FLOAT_EQ(std::fabs(barricade.position.z), 7) << "in the house's long walls";
+        // A jump trigger just outside each one.
+        int before = 0;
+        for (const auto& trigger : map->zombieAnimationTriggers)
+            if (std::fabs(trigger.position.x - barricade.position.x) < 0.1f &&
+                trigger.position.z * barricade.position.z > 0 && std::fabs(trigger.position.z) > std::fabs(barricade.position.z))
+                ++before;
+        EXPECT_EQ(before, 1);
+    }
+    ASSERT_EQ(map->areas.size(), 2u) << "the side rooms";
+    for (const auto& area : map->areas) EXPECT_FLOAT_EQ(std::fabs(area.position.x), 7) << area.name;
 }
 
 TEST(CompoundMap, BadZombieEntriesRefuseTheFile) {
@@ -54,6 +68,16 @@ TEST(CompoundMap, BadZombieEntriesRefuseTheFile) {
         {R"("zombieAnimationTriggers": [{)" + trigger + R"(, "animation": 3}])", "'animation' is not a text"},
         {R"("zombieAnimationTriggers": [{)" + trigger + R"(, "lookDirection": [0, 0, 0]}])", "must not be zero"},
         {R"("zombieAnimationTriggers": [{"position": [0, 1, 0], "size": [2, -1, 1]}])", "above 0"},
+        {R"("barricades": [{"position": [0, 1, 0], "parts": []}])", "barricades[0]: 'parts' is empty"},
+        {R"("barricades": [{"position": [0, 1, 0], "parts": [75, "x"]}])", "'parts' is not a list of numbers"},
+        {R"("barricades": [{"position": [0, 1, 0], "parts": 75}])", "'parts' is not a list of numbers"},
+        {R"("barricades": [{"position": [0, 1, 0], "parts": [600]}])", "within -100 and 500"},
+        {R"("barricades": [{"parts": [0]}])", "barricades[0]: 'position' is missing"},
+        {R"("barricades": [{"position": [0, 1, 0], "size": [0, 1, 1]}])", "above 0"},
+        {R"("areas": [{"position": [0, 1, 0]}])", "areas[0]: 'size' is missing"},
+        {R"("areas": [{"position": [0, 1, 0], "size": [1, 1, 1], "price": -5}])", "'price' must be a whole number"},
+        {R"("areas": [{"position": [0, 1, 0], "size": [1, 1, 1], "price": 2.5}])", "'price' must be a whole number"},
+        {R"("areas": [{"position": [0, 1, 0], "size": [1, 1, 1], "name": ""}])", "'name' is empty"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,0 +1,123 @@
+#include "vehicles/car/kx_CarAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Random.h"
+#include "platform/render/Camera.h"
+#include "vehicles/car/kx_CarController.h"
+
+namespace Vantor::Runtime::Vehicles {
+
+namespace {
+float CurveFactor(float x) { return 1.0f - (1.0f - x) * (1.0f - x); }
+}  // namespace
+
+void kx_CarAudio::Start() { StartSound(); }
+
+engine::AudioSource* kx_CarAudio::SetUpEngineAudioSource(const std::shared_ptr<engine::AudioClip>& clip) {
+    auto* source = gameObject()->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = clip;
+    source->volume = 0;
+    source->loop = true;
+    source->spatialBlend = 1;
+    if (clip && clip->length() > 0) source->SetTime(engine::Random::Range(0.0f, clip->length()));
+    source->minDistance = 5;
+    source->maxDistance = maxRolloffDistance;
+    source->dopplerLevel = 0;
+    if (clip) source->Play();
+    return source;
+}
+
+void kx_CarAudio::StartSound() {
+    if (m_StartedSound) return;
+    m_CarController = GetComponent<kx_CarController>();
+    m_HighAccel = SetUpEngineAudioSource(highAccelClip);
+    if (engineSoundStyle == EngineAudioOptions::FourChannel) {
+        m_LowAccel = SetUpEngineAudioSource(lowAccelClip);
+        m_LowDecel = SetUpEngineAudioSource(lowDecelClip);
+        m_HighDecel = SetUpEngineAudioSource(highDecelClip);
+    }
+    ASources.clear();
+    for (auto* source : GetComponentsInChildren<engine::AudioSource>(true)) ASources.emplace_back(source);
+    m_StartedSound = true;
+}
+
+void kx_CarAudio::StopSound() {
+    for (const auto& ref : ASources)
+        if (engine::AudioSource* source = ref.get()) source->Stop();
+    m_StartedSound = false;
+}
+
+void kx_CarAudio::ReanudeSound() {
+    for (const auto& ref : ASources)
+        if (engine::AudioSource* source = ref.get(); source && source->clip) source->Play();
+    m_StartedSound = true;
+}
+
+void kx_CarAudio::OnFixedUpdate() {
+    const kx_CarController* car = m_CarController.get();
+    if (!m_StartedSound || !car) return;
+    const float revs = std::isfinite(car->Revs) ? car->Revs : 0.0f;
+    const float pitch = std::min(lowPitchMax, lowPitchMin + (lowPitchMax - lowPitchMin) * revs);
+    const float doppler = useDoppler ? dopplerLevel : 0.0f;
+    engine::AudioSource* highAccel = m_HighAccel.get();
+    if (engineSoundStyle == EngineAudioOptions::Simple) {
+        if (highAccel) {
+            highAccel->pitch = pitch * pitchMultiplier * highPitchMultiplier;
+            highAccel->dopplerLevel = doppler;
+            highAccel->volume = 0.2f;
+        }
+        return;
+    }
+    if (engineSoundStyle == EngineAudioOptions::Curve) {
+        if (highAccel) {
+            const float top = car->m_Topspeed != 0 ? car->CurrentSpeed() / car->m_Topspeed : 0.0f;
+            highAccel->pitch = pitchCurve.Evaluate(top) * pitchMultiplier;
+            highAccel->dopplerLevel = doppler;
+            highAccel->volume = 1;
+        }
+        return;
+    }
+    const float a = std::clamp(std::fabs(car->AccelInput), 0.0f, 1.0f);
+    const float h = std::clamp((revs - 0.2f) / 0.6f, 0.0f, 1.0f);
+    const struct {
+        engine::AudioSource* source;
+        float pitch, volume;
+    } channels[] = {
+        {m_LowAccel.get(), pitch * pitchMultiplier, CurveFactor(a) * CurveFactor(1 - h)},
+        {m_LowDecel.get(), pitch * pitchMultiplier, CurveFactor(1 - a) * CurveFactor(1 - h)},
+        {highAccel, pitch * highPitchMultiplier * pitchMultiplier, CurveFactor(a) * CurveFactor(h)},
+        {m_HighDecel.get(), pitch * highPitchMultiplier * pitchMultiplier, CurveFactor(1 - a) * CurveFactor(h)},
+    };
+    for (const auto& c : channels) {
+        if (!c.source) continue;
+        c.source->pitch = c.pitch;
+        c.source->volume = c.volume;
+        c.source->dopplerLevel = doppler;
+    }
+}
+
+void kx_CarAudio::OnSlowUpdate() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    CheckDistance((camera->transform()->position() - transform()->position()).sqrMagnitude());
+}
+
+void kx_CarAudio::CheckDistance(float squaredDistance) {
+    Distance = squaredDistance;
+    // The distance is squared: so is the roll-off it is held to.
+    const float limit = maxRolloffDistance * maxRolloffDistance;
+    if (m_StartedSound && Distance >= limit) {
+        StopSound();
+    } else if (!m_StartedSound && Distance < limit) {
+        ReanudeSound();
+    }
+}
+
+}  // namespace Vantor::Runtime::Vehicles

@@ -1,0 +1,48 @@
+// Closing the polygons of a box on the navigation mesh and opening them
+// again: paths go around what is closed, and nothing crosses it.
+
+#include "NavFixture.h"
+
+using namespace engine;
+using engine::testing::NavFixture;
+
+namespace {
+
+class NavMeshSwitchTest : public NavFixture {
+protected:
+    NavMeshPath Path() {
+        NavMeshPath path;
+        NavMesh::CalculatePath(Vector3{-5, 0, 0}, Vector3{5, 0, 0}, NavMesh::AllAreas, path);
+        return path;
+    }
+};
+
+TEST_F(NavMeshSwitchTest, ClosedPolygonsTurnPathsAwayUntilOpenedAgain) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    const Bounds north(Vector3{0, 0, 8}, Vector3{2, 2, 4.5f}), south(Vector3{0, 0, -8}, Vector3{2, 2, 4.5f});
+    // The north way round closed: the path goes south.
+    EXPECT_GT(NavMesh::SetPolygonsEnabled(north, false), 0);
+    EXPECT_EQ(NavMesh::SetPolygonsEnabled(north, false), 0) << "closed already";
+    NavMeshPath path = Path();
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    for (const Vector3& corner : path.corners) EXPECT_LT(corner.z, 1.0f);
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3{0, 0, 8}, hit, 0.5f)) << "no query finds a closed polygon";
+    // Both ways closed: only a part of the way.
+    EXPECT_GT(NavMesh::SetPolygonsEnabled(south, false), 0);
+    path = Path();
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    ASSERT_FALSE(path.corners.empty());
+    EXPECT_LT(path.corners.back().x, 0.0f);
+    // Opened again: the way is there once more; a new mesh starts open.
+    EXPECT_GT(NavMesh::SetPolygonsEnabled(south, true), 0);
+    EXPECT_EQ(NavMesh::SetPolygonsEnabled(south, true), 0);
+    path = Path();
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_TRUE(BuildAndUse());
+    EXPECT_EQ(NavMesh::SetPolygonsEnabled(north, true), 0) << "nothing closed on the new mesh";
+    EXPECT_TRUE(NavMesh::SamplePosition(Vector3{0, 0, 8}, hit, 0.5f));
+}
+
+}  // namespace

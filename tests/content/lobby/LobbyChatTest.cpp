@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "accounts/lobby/kx_Lobby.h"
 #include "LobbyClients.h"
 #include "accounts/lobby/chat/kx_LobbyChat.h"
 
@@ -44,6 +45,15 @@ protected:
 
 TEST_F(LobbyChatTest, ThreePlayersTalkInChannelsAndPrivately) {
     Start();
+    // C stays out of the lobby until it joins below (its lobby would connect by itself).
+    harness->Run(2, [](Engine& e) {
+        if (Vantor::kx_Lobby* lobby = Vantor::kx_Lobby::Instance()) {
+            lobby->quittingApp = true;
+            lobby->StopCoroutine("InitialLoad");
+        }
+        e.GetService<net::NetworkService>().Disconnect();
+    });
+    harness->StepFrames(5);
     for (int i : {0, 1}) JoinLobby(i);
     ASSERT_TRUE(Until([&] { return Logged(0, "Lobby Chat connected") && Logged(1, "Lobby Chat connected"); }));
     EXPECT_EQ(Label(0, &kx_LobbyChat::UserIdText), "Connected as A");
@@ -166,6 +176,7 @@ TEST_F(LobbyChatTest, MovingToARoomDisconnectsAndTheLobbyConnectsAgain) {
     // Back in "MainMenu" after the match.
     harness->Run(0, [](Engine& e) {
         e.GetService<net::NetworkService>().LeaveRoom(false);
+        testsupport::AddAccountClient();
         SceneManager::LoadScene("MainMenu");
     });
     ASSERT_TRUE(Until([&] { return Net<bool>(0, [](net::NetworkService& n) { return n.IsConnectedAndReady() && !n.InRoom(); }); }));

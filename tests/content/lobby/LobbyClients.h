@@ -2,6 +2,7 @@
 // Clients A, B, C ... of the in-process room service on their harness
 // threads, each in "MainMenu" with its own profile and a log capture.
 
+#include "support/AccountClient.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,6 +56,7 @@ protected:
             net.UseServer(server);
             net.SetNickName(name);
             net.authValues.userId = name;
+            testsupport::AddAccountClient();
             SceneManager::LoadScene("MainMenu");
         };
         harness = std::make_unique<ClientHarness>(clients, options);

@@ -24,7 +24,6 @@ namespace vantor::accounts {
 
 namespace {
 
-AccountResponse Reply(int status, std::string body) { return AccountResponse{status, std::move(body), {}}; }
 AccountResponse Refused(const char* why) { return Reply(403, why); }
 AccountResponse BadRequest(const char* why) { return Reply(400, why); }
 AccountResponse NotFound() { return Reply(404, "not found"); }

@@ -14,4 +14,9 @@ struct AccountServer::Context {
     std::string operation;  // the "typ" or "type" value, for the log
 };
 
+// A reply of the scripts: a status, its text and, for a redirect, where to.
+inline AccountResponse Reply(int status, std::string body, std::string location = {}) {
+    return AccountResponse{status, std::move(body), std::move(location)};
+}
+
 }  // namespace vantor::accounts

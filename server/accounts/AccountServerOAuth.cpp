@@ -19,9 +19,6 @@ constexpr const char* kDefaultGoogleId = "105551234567890123456";
 constexpr const char* kDefaultDiscordId = "805551234567890123";
 constexpr std::size_t kMaxValue = 512;
 
-AccountResponse Reply(int status, std::string body, std::string location = {}) {
-    return AccountResponse{status, std::move(body), std::move(location)};
-}
 
 bool Loopback(const std::string& address) {
     return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";

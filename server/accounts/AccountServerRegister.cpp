@@ -72,7 +72,6 @@ bool IsProviderType(const std::string& auth) {
     return false;
 }
 
-AccountResponse Reply(int status, std::string body) { return AccountResponse{status, std::move(body), {}}; }
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 namespace vantor::accounts {
 
 namespace {
-AccountResponse Reply(int status, std::string body) { return AccountResponse{status, std::move(body)}; }
 
 bool Text(const engine::Json& row, const char* key, std::string& out, std::size_t most) {
     const auto it = row.find(key);

@@ -12,7 +12,6 @@ namespace vantor::accounts {
 
 namespace {
 
-AccountResponse Reply(int status, std::string body) { return AccountResponse{status, std::move(body)}; }
 AccountResponse Refused(std::string why) { return Reply(403, std::move(why)); }
 
 std::int64_t NowSeconds() {

@@ -47,7 +47,7 @@ TEST_F(BanByStaff, TheBannedPlayerIsSignedOutAtHisNextCheck) {
 
     const std::string body = "name=bob&type=1&data=cheating&author=Mod1&hash=" + server.SigningHash("bob");
     const vantor::accounts::AccountResponse ban =
-        server.Handle({"POST", "/kx_Admin.php", body, "127.0.0.1", "Bearer mod-token", ""});
+        server.Handle({"POST", "/kx_Admin.php", body, "127.0.0.1", "Bearer mod-token", "", ""});
     ASSERT_EQ(ban.status, 200) << ban.body;
     const auto record = store->FindBan("bob", "", "");
     ASSERT_TRUE(record);

@@ -195,8 +195,11 @@ engine::Routine kx_Signwell::AuthenticateProcess(CustomAuthCredentials credentia
                 auto clan = std::make_shared<kx_ClanInfo>();
                 clan->GetSplitInfo(loginUserData);
                 account->Clan = clan;
+                // Named first: a callback holding a shared_ptr must not be a temporary of the co_await
+                // (see the compiler note in Routine.h).
                 auto fetched = std::make_shared<bool>(false);
-                co_await clan->GetClanBasicInfo([fetched] { *fetched = true; });
+                engine::Routine fetchClan = clan->GetClanBasicInfo([fetched] { *fetched = true; });
+                co_await fetchClan;
                 OnAuthenticated(credentials, account, coinBonus);
             }
         } else if (ReplyClaimsSuccess(text)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
@@ -134,9 +135,12 @@ engine::Routine kx_Lobby::InitialLoad() {
     if (ui) ui->Setup();
     if (ui && ui->blackScreenFader) {
         kx_CanvasGroupFader* fader = ui->blackScreenFader.get();
-        bool faded = false;
-        fader->FadeOut(1.0f, [&faded] { faded = true; });
-        co_await engine::WaitUntil([&faded, fader = ui->blackScreenFader] { return faded || !fader; });
+        // The fade may end after this routine is gone (the lobby left): its flag outlives both.
+        auto faded = std::make_shared<bool>(false);
+        fader->FadeOut(1.0f, [faded] { *faded = true; });
+        // Named first: the lambda holds a handle (see the compiler note on co_await in Routine.h).
+        engine::WaitUntil fadedOrGone([faded, watched = ui->blackScreenFader] { return *faded || !watched; });
+        co_await fadedOrGone;
     }
     ShowLoading(LobbyText(39, "PREPARING FOR BATTLE..."));
     GetPlayerName();

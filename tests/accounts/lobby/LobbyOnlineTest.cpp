@@ -76,7 +76,7 @@ TEST_F(LobbyOnlineTest, AProtectedRoomIsJoinedByItsDigestAndThePasswordNeverLeav
               "*");
     // A forged join without the digest, then a wrong password through the prompt: both refused by the server.
     Do(2, [] { Net().JoinRoom("vault"); });
-    Do(1, [this] {
+    Do(1, [] {
         kx_LobbyUI::Instance()->CheckRoomPassword(Net().RoomList().front());
         kx_LobbyUI::Instance()->OnEnterPassworld("guess");
     });

@@ -177,7 +177,8 @@ TEST_F(BarricadeTest, EveryClientShowsTheSameBarricadesAndOnlyTheMasterDamagesTh
 
     // C joins: the master's answer holds all four, and C shows what the others show.
     const int ids = Get<int>(0, [] {
-        const auto* array = kx_ZWSBarricadeManager::Instance()->SyncData().Find("id");
+        const engine::net::NetHashtable sync = kx_ZWSBarricadeManager::Instance()->SyncData();
+        const auto* array = sync.Find("id");
         return array && array->Get<engine::net::NetArray>() ? static_cast<int>(array->Get<engine::net::NetArray>()->size()) : -1;
     });
     EXPECT_EQ(ids, 4);

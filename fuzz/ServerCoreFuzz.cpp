@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "platform/net/ChatProtocol.h"
 #include "platform/net/MessageCodec.h"
 #include "platform/net/ServerCore.h"
 
@@ -24,6 +25,9 @@ using ServerMessages =
                 LeftRoomMsg, PlayerJoinedMsg, PlayerLeftMsg, MasterChangedMsg, PropertiesChangedMsg, EventMsg, RpcMsg,
                 InstantiatedMsg, DestroyedMsg, SerializedMsg, OwnershipRequestedMsg, OwnershipChangedMsg,
                 FriendListMsg, PongMsg, DisconnectedMsg, ErrorInfoMsg>;
+// The chat channels' replies share the connection.
+using ChatReplies = MessageList<ChatConnectedMsg, ChatDisconnectedMsg, ChatSubscribedMsg, ChatUnsubscribedMsg,
+                                ChatMessagesMsg, ChatPrivateMessageMsg, ChatStatusMsg, ChatErrorMsg>;
 
 class CheckingOutput : public IServerOutput {
 public:
@@ -33,7 +37,9 @@ public:
         MessageKind kind{};
         std::string error;
         FUZZ_CHECK(ReadHeader(r, kind, error));
-        FUZZ_CHECK(DecodeAndHandle(ServerMessages{}, kind, r, error, [](const auto&) {}) == DecodeResult::Handled);
+        DecodeResult result = DecodeAndHandle(ServerMessages{}, kind, r, error, [](const auto&) {});
+        if (result == DecodeResult::NotListed) result = DecodeAndHandle(ChatReplies{}, kind, r, error, [](const auto&) {});
+        FUZZ_CHECK(result == DecodeResult::Handled);
         if (kind == MessageKind::EventMsg) eventsTo.push_back(to);
     }
     void Close(ConnectionId) override {}

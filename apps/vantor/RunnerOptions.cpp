@@ -194,15 +194,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--mode and --match-time go with --offline-match or --create-room";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
     if (parsed.error.empty() && !o.offlineMatch && !o.training && !OnlineMatch(o) && o.autoplay)
-        parsed.error = "--autoplay goes with --offline-match, --training, --create-room, --join-room or --quick-match";
+        parsed.error = "--autoplay goes with --offline-match, --training, --create-room, --join-room, --quick-match or --matchmaking";
     if (parsed.error.empty() && o.training && (o.offlineMatch || !o.scene.empty() || !o.signIn.empty()))
         parsed.error = "--training starts in the lobby; it does not go with --offline-match, --drive, --scene or --sign-in";
     if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
     if (parsed.error.empty() && o.crash && o.drive.empty()) parsed.error = "--crash needs --drive car";
     if (parsed.error.empty() && OnlineMatch(o) && o.signIn.empty())
-        parsed.error = "--create-room, --join-room and --quick-match go with --sign-in (guest or NAME:PASSWORD-FILE)";
+        parsed.error = "--create-room, --join-room, --quick-match and --matchmaking go with --sign-in (guest or NAME:PASSWORD-FILE)";
     if (parsed.error.empty() && OnlineMatch(o) && (o.offlineMatch || o.training))
-        parsed.error = "an online match (--create-room, --join-room, --quick-match) does not go with --offline-match or --training";
+        parsed.error = "an online match (--create-room, --join-room, --quick-match, --matchmaking) does not go with --offline-match or --training";
     if (parsed.error.empty() && OnlineMatch(o) && !o.seconds) o.seconds = kDriveSecondsCap;
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;

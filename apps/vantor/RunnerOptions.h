@@ -36,6 +36,8 @@ struct RunnerOptions {
     // An online match from the lobby (after the sign-in): create, join or quick-match a room.
     std::string createRoom, joinRoom;
     bool quickMatch = false;
+    // One-button matchmaking from the lobby's matchmaking window: a mode's card (member name) or "random".
+    std::string matchmaking;
     bool ready = false;
     int minPlayers = 2;
     std::optional<int> maxPlayers;

@@ -313,6 +313,7 @@ bool RunnerSession::PrepareLobby() {
     plan.createRoom = options_.createRoom;
     plan.joinRoom = options_.joinRoom;
     plan.quickMatch = options_.quickMatch;
+    plan.matchmaking = options_.matchmaking;
     plan.ready = options_.ready;
     plan.minPlayers = options_.minPlayers;
     plan.mode = options_.mode;

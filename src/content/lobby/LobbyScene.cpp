@@ -2,6 +2,7 @@
 #include "content/lobby/LobbyWindows.h"
 #include "content/lobby/LobbyChatPanel.h"
 #include "content/lobby/MatchmakingWindow.h"
+#include "content/lobby/RegionDropdowns.h"
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
 
@@ -26,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -310,6 +312,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildMessageWindow(canvas, screens);
     BuildLobbyChatPanel(canvas);
     BuildMatchmakingWindow(canvas, home);
+    BuildRegionDropdowns(canvas, screens);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());
@@ -330,6 +333,9 @@ void BuildLobby(SceneBuildContext&) {
 
     GameObject* canvas = GameObject::Create("Lobby UI");
     canvas->AddComponent<ui::Canvas>();
+    // Clicked with the mouse or touched: the canvas takes pointer events through the scene's event system.
+    canvas->AddComponent<ui::GraphicRaycaster>();
+    EnsureEventSystem();
     BuildLobbyUI(canvas, lobby);
     content::net::PlaceLoadingScreen();
 }

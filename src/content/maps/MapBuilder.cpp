@@ -21,6 +21,7 @@
 #include "match/spawn/kx_SpawnPointManager.h"
 #include "modes/bots/covers/kx_AICoverPoint.h"
 #include "modes/bots/covers/kx_AICovertPointManager.h"
+#include "content/ui/Widgets.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
 #include "platform/data/Json.h"
@@ -35,8 +36,6 @@
 #include "platform/scene/MapBundle.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/core/Templates.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/StandaloneInputModule.h"
 
 using namespace engine;
 
@@ -134,11 +133,7 @@ void BuildCovers(const std::vector<MapCover>& covers) {
 // The on-screen controls of the local player and the event system their
 // touches go through (one per scene: the match objects may bring theirs).
 void BuildControls() {
-    if (!FindObjectOfType<ui::EventSystem>(true)) {
-        GameObject* events = GameObject::Create("EventSystem");
-        events->AddComponent<ui::EventSystem>();
-        events->AddComponent<ui::StandaloneInputModule>();
-    }
+    content::widgets::EnsureEventSystem();
     if (!Templates::Instantiate(content::controls::kControlsCanvas))
         Debug::LogError("The controls canvas template is not registered; the map has no on-screen controls");
 }

@@ -32,6 +32,11 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
         {{"--training", "--autoplay"}, ""},
         {{"--training", "--offline-match"}, "--training starts in the lobby"},
         {{"--training", "--scene", "Depot"}, "--training starts in the lobby"},
+        {{"--sign-in", "guest", "--matchmaking", "TDM", "--autoplay"}, ""},
+        {{"--sign-in", "guest", "--matchmaking", "random"}, ""},
+        {{"--sign-in", "guest", "--matchmaking", "Deathmatch"}, "--matchmaking needs a mode's member name"},
+        {{"--matchmaking", "TDM"}, "--create-room, --join-room, --quick-match and --matchmaking go with --sign-in"},
+        {{"--sign-in", "guest", "--matchmaking", "FFA", "--offline-match"}, "an online match"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseOptions(c.args);
@@ -56,6 +61,9 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
     EXPECT_TRUE(training.training);
     EXPECT_EQ(training.seconds.value_or(0), vantor::kTrainingSecondsCap) << "a training run ends at its cap at the latest";
     EXPECT_EQ(ParseOptions({"--training", "--seconds", "30"}).options.seconds.value_or(0), 30);
+    const auto matchmaking = ParseOptions({"--sign-in", "guest", "--matchmaking", "random"}).options;
+    EXPECT_EQ(matchmaking.matchmaking, "random");
+    EXPECT_EQ(matchmaking.seconds.value_or(0), vantor::kDriveSecondsCap) << "an online match plays to its end";
 }
 
 TEST(RunnerOptions, StaffOptionsFollowAnAccountSignIn) {

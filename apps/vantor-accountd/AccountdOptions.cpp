@@ -30,6 +30,7 @@ const char* UsageText() {
            "                           the first two moderate, the first is the admin)\n"
            "  --email-verification on|off  new accounts of the game's own kind verify their e-mail first (default on)\n"
            "  --same-email on|off      several accounts may share an e-mail (default off)\n"
+           "  --no-rename              players cannot change their nickname (the rename answers 403)\n"
            "  --initial-coins LIST     a new account's coins, \"&\"-joined in coin order (default 0)\n"
            "  --oauth-test-provider    serve a test identity provider for Google, Discord and the SDK sign-ins\n"
            "  --oauth-test-user ID:EMAIL[:unverified]  the test provider's user when a sign-in names none\n"
@@ -116,7 +117,8 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
             for (char c : o.server.initialCoins)
                 if (!std::isdigit(static_cast<unsigned char>(c)) && c != '&') fail("--initial-coins is numbers joined by &");
             if (o.server.initialCoins.empty()) fail("--initial-coins is numbers joined by &");
-        } else if (a == "--oauth-test-provider") o.server.oauthTestProvider = true;
+        } else if (a == "--no-rename") o.server.allowRename = false;
+        else if (a == "--oauth-test-provider") o.server.oauthTestProvider = true;
         else if (a == "--oauth-test-user") {
             value(o.server.oauthTestUser);
             if (o.server.oauthTestUser.find(':') == std::string::npos) fail("--oauth-test-user is ID:EMAIL[:unverified]");

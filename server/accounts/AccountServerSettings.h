@@ -44,6 +44,8 @@ struct AccountServerSettings {
     bool sameEmail = false;          // several accounts may share an e-mail
     std::string initialCoins = "0";  // every coin's starting balance, joined by "&"
     int signUpsPerHour = 10;         // per address
+    // Players may change their nickname (the Account script's "type" 4).
+    bool allowRename = true;
     // Words no login name or nickname may contain (compared without case).
     std::vector<std::string> nameFilters = {"fuck", "shit",  "bitch", "cunt",   "asshole", "bastard", "dick",
                                             "pussy", "cock", "whore", "slut",   "porn",    "penis",   "vagina",

@@ -493,6 +493,7 @@ AccountResponse AccountServer::DataBase(Context& context) {
 
 AccountResponse AccountServer::Account(Context& context) {
     const FormFields& f = context.form;
+    if (f.Get("type") == "4") return Rename(context);
     if (f.Get("type") != "6") return AccountMail(context);
     const std::string id = f.Get("id");
     std::optional<AccountRow> account = SessionAccount(context);

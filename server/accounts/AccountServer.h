@@ -74,6 +74,8 @@ private:
     AccountResponse Login(Context& context);
     AccountResponse DataBase(Context& context);
     AccountResponse Account(Context& context);
+    // The Account script's nickname change (AccountServerProfile.cpp).
+    AccountResponse Rename(Context& context);
     AccountResponse BanList(Context& context);
     AccountResponse Admin(Context& context);
     AccountResponse Clans(Context& context);

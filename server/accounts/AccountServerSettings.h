@@ -52,6 +52,8 @@ struct AccountServerSettings {
     std::string publicUrl;
     // The shortest password a change or a reset may set.
     int minPassword = 5;
+    // Players may change their nickname (the Account script's "type" 4).
+    bool allowRename = true;
     // Words no login name or nickname may contain (compared without case).
     std::vector<std::string> nameFilters = {"fuck", "shit",  "bitch", "cunt",   "asshole", "bastard", "dick",
                                             "pussy", "cock", "whore", "slut",   "porn",    "penis",   "vagina",

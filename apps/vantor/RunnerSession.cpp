@@ -297,6 +297,7 @@ bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
         if (!in || plan.password.empty())
             return Fail(kExitBadCommandLine, "vantor: --sign-in: the password file '" + file + "' cannot be read or is empty");
     }
+    plan.mailbox = options_.mailbox;
     plan.stayInLobby = OnlineMatch(options_);
     if (options_.staff.any()) {
         Ref<AdminDriver> staff(AdminDriver::Create(options_.staff));

@@ -121,10 +121,13 @@ TEST_F(AccountMailStandIn, AResetKeyFromTheMailSetsTheNewPasswordAndTheOldOneIsR
     EXPECT_EQ(Status(), "Wrong Reset Key.");
     EXPECT_EQ(UI()->CurrentWindow, 7);
 
+    // A remembered session of that account from an earlier run: the reset revokes it.
+    kx_SignwellDataBase::SetRememberCredentials("0:alice:an-earlier-token");
     reset->KeyInput->SetText(key);
     reset->ChangePassword();
     ASSERT_TRUE(WindowOpen(0));
     EXPECT_EQ(Status(), kx_Signwell::kPasswordReset);
+    EXPECT_EQ(kx_SignwellDataBase::RememberCredentials(), "") << "the next start asks for the password";
     EXPECT_FALSE(SignsIn("alice", "alice-pw"));
     EXPECT_TRUE(SignsIn("alice", "fresh-pass")) << Status();
 }

@@ -52,11 +52,10 @@ protected:
     }
 
     // The stand-in with "ann" (nick "Ann") and "ben" (nick "Ben"), the settings pointed at it.
-    void Serve(const engine::Json& overrides = {}) {
+    void Serve(const engine::Json& overrides = {}, vantor::accounts::AccountServerSettings settings = {}) {
         std::string error;
         store = vantor::accounts::AccountStore::Open(vantor::accounts::OpenSqlite("", &error), &error);
         ASSERT_TRUE(store) << error;
-        vantor::accounts::AccountServerSettings settings;
         settings.passwordIterations = 1000;
         server = std::make_unique<vantor::accounts::AccountServer>(*store, settings);
         ASSERT_TRUE(server->Start("127.0.0.1", 0));
@@ -255,8 +254,10 @@ TEST_F(UserProfileTest, APasswordChangeIsCheckedHereAndTheNewPasswordConfirmsThe
     }
     EXPECT_EQ(StoredHash("ann"), before) << "nothing was sent";
 
+    kx_SignwellDataBase::SetRememberCredentials("0:ann:remember-token");
     ChangePassword("ann-pass", "five5", "five5");  // exactly the minimum
     EXPECT_TRUE(Shown(P().SuccessWindow));
+    EXPECT_EQ(kx_SignwellDataBase::RememberCredentials(), "") << "the backend revoked the remembered session";
     EXPECT_NE(StoredHash("ann"), before);
     EXPECT_TRUE(vantor::accounts::VerifyPassword(StoredHash("ann"), "five5"));
     EXPECT_EQ(Db()->CacheAccessToken, kx_DataBase::AccessTokenOf("five5"));
@@ -280,6 +281,24 @@ TEST_F(UserProfileTest, ABackendRefusalOfThePasswordIsShownAndTheVerifierKept) {
     EXPECT_FALSE(Shown(P().SuccessWindow));
     EXPECT_EQ(Db()->CacheAccessToken, kx_DataBase::AccessTokenOf("stale-pass"));
     EXPECT_TRUE(vantor::accounts::VerifyPassword(StoredHash("ann"), "ann-pass"));
+}
+
+TEST_F(UserProfileTest, WithEncryptionBothChangesTravelEncryptedAndTheirRepliesAreRead) {
+    vantor::accounts::AccountServerSettings encrypted;
+    encrypted.encrypt = true;
+    ASSERT_NO_FATAL_FAILURE(Serve({{"PeerToPeerEncryption", true}}, encrypted));
+    Db()->RSAPublicKey = server->PublicKeyXml();
+    ASSERT_NO_FATAL_FAILURE(SignIn("ann", "ann-pass"));
+    OpenLobby();
+    Rename("ann-pass", "Annie");
+    EXPECT_EQ(StoredNick("ann"), "Annie");
+    EXPECT_EQ(Db()->LocalUser->NickName, "Annie");
+    P().CleanLog();
+    Rename("ann-pass", "ben");
+    EXPECT_EQ(TextOf(P().LogText), "This nickname is already taken.") << "an encrypted refusal is read, not shown raw";
+    ChangePassword("ann-pass", "fresh-pass", "fresh-pass");
+    EXPECT_TRUE(vantor::accounts::VerifyPassword(StoredHash("ann"), "fresh-pass"));
+    EXPECT_EQ(Db()->CacheAccessToken, kx_DataBase::AccessTokenOf("fresh-pass"));
 }
 
 TEST_F(UserProfileTest, TheStatusLineKeepsAMessageFiveSecondsAfterTheLastOne) {

@@ -1,5 +1,6 @@
 #include "content/lobby/LobbyScene.h"
 #include "content/lobby/LobbyWindows.h"
+#include "content/lobby/EmailVerificationPanel.h"
 #include "content/lobby/LobbyChatPanel.h"
 #include "content/lobby/MatchmakingWindow.h"
 #include "content/net/SceneServices.h"
@@ -312,6 +313,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildLobbyChatPanel(canvas);
     BuildMatchmakingWindow(canvas, home);
     BuildProfileWindow(canvas, home);
+    BuildEmailVerificationPanel(home, screens->confirmationWindow.get());
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());

@@ -184,12 +184,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.seconds = s;
         } else if (ParseStaffOption(arg, value, o.staff, parsed.error)) {
             if (!parsed.error.empty()) break;
+        } else if (ParseProfileOption(arg, value, o.profile, parsed.error)) {
+            if (!parsed.error.empty()) break;
         } else {
             parsed.error = "unknown option '" + arg + "'";
             break;
         }
     }
     if (parsed.error.empty()) parsed.error = CheckStaffOptions(o.staff, o.signIn);
+    if (parsed.error.empty()) parsed.error = CheckProfileOptions(o.profile, o.signIn);
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
@@ -252,7 +255,7 @@ std::string Usage(const std::string& program) {
            "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
-           + LobbyUsage()           + std::string(StaffUsage()) +
+           + LobbyUsage()           + std::string(StaffUsage()) + std::string(ProfileUsage()) +
            "  --sign-in google|discord  sign in through the browser: a headless browser opens the provider's\n"
            "                   page (the account server's test provider), the game regains the focus 1 s later\n"
            "  --nick NICK      the nickname a first --sign-in google|discord types into the nickname prompt\n"
@@ -287,7 +290,8 @@ std::string Usage(const std::string& program) {
            "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
            "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
            "4 the screenshot cannot be written, 5 the --sign-in or --register did not reach \"MainMenu\" (no\n"
-           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out).\n";
+           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out), or the\n"
+           "--profile-rename or --profile-password was refused.\n";
 }
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileDriver.h"
 #include "StaffOptions.h"
 
 namespace vantor {
@@ -42,6 +43,8 @@ struct RunnerOptions {
     std::string roomPasswordFile;
     // Staff tools and purchase records after the sign-in (--admin-*, --purchase-record).
     StaffOptions staff;
+    // The profile window's changes after the sign-in (--profile-rename, --profile-password).
+    ProfileOptions profile;
     // "NAME:PASSWORD-FILE[:EMAIL]": registers that account on the sign-up form, then signs in.
     std::string registerAccount;
     // The nickname typed into the nickname prompt of a first --sign-in google|discord.

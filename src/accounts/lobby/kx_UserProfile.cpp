@@ -242,6 +242,9 @@ void kx_UserProfile::OnPasswordReply(const std::string& verifier, const Signwell
     if (result.RawTextReadable().find("success") == std::string::npos) return Refused(result);
     engine::Debug::Log(kPasswordChanged);
     if (kx_DataBase* db = DataBase()) db->CacheAccessToken = verifier;
+    // The backend revoked the remembered sessions with the old password: a remembered value would
+    // only fail at the next start.
+    kx_SignwellDataBase::DeleteRememberCredentials();
     Show(SuccessWindow, true);
 }
 

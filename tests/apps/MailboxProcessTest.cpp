@@ -41,6 +41,15 @@ TEST(MailboxProcess, ARegistrationVerifiesItsEmailThroughTheMailboxAndSignsIn) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     EXPECT_EQ(run.out.find("Secret1"), std::string::npos) << "the password is never logged";
 
+    auto signIn = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--account-server", url, "--profile", (root / "profile-signin").string()});
+        return RunChild(VANTOR_RUNNER_PATH, args);
+    };
+    const apptest::ChildResult renamed = signIn({"--sign-in", "dave:" + password, "--profile-rename", "Davy"});
+    EXPECT_EQ(renamed.exitCode, 0) << renamed.out << renamed.err;
+    const apptest::ChildResult again = signIn({"--sign-in", "dave:" + password});
+    EXPECT_NE(again.out.find("sign-in: signed in as Davy"), std::string::npos) << again.out;
+
     std::ifstream in(outbox);
     std::string line;
     int verifyMails = 0;

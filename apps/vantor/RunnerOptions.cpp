@@ -132,6 +132,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--nick") {
             if (!value(text)) break;
             o.nick = text;
+        } else if (arg == "--mailbox") {
+            if (!value(text)) break;
+            o.mailbox = text;
         } else if (arg == "--offline-match") {
             o.offlineMatch = true;
         } else if (arg == "--mode") {
@@ -181,12 +184,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.seconds = s;
         } else if (ParseStaffOption(arg, value, o.staff, parsed.error)) {
             if (!parsed.error.empty()) break;
+        } else if (ParseProfileOption(arg, value, o.profile, parsed.error)) {
+            if (!parsed.error.empty()) break;
         } else {
             parsed.error = "unknown option '" + arg + "'";
             break;
         }
     }
     if (parsed.error.empty()) parsed.error = CheckStaffOptions(o.staff, o.signIn);
+    if (parsed.error.empty()) parsed.error = CheckProfileOptions(o.profile, o.signIn);
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
@@ -210,6 +216,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--register signs in by itself; it does not go with --sign-in";
     if (parsed.error.empty() && !o.nick.empty() && o.signIn != "google" && o.signIn != "discord")
         parsed.error = "--nick goes with --sign-in google|discord";
+    if (parsed.error.empty() && !o.mailbox.empty() &&
+        (o.registerAccount.empty() || o.registerAccount.find(':', o.registerAccount.find(':') + 1) == std::string::npos))
+        parsed.error = "--mailbox goes with --register NAME:PASSWORD-FILE:EMAIL";
     if (!o.registerAccount.empty() && !o.seconds) o.seconds = kSignInSecondsCap;
     if (parsed.error.empty() && !o.registerAccount.empty() && !o.scene.empty())
         parsed.error = "--register starts at the start scene; it does not go with --scene";
@@ -246,12 +255,15 @@ std::string Usage(const std::string& program) {
            "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
-           + LobbyUsage()           + std::string(StaffUsage()) +
+           + LobbyUsage()           + std::string(StaffUsage()) + std::string(ProfileUsage()) +
            "  --sign-in google|discord  sign in through the browser: a headless browser opens the provider's\n"
            "                   page (the account server's test provider), the game regains the focus 1 s later\n"
            "  --nick NICK      the nickname a first --sign-in google|discord types into the nickname prompt\n"
            "  --register NAME:PASSWORD-FILE[:EMAIL]  fill the sign-up form with that account and create it,\n"
            "                   then sign in as it into \"MainMenu\" (logs \"register: NAME created\")\n"
+           "  --mailbox FILE   with --register: when the sign-in asks for the e-mail's verification (window 2),\n"
+           "                   send the mail again, read the newest mail to the address in FILE (the account\n"
+           "                   server's --mail-outbox), open its link and sign in again\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
@@ -278,7 +290,8 @@ std::string Usage(const std::string& program) {
            "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
            "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
            "4 the screenshot cannot be written, 5 the --sign-in or --register did not reach \"MainMenu\" (no\n"
-           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out).\n";
+           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out), or the\n"
+           "--profile-rename or --profile-password was refused.\n";
 }
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileDriver.h"
 #include "StaffOptions.h"
 
 namespace vantor {
@@ -44,10 +45,15 @@ struct RunnerOptions {
     std::string roomPasswordFile;
     // Staff tools and purchase records after the sign-in (--admin-*, --purchase-record).
     StaffOptions staff;
+    // The profile window's changes after the sign-in (--profile-rename, --profile-password).
+    ProfileOptions profile;
     // "NAME:PASSWORD-FILE[:EMAIL]": registers that account on the sign-up form, then signs in.
     std::string registerAccount;
     // The nickname typed into the nickname prompt of a first --sign-in google|discord.
     std::string nick;
+    // The mail outbox the account server writes (--mail-outbox): a --register whose sign-in asks
+    // for the e-mail's verification reads the newest mail to its address there and opens the link.
+    std::string mailbox;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.

@@ -1,10 +1,12 @@
 #include "content/lobby/LobbyScene.h"
 #include "content/lobby/LobbyWindows.h"
+#include "content/lobby/EmailVerificationPanel.h"
 #include "content/lobby/LobbyChatPanel.h"
 #include "content/lobby/MatchmakingWindow.h"
 #include "content/lobby/RegionDropdowns.h"
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
+#include "content/lobby/ProfileWindow.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -313,6 +315,8 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildLobbyChatPanel(canvas);
     BuildMatchmakingWindow(canvas, home);
     BuildRegionDropdowns(canvas, screens);
+    BuildProfileWindow(canvas, home);
+    BuildEmailVerificationPanel(home, screens->confirmationWindow.get());
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());

@@ -14,6 +14,7 @@
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -58,7 +59,9 @@ void BuildOfflineMode(SceneBuildContext&) {
     canvas->AddComponent<ui::Canvas>();
     GameObject* form = Stretch(Child(canvas, "Offline Match"));
     widgets::Fill(form, Color(0.04f, 0.05f, 0.08f, 0.95f));
-    form->AddComponent<ui::VerticalLayoutGroup>();
+    auto* layout = form->AddComponent<ui::VerticalLayoutGroup>();
+    layout->childForceExpandHeight = false;
+    layout->spacing = 4;
     Place(Label(form, "Title", "OFFLINE MATCH")->gameObject(), Vector2(0.5f, 1), Vector2(0, -30), Vector2(300, 40));
 
     auto* screen = form->AddComponent<zt_OfflineModeManager>();
@@ -79,7 +82,9 @@ void BuildOfflineMode(SceneBuildContext&) {
     screen->BotsActiveSelector = OptionRow(form, "Bots");
     screen->VehiclesActiveSelector = OptionRow(form, "Vehicles");
     screen->CameraViewTypeSelector = OptionRow(form, "Camera View");
+    // The room-only rows: an offline match takes none of them (pings have no options offline).
     screen->MaxPingSelector = OptionRow(form, "Max Ping");
+    Hidden(screen->MaxPingSelector->gameObject());
     screen->FriendlyFireSelector = OptionRow(form, "Friendly Fire");
     screen->PerRoundSelector = OptionRow(form, "Rounds");
     screen->TeamSelectionSelector = OptionRow(form, "Team Selection");
@@ -90,6 +95,12 @@ void BuildOfflineMode(SceneBuildContext&) {
     MakeButton(form, "Online", "PLAY ONLINE", [self] {
         if (self) self->SwitchToOnlineMode();
     });
+    // Each row as tall as its content, the buttons a little taller.
+    Transform* rows = form->transform();
+    for (int i = 0; i < rows->childCount(); ++i) {
+        GameObject* row = rows->GetChild(i)->gameObject();
+        row->AddComponent<ui::LayoutElement>()->preferredHeightValue = row->GetComponent<ui::Button>() ? 44.0f : 30.0f;
+    }
     content::net::PlaceLoadingScreen();
 }
 

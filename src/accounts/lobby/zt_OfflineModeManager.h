@@ -14,9 +14,12 @@
 #include "foundation/config/GameModeSettings.h"
 #include "foundation/types/KitEnums.h"
 #include "foundation/ui/MapInfo.h"
-#include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/InputField.h"
+
+namespace Vantor::Runtime::Settings {
+class kx_SingleSettingsBinding;
+}
 
 namespace Vantor {
 

@@ -7,6 +7,7 @@
 #include "content/ui/Widgets.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/update/kx_UpdateManager.h"
+#include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "platform/core/Templates.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"

@@ -14,6 +14,7 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_UtilityHelper.h"
+#include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "platform/net/NetworkService.h"
 #include "platform/scene/SceneManager.h"
 #include "support/AccountClient.h"

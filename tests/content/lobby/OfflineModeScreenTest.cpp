@@ -86,6 +86,20 @@ TEST_F(OfflineModeScreenTest, OffersTheEnabledMapsTheirOfflineModesAndTheModesOp
     EXPECT_EQ(screen->roomPreview->MapNameText->text().empty(), false) << "a map change shows its preview";
 }
 
+TEST_F(OfflineModeScreenTest, WithNoEnabledMapPlayStartsNothing) {
+    for (auto& map : Vantor::kx_GameData::Instance()->AllScenes) map.EnableMap = false;
+    zt_OfflineModeManager* screen = OpenScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(Options(screen->MapSettingsSelector).empty());
+    EXPECT_TRUE(Options(screen->GameModeSelector).empty());
+    screen->OpenOfflineRoom();
+    Run(1);
+    EXPECT_FALSE(Info::IsOfflineMode);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "OfflineMode");
+    EXPECT_EQ(Count("no map is enabled"), 1);
+    EXPECT_EQ(Count("the match does not start"), 1);
+}
+
 // The start of the match, option by option, as the record the map scene reads.
 TEST_F(OfflineModeScreenTest, TheStartOfTheMatchFillsTheRecordFromTheOptions) {
     struct Case {

@@ -240,7 +240,9 @@ void SignInDriver::Update() {
             return;
         }
         case Step::Totals:
-            WebService::Client().WaitForActivity(2);
+            // Game time runs fast here, and the offline screen removes the account client after its
+            // at most 10 s of game time: frames wait longer for the reply while the run holds it.
+            WebService::Client().WaitForActivity(holdsAccount_ ? 50 : 2);
             return;
         case Step::Done:
             return;

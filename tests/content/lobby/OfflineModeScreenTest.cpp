@@ -85,7 +85,7 @@ TEST_F(OfflineModeScreenTest, OffersTheEnabledMapsTheirOfflineModesAndTheModesOp
     EXPECT_EQ(screen->CurrentGameMode()->gameMode, GameMode::ZM);
     EXPECT_FALSE(screen->VehiclesActiveSelector->gameObject()->activeSelf());
     EXPECT_EQ(Options(screen->GameGoalSelector).front(), "3 " + Mode(GameMode::ZM).GoalName);
-    EXPECT_EQ(screen->roomPreview->MapNameText->text().empty(), false) << "a map change shows its preview";
+    EXPECT_EQ(screen->roomPreview->MapNameText->text(), "COMPOUND") << "a map change shows its preview";
 }
 
 TEST_F(OfflineModeScreenTest, WithNoEnabledMapPlayStartsNothing) {

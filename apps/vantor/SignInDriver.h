@@ -50,6 +50,7 @@ public:
                              Plan& plan, std::string& error);
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     enum class Step { Start, Ready, Registering, Browsing, Verifying, Pressed, SignedIn, Continued, InMenu, InMatch, Totals, Done };
@@ -59,6 +60,10 @@ private:
     bool WatchStops();
     void Press(const std::string& path);
     void FreshSignIn();
+    // The offline match screen the match returns to removes an idle account client: the run holds one task
+    // of it from that screen's load until the fresh sign-in has answered.
+    void HoldAccountOnTheOfflineScreen();
+    void ReleaseAccount();
     // The sign-up form and the browser sign-in (SignInDriverIdentity.cpp).
     void StartIdentity();
     void UpdateRegistering();
@@ -83,6 +88,8 @@ private:
     bool requestSeen_ = false;
     bool accountSaid_ = false;
     float menuAt_ = -1;
+    int sceneLoadedId_ = -1;
+    bool holdsAccount_ = false;
     engine::Ref<MatchReport> report_;
 };
 

@@ -132,6 +132,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--nick") {
             if (!value(text)) break;
             o.nick = text;
+        } else if (arg == "--mailbox") {
+            if (!value(text)) break;
+            o.mailbox = text;
         } else if (arg == "--offline-match") {
             o.offlineMatch = true;
         } else if (arg == "--mode") {
@@ -213,6 +216,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--register signs in by itself; it does not go with --sign-in";
     if (parsed.error.empty() && !o.nick.empty() && o.signIn != "google" && o.signIn != "discord")
         parsed.error = "--nick goes with --sign-in google|discord";
+    if (parsed.error.empty() && !o.mailbox.empty() &&
+        (o.registerAccount.empty() || o.registerAccount.find(':', o.registerAccount.find(':') + 1) == std::string::npos))
+        parsed.error = "--mailbox goes with --register NAME:PASSWORD-FILE:EMAIL";
     if (!o.registerAccount.empty() && !o.seconds) o.seconds = kSignInSecondsCap;
     if (parsed.error.empty() && !o.registerAccount.empty() && !o.scene.empty())
         parsed.error = "--register starts at the start scene; it does not go with --scene";
@@ -255,6 +261,9 @@ std::string Usage(const std::string& program) {
            "  --nick NICK      the nickname a first --sign-in google|discord types into the nickname prompt\n"
            "  --register NAME:PASSWORD-FILE[:EMAIL]  fill the sign-up form with that account and create it,\n"
            "                   then sign in as it into \"MainMenu\" (logs \"register: NAME created\")\n"
+           "  --mailbox FILE   with --register: when the sign-in asks for the e-mail's verification (window 2),\n"
+           "                   send the mail again, read the newest mail to the address in FILE (the account\n"
+           "                   server's --mail-outbox), open its link and sign in again\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"

@@ -49,6 +49,9 @@ struct RunnerOptions {
     std::string registerAccount;
     // The nickname typed into the nickname prompt of a first --sign-in google|discord.
     std::string nick;
+    // The mail outbox the account server writes (--mail-outbox): a --register whose sign-in asks
+    // for the e-mail's verification reads the newest mail to its address there and opens the link.
+    std::string mailbox;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.

@@ -297,6 +297,7 @@ bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
         if (!in || plan.password.empty())
             return Fail(kExitBadCommandLine, "vantor: --sign-in: the password file '" + file + "' cannot be read or is empty");
     }
+    plan.mailbox = options_.mailbox;
     plan.stayInLobby = OnlineMatch(options_) || options_.profile.any();
     if (options_.profile.any() && !PrepareProfile(plan.password)) return false;
     if (options_.staff.any()) {

@@ -162,6 +162,9 @@ void SignInDriver::Update() {
         case Step::Browsing:
             if (!WatchStops()) UpdateBrowsing();
             return;
+        case Step::Verifying:
+            if (!WatchStops()) UpdateVerifying();
+            return;
         case Step::Pressed: {
             if (WatchStops() || !login) return;
             if (login->isRequesting) {
@@ -171,6 +174,7 @@ void SignInDriver::Update() {
             if (login->LocalUserInfo && !requestSeen_) requestSeen_ = true;
             if (!requestSeen_) return;
             if (!login->LocalUserInfo) {
+                if (StartVerification()) return;
                 const std::string status = login->LogText ? login->LogText->text() : std::string();
                 Stop(status.empty() ? "the sign-in was refused" : status);
                 return;

@@ -8,9 +8,11 @@
 // totals.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/web/WebRequest.h"
 
 namespace vantor {
 
@@ -37,6 +39,8 @@ public:
         // "google" or "discord": the browser sign-in, with the nickname for a first sign-in.
         std::string provider;
         std::string nick;
+        // The mail outbox to read a verification link from when the sign-in opens window 2.
+        std::string mailbox;
     };
 
     static SignInDriver* Create(Plan plan);
@@ -48,7 +52,7 @@ public:
     void Update() override;
 
 private:
-    enum class Step { Start, Ready, Registering, Browsing, Pressed, SignedIn, Continued, InMenu, InMatch, Totals, Done };
+    enum class Step { Start, Ready, Registering, Browsing, Verifying, Pressed, SignedIn, Continued, InMenu, InMatch, Totals, Done };
 
     void Stop(const std::string& text);
     void Say(const std::string& line);
@@ -59,6 +63,12 @@ private:
     void StartIdentity();
     void UpdateRegistering();
     void UpdateBrowsing();
+    // The e-mail verification of window 2 through the mailbox (SignInDriverMail.cpp).
+    bool StartVerification();
+    void UpdateVerifying();
+    int mailStage_ = 0;
+    bool mailVerified_ = false;
+    std::shared_ptr<engine::WebRequest> linkVisit_;
 
     int identityStage_ = 0;
     float browserDoneAt_ = -1;

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <sstream>
 #include "accounts/backend/kx_DataBase.h"
+#include "accounts/lobby/kx_Lobby.h"
+#include "accounts/lobby/kx_LobbyLoadingScreen.h"
 #include "accounts/lobby/kx_UserProfile.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -24,6 +27,8 @@ namespace vantor {
 namespace {
 // Frames in "MainMenu" before the profile is used: the lobby's own start comes first.
 constexpr int kSettleFrames = 10;
+// How long the outcome shows before the run ends.
+constexpr float kShowSeconds = 0.5f;
 }  // namespace
 
 bool ParseProfileOption(const std::string& arg, const std::function<bool(std::string&)>& value, ProfileOptions& options,
@@ -68,7 +73,8 @@ ProfileDriver* ProfileDriver::Create(Plan plan) {
 void ProfileDriver::Finish(bool success, const std::string& text) {
     step_ = Step::Done;
     Debug::Log("profile: " + text);
-    Application::Quit(success ? 0 : kExitSignInStopped);
+    exitCode_ = success ? 0 : kExitSignInStopped;
+    quitAt_ = Time::unscaledTime() + kShowSeconds;
 }
 
 bool ProfileDriver::PressIn(GameObject* root, const std::string& path) {
@@ -83,12 +89,26 @@ bool ProfileDriver::PressIn(GameObject* root, const std::string& path) {
 }
 
 void ProfileDriver::Update() {
-    if (step_ == Step::Done) return;
+    if (step_ == Step::Done) {
+        // The outcome stays on the screen a moment (a screenshot shows it), then the run ends.
+        if (quitAt_ >= 0 && Time::unscaledTime() >= quitAt_) {
+            quitAt_ = -1;
+            Application::Quit(exitCode_);
+        }
+        return;
+    }
     Vantor::kx_UserProfile* profile = Vantor::kx_UserProfile::Instance();
     if (step_ == Step::WaitMenu) {
         if (SceneManager::GetActiveScene().name() != "MainMenu" || !profile || !Vantor::kx_DataBase::IsUserLogged()) return;
-        // The account line shows with the lobby's home window.
+        // The account line shows with the lobby's home window, once the lobby is connected and its
+        // loading screen gone.
         if (!profile->accountUI || !profile->accountUI->activeInHierarchy()) return;
+        const Vantor::kx_Lobby* lobby = Vantor::kx_Lobby::Instance();
+        if (lobby && lobby->connectionState != Vantor::kx_Lobby::LobbyConnectionState::Connected) return;
+        if (auto* loading = dynamic_cast<Vantor::Runtime::UI::kx_LobbyLoadingScreen*>(
+                Vantor::Runtime::UI::kx_LobbyLoadingScreenBase::Instance());
+            loading && loading->IsShown())
+            return;
         if (++menuFrames_ < kSettleFrames) return;
         step_ = Step::Open;
         return;

@@ -44,6 +44,8 @@ private:
     Step step_ = Step::WaitMenu;
     int menuFrames_ = 0;
     bool sent_ = false;
+    int exitCode_ = 0;
+    float quitAt_ = -1;
 };
 
 }  // namespace vantor

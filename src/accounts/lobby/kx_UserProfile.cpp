@@ -197,6 +197,9 @@ void kx_UserProfile::OnNameReply(const std::string& nick, const SignwellResult& 
     const std::string shown = kx_Extensions::EscapeRichText(nick);
     SetLabel(NameText, shown);
     SetLabel(ProfileNameText, shown);
+    // The lobby's players and its own name line see the new nickname at once (not while a session
+    // check still waits to give the first one).
+    if (!kx_RoomNetwork::NickName().empty()) kx_RoomNetwork::SetNickName(nick);
     engine::Debug::Log(kNickChanged);
     Show(SuccessWindow, true);
 }

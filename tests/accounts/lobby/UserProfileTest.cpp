@@ -204,6 +204,7 @@ TEST_F(UserProfileTest, ANicknameChangeIsCheckedHereAndDecidedByTheBackend) {
     ASSERT_NO_FATAL_FAILURE(Serve());
     ASSERT_NO_FATAL_FAILURE(SignIn("ann", "ann-pass"));
     OpenLobby();
+    ASSERT_TRUE(FramesUntil([] { return kx_RoomNetwork::NickName() == "Ann"; }, 600));
     struct Case {
         const char* password;
         const char* nick;
@@ -228,6 +229,7 @@ TEST_F(UserProfileTest, ANicknameChangeIsCheckedHereAndDecidedByTheBackend) {
     EXPECT_EQ(TextOf(P().NameText), "abc");
     EXPECT_EQ(TextOf(P().ProfileNameText), "abc");
     EXPECT_TRUE(Shown(P().SuccessWindow));
+    EXPECT_EQ(kx_RoomNetwork::NickName(), "abc") << "the lobby sees the new nickname";
     EXPECT_EQ(StoredNick("ben"), "Ben");
 }
 
@@ -236,6 +238,11 @@ TEST_F(UserProfileTest, APasswordChangeIsCheckedHereAndTheNewPasswordConfirmsThe
     ASSERT_NO_FATAL_FAILURE(SignIn("ann", "ann-pass"));
     OpenLobby();
     const std::string before = StoredHash("ann");
+    // The same account signed in on another device.
+    std::optional<SignwellResult> other = Post(kx_SignwellDataBase::Instance()->GetUrl(kx_SignwellDataBase::URLType::Login),
+                                               vantor_test::SignInForm("ann", "ann-pass"));
+    ASSERT_TRUE(other && other->resultState == SignwellResult::Status::Success);
+    const std::string otherSession = vantor_test::ReplyPairs(other->Text())["session"];
     struct Case {
         const char* current;
         const char* next;
@@ -261,6 +268,22 @@ TEST_F(UserProfileTest, APasswordChangeIsCheckedHereAndTheNewPasswordConfirmsThe
     EXPECT_NE(StoredHash("ann"), before);
     EXPECT_TRUE(vantor::accounts::VerifyPassword(StoredHash("ann"), "five5"));
     EXPECT_EQ(Db()->CacheAccessToken, kx_DataBase::AccessTokenOf("five5"));
+    // The other device's session is gone with the old password; this one's goes on.
+    auto saveFriends = [this](const std::string& session) {
+        SignwellForm form = kx_DataBaseUtils::CreateWWWForm(FormHashParm::Name, true);
+        kx_DataBaseUtils::AddSecureField(form, "typ", 8);
+        kx_DataBaseUtils::AddSecureField(form, "id", Db()->LocalUser->ID);
+        kx_DataBaseUtils::AddSecureField(form, "key", "friends");
+        form.AddField("data", "Ben");
+        const std::string own = Db()->SessionToken;
+        Db()->SessionToken = session;
+        std::optional<SignwellResult> result = Post(Db()->DataBaseURL(), std::move(form));
+        Db()->SessionToken = own;
+        return result && result->resultState == SignwellResult::Status::Success;
+    };
+    EXPECT_FALSE(saveFriends(otherSession));
+    EXPECT_EQ(store->FindByName("ann")->friends, "");
+    EXPECT_TRUE(saveFriends(Db()->SessionToken));
 
     P().CleanLog();
     Rename("ann-pass", "Annie");

@@ -12,7 +12,7 @@
 #include "match/hud/kx_CrosshairBase.h"
 #include "match/hud/kx_WeaponLoadoutUIBase.h"
 #include "match/room/kx_RoomMenu.h"
-#include "modes/tutorial/zt_TutorialManager.h"
+#include "foundation/prefs/TutorialProgress.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -61,7 +61,7 @@ void kx_GunManager::Awake() {
 void kx_GunManager::SetUpLoadout() {
     const GameMode mode = GetGameMode();
     if (mode == GameMode::TG) return;
-    if (mode == GameMode::Tutorial && zt_TutorialManager::GetData() == 0) return;
+    if (mode == GameMode::Tutorial && !TutorialProgress::IsOver()) return;
     if (kx_ClassManager* classes = kx_ClassManager::Instance()) classes->SetUpClasses(this);
     for (const auto& ref : PlayerEquip)
         if (kx_Gun* gun = ref.get()) gun->Initialized();

@@ -67,9 +67,11 @@ void zt_Tutorial::CheckScores(int team1, int team2) {
     const kx_RoomSettings* settings = kx_RoomSettings::Instance();
     if (!settings || !settings->RoomInfoFetched) return;
     const int goal = settings->CurrentRoomInfo.goal;
-    if (goal > 0 && (goal <= team1 || goal <= team2))
-        if (kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance())
-            timer->FinishRound(kx_MatchTimeManagerBase::RoundFinishCause::GameModeLogic);
+    if (roundFinishAsked_ || goal <= 0 || (goal > team1 && goal > team2)) return;
+    // Once: later score changes of the same round end nothing more.
+    roundFinishAsked_ = true;
+    if (kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance())
+        timer->FinishRound(kx_MatchTimeManagerBase::RoundFinishCause::GameModeLogic);
 }
 
 void zt_Tutorial::OnFinishTime(bool /*gameOver*/) {

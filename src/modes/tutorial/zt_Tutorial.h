@@ -36,6 +36,7 @@ public:
 private:
     bool claimed_ = false;
     bool finished_ = false;
+    bool roundFinishAsked_ = false;
 };
 
 }  // namespace Vantor

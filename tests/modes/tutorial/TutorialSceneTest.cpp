@@ -13,6 +13,7 @@
 #include "accounts/backend/LoginUserInfo.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
+#include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_AccountEvents.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/prefs/TutorialProgress.h"
@@ -26,6 +27,7 @@
 #include "platform/sdk/FakeAnalytics.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "player/kx_PlayerReferences.h"
 #include "support/OfflineMatchFixture.h"
 
 using namespace Vantor;
@@ -118,6 +120,25 @@ TEST_F(TutorialScene, ATriggerFiresOnceAndATargetHitTwiceTiltsAndCountsOnce) {
     EXPECT_EQ(Manager()->currentTargetHit, 1);
     EXPECT_NEAR(targets[0]->transform()->localEulerAngles().x, 90, 1) << "tipped over once";
     EXPECT_FALSE(targets[0]->tilting());
+}
+
+TEST_F(TutorialScene, WalkingIntoAZoneTwiceFiresItOnce) {
+    ASSERT_NO_FATAL_FAILURE(Load(0));
+    Run(6);
+    Manager()->SetDialog(DialogKey::LeftHandJoystick);  // shows the walk zone
+    zt_TutorialTrigger* walk = Trigger("Walk Zone");
+    ASSERT_NE(walk, nullptr);
+    ASSERT_TRUE(walk->gameObject()->activeInHierarchy());
+    const engine::Vector3 inside = walk->transform()->position() - engine::Vector3(0, 0.9f, 0);
+    for (const engine::Vector3& at : {inside, engine::Vector3(0, 0.1f, 0), inside}) {
+        kx_PlayerReferences* hub = kx_Vantor::LocalPlayerReferences();
+        ASSERT_NE(hub, nullptr);
+        hub->transform()->SetPosition(at);
+        Run(0.2f);
+    }
+    EXPECT_EQ(Count("Tutorial: Walk Zone ends LeftHandJoystick, next GunPickup"), 1);
+    Run(4);
+    EXPECT_EQ(Manager()->currentDialog(), DialogKey::GunPickup);
 }
 
 struct TargetCase {

@@ -1,4 +1,5 @@
-// The scene "Tutorial" as shipped, played offline by one client: the guide's
+// The scene "Tutorial" as shipped, played offline by one client: the lobby
+// button's way in without a connection, the guide's
 // first dialogs on the first spawn only, triggers that fire once, targets that
 // count once, the target steps, the countdown to the test match, the test
 // match's own start, the skip that waits for the account's save, and the
@@ -13,6 +14,7 @@
 #include "accounts/backend/LoginUserInfo.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
+#include "accounts/lobby/zt_TutorialController.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_AccountEvents.h"
 #include "foundation/events/kx_EventHandler.h"
@@ -67,6 +69,17 @@ protected:
         return nullptr;
     }
 };
+
+TEST_F(TutorialScene, TheLobbyButtonWithoutAConnectionLoadsTheTutorialAtOnce) {
+    GameObject* object = GameObject::Create("Tutorial Controller");
+    auto* controller = object->AddComponent<zt_TutorialController>();
+    ASSERT_FALSE(engine::net::Network().IsConnected());
+    controller->OnStartTutorial();
+    EXPECT_FALSE(controller->isFromTutorial);
+    Run(0.5f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Tutorial");
+    EXPECT_EQ(Count("leaving the room service first"), 0);
+}
 
 TEST_F(TutorialScene, TheFirstSpawnOpensTheGuideAndALaterSpawnShowsNothing) {
     ASSERT_NO_FATAL_FAILURE(Load(0));

@@ -24,15 +24,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/TouchGesture.h"
 #include "platform/math/Mathf.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/net/NetworkService.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/ExecuteEvents.h"
-#include "platform/ui/UITestDriver.h"
 #include "player/kx_PlayerReferences.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
@@ -224,7 +220,7 @@ void TutorialDriver::Guide() {
         Walk(false);
         if (Time::time() < nextTouch_) return;
         nextTouch_ = Time::time() + 1.0f;
-        TouchControl(trigger->gameObject());
+        TouchControl(trigger);
         return;
     }
     // A zone: walked into.
@@ -272,20 +268,20 @@ bool TutorialDriver::FetchWeapon(DialogKey current) {
     return true;
 }
 
-bool TutorialDriver::TouchControl(GameObject* control) {
-    const ui::Canvas* canvas = control->transform()->root()->GetComponent<ui::Canvas>();
-    if (canvas && canvas->isActiveAndEnabled()) {
-        // The on-screen controls take touches: a finger taps the control's centre.
-        ui::UITestDriver screen(Engine::Current());
-        const Vector2 at = screen.ScreenCenter(control);
-        Debug::LogFormat("Tutorial: touching {0} at ({1:F0}, {2:F0})", control->name(), at.x, at.y);
-        Input().PlayGesture(TouchGesture::Tap(finger_++, at));
-        return true;
+bool TutorialDriver::TouchControl(zt_TutorialTrigger* trigger) {
+    GameObject* control = trigger->gameObject();
+    // The pilot plays with the desktop controls, which draw no touch canvas: the step takes the control's own input.
+    const std::string& action = trigger->desktopAction;
+    Debug::LogFormat("Tutorial: {0} with the desktop controls ({1})", action, control->name());
+    if (action == zt_TutorialTrigger::kLookAction) {
+        Input().MoveMouseBy(Vector2(40, 0));
+    } else if (action == zt_TutorialTrigger::kAimAction) {
+        Tap(BoundKey("Aim", KeyCode::Mouse1));
+    } else if (action == zt_TutorialTrigger::kWeaponChangeAction) {
+        Tap(BoundKey("Weapon2", KeyCode::Alpha2));
+    } else {
+        return false;
     }
-    // Desktop controls draw no touch canvas: the control hears the finger's press as a touch would bring it.
-    Debug::LogFormat("Tutorial: pressing {0} (the touch controls are off on the desktop)", control->name());
-    ui::PointerEventData press;
-    ui::ExecuteEvents::Execute<ui::IPointerDownHandler>(control, press, &ui::IPointerDownHandler::OnPointerDown);
     return true;
 }
 

@@ -2,8 +2,9 @@
 // The runner's --tutorial (and --tutorial-done): in "MainMenu" it waits for
 // the lobby's connection, presses the lobby's "TUTORIAL" button (which leaves
 // the room service first) and plays the scene "Tutorial" as a player would:
-// it walks into each step's zone over the navigation mesh, touches the step's
-// on-screen control through the input layer and shoots the three targets,
+// with the desktop controls it walks into each step's zone over the navigation
+// mesh, gives the input of each touch step's control (the mouse for the look,
+// the aim and weapon keys) and shoots the three targets,
 // then waits out the countdown; the test match that follows is played by
 // --autoplay's pilot. The run ends once "TUTORIAL COMPLETED" has been shown and
 // the scene is left (or at its cap), with the line
@@ -15,6 +16,10 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector3.h"
 #include "modes/tutorial/TutorialTypes.h"
+
+namespace Vantor {
+class zt_TutorialTrigger;
+}
 
 namespace vantor {
 
@@ -45,7 +50,8 @@ private:
     void Fire(bool on);
     void Tap(engine::KeyCode key);
     void ReleaseAll();
-    bool TouchControl(engine::GameObject* control);
+    // Gives the input that stands for a touch of the step's control with the desktop controls.
+    bool TouchControl(Vantor::zt_TutorialTrigger* trigger);
     bool ShootTargets();
     // Walks to the weapon the step wants in hand and picks it up; whether it steered the player.
     bool FetchWeapon(Vantor::DialogKey current);
@@ -64,7 +70,6 @@ private:
     int stepKey_ = -1;           // the dialog the pilot last worked on
     float stepSince_ = 0;
     float nextTouch_ = 0;
-    int finger_ = 40;
     bool walking_ = false, firing_ = false;
     int fireFrames_ = 0;
     engine::KeyCode tapped_ = engine::KeyCode::None;

@@ -24,13 +24,15 @@ std::string CheckTutorialOptions(RunnerOptions& o) {
         return "--tutorial starts in the lobby; it does not go with --offline-match, --training, an online match, "
                "--scene or --sign-in";
     if (!o.seconds) o.seconds = kTutorialSecondsCap;
+    // The pilot plays with keys and mouse.
+    o.desktop = true;
     return {};
 }
 
 const char* TutorialUsage() {
     return "  --tutorial       the tutorial from the lobby's \"TUTORIAL\" button (the stored \"TutorialOver\" is\n"
-           "                   cleared first): a pilot walks into each step's zone, touches the step's control\n"
-           "                   and shoots the targets; after the countdown the test match plays (with\n"
+           "                   cleared first): a pilot with the desktop controls walks into each step's zone,\n"
+           "                   gives each touch step its control's input and shoots the targets; after the countdown the test match plays (with\n"
            "                   --autoplay its pilot fights); the run ends once \"TUTORIAL COMPLETED\" was shown and\n"
            "                   the scene is left (or after 900 s), printing \"Tutorial: steps N, targets T, test\n"
            "                   match rTs1 A rTs2 B, completed\"\n"

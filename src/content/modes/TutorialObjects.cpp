@@ -208,7 +208,7 @@ std::vector<Ref<GameObject>> BuildLevelTriggers(const maps::MapTutorial& data, G
                               "', which is not on the screen; the step is skipped.");
             continue;
         }
-        AddTrigger(control, Vantor::TriggerType::Touch, &step);
+        AddTrigger(control, Vantor::TriggerType::Touch, &step)->desktopAction = step.control;
     }
     GameObject* targets = GameObject::Create(kTutorialTargets);
     auto material = Material::Create("Standard");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/net/kx_RoomNetwork.h"
+#include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/prefs/TutorialProgress.h"
 #include "modes/tutorial/zt_TutorialManager.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/text/Format.h"
+#include "player/input/kx_GameInput.h"
 
 namespace Vantor {
 
@@ -57,8 +59,19 @@ void zt_TutorialTrigger::PlayAnimation() {
 }
 
 void zt_TutorialTrigger::Update() {
+    if (triggerType == TriggerType::Touch && !alreadyClicked && !kx_UtilityHelper::isMobile && DesktopActionDone())
+        OnEventTrigger();
     if (countingDown_) CountDown();
     if (tilting_) Tilt();
+}
+
+bool zt_TutorialTrigger::DesktopActionDone() const {
+    if (desktopAction == kLookAction) return kx_GameInput::MouseX() != 0 || kx_GameInput::MouseY() != 0;
+    if (desktopAction == kAimAction) return kx_GameInput::Aim(GameInputType::Down);
+    if (desktopAction == kWeaponChangeAction)
+        for (int slot = 1; slot <= 4; ++slot)
+            if (kx_GameInput::WeaponSlot(slot, GameInputType::Down)) return true;
+    return false;
 }
 
 void zt_TutorialTrigger::CountDown() {

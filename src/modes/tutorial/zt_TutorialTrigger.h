@@ -4,7 +4,10 @@
 // per trigger) ends the effects of `onEnd` and shows `onNextStart` after
 // `delayBetweenEvents`, or, when the next step is TutorialOver, stores the
 // guided part as done and counts down to the test match (which reloads the
-// scene). A Target trigger tips over on the first bullet that hits it and
+// scene). With the desktop controls (no touch canvas) a Touch trigger fires on
+// its control's own input instead: `desktopAction` "look" (the mouse moves),
+// "aim" (the aim input) or "weapon change" (a weapon slot key). A Target
+// trigger tips over on the first bullet that hits it and
 // then counts as one target hit. Once the guided part is done every trigger
 // removes itself as soon as it is created.
 
@@ -32,6 +35,11 @@ public:
     float x = 0;   // the target's tilt, degrees
     float y = 15;  // the countdown's seconds
     bool isHit = false;
+    std::string desktopAction;  // for a Touch trigger: the input that stands for the touch on the desktop
+
+    static constexpr const char* kLookAction = "look";
+    static constexpr const char* kAimAction = "aim";
+    static constexpr const char* kWeaponChangeAction = "weapon change";
 
     void Awake() override;
     void Update() override;
@@ -45,6 +53,8 @@ public:
     bool tilting() const { return tilting_; }
 
 private:
+    // Whether the desktop input of `desktopAction` happened this frame.
+    bool DesktopActionDone() const;
     void CountDown();
     void Tilt();
     engine::Routine StartTestMatch();

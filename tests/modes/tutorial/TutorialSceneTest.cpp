@@ -29,6 +29,7 @@
 #include "platform/sdk/FakeAnalytics.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITestDriver.h"
 #include "player/kx_PlayerReferences.h"
 #include "support/OfflineMatchFixture.h"
 
@@ -133,6 +134,23 @@ TEST_F(TutorialScene, ATriggerFiresOnceAndATargetHitTwiceTiltsAndCountsOnce) {
     EXPECT_EQ(Manager()->currentTargetHit, 1);
     EXPECT_NEAR(targets[0]->transform()->localEulerAngles().x, 90, 1) << "tipped over once";
     EXPECT_FALSE(targets[0]->tilting());
+}
+
+TEST_F(TutorialScene, AFingerOnTheLookAreaEndsTheLookStepAndHidesTheArea) {
+    ASSERT_NO_FATAL_FAILURE(Load(0));
+    Run(6);
+    ASSERT_EQ(Manager()->currentDialog(), DialogKey::RightHandLook);
+    zt_TutorialTrigger* look = Trigger("Look Area");
+    ASSERT_NE(look, nullptr);
+    ASSERT_EQ(look->triggerType, TriggerType::Touch);
+    ASSERT_TRUE(look->gameObject()->activeInHierarchy()) << "shown by its step";
+    engine::ui::UITestDriver screen(client);
+    screen.TapAt(screen.ScreenCenter(look->gameObject()));
+    EXPECT_EQ(Count("Tutorial: Look Area ends RightHandLook, next LeftHandJoystick"), 1);
+    EXPECT_FALSE(Trigger("Look Area") && Trigger("Look Area")->gameObject()->activeInHierarchy())
+        << "the area goes with its step, so the look pad gets the fingers again";
+    Run(4);
+    EXPECT_EQ(Manager()->currentDialog(), DialogKey::LeftHandJoystick);
 }
 
 TEST_F(TutorialScene, WalkingIntoAZoneTwiceFiresItOnce) {

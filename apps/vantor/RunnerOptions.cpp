@@ -182,6 +182,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.seconds = s;
+        } else if (ParseTutorialOption(arg, o)) {
         } else if (ParseStaffOption(arg, value, o.staff, parsed.error)) {
             if (!parsed.error.empty()) break;
         } else if (ParseProfileOption(arg, value, o.profile, parsed.error)) {
@@ -193,14 +194,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (parsed.error.empty()) parsed.error = CheckStaffOptions(o.staff, o.signIn);
     if (parsed.error.empty()) parsed.error = CheckProfileOptions(o.profile, o.signIn);
+    if (parsed.error.empty()) parsed.error = CheckTutorialOptions(o);
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
     if (parsed.error.empty() && !o.offlineMatch && o.createRoom.empty() && (!o.mode.empty() || o.matchTime))
         parsed.error = "--mode and --match-time go with --offline-match or --create-room";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
-    if (parsed.error.empty() && !o.offlineMatch && !o.training && !OnlineMatch(o) && o.autoplay)
-        parsed.error = "--autoplay goes with --offline-match, --training, --create-room, --join-room, --quick-match or --matchmaking";
+    if (parsed.error.empty() && !o.offlineMatch && !o.training && !o.tutorial && !OnlineMatch(o) && o.autoplay)
+        parsed.error = "--autoplay goes with --offline-match, --training, --tutorial, --create-room, --join-room, "
+                       "--quick-match or --matchmaking";
     if (parsed.error.empty() && o.training && (o.offlineMatch || !o.scene.empty() || !o.signIn.empty()))
         parsed.error = "--training starts in the lobby; it does not go with --offline-match, --drive, --scene or --sign-in";
     if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
@@ -255,7 +258,7 @@ std::string Usage(const std::string& program) {
            "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
-           + LobbyUsage()           + std::string(StaffUsage()) + std::string(ProfileUsage()) +
+           + LobbyUsage()           + std::string(StaffUsage()) + std::string(ProfileUsage()) + TutorialUsage() +
            "  --sign-in google|discord  sign in through the browser: a headless browser opens the provider's\n"
            "                   page (the account server's test provider), the game regains the focus 1 s later\n"
            "  --nick NICK      the nickname a first --sign-in google|discord types into the nickname prompt\n"

@@ -27,6 +27,8 @@ struct RunnerOptions {
     bool crash = false;         // the drive ends by driving into the map's outer wall at full speed (--crash)
     bool autoplay = false;      // the pilot plays the local player (with the desktop controls)
     bool training = false;      // the training ground from the lobby's "TRAINING" button, on "Range"
+    bool tutorial = false;      // the tutorial from the lobby's "TUTORIAL" button (--tutorial, --tutorial-done)
+    bool tutorialDone = false;  // the stored tutorial progress is kept (--tutorial-done), else cleared
     // The account backend's host path for this run; empty: the "SignwellDataBase" asset's.
     std::string accountServer;
     // "guest", or "NAME:PASSWORD-FILE" (the password is read from the file, never the command line);
@@ -86,6 +88,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 // The online options on the command line (--create-room and the rest); false when none was given.
 bool ParseLobbyOption(const std::vector<std::string>& args, std::size_t& i, RunnerOptions& o, std::string& error);
 bool OnlineMatch(const RunnerOptions& o);
+// --tutorial and --tutorial-done (TutorialOptions.cpp).
+bool ParseTutorialOption(const std::string& arg, RunnerOptions& o);
+std::string CheckTutorialOptions(RunnerOptions& o);
+const char* TutorialUsage();
 std::string LobbyUsage();
 std::string Usage(const std::string& program);
 

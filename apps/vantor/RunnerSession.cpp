@@ -15,6 +15,7 @@
 #include "AdminDriver.h"
 #include "SignInDriver.h"
 #include "TrainingDriver.h"
+#include "TutorialDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
 #include "content/login/LoginScene.h"
 #include "accounts/backend/kx_DataBase.h"
@@ -266,6 +267,12 @@ bool RunnerSession::PrepareStart() {
             DontDestroyOnLoad(account);
         }
         TrainingDriver::Create(options_.seconds.value_or(kTrainingSecondsCap));
+        if (options_.autoplay) Autopilot::Create();
+    }
+    if (options_.tutorial) {
+        start_ = content::lobby::kLobbyScene;
+        TutorialDriver::Prepare(options_.tutorialDone);
+        TutorialDriver::Create(options_.seconds.value_or(900));
         if (options_.autoplay) Autopilot::Create();
     }
     if ((!options_.signIn.empty() || !options_.registerAccount.empty()) && !PrepareSignIn({})) return false;

@@ -6,6 +6,7 @@
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/prefs/PropertiesKeys.h"
+#include "foundation/prefs/TutorialProgress.h"
 #include "foundation/types/SceneSingleton.h"
 #include "match/settings/RuntimeSettingsStart.h"
 #include "platform/core/Templates.h"
@@ -98,7 +99,7 @@ engine::net::RoomOptions kx_OfflineRoom::OfflineRoomOptions() const {
         p.Set(PropertiesKeys::MapName, NetValue(firstMap ? firstMap->ShowName : std::string()));
         p.Set(PropertiesKeys::RoomGoal, NetValue(static_cast<std::int32_t>(gameModeGoal)));
         p.Set(PropertiesKeys::RoomFriendlyFire, NetValue(friendlyFire));
-        p.Set(PropertiesKeys::WithBots, NetValue(engine::PlayerPrefs::GetInt("TutorialOver", 0) == 1 || withBots));
+        p.Set(PropertiesKeys::WithBots, NetValue(TutorialProgress::IsOver() || withBots));
         p.Set(PropertiesKeys::WithVehicles, NetValue(withVehicle));
         p.Set(PropertiesKeys::CameraViewMode, NetValue(viewText(isFPP)));
     }

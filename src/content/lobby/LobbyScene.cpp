@@ -8,6 +8,7 @@
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
 #include "content/lobby/ProfileWindow.h"
+#include "content/lobby/TutorialButton.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -274,6 +275,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     Place(Label(home, "Title", "VANTOR")->gameObject(), Vector2(0.5f, 1), Vector2(0, -30), Vector2(300, 50));
     screens->windows.push_back({"room list", home, {}});
     AddTrainingButton(home, lobby);
+    AddTutorialButton(home);
     screens->EnterPasswordUI = BuildPasswordWindow(canvas);
     BuildLobbyWindows(canvas, home, screens, lobby);
     BuildRoomCreator(canvas, screens, lobby);

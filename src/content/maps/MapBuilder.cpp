@@ -14,6 +14,7 @@
 #include "content/maps/LevelObjects.h"
 #include "content/maps/MatchObjects.h"
 #include "content/modes/TrainingObjects.h"
+#include "content/modes/TutorialObjects.h"
 #include "content/zombies/ZombieMapObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/update/kx_UpdateManager.h"
@@ -174,7 +175,10 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     MapBuildResult result;
     GameObject::Create("Update Manager")->AddComponent<Vantor::Internal::kx_UpdateManager>();
     // The room exists before the match objects wake.
-    GameObject::Create("Offline Room")->AddComponent<Vantor::kx_OfflineRoom>();
+    GameObject* offlineRoom = GameObject::Create("Offline Room");
+    offlineRoom->SetActive(false);
+    content::modes::ConfigureTutorialRoom(map, *offlineRoom->AddComponent<Vantor::kx_OfflineRoom>());
+    offlineRoom->SetActive(true);
 
     // Daylight: a sun, sky ambient and a light haze.
     GameObject* sun = GameObject::Create("Sun");
@@ -218,6 +222,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.zones = level.zones;
     result.vehicles = content::vehicles::BuildVehicles(map.level.vehicles);
     BuildControls();
+    content::modes::BuildTutorial(map);
     content::net::PlaceNetworkWatch();
     content::net::PlaceLoadingScreen();
 
@@ -272,6 +277,7 @@ void BuildMapScene(SceneBuildContext& context) {
 void RegisterMapScenes() {
     RegisterMatchTemplates();
     content::modes::RegisterTrainingTemplates();
+    content::modes::RegisterTutorialTemplates();
     content::level::RegisterLevelTemplates();
     content::controls::RegisterTemplates();
     SceneManager::SetBundleSceneBuilder(BuildMapScene);

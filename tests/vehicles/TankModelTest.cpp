@@ -1,0 +1,435 @@
+// The tank's parts on one client: the driving model with the constructor's
+// values on a flat floor (both modes), the tracks' visuals, the turret's and
+// cannon's aim, the cannon's fire rules in an offline room, the shell, the
+// interior camera, the hull icon, the dust, the engine sound and the tank sync.
+
+#include <cmath>
+
+#include "foundation/config/kx_Vantor.h"
+#include "foundation/net/kx_UtilityHelper.h"
+#include "foundation/pool/kx_MathUtility.h"
+#include "foundation/update/kx_UpdateManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/net/NetStream.h"
+#include "platform/net/NetworkService.h"
+#include "platform/net/NetworkView.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/RectTransform.h"
+#include "support/PlayerTestSupport.h"
+#include "vehicles/camera/kx_VehicleCamera.h"
+#include "vehicles/sync/kx_TankSyncer.h"
+#include "vehicles/tank/kx_ParticlePlayer.h"
+#include "vehicles/tank/kx_TankAudio.h"
+#include "vehicles/tank/kx_TankCannon.h"
+#include "vehicles/tank/kx_TankController.h"
+#include "vehicles/tank/kx_TankFX.h"
+#include "vehicles/tank/kx_TankInteriorCamera.h"
+#include "vehicles/tank/kx_TankProjectile.h"
+#include "vehicles/tank/kx_TankStateUI.h"
+#include "vehicles/tank/kx_TankTrack.h"
+#include "vehicles/tank/kx_TankTurret.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+using namespace Vantor::Runtime::Vehicles;
+using Vantor::kx_MathUtility;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class TankModel : public playertest::ClientTest {
+protected:
+    void SetUp() override {
+        engine::GameObject::Create("Update Manager")->AddComponent<Vantor::Internal::kx_UpdateManager>();
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({400, 1, 400});
+        BuildCamera();
+    }
+    static engine::GameObject* Child(engine::GameObject* parent, const char* name, const Vector3& at = Vector3::zero()) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform()->SetParent(parent->transform(), false);
+        go->transform()->SetLocalPosition(at);
+        return go;
+    }
+    void BuildCamera() {
+        engine::GameObject* holder = engine::GameObject::Create("Vehicle Camera");
+        holder->SetActive(false);
+        engine::GameObject* eye = Child(holder, "Camera");
+        auto* cam = eye->AddComponent<engine::Camera>();
+        vehicleCamera = holder->AddComponent<kx_VehicleCamera>();
+        vehicleCamera->cameraTransform = eye;
+        vehicleCamera->cameraRef = cam;
+        look = Child(eye, "Head Look", {0, 0, 20})->transform();
+        vehicleCamera->headLook = look;
+        holder->SetActive(true);
+    }
+    // A tank body on the floor with two tracks of two wheels (collider, model and bone each, a
+    // renderer for each track's texture), the turret and the cannon, in the mode asked.
+    void BuildTank(bool realWheels) {
+        root = engine::GameObject::Create("Tank");
+        root->transform()->SetPosition({0, 0.1f, 0});
+        body = root->AddComponent<engine::Rigidbody>();
+        body->SetMass(8000);
+        Child(root, "Hull", {0, 1.0f, 0})->AddComponent<engine::BoxCollider>()->SetSize({2.6f, 1, 6});
+        tank = root->AddComponent<kx_TankController>();
+        tank->realWheels = realWheels;
+        for (bool right : {false, true}) {
+            const float x = right ? 1.3f : -1.3f;
+            engine::GameObject* t = Child(root, right ? "Right Track" : "Left Track");
+            auto* track = t->AddComponent<kx_TankTrack>();
+            track->isRightTrack = right;
+            engine::GameObject* band = Child(root, "Band", {x, 0.5f, 0});
+            band->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::Primitive(engine::PrimitiveType::Cube));
+            auto* renderer = band->AddComponent<engine::MeshRenderer>();
+            renderer->SetSharedMaterial(engine::Material::Create("Standard"));
+            track->caterpillaMotion.trackMesh = renderer;
+            for (float z : {-1.5f, 1.5f}) {
+                engine::GameObject* w = Child(root, "Wheel", {x, 0.5f, z});
+                auto* collider = w->AddComponent<engine::WheelCollider>();
+                collider->SetRadius(0.4f);
+                collider->SetSuspensionDistance(0.25f);
+                kx_TrackWheel wheel;
+                wheel.WheelCollider = collider;
+                wheel.WheelModel = Child(root, "Wheel Model", {x, 0.5f, z})->transform();
+                wheel.TrackBone = Child(band, "Bone", {0, -0.4f, z})->transform();
+                track->Wheels.push_back(wheel);
+            }
+            (right ? tank->rightTrack : tank->leftTrack) = track;
+        }
+        turret = root->AddComponent<kx_TankTurret>();
+        engine::GameObject* pivot = Child(root, "Turret Pivot", {0, 1.6f, 0});
+        engine::GameObject* cannonPivot = Child(pivot, "Cannon Pivot", {0, 0.4f, 1});
+        turret->turretPivot = pivot->transform();
+        turret->cannonPivot = cannonPivot->transform();
+        turret->firePoint = Child(cannonPivot, "Fire Point", {0, 0, 3})->transform();
+        turret->barrelLookAt = Child(cannonPivot, "Look At", {0, 0, 50})->transform();
+        Frame(kStep);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) Frame(kStep);
+    }
+    float Yaw() const { return kx_MathUtility::WrapAngle(turret->turretPivot->localEulerAngles().y); }
+    float Pitch() const { return kx_MathUtility::WrapAngle(turret->cannonPivot->localEulerAngles().x); }
+    // The camera's look target at this yaw and pitch from the turret's pivot.
+    void AimAt(float yaw, float pitch) {
+        const Vector3 from = turret->turretPivot->position();
+        // Far enough that the muzzle's offset from the pivot does not count.
+        look->SetPosition(from + Quaternion::Euler(pitch, yaw, 0) * Vector3(0, 0, 20000));
+    }
+
+    kx_VehicleCamera* vehicleCamera = nullptr;
+    engine::Transform* look = nullptr;
+    engine::GameObject* root = nullptr;
+    engine::Rigidbody* body = nullptr;
+    kx_TankController* tank = nullptr;
+    kx_TankTurret* turret = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TankModel, TheDefaultModeSetsTheSpeedFromTheAccumulatedAccelerationAndTurnsInPlaceAtACreep) {
+    BuildTank(false);
+    EXPECT_FLOAT_EQ(body->drag(), 2);
+    EXPECT_FLOAT_EQ(tank->angularTorque, 150);
+    // Level ground, no vertical motion (no physics step runs between the moves below).
+    body->SetVelocity(Vector3::zero());
+    // Standing (and below 0.05, which counts as no motion) the step divides by the koefficient's floor 0.1.
+    tank->Move(1, 0);
+    EXPECT_NEAR(tank->accumulateAcceleration, kStep * 0.05f / 0.1f, 1e-6f);
+    while (tank->accumulateAcceleration <= 0.05f) tank->Move(1, 0);
+    tank->Move(1, 0);
+    // Moving on the level the koefficient is 0.75: 0.05 / 0.75 a second.
+    EXPECT_NEAR(tank->verticalKoefficient, 0.75f, 1e-4f);
+    const float first = tank->accumulateAcceleration;
+    for (int i = 0; i < 50; ++i) tank->Move(1, 0);
+    EXPECT_NEAR(tank->accumulateAcceleration, first + 50 * kStep * 0.05f / 0.75f, 1e-5f);
+    const Vector3 forward = root->transform()->InverseTransformDirection(body->velocity());
+    EXPECT_NEAR(forward.z, 0.75f * tank->accumulateAcceleration, 1e-4f);
+    // Half throttle: half the speed; the cap is maxAcceleration, 0.75 m/s at full throttle.
+    tank->Move(0.5f, 0);
+    EXPECT_NEAR(root->transform()->InverseTransformDirection(body->velocity()).z, 0.75f * tank->accumulateAcceleration * 0.5f, 1e-4f);
+    tank->accumulateAcceleration = 0.999f;
+    tank->Move(1, 0);
+    EXPECT_FLOAT_EQ(tank->accumulateAcceleration, 1);
+    EXPECT_NEAR(root->transform()->InverseTransformDirection(body->velocity()).z, 0.75f, 1e-4f);
+    EXPECT_FLOAT_EQ(tank->Revs, tank->m_GearFactor);
+    EXPECT_EQ(tank->m_GearNum, 0);
+
+    // Turning in place creeps at 0.1 × 0.75 m/s; full reverse mirrors the turn, partial reverse does not.
+    struct Turn {
+        float vertical;
+        float sign;  // of the turn rate about up
+        float creep;
+    };
+    for (const Turn& t : {Turn{0, 1, 0.075f}, Turn{-1, -1, -1}, Turn{-0.9f, 1, -1}}) {
+        tank->accumulateAcceleration = 0;
+        tank->Move(t.vertical, 1);
+        const Vector3 turn = root->transform()->InverseTransformDirection(body->angularVelocity());
+        EXPECT_NEAR(turn.y, t.sign * 150 * 1.2f * 0.03f * tank->verticalKoefficient, 1e-3f) << t.vertical;
+        if (t.creep > 0) {
+            EXPECT_NEAR(root->transform()->InverseTransformDirection(body->velocity()).z, t.creep, 1e-4f);
+        }
+    }
+}
+
+TEST_F(TankModel, RealWheelsGiveMotorTorqueBelowTopSpeedAndBrakeAfterHalfASecondOrAtOnceWhileTheWheelSpins) {
+    BuildTank(true);
+    EXPECT_FLOAT_EQ(body->drag(), 0);
+    engine::WheelCollider* wheel = tank->leftTrack->Wheels[0].WheelCollider.get();
+    ASSERT_EQ(tank->leftTrack->wheelReference.get(), wheel);
+    tank->accumulateAcceleration = 0.5f;
+    tank->Move(1, 0);
+    EXPECT_FLOAT_EQ(wheel->motorTorque(), 1500 * tank->CurrentAcceleration);
+    EXPECT_FLOAT_EQ(wheel->brakeTorque(), 0);
+    // Above the top speed no motor torque; the throttle still counts as driving (no brake).
+    body->SetVelocity({0, 0, 26});
+    tank->Move(1, 0);
+    EXPECT_FLOAT_EQ(wheel->motorTorque(), 0);
+    EXPECT_FLOAT_EQ(tank->rightTrack->Wheels[1].WheelCollider->brakeTorque(), 0);
+    EXPECT_FLOAT_EQ(tank->Revs, tank->m_GearFactor);
+    EXPECT_GT(tank->Revs, 0);
+
+    // Off the throttle at rest: the brakes close 0.5 s after the last throttle.
+    body->SetVelocity(Vector3::zero());
+    tank->accumulateAcceleration = 0.5f;
+    tank->Move(1, 0);
+    const float throttleAt = engine::Time::time();
+    tank->Move(0, 0);
+    EXPECT_FLOAT_EQ(wheel->brakeTorque(), 0);
+    while (engine::Time::time() - throttleAt < 0.45f) Frame(kStep);
+    tank->Move(0, 0);
+    EXPECT_FLOAT_EQ(wheel->brakeTorque(), 0);
+    while (engine::Time::time() - throttleAt < 0.5f) Frame(kStep);
+    tank->Move(0, 0);
+    EXPECT_FLOAT_EQ(wheel->brakeTorque(), 75000);
+    EXPECT_FLOAT_EQ(tank->rightTrack->Wheels[0].WheelCollider->brakeTorque(), 75000);
+}
+
+TEST_F(TankModel, TheTracksScrollFromTheSpeedValueAndSkipWhatTheyLack) {
+    BuildTank(false);
+    struct Case {
+        Vector3 velocity;
+        float turn;
+        float left, right;  // expected offset change
+    };
+    for (const Case& c : {Case{{0, 0, 2}, 0, -0.015f * 4 * kStep, -0.015f * 4 * kStep},
+                          Case{{0, 0, -2}, 0, 0.015f * 4 * kStep, 0.015f * 4 * kStep},
+                          Case{{0, 0, 0}, 1, 0.18f * kStep, -0.18f * kStep}}) {
+        const float left = tank->leftTrack->caterpillaMotion.offset, right = tank->rightTrack->caterpillaMotion.offset;
+        tank->UpdateWheelPoses(c.velocity, c.turn);
+        EXPECT_NEAR(tank->leftTrack->caterpillaMotion.offset - left, c.left, 1e-6f) << c.velocity.z << "/" << c.turn;
+        EXPECT_NEAR(tank->rightTrack->caterpillaMotion.offset - right, c.right, 1e-6f);
+        EXPECT_FLOAT_EQ(tank->leftTrack->caterpillaMotion.Material()->mainTextureOffset().y, tank->leftTrack->caterpillaMotion.offset);
+        EXPECT_FLOAT_EQ(tank->leftTrack->caterpillaMotion.Material()->mainTextureOffset().x, 0);
+    }
+
+    // A track without a renderer warns once at start and never scrolls; wheels missing parts skip those steps.
+    engine::GameObject* bare = Child(root, "Bare Track");
+    auto* track = bare->AddComponent<kx_TankTrack>();
+    engine::Transform* onlyModel = Child(root, "Only Model")->transform();
+    engine::Transform* onlyBone = Child(root, "Only Bone", {0, 0.3f, 0})->transform();
+    kx_TrackWheel modelWheel, boneWheel, emptyWheel;
+    modelWheel.WheelModel = onlyModel;
+    boneWheel.TrackBone = onlyBone;
+    track->Wheels = {modelWheel, boneWheel, emptyWheel};
+    track->Init(tank);
+    EXPECT_TRUE(Logged("Track mesh has not been assigned yet!"));
+    EXPECT_FALSE(track->wheelReference);
+    track->WheelUpdate(0, 3);
+    EXPECT_FLOAT_EQ(track->caterpillaMotion.offset, 0);
+    EXPECT_FLOAT_EQ(track->Wheels[0].AngularVelocityMagnitude, 3 * 20 * kStep) << "a model spins";
+    EXPECT_EQ(onlyModel->localPosition(), Vector3::zero()) << "no collider: not placed";
+    EXPECT_EQ(onlyBone->localPosition(), Vector3(0, 0.3f, 0)) << "no collider: the bone stays";
+}
+
+TEST_F(TankModel, TheTurretTurnsAtMost21DegreesASecondAndTheCannonPitchesAt50WithinItsLimits) {
+    BuildTank(false);
+    turret->smoothMovement = false;
+    auto frame = [this] {
+        Frame(kStep);
+        turret->TurretRotation();
+        turret->CannonRotation();
+    };
+    AimAt(90, 0);
+    frame();
+    const float before = Yaw();
+    for (int i = 0; i < 25; ++i) frame();
+    EXPECT_NEAR(Yaw() - before, 21 * 25 * kStep, 0.05f);
+
+    // A pitch error under a degree closes in one frame; a larger one at 50 degrees a second.
+    AimAt(Yaw(), 0);
+    for (int i = 0; i < 10; ++i) frame();
+    struct Case {
+        float target, expectAfterOne;  // degrees (positive: down)
+    };
+    for (const Case& c : {Case{0.6f, 0.6f}, Case{10, 0.6f + 50 * kStep}}) {
+        AimAt(Yaw(), c.target);
+        frame();
+        EXPECT_NEAR(Pitch(), c.expectAfterOne, 0.1f) << c.target;
+    }
+    // The limits: -60 up, 15 down.
+    for (const Case& c : {Case{40, 15}, Case{-80, -60}}) {
+        AimAt(Yaw(), c.target);
+        for (int i = 0; i < 200; ++i) frame();
+        EXPECT_NEAR(Pitch(), c.expectAfterOne, 0.01f) << c.target;
+    }
+    // With the horizontal limit the yaw stays in -30..30.
+    turret->limitHorizontalRotation = true;
+    AimAt(120, 0);
+    for (int i = 0; i < 300; ++i) frame();
+    EXPECT_NEAR(Yaw(), 30, 0.01f);
+    AimAt(-120, 0);
+    for (int i = 0; i < 400; ++i) frame();
+    EXPECT_NEAR(Yaw(), -30, 0.01f);
+
+    // No aiming while the interior camera is on.
+    engine::GameObject* inside = Child(turret->turretPivot->gameObject(), "Interior");
+    auto* interior = inside->AddComponent<kx_TankInteriorCamera>();
+    interior->pitchClamp = {-90, 90};  // keeps the cannon where it is
+    turret->interiorCamera = interior;
+    const float yaw = Yaw(), pitch = Pitch();
+    AimAt(0, 5);
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_FLOAT_EQ(Yaw(), yaw);
+    EXPECT_FLOAT_EQ(Pitch(), pitch);
+}
+
+TEST_F(TankModel, TheInteriorCameraAimsWithTheLookInputWithinItsClampAndTheHullIconTurnsByTheYawDifference) {
+    BuildTank(false);
+    engine::GameObject* inside = Child(turret->turretPivot->gameObject(), "Interior");
+    inside->SetActive(false);
+    auto* cam = inside->AddComponent<engine::Camera>();
+    auto* interior = inside->AddComponent<kx_TankInteriorCamera>();
+    interior->cameraReference = cam;
+    interior->pitchClampAngleModifier = engine::AnimationCurve::Linear(0, 0, 90, 9);
+    inside->SetActive(true);
+    EXPECT_EQ(vehicleCamera->CurrentVehicleCamera(), cam);
+    interior->Look(10, -20);
+    EXPECT_NEAR(Yaw(), 7, 1e-3f);
+    EXPECT_NEAR(Pitch(), 10 + 0, 1e-3f) << "8 clamped up to the minimum 10";
+    struct Case {
+        float turretZ, mouseY, pitch;
+    };
+    for (const Case& c : {Case{0, -100, 40}, Case{45, -100, 40 - 4.5f}, Case{90, -100, 31}, Case{0, 200, 10}}) {
+        interior->turretRotation.z = c.turretZ;
+        interior->Look(0, 0);  // puts the turret at that z
+        interior->Look(0, c.mouseY);
+        EXPECT_NEAR(Pitch(), c.pitch, 1e-3f) << c.turretZ << " / " << c.mouseY;
+    }
+    inside->SetActive(false);
+    EXPECT_EQ(vehicleCamera->CurrentVehicleCamera(), vehicleCamera->cameraRef.get());
+
+    // The hull icon: unrotated when view and hull face alike, else turned by minus the signed yaw.
+    engine::GameObject* hud = engine::GameObject::Create("Tank State");
+    auto* state = hud->AddComponent<kx_TankStateUI>();
+    engine::GameObject* icon = Child(hud, "Hull Icon");
+    state->tankBaseIconRect = engine::ui::RectTransform::Of(icon);
+    engine::Transform* view = engine::GameObject::Create("View")->transform();
+    state->SetupTank(view, root->transform());
+    for (float viewYaw : {0.0f, 30.0f, -50.0f}) {
+        view->SetRotation(Quaternion::Euler(10, viewYaw, 0));
+        state->UpdateUI();
+        EXPECT_NEAR(kx_MathUtility::WrapAngle(icon->transform()->eulerAngles().z), viewYaw, 1e-2f) << viewYaw;
+    }
+}
+
+TEST_F(TankModel, TheDustStopsAtTheNextSixthFrameAndTheEngineUsesOnlyItsStylesSources) {
+    BuildTank(false);
+    auto* fx = root->AddComponent<kx_TankFX>();
+    fx->tank = tank;
+    engine::GameObject* dust = Child(root, "Dust");
+    auto* ps = Child(dust, "Particles")->AddComponent<engine::ParticleSystem>();
+    ps->main().playOnAwake = false;
+    auto* player = dust->AddComponent<kx_ParticlePlayer>();
+    fx->onMoveParticles.emplace_back(player);
+    body->SetVelocity({0, 0, 3});
+    fx->UpdateParticles();
+    EXPECT_TRUE(player->IsPlaying());
+    body->SetVelocity(Vector3::zero());
+    body->SetIsKinematic(true);
+    int frames = 0;
+    while (player->IsPlaying() && frames < 12) {
+        Frame(kStep);
+        ++frames;
+    }
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_LE(frames, 6);
+
+    struct Style {
+        kx_TankAudio::EngineAudioOptions style;
+        bool four;
+    };
+    for (const Style& s : {Style{kx_TankAudio::EngineAudioOptions::FourChannel, true},
+                           Style{kx_TankAudio::EngineAudioOptions::Simple, false},
+                           Style{kx_TankAudio::EngineAudioOptions::Curve, false}}) {
+        engine::GameObject* other = engine::GameObject::Create("Engine");
+        auto* model = other->AddComponent<kx_TankController>();
+        auto* audio = other->AddComponent<kx_TankAudio>();
+        audio->engineSoundStyle = s.style;
+        for (auto* clip : {&audio->lowAccelClip, &audio->lowDecelClip, &audio->highAccelClip, &audio->highDecelClip})
+            *clip = engine::AudioClip::Create("Loop", 1);
+        Frame(kStep);
+        model->Revs = 0;
+        model->CurrentAcceleration = 0;
+        audio->ControlSound();
+        ASSERT_TRUE(audio->HighAccel());
+        EXPECT_EQ(audio->LowAccel() != nullptr, s.four);
+        if (s.four) {
+            EXPECT_FLOAT_EQ(audio->LowDecel()->volume, 1);
+            EXPECT_FLOAT_EQ(audio->LowAccel()->volume, 0);
+            EXPECT_FLOAT_EQ(audio->HighAccel()->volume, 0);
+            EXPECT_FLOAT_EQ(audio->HighDecel()->volume, 0);
+        } else {
+            EXPECT_FLOAT_EQ(audio->HighAccel()->volume, 1);
+            EXPECT_EQ(other->GetComponents<engine::AudioSource>().size(), 1u);
+        }
+    }
+}
+
+TEST_F(TankModel, TheTankSyncReadsItsFourValuesDropsNonFiniteOnesAndSlerpsThePivotsBy12PerStep) {
+    BuildTank(false);
+    auto* syncer = root->AddComponent<kx_TankSyncer>();
+    syncer->tankController = tank;
+    syncer->tankTurret = turret;
+    auto read = [syncer](const Vector3& velocity, float turn, const Vector3& turretAngles, const Vector3& cannonAngles) {
+        engine::net::NetStream stream = engine::net::NetStream::ForReading(engine::net::NetArray{engine::net::NetValue(velocity), engine::net::NetValue(turn),
+                                              engine::net::NetValue(turretAngles), engine::net::NetValue(cannonAngles),
+                                              engine::net::NetValue(static_cast<std::int32_t>(7))});
+        syncer->OnSerializeView(stream, engine::net::MessageInfo{});
+        // The next observed component's value is still in place.
+        const engine::net::NetValue next = stream.ReceiveNext();
+        return next.Get<std::int32_t>() && *next.Get<std::int32_t>() == 7;
+    };
+    EXPECT_TRUE(read({0, 0, 3}, 0.5f, {0, 40, 0}, {-10, 0, 0}));
+    EXPECT_EQ(syncer->netLocalVelocity, Vector3(0, 0, 3));
+    EXPECT_FLOAT_EQ(syncer->netAngular, 0.5f);
+    const float nan = std::nanf("");
+    EXPECT_TRUE(read({0, 0, nan}, 0, {0, 90, 0}, {0, 0, 0}));
+    EXPECT_TRUE(read({0, 0, 1}, 0, {0, std::numeric_limits<float>::infinity(), 0}, {0, 0, 0}));
+    EXPECT_EQ(CountLogged("Ignored a malformed or non-finite tank update"), 2);
+    EXPECT_EQ(syncer->netBaseTurretAngle, Vector3(0, 40, 0)) << "the last good values stay";
+
+    // A copy's pivots turn toward the received angles by the physics step × 12 each step.
+    const Quaternion start = turret->turretPivot->localRotation();
+    turret->SetBaseAngle(syncer->netBaseTurretAngle);
+    const Quaternion expected = Quaternion::Slerp(start, Quaternion::Euler(0, 40, 0), kStep * 12);
+    EXPECT_NEAR(Quaternion::Angle(turret->turretPivot->localRotation(), expected), 0, 0.01f);
+    EXPECT_NEAR(Yaw(), 40 * kStep * 12, 0.05f);
+}

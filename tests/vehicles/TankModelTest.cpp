@@ -30,6 +30,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/input/InputSystem.h"
+#include "player/input/kx_TouchHelper.h"
+#include "player/sync/kx_PlayerNetwork.h"
 #include "support/PlayerTestSupport.h"
 #include "vehicles/camera/kx_VehicleCamera.h"
 #include "vehicles/sync/kx_TankSyncer.h"
@@ -38,11 +41,13 @@
 #include "vehicles/tank/kx_TankCannon.h"
 #include "vehicles/tank/kx_TankController.h"
 #include "vehicles/tank/kx_TankFX.h"
+#include "vehicles/tank/kx_TankInput.h"
 #include "vehicles/tank/kx_TankInteriorCamera.h"
 #include "vehicles/tank/kx_TankProjectile.h"
 #include "vehicles/tank/kx_TankStateUI.h"
 #include "vehicles/tank/kx_TankTrack.h"
 #include "vehicles/tank/kx_TankTurret.h"
+#include "weapons/projectiles/BulletData.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -432,4 +437,201 @@ TEST_F(TankModel, TheTankSyncReadsItsFourValuesDropsNonFiniteOnesAndSlerpsThePiv
     const Quaternion expected = Quaternion::Slerp(start, Quaternion::Euler(0, 40, 0), kStep * 12);
     EXPECT_NEAR(Quaternion::Angle(turret->turretPivot->localRotation(), expected), 0, 0.01f);
     EXPECT_NEAR(Yaw(), 40 * kStep * 12, 0.05f);
+}
+
+namespace {
+
+// The tank in an offline room (its calls run here at once), the local player's view id set, a
+// shell template whose blast is a plain marker.
+class OfflineTank : public TankModel {
+protected:
+    void SetUp() override {
+        TankModel::SetUp();
+        auto& net = engine::net::Network();
+        net.SetOfflineMode(true);
+        ASSERT_TRUE(net.CreateRoom("offline", engine::net::RoomOptions{}));
+        Frame(kStep);
+        ASSERT_TRUE(net.InRoom());
+        ownView = net.LocalPlayer()->actorNumber() * 1000 + 1;
+        Vantor::kx_Vantor::LocalPlayer::SetViewID(ownView);
+        engine::Templates::Register("Test Blast", [](engine::GameObject&) {});
+        engine::Templates::Register("Test Shell", [](engine::GameObject& shell) {
+            shell.AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+            shell.AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
+            shell.AddComponent<kx_TankProjectile>()->explosionTemplate = "Test Blast";
+        });
+        BuildTank(false);
+        root->AddComponent<engine::net::NetworkView>()->SetViewId(900);
+        cannon = root->AddComponent<kx_TankCannon>();
+        cannon->ShellTemplate = "Test Shell";
+        cannon->fireTargetMode = kx_TankCannon::FireTargetMode::CannonTarget;
+        Frame(kStep);
+    }
+    void TearDown() override { Vantor::kx_Vantor::LocalPlayer::SetViewID(0); }
+    static int Blasts() {
+        int n = 0;
+        for (auto* go : engine::FindObjectsOfType<engine::Transform>())
+            if (go->gameObject()->name() == "Test Blast(Clone)") ++n;
+        return n;
+    }
+    kx_TankProjectile* Shell(const Vector3& at, const Vector3& direction, bool copy) {
+        engine::GameObject* go = engine::Templates::Instantiate("Test Shell", at, Quaternion::LookRotation(direction));
+        auto* shell = go->GetComponent<kx_TankProjectile>();
+        Vantor::BulletData record;
+        record.isNetwork = copy;
+        shell->InitProjectile(record);
+        go->GetComponent<engine::Rigidbody>()->SetVelocity(direction * 20);
+        return shell;
+    }
+
+    int ownView = 0;
+    kx_TankCannon* cannon = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OfflineTank, ShotsCloserThanTheFireRateAreDroppedAndAHundredShellsAreAll) {
+    ASSERT_EQ(cannon->bulletLeft, 100);
+    // The first shot may go once the fire rate has passed since the start's mark (0.17 s).
+    Frame(0.34f);
+    cannon->DoLocalFire();
+    EXPECT_EQ(cannon->ShellsSpawned, 1);
+    EXPECT_EQ(cannon->bulletLeft, 99);
+    Frame(0.16f);
+    cannon->DoLocalFire();
+    EXPECT_EQ(cannon->ShellsSpawned, 1) << "0.16 s after the last shot";
+    Frame(0.02f);
+    cannon->DoLocalFire();
+    EXPECT_EQ(cannon->ShellsSpawned, 2);
+    for (int i = 0; i < 120; ++i) {
+        Frame(0.2f);
+        cannon->DoLocalFire();
+    }
+    EXPECT_EQ(cannon->ShellsSpawned, 100);
+    EXPECT_EQ(cannon->bulletLeft, 0);
+}
+
+TEST_F(OfflineTank, TheViewsRayAimsTheShellAtWhatItHitsAndWithoutAHitTheShellGoesAlongTheMuzzle) {
+    cannon->fireTargetMode = kx_TankCannon::FireTargetMode::CameraTarget;
+    cannon->hittableLayers = ~0;
+    engine::Transform* eye = vehicleCamera->cameraTransform->transform();
+    struct Case {
+        bool wall;
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        engine::GameObject* wall = nullptr;
+        if (c.wall) {
+            wall = engine::GameObject::Create("Wall");
+            wall->transform()->SetPosition({8, 5, 40});
+            wall->AddComponent<engine::BoxCollider>()->SetSize({4, 4, 1});
+        }
+        // The view looks up into the open sky, or at the wall.
+        eye->SetPosition({0, 5, 0});
+        eye->SetRotation(c.wall ? Quaternion::LookRotation(Vector3(8, 0, 40)) : Quaternion::Euler(-60, 0, 0));
+        Frame(0.3f);
+        const int before = cannon->ShellsSpawned;
+        cannon->DoLocalFire();
+        ASSERT_EQ(cannon->ShellsSpawned, before + 1);
+        kx_TankProjectile* newest = nullptr;
+        for (auto* shell : engine::FindObjectsOfType<kx_TankProjectile>())
+            if (shell->instanceTime == engine::Time::time()) newest = shell;
+        ASSERT_TRUE(newest);
+        const engine::Transform* muzzle = turret->firePoint.get();
+        const Quaternion expected = c.wall ? Quaternion::LookRotation(Vector3(8, 5, 39.5f) - muzzle->position()) : muzzle->rotation();
+        EXPECT_LT(Quaternion::Angle(newest->transform()->rotation(), expected), 0.5f) << c.wall;
+        if (wall) engine::DestroyImmediate(wall);
+    }
+}
+
+TEST_F(OfflineTank, AShellPassesItsShootersBodyACopyPassesItsFirstFiveMillisecondsAndWithoutContactItIsGoneAfterFiveSeconds) {
+    // The shooter's own body (owned here) in the path of its own shell: it passes.
+    engine::GameObject* me = engine::GameObject::Create("Me");
+    me->transform()->SetPosition({0, 20, 3});
+    me->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 1});
+    auto* view = me->AddComponent<engine::net::NetworkView>();
+    view->SetViewId(ownView);
+    me->AddComponent<Vantor::kx_PlayerNetwork>();
+    Frame(kStep);
+    ASSERT_TRUE(view->isMine());
+    kx_TankProjectile* own = Shell({0, 20, 0}, Vector3::forward(), false);
+    engine::Ref<kx_TankProjectile> ownRef(own);
+    for (int i = 0; i < 20; ++i) Frame(kStep);
+    EXPECT_TRUE(ownRef) << "still flying";
+    EXPECT_EQ(Blasts(), 0);
+
+    // A plain box: the blast, and the shell is gone.
+    engine::GameObject* box = engine::GameObject::Create("Box");
+    box->transform()->SetPosition({10, 20, 3});
+    box->AddComponent<engine::BoxCollider>()->SetSize({1, 2, 1});
+    engine::Ref<kx_TankProjectile> hit(Shell({10, 20, 0}, Vector3::forward(), false));
+    for (int i = 0; i < 20; ++i) Frame(kStep);
+    EXPECT_FALSE(hit);
+    EXPECT_EQ(Blasts(), 1);
+
+    // A copy ignores what it touches within 5 ms of its creation.
+    kx_TankProjectile* copy = Shell({-10, 20, 0}, Vector3::forward(), true);
+    engine::Ref<kx_TankProjectile> copyRef(copy);
+    copy->OnHit(engine::Collision{});
+    Frame(kStep);
+    EXPECT_TRUE(copyRef);
+    EXPECT_EQ(Blasts(), 1);
+    copy->OnHit(engine::Collision{});
+    Frame(kStep);
+    EXPECT_FALSE(copyRef);
+    EXPECT_EQ(Blasts(), 2);
+
+    // Flying through nothing: gone at 5 s.
+    engine::Ref<kx_TankProjectile> lone(Shell({-30, 20, 0}, Vector3::up(), false));
+    const float born = engine::Time::time();
+    while (engine::Time::time() - born < 4.9f) Frame(0.1f);
+    EXPECT_TRUE(lone);
+    while (engine::Time::time() - born < 5.05f) Frame(0.05f);
+    EXPECT_FALSE(lone);
+    EXPECT_EQ(Blasts(), 2);
+}
+
+TEST_F(OfflineTank, TheBarrelKicksBackIn50MillisecondsAndIsBackAThirdOfASecondLater) {
+    engine::Transform* pivot = turret->cannonPivot.get();
+    const Vector3 origin = pivot->localPosition();
+    cannon->barrelKickbackPosition = origin + Vector3(0, 0, -0.4f);
+    Frame(0.01f);
+    cannon->RpcTankFire(Vector3::forward(), Quaternion::identity(), ownView, engine::net::MessageInfo{});
+    // The first step runs with the call; four more frames of 10 ms reach the kick.
+    for (int i = 0; i < 3; ++i) Frame(0.01f);
+    EXPECT_GT(Vector3::Distance(pivot->localPosition(), cannon->barrelKickbackPosition), 0.001f);
+    Frame(0.01f);
+    EXPECT_LT(Vector3::Distance(pivot->localPosition(), cannon->barrelKickbackPosition), 1e-4f);
+    for (int i = 0; i < 25; ++i) Frame(0.01f);
+    EXPECT_GT(Vector3::Distance(pivot->localPosition(), origin), 0.01f) << "a quarter second on";
+    for (int i = 0; i < 12; ++i) Frame(0.01f);
+    EXPECT_LT(Vector3::Distance(pivot->localPosition(), origin), 1e-4f);
+    EXPECT_EQ(cannon->bulletLeft, 99) << "the shooter's own call";
+}
+
+TEST_F(TankModel, OnPhonesOnlyTheTouchControlsDriveTheTankElsewhereTheKeysDo) {
+    BuildTank(false);
+    auto* input = root->AddComponent<kx_TankInput>();
+    input->tankController = tank;
+    input->tankTurret = turret;
+    auto& keys = engine::Engine::Current().GetService<engine::InputSystem>();
+    struct Case {
+        bool phone;
+        float keyVertical;  // what holding W gives
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+        Vantor::kx_UtilityHelper::isMobile = c.phone;
+        keys.PressKey(engine::KeyCode::W);
+        Frame(kStep);
+        Frame(kStep);
+        EXPECT_FLOAT_EQ(input->vertical, c.keyVertical) << (c.phone ? "phone" : "desktop");
+        keys.ReleaseKey(engine::KeyCode::W);
+        Frame(kStep);
+    }
+    // The vehicle direction of the touch controls sets both axes.
+    Vantor::kx_UtilityHelper::isMobile = true;
+    Vantor::kx_TouchHelper::OnVehicleDirection.Raise(engine::Vector2(-0.5f, 1));
+    Frame(kStep);
+    EXPECT_FLOAT_EQ(input->horizontal, -0.5f);
+    EXPECT_FLOAT_EQ(input->vertical, 1);
+    EXPECT_GT(tank->m_verticalInput, 0.99f) << "the physics step drives with them";
 }

@@ -635,3 +635,17 @@ TEST_F(TankModel, OnPhonesOnlyTheTouchControlsDriveTheTankElsewhereTheKeysDo) {
     EXPECT_FLOAT_EQ(input->vertical, 1);
     EXPECT_GT(tank->m_verticalInput, 0.99f) << "the physics step drives with them";
 }
+
+TEST_F(TankModel, WithoutTheTankHudInTheSceneEnteringWarnsOnceAndTheTankGoesOn) {
+    BuildTank(false);
+    for (int i = 0; i < 3; ++i) {
+        tank->OnEnterVehicle();
+        turret->CannonRotation();
+        turret->SwitchCameraView();
+        tank->OnExitVehicle();
+    }
+    EXPECT_EQ(CountLogged("The scene has no tank crosshair"), 1);
+    EXPECT_EQ(CountLogged("The scene has no tank state display"), 1);
+    tank->Move(1, 0);
+    EXPECT_GT(tank->accumulateAcceleration, 0);
+}

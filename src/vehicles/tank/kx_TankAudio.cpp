@@ -14,10 +14,7 @@ namespace {
 float Curve(float x) { return 1 - (1 - x) * (1 - x); }
 }  // namespace
 
-void kx_TankAudio::Start() {
-    transform_ = transform();
-    StartSound();
-}
+void kx_TankAudio::Start() { StartSound(); }
 
 engine::AudioSource* kx_TankAudio::SetUpEngineAudioSource(const std::shared_ptr<engine::AudioClip>& clip) {
     auto* source = gameObject()->AddComponent<engine::AudioSource>();

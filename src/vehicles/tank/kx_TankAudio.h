@@ -54,7 +54,6 @@ private:
     bool m_StartedSound = false;
     engine::Ref<kx_TankController> tank_;
     std::vector<engine::Ref<engine::AudioSource>> ASources;
-    engine::Ref<engine::Transform> transform_;
 };
 
 }  // namespace Vantor::Runtime::Vehicles

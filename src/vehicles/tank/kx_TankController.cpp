@@ -145,8 +145,19 @@ void kx_TankController::GetVehicleInput(float& acceleration, float& steering, Ve
 }
 
 void kx_TankController::OnEnterVehicle() {
-    if (kx_TankCrosshair* crosshair = kx_TankCrosshair::Instance(true)) crosshair->SetActive(true);
-    if (kx_TankStateUI* state = kx_TankStateUI::Instance(true)) {
+    kx_TankCrosshair* crosshair = kx_TankCrosshair::Instance();
+    kx_TankStateUI* state = kx_TankStateUI::Instance();
+    // A scene without them is told once; the tank goes on without them.
+    if (!crosshair && !warnedCrosshair_) {
+        warnedCrosshair_ = true;
+        engine::Debug::LogWarning("The scene has no tank crosshair: " + gameObject()->name() + " is driven without it.");
+    }
+    if (!state && !warnedState_) {
+        warnedState_ = true;
+        engine::Debug::LogWarning("The scene has no tank state display: " + gameObject()->name() + " is driven without it.");
+    }
+    if (crosshair) crosshair->SetActive(true);
+    if (state) {
         state->SetupTank(kx_TankStateUI::VehicleCameraView(), Transform());
         state->SetActive(true);
         if (kx_VehicleManager* manager = GetComponent<kx_VehicleManager>()) manager->AddUpdateComponent(state);

@@ -78,6 +78,7 @@ private:
 
     engine::Ref<engine::AudioSource> audio_;
     bool started_ = false;
+    bool warnedCrosshair_ = false, warnedState_ = false;
 };
 
 }  // namespace Vantor::Runtime::Vehicles

@@ -13,21 +13,15 @@ namespace Vantor::Runtime::Vehicles {
 
 namespace {
 thread_local engine::Ref<kx_TankCrosshair> instance;
-thread_local bool warned = false;
 
 void Show(engine::ui::RectTransform* rect, bool active) {
     if (rect) rect->gameObject()->SetActive(active);
 }
 }  // namespace
 
-kx_TankCrosshair* kx_TankCrosshair::Instance(bool warn) {
+kx_TankCrosshair* kx_TankCrosshair::Instance() {
     // Searched again while missing: a scene loaded later may bring one.
     if (!instance) instance = engine::FindObjectOfType<kx_TankCrosshair>(true);
-    if (!instance && warn && !warned) {
-        warned = true;
-        engine::Debug::LogWarning("The scene has no tank crosshair: the tank is driven without it.");
-    }
-    if (instance) warned = false;
     return instance.get();
 }
 

@@ -19,8 +19,8 @@ public:
     engine::Ref<engine::ui::RectTransform> crosshairRect;
     engine::Vector3 followPosition;
 
-    // The scene's crosshair (searched once and cached), or null. Without one, `warn` logs it once.
-    static kx_TankCrosshair* Instance(bool warn = false);
+    // The scene's crosshair (searched while missing, then cached), or null.
+    static kx_TankCrosshair* Instance();
 
     void Start() override;
     void SetActive(bool active);

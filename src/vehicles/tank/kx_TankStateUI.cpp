@@ -9,17 +9,11 @@ namespace Vantor::Runtime::Vehicles {
 
 namespace {
 thread_local engine::Ref<kx_TankStateUI> instance;
-thread_local bool warned = false;
 }  // namespace
 
-kx_TankStateUI* kx_TankStateUI::Instance(bool warn) {
+kx_TankStateUI* kx_TankStateUI::Instance() {
     // Searched again while missing: a scene loaded later may bring one.
     if (!instance) instance = engine::FindObjectOfType<kx_TankStateUI>(true);
-    if (!instance && warn && !warned) {
-        warned = true;
-        engine::Debug::LogWarning("The scene has no tank state display: the tank is driven without it.");
-    }
-    if (instance) warned = false;
     return instance.get();
 }
 

@@ -20,8 +20,8 @@ public:
     engine::Ref<engine::Transform> view, tankBase;
     engine::Vector3 viewForward, baseForward;
 
-    // The scene's display (searched once and cached), or null. Without one, `warn` logs it once.
-    static kx_TankStateUI* Instance(bool warn = false);
+    // The scene's display (searched while missing, then cached), or null.
+    static kx_TankStateUI* Instance();
     // The vehicle camera's moving camera transform (the view while the vehicle camera shows the tank).
     static engine::Transform* VehicleCameraView();
 

@@ -126,6 +126,8 @@ V::kx_TankTurret* BuildTurret(GameObject& root, GameObject& model, const Color& 
     interior->pitchClampAngleModifier.AddKey(270, 3);
     interior->pitchClampAngleModifier.AddKey(360, 0);
     turret->interiorCamera = interior;
+    // Off until the driver switches to it.
+    inside->SetActive(false);
     // The turret's box on the hull (round enough that it needs not turn with the turret).
     BodyBox(root, model, "Turret", {0, 1.95f, -0.2f}, {2.2f, 0.8f, 2.2f}, paint);
     return turret;

@@ -202,15 +202,22 @@ Routine TankDrive::Script() {
     co_await WaitForSeconds(5);
     Throttle(false);
 
-    // Look input until the view (which the turret follows) faces the aim point, then a moment for the turret.
+    // Look input until the view (which the turret follows) faces the aim point: the view eases after the
+    // input, so the script lets it settle and looks again.
     const float lookStart = Time::time();
-    while (target && Time::time() - lookStart < 8) {
+    int settled = 0;
+    while (target && Time::time() - lookStart < 10 && settled < 20) {
         const V::kx_VehicleCamera* camera = V::kx_VehicleCamera::Instance();
         const GameObject* eye = camera ? camera->cameraTransform.get() : nullptr;
         if (!eye) break;
         const float off = YawToAim(*eye->transform());
-        if (std::fabs(off) < 2) break;
-        Look(std::clamp(off * 0.2f, -3.0f, 3.0f));
+        if (std::fabs(off) < 2) {
+            EndLook();
+            ++settled;
+        } else {
+            settled = 0;
+            Look(std::clamp(off * 0.05f, -1.5f, 1.5f));
+        }
         co_await NextFrame();
     }
     EndLook();

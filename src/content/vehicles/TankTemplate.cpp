@@ -158,10 +158,12 @@ void BuildTank(GameObject& root) {
     V::kx_TankTurret* turret = BuildTurret(root, *model, paint);
     auto* cannon = root.AddComponent<V::kx_TankCannon>();
     cannon->ShellTemplate = kTankShell;
-    cannon->recoilForce = 4000;
+    cannon->recoilForce = 400;  // a slight rock of the hull (the barrel kicks back visibly)
     cannon->barrelKickbackPosition = turret->cannonPivot->localPosition() + Vector3(0, 0, -0.35f);
-    // What the camera's ray aims at: the world and the players, not the tank's own body.
-    cannon->hittableLayers = layers::Bit(layers::kDefault) | layers::Bit(layers::kEnvironment) | layers::kPlayerMask;
+    // What the view's ray aims at: the world and the other players' bodies; not the tank's own body nor
+    // the local player's (the driver sits inside: a shot at it would burst in the tank).
+    cannon->hittableLayers =
+        layers::Bit(layers::kDefault) | layers::Bit(layers::kEnvironment) | layers::Bit(layers::kRemotePlayer);
     GameObject* barrel = turret->firePoint->gameObject();
     auto* barrelAudio = barrel->AddComponent<AudioSource>();
     barrelAudio->playOnAwake = false;
@@ -234,8 +236,9 @@ void BuildTank(GameObject& root) {
 
     GameObject* rig = Child(root, "Camera Rig");
     auto* cameraRig = rig->AddComponent<V::kx_VehicleCameraRig>();
-    cameraRig->LookAtTarget = Child(*rig, "Look At", {0, 2.4f, 0})->transform();
-    cameraRig->CameraPosition = Child(*rig, "Camera Position", {0, 4.5f, -9.5f})->transform();
+    // A nearly level view: the view's ray (which the cannon aims along) meets the ground far ahead.
+    cameraRig->LookAtTarget = Child(*rig, "Look At", {0, 3.4f, 0})->transform();
+    cameraRig->CameraPosition = Child(*rig, "Camera Position", {0, 4.3f, -9.5f})->transform();
     auto settings = std::make_shared<V::kx_VehicleCameraSettings>();
     settings->Distance = 9;
     settings->YawLimit = 175;  // the turret turns all round after the view

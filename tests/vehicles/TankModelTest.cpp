@@ -649,3 +649,32 @@ TEST_F(TankModel, WithoutTheTankHudInTheSceneEnteringWarnsOnceAndTheTankGoesOn) 
     tank->Move(1, 0);
     EXPECT_GT(tank->accumulateAcceleration, 0);
 }
+
+TEST_F(TankModel, HoldingAimZoomsTheVehicleCameraToTheTurretsAimZoomAndLettingGoZoomsBack) {
+    BuildTank(false);
+    auto* input = root->AddComponent<kx_TankInput>();
+    input->tankController = tank;
+    input->tankTurret = turret;
+    vehicleCamera->SetCurrentVehicleCamera(nullptr);
+    engine::Camera* cam = vehicleCamera->CurrentVehicleCamera();
+    ASSERT_TRUE(cam);
+    cam->fieldOfView = vehicleCamera->defaultFov;
+    Vantor::kx_UtilityHelper::isMobile = false;
+    auto& keys = engine::Engine::Current().GetService<engine::InputSystem>();
+    keys.PressKey(engine::KeyCode::Mouse1);
+    for (int i = 0; i < 40; ++i) Frame(kStep);  // 0.8 s: past the turret's 0.6 s
+    EXPECT_TRUE(input->isAiming);
+    EXPECT_NEAR(cam->fieldOfView, turret->aimZoom, 0.01f);
+    keys.ReleaseKey(engine::KeyCode::Mouse1);
+    for (int i = 0; i < 35; ++i) Frame(kStep);  // 0.7 s: past the 0.5 s way back
+    EXPECT_FALSE(input->isAiming);
+    EXPECT_NEAR(cam->fieldOfView, vehicleCamera->defaultFov, 0.01f);
+    // On phones the aim button toggles it.
+    Vantor::kx_UtilityHelper::isMobile = true;
+    input->OnMobileButton(Vantor::Mobile::FPSMobileButton::Aim);
+    EXPECT_TRUE(input->isAiming);
+    input->OnMobileButton(Vantor::Mobile::FPSMobileButton::Reload);
+    EXPECT_TRUE(input->isAiming) << "another button";
+    input->OnMobileButton(Vantor::Mobile::FPSMobileButton::Aim);
+    EXPECT_FALSE(input->isAiming);
+}

@@ -149,8 +149,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.crash = true;
         } else if (arg == "--drive") {
             if (!value(o.drive)) break;
-            if (o.drive != "car") {
-                parsed.error = "--drive needs a vehicle kind (car), not '" + o.drive + "'";
+            if (o.drive != "car" && o.drive != "tank") {
+                parsed.error = "--drive needs a vehicle kind (car, tank), not '" + o.drive + "'";
                 break;
             }
             // A drive plays the offline match with vehicles.
@@ -207,7 +207,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (parsed.error.empty() && o.training && (o.offlineMatch || !o.scene.empty() || !o.signIn.empty()))
         parsed.error = "--training starts in the lobby; it does not go with --offline-match, --drive, --scene or --sign-in";
     if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
-    if (parsed.error.empty() && o.crash && o.drive.empty()) parsed.error = "--crash needs --drive car";
+    if (parsed.error.empty() && o.crash && o.drive != "car") parsed.error = "--crash needs --drive car";
     if (parsed.error.empty() && OnlineMatch(o) && o.signIn.empty())
         parsed.error = "--create-room, --join-room, --quick-match and --matchmaking go with --sign-in (guest or NAME:PASSWORD-FILE)";
     if (parsed.error.empty() && OnlineMatch(o) && (o.offlineMatch || o.training))
@@ -274,6 +274,9 @@ std::string Usage(const std::string& program) {
            "  --drive car      an offline match with vehicles where the player drives the nearest car\n"
            "                   for 9 s and gets out (logs the entry, the exit, and the top speed, gear\n"
            "                   and health at the end)\n"
+           "  --drive tank     the same with the map's tank: drives 5 s, turns the turret, fires 4 shells,\n"
+           "                   switches to the interior camera and back, gets out (logs the shells fired,\n"
+           "                   the explosions and the turret's yaw)\n"
            "  --crash          with --drive car: the drive ends in the outer wall at full speed (logs the\n"
            "                   impact's damage) and the run ends there\n"
            "  --training       the training ground: in the lobby \"MainMenu\" the \"TRAINING\" button makes a\n"

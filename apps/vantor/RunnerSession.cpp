@@ -1,5 +1,6 @@
 #include "RunnerSession.h"
 #include "VehicleDrive.h"
+#include "TankDrive.h"
 
 #include <unistd.h>
 
@@ -244,7 +245,8 @@ bool RunnerSession::PrepareStart() {
             return Fail(kExitCannotPlay, "vantor: no offline match: the map " + *scene + " has no objects for the mode " +
                                              std::string(Vantor::GameModeName(mode)) + "; " + OfflineModes());
         if (options_.vehicles) Vantor::zt_OfflineModeManager::OfflineModeRoomInfo::WithVehicle = true;
-        if (!options_.drive.empty()) VehicleDrive::Create(options_.crash);
+        if (options_.drive == "tank") TankDrive::Create();
+        else if (!options_.drive.empty()) VehicleDrive::Create(options_.crash);
         if (options_.autoplay) Autopilot::Create();
         if (!options_.signIn.empty()) {
             // The match comes after the sign-in, from the lobby.

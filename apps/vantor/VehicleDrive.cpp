@@ -36,7 +36,9 @@ V::kx_VehicleManager* NearestCar(const Vector3& from) {
     V::kx_VehicleManager* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (auto* car : FindObjectsOfType<V::kx_VehicleManager>())
-        if (const float d = Vector3::Distance(car->transform()->position(), from); d < bestDistance) {
+        if (!car->GetComponent<V::kx_CarController>()) {
+            continue;
+        } else if (const float d = Vector3::Distance(car->transform()->position(), from); d < bestDistance) {
             best = car;
             bestDistance = d;
         }

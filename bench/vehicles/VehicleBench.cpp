@@ -2,7 +2,9 @@
 // copies driving at full throttle on Depot in an offline match without bots
 // (driving model, wheels, the physics world's step and the match's own frame),
 // reported per car; and the step of a remote copy that follows a pose stream
-// (reads at 10 a second, a follow every step).
+// (reads at 10 a second, a follow every step). Tanks: one "Tank" per physics step in each driving
+// mode (default: velocity set directly; real wheels: torque on its twelve wheel colliders), and one
+// flying "Tank Shell".
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "accounts/lobby/zt_OfflineModeManager.h"
 #include "content/Scenes.h"
 #include "content/vehicles/CarTemplate.h"
+#include "content/vehicles/TankTemplate.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
 #include "platform/core/Engine.h"
@@ -23,6 +26,8 @@
 #include "platform/scene/SceneManager.h"
 #include "vehicles/car/kx_CarController.h"
 #include "vehicles/sync/kx_VehicleTransformView.h"
+#include "vehicles/tank/kx_TankController.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace engine;
 namespace V = Vantor::Runtime::Vehicles;
@@ -104,5 +109,47 @@ void BM_RemoteCopyFollowing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RemoteCopyFollowing)->Unit(benchmark::kNanosecond);
+
+// One tank driving at full throttle with a slight turn, in the default mode (0) or on real wheels (1).
+void BM_TankDriving(benchmark::State& state) {
+    Client client;
+    const bool realWheels = state.range(0) == 1;
+    const Vector3 start(24, 0.2f, -28);
+    GameObject* object = Templates::Instantiate(content::vehicles::kTank, start, Quaternion::identity());
+    auto* tank = object->GetComponent<V::kx_TankController>();
+    tank->realWheels = realWheels;
+    object->SetActive(true);
+    client.engine.Tick(kStep);
+    int steps = 0;
+    for (auto _ : state) {
+        tank->Move(1, 0.2f);
+        client.engine.Tick(kStep);
+        if (++steps % 200 == 0) {
+            state.PauseTiming();
+            object->transform()->SetPositionAndRotation(start, Quaternion::identity());
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(realWheels ? "real wheels" : "default mode");
+}
+BENCHMARK(BM_TankDriving)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One shell in flight across the open map (a new one when it is gone), per physics step.
+void BM_TankShellFlying(benchmark::State& state) {
+    Client client;
+    Ref<GameObject> shell;
+    for (auto _ : state) {
+        if (!shell) {
+            state.PauseTiming();
+            shell = Templates::Instantiate(content::vehicles::kTankShell, Vector3(-30, 30, -30),
+                                           Quaternion::LookRotation(Vector3(1, 0, 1)));
+            if (auto* body = shell->GetComponent<Rigidbody>()) body->SetUseGravity(false);
+            if (auto* body = shell->GetComponent<Rigidbody>()) body->SetVelocity(Vector3(1, 0, 1).normalized() * 20);
+            state.ResumeTiming();
+        }
+        client.engine.Tick(kStep);
+    }
+}
+BENCHMARK(BM_TankShellFlying)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

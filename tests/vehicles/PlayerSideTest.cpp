@@ -378,7 +378,7 @@ TEST_F(NoVehicles, ARoomWithoutVehiclesSaysSoAndHidesTheCars) {
     EXPECT_EQ(Count(0, "Room supports vehicles --> False"), 1);
     EXPECT_TRUE(Get<bool>(0, [] {
         const auto cars = engine::FindObjectsOfType<kx_VehicleManager>(true);
-        if (cars.size() != 2) return false;
+        if (cars.size() != 3) return false;  // the map's two cars and its tank
         for (auto* car : cars)
             if (car->gameObject()->activeInHierarchy()) return false;
         return true;

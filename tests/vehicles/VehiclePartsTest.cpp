@@ -270,7 +270,8 @@ TEST(VehicleMapSection, UnknownTemplatesAndBadNumbersRefuseTheMap) {
     };
     const Case cases[] = {
         {"a car", R"({"template": "Car", "name": "Car 1", "position": [1, 0, 2], "rotation": [0, 90, 0]})", ""},
-        {"an unknown template", R"({"template": "Tank", "name": "T", "position": [0, 0, 0]})", "unknown vehicle template 'Tank'"},
+        {"a tank", R"({"template": "Tank", "name": "T", "position": [0, 0, 0], "rotation": [0, 90, 0]})", ""},
+        {"an unknown template", R"({"template": "Boat", "name": "T", "position": [0, 0, 0]})", "unknown vehicle template 'Boat'"},
         {"a coordinate past the map's bounds", R"({"template": "Car", "name": "C", "position": [1e300, 0, 0]})", "out of bounds"},
         {"a rotation that is not three numbers", R"({"template": "Car", "name": "C", "position": [0, 0, 0], "rotation": [0, "x", 0]})", "three numbers"},
         {"no position", R"({"template": "Car", "name": "C"})", "'position' is missing"},
@@ -284,7 +285,7 @@ TEST(VehicleMapSection, UnknownTemplatesAndBadNumbersRefuseTheMap) {
         if (*c.error == '\0') {
             ASSERT_TRUE(map) << c.what << ": " << error;
             ASSERT_EQ(map->level.vehicles.size(), 1u);
-            EXPECT_EQ(map->level.vehicles[0].templateName, "Car");
+            EXPECT_EQ(map->level.vehicles[0].templateName, std::string(c.entry).find("Tank") != std::string::npos ? "Tank" : "Car");
             EXPECT_EQ(map->level.vehicles[0].rotation.y, 90);
         } else {
             EXPECT_FALSE(map) << c.what;

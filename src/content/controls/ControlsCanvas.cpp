@@ -290,6 +290,11 @@ void Build(GameObject& root) {
                [](kx_TouchHelper& h, bool down) { h.OnVehicleVertical(down ? 1.0f : 0.0f); }, hub);
     HoldButton(vehicle, "Brake", At(kBottomRight, -250, 110, 100), Round("BRAKE", kDark, 13),
                [](kx_TouchHelper& h, bool down) { h.OnVehicleVertical(down ? -1.0f : 0.0f); }, hub);
+    // The tank's cannon and its aim zoom.
+    TapButton(vehicle, "Vehicle Fire", At(kBottomRight, -260, 265, 100), Round("FIRE", kFire, 15),
+              [](kx_TouchHelper& h) { h.OnFireClicked(); }, hub);
+    TapButton(vehicle, "Vehicle Aim", At(kBottomRight, -380, 200, 76), Round("AIM", kDark, 13),
+              [](kx_TouchHelper& h) { h.SetAim(); }, hub);
     TapButton(vehicle, "Exit Vehicle", At(kBottomRight, -110, 360, 84), Round("EXIT", kDark, 13), [](kx_TouchHelper&) {
         if (auto* ui = Vantor::Runtime::Vehicles::kx_VehicleUI::Instance()) ui->OnExitVehicleClick();
     }, hub);

@@ -5,6 +5,7 @@
 #include "content/hud/FeedDisplays.h"
 #include "content/hud/MapDisplays.h"
 #include "content/hud/RoomFlowDisplays.h"
+#include "content/hud/TankHud.h"
 #include "content/hud/WeaponHudContent.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
@@ -529,6 +530,7 @@ void BuildHud(GameObject& hud) {
     content::hud::BuildAbilityDisplays(hud);
     content::hud::BuildMapDisplays(hud);
     content::hud::AddRoomFlowDisplays(&hud);
+    content::hud::AddTankHud(&hud);
     // The pause menu over every display built before it (drawn in the HUD's order), under the end screen.
     if (Transform* menu = hud.transform()->Find("Pause Menu")) menu->SetAsLastSibling();
     BuildEndScreen(&hud);

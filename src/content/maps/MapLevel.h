@@ -20,6 +20,7 @@ inline constexpr const char* kMedicalKitTemplate = "Medical Kit";
 inline constexpr const char* kAmmoBoxTemplate = "Ammo Box";
 // The vehicle templates a map may place (registered by the vehicle content).
 inline constexpr const char* kCarTemplate = "Car";
+inline constexpr const char* kTankTemplate = "Tank";
 
 enum class ItemAuthority { All = 0, CreatorOnly = 1, MasterClientOnly = 2 };
 

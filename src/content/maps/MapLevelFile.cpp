@@ -200,7 +200,7 @@ MapMiniMap ReadMiniMap(const Json& section) {
 MapVehicle ReadVehicle(const Json& entry, const std::string& where, std::set<std::string>& names) {
     Object(entry, where);
     MapVehicle v;
-    v.templateName = Choice<const char*>(entry, "template", where, "", {{kCarTemplate, kCarTemplate}}, "vehicle template");
+    v.templateName = Choice<const char*>(entry, "template", where, "", {{kCarTemplate, kCarTemplate}, {kTankTemplate, kTankTemplate}}, "vehicle template");
     v.name = Name(entry, where, &names);
     v.position = Vector(entry, "position", where, Vector3::zero(), true);
     v.rotation = Vector(entry, "rotation", where, Vector3::zero(), false);

@@ -1,5 +1,8 @@
 #include "content/vehicles/CarTemplate.h"
 
+#include "content/vehicles/VehicleParts.h"
+#include "content/vehicles/TankTemplate.h"
+
 #include <string>
 
 #include "content/Layers.h"
@@ -40,63 +43,11 @@
 
 using namespace engine;
 namespace V = Vantor::Runtime::Vehicles;
-using Vantor::Internal::Vehicles::VehicleSeat;
+using namespace content::vehicles::parts;
 
 namespace content::vehicles {
 
 namespace {
-
-GameObject* Child(GameObject& parent, const std::string& name, const Vector3& at = Vector3::zero()) {
-    GameObject* object = GameObject::Create(name);
-    object->transform()->SetParent(parent.transform(), false);
-    object->transform()->SetLocalPosition(at);
-    return object;
-}
-
-void Paint(GameObject& object, const Vector3& size, const Color& colour) {
-    GameObject* model = Child(object, "Model");
-    model->transform()->SetLocalScale(size);
-    model->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(PrimitiveType::Cube));
-    auto material = Material::Create("Standard");
-    material->SetName("Car Paint");
-    material->SetColor(colour);
-    model->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-}
-
-// A metal body part: a box on the vehicles' layer that bullets and blasts damage, drawn under the
-// intact model (hidden while the car is a wreck).
-void BodyBox(GameObject& root, GameObject& model, const std::string& name, const Vector3& at, const Vector3& size,
-             const Color& colour) {
-    GameObject* part = Child(root, name, at);
-    part->SetTag("Metal");
-    part->SetLayer(layers::kVehicle);
-    part->AddComponent<BoxCollider>()->SetSize(size);
-    part->AddComponent<V::kx_VehicleHitBox>();
-    Paint(*Child(model, name, at), size, colour);
-}
-
-V::kx_VehicleSeatTrigger* Trigger(GameObject& parent, const std::string& name, const Vector3& at, const Vector3& size,
-                                  V::kx_VehicleSeatTrigger::TriggerTarget target, int seat) {
-    GameObject* object = Child(parent, name, at);
-    object->SetLayer(layers::kIgnoreRaycast);
-    auto* box = object->AddComponent<BoxCollider>();
-    box->SetSize(size);
-    box->SetIsTrigger(true);
-    auto* trigger = object->AddComponent<V::kx_VehicleSeatTrigger>();
-    trigger->seatTarget = target;
-    trigger->seatID = seat;
-    return trigger;
-}
-
-VehicleSeat Seat(const Vector3& position, const Vector3& rotation, const Vector3& exit, bool shoot, bool driver) {
-    VehicleSeat seat;
-    seat.Position = position;
-    seat.Rotation = rotation;
-    seat.ExitPoint = exit;
-    seat.PlayerCanShoot = shoot;
-    seat.IsDriver = driver;
-    return seat;
-}
 
 void BuildCar(GameObject& root) {
     using Target = V::kx_VehicleSeatTrigger::TriggerTarget;
@@ -215,13 +166,14 @@ void BuildCar(GameObject& root) {
 void RegisterVehicleTemplates() {
     // Kept inactive: the map gives each copy its view id and name before it wakes.
     Templates::Register(kCar, BuildCar, TemplateOptions{false});
+    RegisterTankTemplates();
 }
 
-bool IsVehicleTemplate(const char* name) { return std::string(name) == kCar; }
+bool IsVehicleTemplate(const char* name) { return std::string(name) == kCar || std::string(name) == kTank; }
 
 int BuildVehicles(const std::vector<maps::MapVehicle>& entries) {
     if (entries.empty()) return 0;
-    if (!Templates::Has(kCar)) RegisterVehicleTemplates();
+    if (!Templates::Has(kCar) || !Templates::Has(kTank)) RegisterVehicleTemplates();
     GameObject* root = GameObject::Create("Vehicles");
     auto* list = root->AddComponent<V::zt_VehicleManager>();
     int placed = 0;

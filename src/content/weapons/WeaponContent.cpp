@@ -210,6 +210,8 @@ void RegisterTemplates() {
     });
     Templates::Register("Grenade Explosion", [](GameObject& root) { Explosion(root, 100, 10); });
     Templates::Register("Rocket Explosion", [](GameObject& root) { Explosion(root, 120, 8); });
+    // A tank shell's blast: the shell sets its damage and radius.
+    Templates::Register("Tank Explosion", [](GameObject& root) { Explosion(root, 150, 8); });
     // A wrecked vehicle's blast, taken from the pools ("explosion") and turned off after each use.
     Templates::Register("Pooled Explosion", [](GameObject& root) {
         Explosion(root, 100, 8);

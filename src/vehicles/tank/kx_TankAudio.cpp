@@ -1,0 +1,109 @@
+#include "vehicles/tank/kx_TankAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/Random.h"
+#include "vehicles/tank/kx_TankController.h"
+
+namespace Vantor::Runtime::Vehicles {
+
+namespace {
+float Curve(float x) { return 1 - (1 - x) * (1 - x); }
+}  // namespace
+
+void kx_TankAudio::Start() { StartSound(); }
+
+engine::AudioSource* kx_TankAudio::SetUpEngineAudioSource(const std::shared_ptr<engine::AudioClip>& clip) {
+    auto* source = gameObject()->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = clip;
+    source->volume = 0;
+    source->loop = true;
+    source->spatialBlend = 1;
+    if (clip && clip->length() > 0) source->SetTime(engine::Random::Range(0.0f, clip->length()));
+    source->minDistance = 5;
+    source->maxDistance = maxRolloffDistance;
+    source->dopplerLevel = 0;
+    if (clip) source->Play();
+    return source;
+}
+
+void kx_TankAudio::StartSound() {
+    if (m_StartedSound) return;
+    tank_ = GetComponent<kx_TankController>();
+    m_HighAccel = SetUpEngineAudioSource(highAccelClip);
+    if (engineSoundStyle == EngineAudioOptions::FourChannel) {
+        m_LowAccel = SetUpEngineAudioSource(lowAccelClip);
+        m_LowDecel = SetUpEngineAudioSource(lowDecelClip);
+        m_HighDecel = SetUpEngineAudioSource(highDecelClip);
+    }
+    ASources.clear();
+    for (auto* source : GetComponentsInChildren<engine::AudioSource>(true)) ASources.emplace_back(source);
+    m_StartedSound = true;
+}
+
+void kx_TankAudio::StopSound() {
+    for (const auto& s : ASources)
+        if (engine::AudioSource* source = s.get()) source->Stop();
+    m_StartedSound = false;
+}
+
+void kx_TankAudio::ReanudeSound() {
+    for (const auto& s : ASources)
+        if (engine::AudioSource* source = s.get()) source->Play();
+    m_StartedSound = true;
+}
+
+void kx_TankAudio::FixedUpdate() {
+    if (m_StartedSound) ControlSound();
+}
+
+void kx_TankAudio::ControlSound() {
+    const kx_TankController* tank = tank_.get();
+    if (!tank) return;
+    const float doppler = useDoppler ? dopplerLevel : 0.0f;
+    engine::AudioSource* highAccel = m_HighAccel.get();
+    if (engineSoundStyle == EngineAudioOptions::Curve) {
+        if (highAccel) {
+            const float top = tank->topSpeed != 0 ? tank->topSpeed : 1.0f;
+            highAccel->pitch = pitchCurve.Evaluate(std::fabs(tank->CurrentMovingSpeed) / top) * pitchMultiplier;
+            highAccel->dopplerLevel = doppler;
+            highAccel->volume = 1;
+        }
+        return;
+    }
+    const float p = std::min(lowPitchMax, ULerp(lowPitchMin, lowPitchMax, tank->Revs));
+    if (engineSoundStyle == EngineAudioOptions::Simple) {
+        if (highAccel) {
+            highAccel->pitch = p * pitchMultiplier * highPitchMultiplier;
+            highAccel->dopplerLevel = doppler;
+            highAccel->volume = 1;
+        }
+        return;
+    }
+    // Capped at 1: a tank that accumulates past 1 would give the decelerating loops a negative volume.
+    const float a = std::min(1.0f, std::fabs(tank->CurrentAcceleration));
+    const float h = std::clamp((tank->Revs - 0.2f) / 0.6f, 0.0f, 1.0f);
+    const float l = 1 - h;
+    struct Channel {
+        engine::AudioSource* source;
+        float pitch, volume;
+    };
+    const Channel channels[4] = {
+        {m_LowAccel.get(), p * pitchMultiplier, Curve(a) * Curve(l)},
+        {m_LowDecel.get(), p * pitchMultiplier, Curve(1 - a) * Curve(l)},
+        {highAccel, pitchMultiplier * p * highPitchMultiplier, Curve(a) * Curve(h)},
+        {m_HighDecel.get(), pitchMultiplier * p * highPitchMultiplier, Curve(1 - a) * Curve(h)},
+    };
+    for (const Channel& c : channels) {
+        if (!c.source) continue;
+        c.source->pitch = c.pitch;
+        c.source->volume = c.volume;
+        c.source->dopplerLevel = doppler;
+    }
+}
+
+}  // namespace Vantor::Runtime::Vehicles

@@ -239,7 +239,7 @@ void BuildAdminPanel(engine::SceneBuildContext&) {
     GameObject* root = GameObject::Create("Admin Panel");
     auto* manager = root->AddComponent<Vantor::kx_AdminWindowManager>();
     GameObject* canvas = Child(root, "Admin Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
+    widgets::ClickableCanvas(canvas);
     GameObject* body = Place(Child(canvas, "Windows", Rect::UI), kCentre, Vector2(0, -20), Vector2(900, 480));
     widgets::Fill(body, kPanel);
 

@@ -306,10 +306,7 @@ void BuildLobby(SceneBuildContext&) {
     lobbyObject->AddComponent<Vantor::kx_LobbyRoomCreator>();
 
     GameObject* canvas = GameObject::Create("Lobby UI");
-    canvas->AddComponent<ui::Canvas>();
-    // Clicked with the mouse or touched: the canvas takes pointer events through the scene's event system.
-    canvas->AddComponent<ui::GraphicRaycaster>();
-    EnsureEventSystem();
+    ClickableCanvas(canvas);
     BuildLobbyUI(canvas, lobby);
     content::net::PlaceLoadingScreen();
 }

@@ -57,7 +57,7 @@ void BuildPrivateRow(GameObject* form, zt_OfflineModeManager* screen) {
 void BuildOfflineMode(SceneBuildContext&) {
     GameObject::Create("Update Manager")->AddComponent<Vantor::Internal::kx_UpdateManager>();
     GameObject* canvas = GameObject::Create("Offline Mode UI");
-    canvas->AddComponent<ui::Canvas>();
+    widgets::ClickableCanvas(canvas);
     GameObject* form = Stretch(Child(canvas, "Offline Match"));
     widgets::Fill(form, Color(0.04f, 0.05f, 0.08f, 0.95f));
     auto* layout = form->AddComponent<ui::VerticalLayoutGroup>();

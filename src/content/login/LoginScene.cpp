@@ -285,7 +285,7 @@ void BuildLogin(engine::SceneBuildContext&) {
     root->AddComponent<Vantor::kx_SignwellSecurity>();
 
     GameObject* canvas = Child(root, "Sign-in Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
+    widgets::ClickableCanvas(canvas);
     BuildWindows(canvas, controller);
     BuildRegisterWindows(canvas, controller, canvas->GetComponentInChildren<Vantor::kx_SignwellUI>(true));
     BuildAccountMailWindows(controller, canvas->GetComponentInChildren<Vantor::kx_SignwellUI>(true));

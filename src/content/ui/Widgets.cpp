@@ -90,6 +90,13 @@ void EnsureEventSystem() {
     events->AddComponent<ui::StandaloneInputModule>();
 }
 
+GameObject* ClickableCanvas(GameObject* object) {
+    if (!object->GetComponent<ui::Canvas>()) object->AddComponent<ui::Canvas>();
+    if (!object->GetComponent<ui::GraphicRaycaster>()) object->AddComponent<ui::GraphicRaycaster>();
+    EnsureEventSystem();
+    return object;
+}
+
 GameObject* TakesClicks(GameObject* object, int sortingOrder) {
     auto* canvas = object->GetComponent<ui::Canvas>();
     if (!canvas) canvas = object->AddComponent<ui::Canvas>();

@@ -58,6 +58,9 @@ engine::GameObject* TakesClicks(engine::GameObject* object, int sortingOrder);
 // The scene's event system with its pointer and key input module, so its canvases take clicks, touches
 // and keys (nothing when the scene has one already).
 void EnsureEventSystem();
+// Makes `object` a canvas that takes the mouse and touches: a canvas with its raycaster, and the
+// scene's event system (made once). Every screen a player clicks through is built on one.
+engine::GameObject* ClickableCanvas(engine::GameObject* object);
 // A button object with a background and a label; `action` runs on click.
 engine::ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& label,
                                std::function<void()> action = {});

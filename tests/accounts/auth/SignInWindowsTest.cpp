@@ -9,6 +9,7 @@
 #include "accounts/backend/kx_DataBase.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UITestDriver.h"
 
 using namespace Vantor;
 
@@ -157,6 +158,16 @@ TEST_F(SignInWindowsTest, TheDeletionTakesTheProductKeyInAnyCaseAndDeletesTheRow
     EXPECT_TRUE(deletion->deleteButton->interactable());
     EXPECT_FALSE(kx_DataBase::IsUserLogged()) << "deleting the account signs out";
     EXPECT_TRUE(kx_SignwellDataBase::RememberCredentials().empty());
+}
+
+// The screen as a player meets it: fields typed into and the button clicked through the mouse,
+// the keyboard and the scene's event system (a canvas without them took no clicks).
+TEST_F(SignInWindowsTest, TheFormIsFilledAndSentWithTheMouseAndTheKeyboard) {
+    engine::ui::UITestDriver driver(engine::Engine::Current());
+    ASSERT_TRUE(driver.Type("signin/User Name", "alice"));
+    ASSERT_TRUE(driver.Type("signin/Password", "alice-pw"));
+    ASSERT_TRUE(driver.Click("signin/Sign In"));
+    EXPECT_TRUE(RunUntil([this] { return UI()->CurrentWindow == 3; })) << Status();
 }
 
 }  // namespace

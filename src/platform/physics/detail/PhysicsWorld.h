@@ -145,7 +145,6 @@ private:
     // Pushes a moved object's bounds into the broadphase.
     void RefreshBounds(btCollisionObject& object);
     void ApplyDrag(float dt);
-    void SettleBodies(float dt);
 
     // Contacts
     struct PairKey {

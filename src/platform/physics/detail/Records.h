@@ -121,10 +121,6 @@ struct BodyRecord {
     // Velocities as the step began, for contact reports.
     btVector3 stepLinear{0, 0, 0};
     btVector3 stepAngular{0, 0, 0};
-    // How long the body has been below its sleep thresholds, and whether it
-    // was asleep after the last step.
-    float stillSeconds = 0;
-    bool asleep = false;
     std::size_t listIndex = 0;
 };
 

@@ -261,42 +261,10 @@ void PhysicsWorld::Step(float dt) {
     }
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;
-    SettleBodies(dt);
     WriteBack();
     GatherContacts(currentContacts_);
     DeliverContacts(currentContacts_);
     stepping_ = false;
-}
-
-void PhysicsWorld::SettleBodies(float dt) {
-    // A body that has stayed below its sleep thresholds for this long asks to
-    // sleep; Bullet puts its island to sleep once every body in it asks. Left
-    // to Bullet alone, a pile of bodies (a ragdoll) whose members take turns to
-    // twitch keeps simulating until it is removed.
-    constexpr float kSettleSeconds = 0.5f;
-    for (auto& brp : bodies_) {
-        BodyRecord& br = *brp;
-        Rigidbody* rb = br.ref.get();
-        if (!rb || rb->isKinematic()) continue;
-        btRigidBody& body = *br.body;
-        if (!body.isActive()) {
-            br.asleep = true;
-            continue;
-        }
-        if (br.asleep) {
-            // Woken since the last step: it counts from now.
-            br.asleep = false;
-            br.stillSeconds = 0;
-        }
-        const int state = body.getActivationState();
-        if (state == DISABLE_DEACTIVATION) continue;
-        const btScalar lin = body.getLinearSleepingThreshold();
-        const btScalar ang = body.getAngularSleepingThreshold();
-        const bool still = body.getLinearVelocity().length2() < lin * lin &&
-                           body.getAngularVelocity().length2() < ang * ang;
-        br.stillSeconds = still ? br.stillSeconds + dt : 0;
-        if (br.stillSeconds >= kSettleSeconds && state == ACTIVE_TAG) body.setActivationState(WANTS_DEACTIVATION);
-    }
 }
 
 void PhysicsWorld::AddWheel(WheelCollider& w) {

@@ -144,18 +144,32 @@ void PhysicsWorld::GatherContacts(PairMap& out) {
         if (!wa || !wb) continue;
         const bool trigger = wa->trigger || wb->trigger;
         const bool awake = oa->isActive() || ob->isActive();
+        // The points of a manifold mostly belong to one pair of colliders: its
+        // entry is looked up once for them.
+        const ColliderRecord* lastA = nullptr;
+        const ColliderRecord* lastB = nullptr;
+        PairMap::iterator it = out.end();
+        bool fresh = false;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             const float dist = pt.getDistance();
             if (trigger ? dist > 0 : dist > kTouchDistance) continue;
             ColliderRecord* ra = ColliderAt(*wa, pt.m_index0);
             ColliderRecord* rb = ColliderAt(*wb, pt.m_index1);
-            if (!ra || !rb || !CollidersInteract(*ra, *rb)) continue;
+            if (!ra || !rb) continue;
             const bool swapped = ra->instanceId > rb->instanceId;
-            const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
-            auto it = out.find(key);
-            const bool fresh = it == out.end();
-            if (fresh) it = NewPair(out, key);
+            if (ra != lastA || rb != lastB) {
+                lastA = lastB = nullptr;
+                if (!CollidersInteract(*ra, *rb)) continue;
+                lastA = ra;
+                lastB = rb;
+                const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
+                it = out.find(key);
+                fresh = it == out.end();
+                if (fresh) it = NewPair(out, key);
+            } else {
+                fresh = false;
+            }
             PairState& st = it->second;
             // Side "first" of the pair is the collider with the lower id.
             ColliderRecord* first = swapped ? rb : ra;

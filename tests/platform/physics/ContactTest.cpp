@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,63 @@ TEST_F(ContactTest, CollisionsReportContactsFromEachSide) {
     ball->SetPosition(Vector3{0, 3, 0});
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"ground.CollisionExit:Ball", "ball.CollisionExit:Ground"}));
+}
+
+// Keeps what each stay report said.
+class StayLog : public Behaviour {
+public:
+    struct Report {
+        int contacts = 0;
+        float impulseY = 0;
+        std::string other;
+    };
+    std::vector<Report> reports;
+    void OnCollisionStay(const Collision& c) override {
+        reports.push_back({c.contactCount(), c.impulse.y, c.collider() ? c.collider()->gameObject()->name() : ""});
+    }
+};
+
+// Step after step a resting pair's report describes that step alone, while
+// other pairs begin and end around it; a pair that begins is reported before
+// one that ends in the same step.
+TEST_F(ContactTest, ReportsOfAPairThatRestsDescribeEachStepAlone) {
+    Ground();
+    Rigidbody* ball = Ball("Ball", Vector3{0, 0.5f, 0}, 0.5f, 2);
+    auto* stays = ball->gameObject()->AddComponent<StayLog>();
+    Listen(ball->gameObject(), "ball.");
+    Step(20);
+    for (int round = 0; round < 3; ++round) {
+        // A box is put against the ball's side and taken away again.
+        ball->SetPosition(Vector3{0, 0.5f, 0});
+        ball->SetVelocity(Vector3::zero());
+        GameObject* box = Box("Box", Vector3{0.745f, 0.5f, 0}, Vector3{0.5f, 0.5f, 0.5f});
+        Step(5);
+        box->transform()->SetPosition(Vector3{20, 0.5f, 0});
+        Step(5);
+        DestroyImmediate(box);
+        Step(5);
+    }
+    ASSERT_GT(stays->reports.size(), 40u);
+    const float weightPerStep = 2 * 9.81f * kStep;
+    for (const StayLog::Report& r : stays->reports) {
+        if (r.other != "Ground") continue;
+        EXPECT_GE(r.contacts, 1);
+        EXPECT_LE(r.contacts, 4);
+        EXPECT_NEAR(r.impulseY, weightPerStep, weightPerStep * 0.5f);
+    }
+    const std::vector<std::string> expected = {"ball.CollisionEnter:Ground", "ball.CollisionEnter:Box",
+                                               "ball.CollisionExit:Box"};
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3), expected);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ball.CollisionEnter:Box"), 3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ball.CollisionExit:Box"), 3);
+
+    // In one step the ball leaves the ground and lands on a box: the landing is reported first.
+    log.clear();
+    Box("Step", Vector3{10, 0.5f, 0}, Vector3{2, 1, 2});
+    ball->SetPosition(Vector3{10, 1.5f, 0});
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"ball.CollisionEnter:Step", "ball.CollisionExit:Ground"}));
 }
 
 TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {

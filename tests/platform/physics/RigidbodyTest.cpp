@@ -28,6 +28,42 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndComesToRestOnTheGround) {
     EXPECT_NEAR(balloon->position().y, 5.0f, 1e-4f);
 }
 
+// A body whose object sits below another body's falls on its own, whichever
+// of the two was registered first, and the pair comes to rest and sleeps.
+TEST_F(RigidbodyTest, ABodyBelowAnotherBodysObjectFallsOnItsOwnAndSleeps) {
+    Ground();
+    for (const bool childFirst : {true, false}) {
+        SCOPED_TRACE(childFirst ? "child registered first" : "parent registered first");
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform()->SetPosition(Vector3{0, 20.5f, 0});
+        GameObject* child = GameObject::Create("Child");
+        child->transform()->SetParent(parent->transform(), false);
+        child->transform()->SetLocalPosition(Vector3{3, 0, 0});
+        auto addBall = [](GameObject& go) {
+            go.AddComponent<SphereCollider>()->SetRadius(0.5f);
+            return go.AddComponent<Rigidbody>();
+        };
+        Rigidbody* childBody = childFirst ? addBall(*child) : nullptr;
+        Rigidbody* parentBody = addBall(*parent);
+        if (!childBody) childBody = addBall(*child);
+
+        Step(50);  // one second of free fall for both
+        const float fallen = 20.5f - 0.5f * 9.81f;
+        EXPECT_NEAR(parentBody->position().y, fallen, 0.15f);
+        EXPECT_NEAR(childBody->position().y, fallen, 0.15f);
+        EXPECT_NEAR(childBody->velocity().y, -9.81f, 0.05f);
+        EXPECT_NEAR(child->transform()->position().y, childBody->position().y, 1e-4f);
+        EXPECT_NEAR(child->transform()->position().x, 3.0f, 1e-3f);
+
+        Step(400);
+        EXPECT_NEAR(parentBody->position().y, 0.5f, 0.02f);
+        EXPECT_NEAR(childBody->position().y, 0.5f, 0.02f);
+        EXPECT_TRUE(parentBody->IsSleeping());
+        EXPECT_TRUE(childBody->IsSleeping());
+        DestroyImmediate(parent);
+    }
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDefined) {
     struct Case {
         ForceMode mode;

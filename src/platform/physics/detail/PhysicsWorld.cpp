@@ -75,6 +75,10 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     dispatcher_->setNearCallback(&FilteredNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // New pairs are looked for once a step, over the whole tree, rather than
+    // each time an object's bounds move: animated bones move every frame and
+    // queries between steps read the tree, not the pairs.
+    broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 class Rigidbody;
 class WheelCollider;
@@ -141,6 +142,8 @@ private:
     void SyncBody(BodyRecord& br, float dt);
     void WriteBack();
     void PlaceAttached(BodyRecord& br);
+    // Pushes a moved object's bounds into the broadphase.
+    void RefreshBounds(btCollisionObject& object);
     void ApplyDrag(float dt);
 
     // Contacts
@@ -154,8 +157,12 @@ private:
         bool active = true;  // at least one side awake this step
         Collision forA, forB;
     };
-    void GatherContacts(std::map<PairKey, PairState>& out);
-    void DeliverContacts(std::map<PairKey, PairState>& current);
+    using PairMap = std::map<PairKey, PairState>;
+    void GatherContacts(PairMap& out);
+    void DeliverContacts(PairMap& current);
+    // A pair entry for `key` in `out`, taken from the spare entries when there are some.
+    PairMap::iterator NewPair(PairMap& out, const PairKey& key);
+    void RecyclePairs(PairMap& pairs);
 
     // Bullet
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -171,6 +178,22 @@ private:
     std::vector<Ref<Rigidbody>> dirtyBodies_;
     std::vector<Ref<WheelCollider>> wheels_;
     std::map<PairKey, PairState> contacts_;
+    // Each step's contacts are gathered into the entries and lists of earlier
+    // steps rather than new ones: a match has hundreds of touching pairs.
+    PairMap currentContacts_;
+    std::vector<PairMap::node_type> sparePairs_;
+    struct ContactEvent {
+        int phase = 0;
+        const PairState* state = nullptr;
+    };
+    std::vector<ContactEvent> contactEvents_;
+    std::vector<Behaviour*> contactReceivers_;
+    // The bodies each step writes back, with their depth in the hierarchy (reused).
+    struct WrittenBody {
+        int depth = 0;
+        BodyRecord* record = nullptr;
+    };
+    std::vector<WrittenBody> writtenBack_;
 
     Vector3 gravity_{0, -9.81f, 0};
     bool queriesHitTriggers_ = true;
@@ -179,6 +202,7 @@ private:
     std::set<std::pair<int, int>> ignoredPairs_;
     std::uint64_t stepCount_ = 0;
     bool stepping_ = false;
+    bool syncingForStep_ = false;  // the sync at the start of a step
 };
 
 }  // namespace engine

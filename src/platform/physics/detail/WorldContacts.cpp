@@ -1,4 +1,6 @@
 // Trigger and collision reports after each step.
+#include <algorithm>
+
 #include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -61,27 +63,37 @@ const char* HookName(Hook h) {
 }
 
 // The objects that hear about a collider's contacts: its own and its body's.
-std::vector<GameObject*> Listeners(const Collider& c) {
-    std::vector<GameObject*> out{c.gameObject()};
+struct ListenerSet {
+    GameObject* objects[2] = {nullptr, nullptr};
+    int count = 0;
+    GameObject* const* begin() const { return objects; }
+    GameObject* const* end() const { return objects + count; }
+};
+ListenerSet Listeners(const Collider& c) {
+    ListenerSet out;
+    out.objects[out.count++] = c.gameObject();
     if (const Rigidbody* rb = c.attachedRigidbody(); rb && rb->gameObject() != c.gameObject())
-        out.push_back(rb->gameObject());
+        out.objects[out.count++] = rb->gameObject();
     return out;
 }
 
 // Calls the hook on every Behaviour of the listeners that overrides it, while
 // both colliders stay alive. Disabled Behaviours hear contacts too, so they
 // can enable themselves in response.
+// `receivers` is the caller's list, reused from call to call.
 template <class Call>
-void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, Call&& call) {
+void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, std::vector<Behaviour*>& receivers,
+            Call&& call) {
     Collider* me = self.get();
     if (!Alive(me) || !Alive(other.get())) return;
     // Listeners and receivers are collected before the calls; one destroyed by
     // a call stays readable until the pass ends and is skipped.
     GamePass pass;
     for (GameObject* go : Listeners(*me)) {
-        std::vector<Behaviour*> receivers;
-        for (Behaviour* b : go->GetComponents<Behaviour>())
+        receivers.clear();
+        go->ForEachComponent<Behaviour>([&](Behaviour* b) {
             if (b->Overrides(hook)) receivers.push_back(b);
+        });
         for (Behaviour* b : receivers) {
             if (b->isDestroying() || go->isDestroying() || !go->activeInHierarchy()) continue;
             if (!Alive(self.get()) || !Alive(other.get())) return;
@@ -92,7 +104,34 @@ void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, Ca
 
 }  // namespace
 
-void PhysicsWorld::GatherContacts(std::map<PairKey, PairState>& out) {
+PhysicsWorld::PairMap::iterator PhysicsWorld::NewPair(PairMap& out, const PairKey& key) {
+    if (sparePairs_.empty()) return out.try_emplace(key).first;
+    PairMap::node_type node = std::move(sparePairs_.back());
+    sparePairs_.pop_back();
+    node.key() = key;
+    return out.insert(std::move(node)).position;
+}
+
+void PhysicsWorld::RecyclePairs(PairMap& pairs) {
+    while (!pairs.empty()) {
+        PairMap::node_type node = pairs.extract(pairs.begin());
+        PairState& st = node.mapped();
+        st.a = nullptr;
+        st.b = nullptr;
+        st.trigger = false;
+        st.active = true;
+        for (Collision* c : {&st.forA, &st.forB}) {
+            c->relativeVelocity = Vector3::zero();
+            c->impulse = Vector3::zero();
+            c->contacts.clear();  // keeps its room for the next step
+            c->collider_ = nullptr;
+            c->rigidbody_ = nullptr;
+        }
+        sparePairs_.push_back(std::move(node));
+    }
+}
+
+void PhysicsWorld::GatherContacts(PairMap& out) {
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -105,16 +144,32 @@ void PhysicsWorld::GatherContacts(std::map<PairKey, PairState>& out) {
         if (!wa || !wb) continue;
         const bool trigger = wa->trigger || wb->trigger;
         const bool awake = oa->isActive() || ob->isActive();
+        // The points of a manifold mostly belong to one pair of colliders: its
+        // entry is looked up once for them.
+        const ColliderRecord* lastA = nullptr;
+        const ColliderRecord* lastB = nullptr;
+        PairMap::iterator it = out.end();
+        bool fresh = false;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             const float dist = pt.getDistance();
             if (trigger ? dist > 0 : dist > kTouchDistance) continue;
             ColliderRecord* ra = ColliderAt(*wa, pt.m_index0);
             ColliderRecord* rb = ColliderAt(*wb, pt.m_index1);
-            if (!ra || !rb || !CollidersInteract(*ra, *rb)) continue;
+            if (!ra || !rb) continue;
             const bool swapped = ra->instanceId > rb->instanceId;
-            const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
-            auto [it, fresh] = out.try_emplace(key);
+            if (ra != lastA || rb != lastB) {
+                lastA = lastB = nullptr;
+                if (!CollidersInteract(*ra, *rb)) continue;
+                lastA = ra;
+                lastB = rb;
+                const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
+                it = out.find(key);
+                fresh = it == out.end();
+                if (fresh) it = NewPair(out, key);
+            } else {
+                fresh = false;
+            }
             PairState& st = it->second;
             // Side "first" of the pair is the collider with the lower id.
             ColliderRecord* first = swapped ? rb : ra;
@@ -151,29 +206,39 @@ void PhysicsWorld::GatherContacts(std::map<PairKey, PairState>& out) {
     }
 }
 
-void PhysicsWorld::DeliverContacts(std::map<PairKey, PairState>& current) {
-    struct Event {
-        Phase phase;
-        const PairState* state;
-    };
-    std::vector<Event> events;
-    std::map<PairKey, PairState> previous = std::move(contacts_);
+void PhysicsWorld::DeliverContacts(PairMap& current) {
+    std::vector<ContactEvent>& events = contactEvents_;
+    events.clear();
+    PairMap& previous = contacts_;
+    // Both maps are in key order: one walk over the two finds the pairs that
+    // began, stayed and ended.
+    auto p = previous.begin();
     for (auto& [key, st] : current) {
-        const bool known = previous.count(key) > 0;
+        while (p != previous.end() && p->first < key) {
+            if (Alive(p->second.a.get()) && Alive(p->second.b.get()))
+                events.push_back({static_cast<int>(Phase::Exit), &p->second});
+            ++p;
+        }
+        const bool known = p != previous.end() && p->first == key;
+        if (known) ++p;
         if (!known) {
-            events.push_back({Phase::Enter, &st});
+            events.push_back({static_cast<int>(Phase::Enter), &st});
         } else if (st.active) {
-            events.push_back({Phase::Stay, &st});
+            events.push_back({static_cast<int>(Phase::Stay), &st});
         }
     }
-    for (auto& [key, st] : previous) {
-        if (current.count(key)) continue;
-        if (Alive(st.a.get()) && Alive(st.b.get())) events.push_back({Phase::Exit, &st});
-    }
-    for (const Event& e : events) {
-        const PairState& st = *e.state;
+    for (; p != previous.end(); ++p)
+        if (Alive(p->second.a.get()) && Alive(p->second.b.get()))
+            events.push_back({static_cast<int>(Phase::Exit), &p->second});
+    // Enters and stays first, then exits, as pairs are reported.
+    std::stable_partition(events.begin(), events.end(),
+                          [](const ContactEvent& e) { return e.phase != static_cast<int>(Phase::Exit); });
+    std::vector<Behaviour*>& receivers = contactReceivers_;
+    for (const ContactEvent& ev : events) {
+        const Phase phase = static_cast<Phase>(ev.phase);
+        const PairState& st = *ev.state;
         if (st.trigger) {
-            const Hook hook = TriggerHook(e.phase);
+            const Hook hook = TriggerHook(phase);
             auto call = [&](const Ref<Collider>& other) {
                 return [&, hook](Behaviour& b) {
                     Collider& o = *other.get();
@@ -182,10 +247,10 @@ void PhysicsWorld::DeliverContacts(std::map<PairKey, PairState>& current) {
                     else b.OnTriggerExit(o);
                 };
             };
-            Notify(st.a, st.b, hook, call(st.b));
-            Notify(st.b, st.a, hook, call(st.a));
+            Notify(st.a, st.b, hook, receivers, call(st.b));
+            Notify(st.b, st.a, hook, receivers, call(st.a));
         } else {
-            const Hook hook = CollisionHook(e.phase);
+            const Hook hook = CollisionHook(phase);
             auto call = [hook](const Collision& c) {
                 return [&c, hook](Behaviour& b) {
                     if (hook == Hook::OnCollisionEnter) b.OnCollisionEnter(c);
@@ -193,12 +258,14 @@ void PhysicsWorld::DeliverContacts(std::map<PairKey, PairState>& current) {
                     else b.OnCollisionExit(c);
                 };
             };
-            Notify(st.a, st.b, hook, call(st.forA));
-            Notify(st.b, st.a, hook, call(st.forB));
+            Notify(st.a, st.b, hook, receivers, call(st.forA));
+            Notify(st.b, st.a, hook, receivers, call(st.forB));
         }
     }
-    // The next step compares against this one's pairs; exits are forgotten.
-    contacts_ = std::move(current);
+    // The next step compares against this one's pairs; exits are forgotten and
+    // their entries kept for the next step's pairs.
+    RecyclePairs(previous);
+    std::swap(contacts_, current);
 }
 
 }  // namespace engine

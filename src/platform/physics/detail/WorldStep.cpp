@@ -24,7 +24,14 @@ bool Same(const btTransform& a, const btTransform& b) {
 
 btTransform Shift(const Vector3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
+int Depth(const Transform* t) {
+    int depth = 0;
+    for (const Transform* p = t->parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
 }  // namespace
+
 
 void PhysicsWorld::SyncTransforms(float dt) {
     Refresh();
@@ -57,7 +64,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
     const bool upright = rec.controller;
     const Vector3 center = pos + rot * Vector3::Scale(rec.desc.center, scale);
     rec.own.object->setWorldTransform(ToBt(center, upright ? Quaternion::identity() : rot));
-    world_->updateSingleAabb(rec.own.object);
+    RefreshBounds(*rec.own.object);
     rec.lastPos = pos;
     rec.lastRot = rot;
 }
@@ -85,7 +92,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             body.activate(true);
             br.hasMoveTarget = br.hasRotateTarget = false;
         }
-        if (br.object.inWorld) world_->updateSingleAabb(&body);
+        if (br.object.inWorld) RefreshBounds(body);
         if (!rb->isKinematic() || !(br.hasMoveTarget || br.hasRotateTarget)) {
             br.lastPos = pos;
             br.lastRot = rot;
@@ -118,7 +125,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     }
     if (childMoved && br.compound) {
         br.compound->recalculateLocalAabb();
-        if (br.object.inWorld) world_->updateSingleAabb(&body);
+        if (br.object.inWorld) RefreshBounds(body);
     }
     for (ColliderRecord* rec : br.attached) {
         Collider* c = rec->ref.get();
@@ -137,6 +144,12 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         rec->local = toLocal * ToBt(cp + cr * Vector3::Scale(rec->desc.center, rec->scale), cr);
     }
     PlaceAttached(br);
+}
+
+void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
+    // The step about to run refreshes the bounds of every awake object itself.
+    if (syncingForStep_ && object.isActive()) return;
+    world_->updateSingleAabb(&object);
 }
 
 void PhysicsWorld::Teleport(BodyRecord& br) {
@@ -158,45 +171,62 @@ void PhysicsWorld::PlaceAttached(BodyRecord& br) {
     const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
     for (ColliderRecord* rec : br.attached) {
         rec->own.object->setWorldTransform(frame * rec->local);
-        if (rec->own.inWorld) world_->updateSingleAabb(rec->own.object);
+        if (rec->own.inWorld) RefreshBounds(*rec->own.object);
     }
 }
 
 void PhysicsWorld::WriteBack() {
+    // Bodies are written parents first, and their last poses are taken once all
+    // are written: a body whose object is below another body's moves with it,
+    // so a child written first would be carried off its simulated pose, and a
+    // pose taken before its parent is written would read as moved by the game
+    // at the next sync, placing it again and keeping its whole pile awake.
+    writtenBack_.clear();
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
         Rigidbody* rb = br.ref.get();
         if (!rb) continue;
+        if (rb->isKinematic() ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
+            writtenBack_.push_back({Depth(rb->transform()), &br});
+    }
+    std::stable_sort(writtenBack_.begin(), writtenBack_.end(),
+                     [](const WrittenBody& a, const WrittenBody& b) { return a.depth < b.depth; });
+    for (const WrittenBody& w : writtenBack_) {
+        BodyRecord& br = *w.record;
+        Rigidbody* rb = br.ref.get();
         Transform* t = rb->transform();
         if (rb->isKinematic()) {
-            if (br.hasMoveTarget || br.hasRotateTarget) {
-                t->SetPositionAndRotation(br.hasMoveTarget ? br.moveTarget : t->position(),
-                                          br.hasRotateTarget ? br.rotateTarget : t->rotation());
-                br.hasMoveTarget = br.hasRotateTarget = false;
-                br.lastPos = t->position();
-                br.lastRot = t->rotation();
-            }
-        } else if (br.body->isActive()) {
+            t->SetPositionAndRotation(br.hasMoveTarget ? br.moveTarget : t->position(),
+                                      br.hasRotateTarget ? br.rotateTarget : t->rotation());
+            br.hasMoveTarget = br.hasRotateTarget = false;
+        } else {
             const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
-            br.lastPos = t->position();
-            br.lastRot = t->rotation();
-            // Children on other objects moved with it; their relative poses are unchanged.
-            for (ColliderRecord* child : br.children) {
-                if (Collider* c = child->ref.get(); c && c->transform() != t) {
-                    child->lastPos = c->transform()->position();
-                    child->lastRot = c->transform()->rotation();
-                }
-            }
-            for (ColliderRecord* rec : br.attached) {
-                if (Collider* c = rec->ref.get(); c && c->transform() != t) {
-                    rec->lastPos = c->transform()->position();
-                    rec->lastRot = c->transform()->rotation();
-                }
+        }
+    }
+    for (const WrittenBody& w : writtenBack_) {
+        BodyRecord& br = *w.record;
+        Rigidbody* rb = br.ref.get();
+        const Transform* t = rb->transform();
+        br.lastPos = t->position();
+        br.lastRot = t->rotation();
+        if (rb->isKinematic()) continue;
+        // Children on other objects moved with it; their relative poses are unchanged.
+        for (ColliderRecord* child : br.children) {
+            if (Collider* c = child->ref.get(); c && c->transform() != t) {
+                child->lastPos = c->transform()->position();
+                child->lastRot = c->transform()->rotation();
             }
         }
-        PlaceAttached(br);
+        for (ColliderRecord* rec : br.attached) {
+            if (Collider* c = rec->ref.get(); c && c->transform() != t) {
+                rec->lastPos = c->transform()->position();
+                rec->lastRot = c->transform()->rotation();
+            }
+        }
     }
+    for (auto& brp : bodies_)
+        if (brp->ref) PlaceAttached(*brp);
 }
 
 void PhysicsWorld::ApplyDrag(float dt) {
@@ -217,7 +247,10 @@ void PhysicsWorld::ApplyDrag(float dt) {
 void PhysicsWorld::Step(float dt) {
     if (stepping_ || dt <= 0) return;
     stepping_ = true;
+    // Wheels cast rays before the step, so with wheels the bounds are kept current.
+    syncingForStep_ = wheels_.empty();
     SyncTransforms(dt);
+    syncingForStep_ = false;
     ApplyDrag(dt);
     auto wheels = wheels_;
     for (auto& ref : wheels)
@@ -229,9 +262,8 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;
     WriteBack();
-    std::map<PairKey, PairState> current;
-    GatherContacts(current);
-    DeliverContacts(current);
+    GatherContacts(currentContacts_);
+    DeliverContacts(currentContacts_);
     stepping_ = false;
 }
 

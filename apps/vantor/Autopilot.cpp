@@ -242,8 +242,9 @@ void Autopilot::Update() {
         Debug::LogFormat("Autoplay: target {0} at {1} m{2}", target.body->gameObject()->name(),
                          static_cast<int>(std::lround(target.distance)), target.visible ? "" : " (out of sight)");
     }
-    // In capture the flag only an enemy close by is fought; the flags come first.
-    if (target.visible && (!flags || target.distance <= kCloseEnough)) {
+    // In capture the flag only an enemy close by is fought, and none while carrying the enemy flag:
+    // the carrier runs home (one who stopped to fight was shot down short of the base).
+    if (target.visible && (!flags || (!carrying && target.distance <= kCloseEnough))) {
         Turn(camera, target.point, true);
         const Vector3 want = target.point - camera->position();
         const float off = Vector3::Angle(camera->forward(), want);

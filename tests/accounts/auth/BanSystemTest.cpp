@@ -25,9 +25,9 @@ protected:
     void SetUp() override {
         AccountClient::SetUp();
         Settings({{"PhpHostPath", server.baseUrl() + "/"}, {"DetectBan", true}, {"banMethod", 0}});
-        // The sign-in scene reads the input bindings.
-        std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR) / "data" / "InputManager.json",
-                                   dir / "data" / "InputManager.json");
+        // The sign-in scene reads the input bindings and, for its event system, the input settings.
+        for (const char* file : {"InputManager.json", "InputSettings.json"})
+            std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR) / "data" / file, dir / "data" / file);
         content::RegisterScenes();
         ASSERT_TRUE(engine::SceneManager::LoadScene("Login"));
         client.Tick(1.0f / 60.0f);

@@ -34,7 +34,8 @@ class SignInScene : public AccountClient {
 protected:
     void SetUp() override {
         AccountClient::SetUp();
-        for (const char* file : {"GameData.json", "SignwellPanel.json", "Asset Downloader Data.json", "InputManager.json"})
+        for (const char* file : {"GameData.json", "SignwellPanel.json", "Asset Downloader Data.json", "InputManager.json",
+                                 "InputSettings.json"})
             std::filesystem::copy_file(std::filesystem::path(VANTOR_SOURCE_DIR) / "data" / file, dir / "data" / file,
                                        std::filesystem::copy_options::overwrite_existing);
         content::RegisterScenes();

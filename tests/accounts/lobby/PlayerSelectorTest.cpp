@@ -15,8 +15,8 @@
 #include "platform/assets/AssetService.h"
 #include "platform/core/Engine.h"
 
-using Vantor::kx_PlayerSelector;
-using Vantor::kx_PlayerSelectorData;
+using Vantor::Addon::PlayerSelector::kx_PlayerSelector;
+using Vantor::Addon::PlayerSelector::kx_PlayerSelectorData;
 using Vantor::Team;
 
 namespace {

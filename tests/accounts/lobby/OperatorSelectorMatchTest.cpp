@@ -42,9 +42,9 @@ protected:
         selector->PlayerSelectorMode = kx_PlayerSelectorData::PSType::InMatch;
         if (i == 0) selector->AllPlayers[kHeavy].Unlockability.UnlockMethod = 0;
     }
-    static NetHashtable Room() {
+    static NetHashtable Room(const char* mode = "TDM") {
         return {{"rTr", NetValue(static_cast<std::int32_t>(600))},
-                {"rGm", NetValue("TDM")},
+                {"rGm", NetValue(mode)},
                 {"rG", NetValue(static_cast<std::int32_t>(50))},
                 {"rAt", NetValue(true)},
                 {"rGpr", NetValue(static_cast<std::int32_t>(RoundStyle::OneMacht))}};
@@ -167,6 +167,35 @@ TEST_F(OperatorSelectorMatchTest, TheFirstSpawnOpensThePanelAndTheChoiceSpawnsOn
         kx_SpectatorModeBase::EnterAsSpectator = false;
         EXPECT_NE(kx_PlayerSelector::Instance(), nullptr);
     });
+}
+
+// The tutorial spawns the default model and never makes the panel; in the
+// lobby mode the operator stored for the team spawns without any panel.
+TEST_F(OperatorSelectorMatchTest, TheTutorialAndTheLobbyModeSpawnWithoutThePanel) {
+    struct Case {
+        const char* mode;
+        bool inMatch;
+        const char* spawned;
+    };
+    for (const Case& c : {Case{"Tutorial", true, "Player Team1"}, Case{"TDM", false, "Player Heavy"}}) {
+        SCOPED_TRACE(c.mode);
+        const bool inMatch = c.inMatch;
+        Start(1, [inMatch](int i, kx_GameData& data) {
+            Tune(i, data);
+            kx_PlayerSelectorData::Instance()->PlayerSelectorMode =
+                inMatch ? kx_PlayerSelectorData::PSType::InMatch : kx_PlayerSelectorData::PSType::InLobby;
+            // Chosen in the lobby before the match.
+            kx_PlayerSelectorData::SetTeamOperator(kHeavy, Team::Team1);
+        });
+        ASSERT_NO_FATAL_FAILURE(Host(Room(c.mode)));
+        Seconds(3);
+        EXPECT_TRUE(Spawned(0));
+        EXPECT_EQ(Get<std::string>(0, [] { return kx_GameManager::Instance()->LastInstancedPlayerPrefabName; }),
+                  c.spawned);
+        EXPECT_FALSE(Get<bool>(0, [] { return engine::FindObjectOfType<kx_PlayerSelector>(true) != nullptr; }));
+        EXPECT_EQ(Get<kx_PlayerSelector*>(0, [] { return kx_PlayerSelector::Instance(); }), nullptr);
+        harness.reset();
+    }
 }
 
 }  // namespace

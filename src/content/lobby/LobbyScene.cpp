@@ -4,6 +4,7 @@
 #include "content/lobby/MatchmakingWindow.h"
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
+#include "content/lobby/OperatorWindow.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -310,6 +311,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildMessageWindow(canvas, screens);
     BuildLobbyChatPanel(canvas);
     BuildMatchmakingWindow(canvas, home);
+    BuildOperatorWindow(canvas, home, screens);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());

@@ -10,7 +10,14 @@
 #include <fstream>
 #include <memory>
 
+#include "accounts/lobby/kx_LobbyUI.h"
+#include "accounts/lobby/kx_PSOperatorUI.h"
+#include "accounts/lobby/kx_PSTeamUI.h"
 #include "accounts/lobby/kx_PlayerSelector.h"
+#include "accounts/lobby/kx_PlayerSelectorLobby.h"
+#include "content/lobby/OperatorWindow.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "accounts/lobby/kx_PlayerSelectorData.h"
 #include "foundation/config/kx_GameData.h"
 #include "platform/assets/AssetService.h"
@@ -20,6 +27,8 @@
 
 using Vantor::Addon::PlayerSelector::kx_PlayerSelector;
 using Vantor::Addon::PlayerSelector::kx_PlayerSelectorData;
+using Vantor::Addon::PlayerSelector::kx_PlayerSelectorLobby;
+using Vantor::Addon::PlayerSelector::kx_PSOperatorUI;
 using Vantor::Team;
 
 namespace {
@@ -220,6 +229,72 @@ TEST_F(PlayerSelectorTest, UnlockRulesWithoutAnAccount) {
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->IsUnlocked(data->AllPlayers[0]));
     EXPECT_FALSE(data->IsUnlocked(data->AllPlayers[2]));
+}
+
+// The lobby's operator window: hidden operators get no row but count in the
+// total, locked ones are counted out of the first number and refused.
+TEST_F(PlayerSelectorTest, TheLobbyWindowListsCountsAndStoresChoicesAtOnce) {
+    auto client = Client(R"({
+      "AllPlayers": [
+        {"Name": "Ranger"},
+        {"Name": "Ghost", "Unlockability": {"UnlockMethod": 4}},
+        {"Name": "Heavy", "Unlockability": {"UnlockMethod": 2, "UnlockAtLevel": 3}},
+        {"Name": "Scout"}
+      ],
+      "Team1Players": [1, 2, 3],
+      "Team2Players": [0]
+    })");
+    engine::GameObject* canvas = engine::GameObject::Create("Lobby UI");
+    canvas->AddComponent<engine::ui::Canvas>();
+    auto* screens = canvas->AddComponent<Vantor::kx_LobbyUI>();
+    engine::GameObject* home = engine::GameObject::Create("Home");
+    home->transform()->SetParent(canvas->transform(), false);
+    content::lobby::BuildOperatorWindow(canvas, home, screens);
+    ASSERT_GT(screens->AddonsButtons.size(), 10u);
+    EXPECT_TRUE(screens->AddonsButtons[10]);
+    screens->ChangeWindow(content::lobby::kOperatorsWindow);
+    client->Tick(1.0f / 60.0f);
+    auto* window = engine::FindObjectOfType<kx_PlayerSelectorLobby>(true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->TeamsUI.size(), 2u);
+    EXPECT_EQ(window->TeamsUI[0]->OperatorNameText->text(), "RANGER");  // nothing stored: operator 0
+
+    window->ShowUpOperators(1);
+    for (int frame = 0; frame < 30 && window->InTransition(); ++frame) client->Tick(1.0f / 60.0f);
+    EXPECT_FALSE(window->InTransition());
+    EXPECT_FALSE(window->Windows[0]->activeSelf());
+    EXPECT_TRUE(window->Windows[1]->activeSelf());
+    ASSERT_EQ(window->cacheOperatorsUI.size(), 2u);
+    EXPECT_EQ(window->operatorsCountText->text(), "2/3");
+    auto* heavy = window->cacheOperatorsUI[0]->GetComponent<kx_PSOperatorUI>();
+    auto* scout = window->cacheOperatorsUI[1]->GetComponent<kx_PSOperatorUI>();
+    ASSERT_TRUE(heavy && scout);
+    EXPECT_EQ(heavy->cacheInfo.Name, "Heavy");
+    EXPECT_TRUE(heavy->isBlocked);
+    EXPECT_TRUE(heavy->BlockedUI->activeSelf());
+
+    heavy->SelectThis();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("vantor.operatorsTeam1"));
+    scout->SelectThis();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("vantor.operatorsTeam1", -1), 3);
+    EXPECT_TRUE(scout->SelectedUI->activeSelf());
+    EXPECT_FALSE(heavy->SelectedUI->activeSelf());
+    EXPECT_EQ(window->TeamsUI[0]->OperatorNameText->text(), "SCOUT");
+    EXPECT_EQ(window->OperatorSelectorText->text(), "SCOUT");
+    // Pointing at a row shows it; leaving shows the team's choice again.
+    heavy->OnOver();
+    EXPECT_EQ(window->OperatorSelectorText->text(), "HEAVY");
+    heavy->OnExit();
+    EXPECT_EQ(window->OperatorSelectorText->text(), "SCOUT");
+    // The next match spawns the stored choice.
+    EXPECT_EQ(kx_PlayerSelectorData::Instance()->GetSelectedPlayerFromTeam(Team::Team1).Name, "Scout");
+
+    // The favourite team: a mark on its card, the button on the other.
+    window->SetTeamFav(2);
+    EXPECT_EQ(kx_PlayerSelectorData::GetFavoriteTeam(), Team::Team2);
+    EXPECT_TRUE(window->TeamsUI[0]->FavButton->activeSelf());
+    EXPECT_FALSE(window->TeamsUI[0]->FavUI->activeSelf());
+    EXPECT_TRUE(window->TeamsUI[1]->FavUI->activeSelf());
 }
 
 }  // namespace

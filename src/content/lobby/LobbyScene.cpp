@@ -5,6 +5,7 @@
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
 #include "content/lobby/OperatorWindow.h"
+#include "content/lobby/LobbyExtras.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -319,6 +320,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     screens->blackScreenFader = black->AddComponent<Vantor::kx_CanvasGroupFader>();
     Hidden(black);
     BuildLobbyOverlays(canvas, screens);
+    AddLobbyExtras(canvas, home);
 }
 
 }  // namespace

@@ -140,7 +140,22 @@ bool kx_PlayerSelectorData::IsUnlocked(const kx_PlayerSelectorInfo& info) const 
     return info.Unlockability.IsUnlocked(GetPlayerID(info.Name));
 }
 
-int kx_PlayerSelectorData::GetTeamOperatorID(Team team) { return engine::PlayerPrefs::GetInt(TeamKey(team), 0); }
+int kx_PlayerSelectorData::GetTeamOperatorID(Team team) {
+    const std::string key = TeamKey(team);
+    if (engine::PlayerPrefs::HasKey(key)) return engine::PlayerPrefs::GetInt(key, 0);
+    // Nothing chosen yet: the team's first listed operator that is not hidden, so each team keeps
+    // its own look.
+    const kx_PlayerSelectorData* data = Instance();
+    const std::vector<int>* list = !data ? nullptr : team == Team::Team1 ? &data->Team1Players
+                                                   : team == Team::Team2 ? &data->Team2Players
+                                                                         : nullptr;
+    if (list)
+        for (int id : *list)
+            if (id >= 0 && static_cast<std::size_t>(id) < data->AllPlayers.size() &&
+                !data->AllPlayers[static_cast<std::size_t>(id)].IsHidden())
+                return id;
+    return 0;
+}
 
 void kx_PlayerSelectorData::SetTeamOperator(int operatorID, Team team) {
     engine::PlayerPrefs::SetInt(TeamKey(team), operatorID);

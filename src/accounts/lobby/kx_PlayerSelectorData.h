@@ -79,7 +79,8 @@ public:
     // Whether the operator of that entry may be used (its unlock rule, asked with its ID in AllPlayers).
     bool IsUnlocked(const kx_PlayerSelectorInfo& info) const;
 
-    // The stored choices (preferences).
+    // The stored choices (preferences). A team without a stored choice reads its first listed
+    // operator that is not hidden (0 for other teams or when there is none).
     static int GetTeamOperatorID(Team team);
     static void SetTeamOperator(int operatorID, Team team);
     static Team GetFavoriteTeam();

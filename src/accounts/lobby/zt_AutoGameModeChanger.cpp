@@ -28,7 +28,11 @@ void zt_AutoGameModeChanger::SetMapThumbnail() {
     if (count == 0) return;
     if (currentMode < 0 || currentMode >= count) currentMode = 0;
     const auto index = static_cast<std::size_t>(currentMode);
-    if (engine::ui::Image* image = mapImage.get()) image->SetSprite(HudIcons::Named(availableMaps[index]));
+    if (engine::ui::Image* image = mapImage.get()) {
+        auto sprite = HudIcons::Named(availableMaps[index]);
+        image->gameObject()->SetActive(sprite != nullptr);  // no picture: no empty frame
+        image->SetSprite(std::move(sprite));
+    }
     if (engine::ui::Text* name = mapName.get()) name->SetText(index < mapNames_.size() ? mapNames_[index] : "");
     currentMode = currentMode + 1 >= count ? 0 : currentMode + 1;
 }

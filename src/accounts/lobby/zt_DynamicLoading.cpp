@@ -6,9 +6,20 @@
 
 namespace Vantor {
 
+namespace {
+// A draw from the client's random source that leaves its sequence where it was: a loading
+// picture must not shift what the match draws next (bots, spawns, matchmaking).
+int DecorativeDraw(int count) {
+    const engine::Random::State before = engine::Random::state();
+    const int index = engine::Random::Range(0, count);
+    engine::Random::SetState(before);
+    return index;
+}
+}  // namespace
+
 int zt_DynamicLoading::Random() {
     const int count = static_cast<int>(zt_BackgroundList::Instance()->background.size());
-    return count > 0 ? engine::Random::Range(0, count) : -1;
+    return count > 0 ? DecorativeDraw(count) : -1;
 }
 
 void zt_DynamicLoading::Start() {
@@ -16,7 +27,7 @@ void zt_DynamicLoading::Start() {
     if (!image) return;
     const auto list = zt_BackgroundList::Instance();
     if (list->background.empty()) return;
-    const int index = engine::Random::Range(0, static_cast<int>(list->background.size()));
+    const int index = DecorativeDraw(static_cast<int>(list->background.size()));
     image->SetSprite(HudIcons::Named(list->background[static_cast<std::size_t>(index)]));
     // A screen may keep the image clear until it has a picture.
     engine::Color shown = image->color();

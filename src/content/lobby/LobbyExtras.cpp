@@ -16,7 +16,7 @@ void AddLobbyExtras(GameObject* canvas, GameObject* home) {
     GameObject* carousel = Place(Child(home, "Map Carousel"), Vector2(1, 1), Vector2(-150, -110), Vector2(240, 170));
     auto* changer = carousel->AddComponent<Vantor::zt_AutoGameModeChanger>();
     changer->mapImage = Picture(carousel, "Map Image");
-    Place(changer->mapImage->gameObject(), Vector2(0.5f, 1), Vector2(0, -65), Vector2(220, 124));
+    Hidden(Place(changer->mapImage->gameObject(), Vector2(0.5f, 1), Vector2(0, -65), Vector2(220, 124)));
     changer->mapName = Label(carousel, "Map Name");
     Place(changer->mapName->gameObject(), Vector2(0.5f, 0), Vector2(0, 16), Vector2(220, 28));
 

@@ -159,6 +159,10 @@ TEST_F(PlayerSelectorTest, TeamlessModesSpawnTheFavouriteTeamsStoredOperator) {
     auto client = Client(kThreeOperators);
     const kx_PlayerSelectorData* data = kx_PlayerSelectorData::Instance();
     ASSERT_NE(data, nullptr);
+    // Nothing stored: each team's first listed operator, so the teams keep their own looks.
+    EXPECT_EQ(data->GetSelectedPlayerFromTeam(Team::Team1).Name, "Ranger");
+    EXPECT_EQ(data->GetSelectedPlayerFromTeam(Team::Team2).Name, "Scout");
+    EXPECT_EQ(data->GetSelectedPlayerFromTeam(Team::All).Name, "Ranger");
     kx_PlayerSelectorData::SetTeamOperator(1, Team::Team1);
     kx_PlayerSelectorData::SetTeamOperator(2, Team::Team2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("vantor.operatorsTeam1"), 1);
@@ -257,7 +261,9 @@ TEST_F(PlayerSelectorTest, TheLobbyWindowListsCountsAndStoresChoicesAtOnce) {
     auto* window = engine::FindObjectOfType<kx_PlayerSelectorLobby>(true);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->TeamsUI.size(), 2u);
-    EXPECT_EQ(window->TeamsUI[0]->OperatorNameText->text(), "RANGER");  // nothing stored: operator 0
+    // Nothing stored: the team's first listed operator that is not hidden.
+    EXPECT_EQ(window->TeamsUI[0]->OperatorNameText->text(), "HEAVY");
+    EXPECT_EQ(window->TeamsUI[1]->OperatorNameText->text(), "RANGER");
 
     window->ShowUpOperators(1);
     for (int frame = 0; frame < 30 && window->InTransition(); ++frame) client->Tick(1.0f / 60.0f);

@@ -9,7 +9,7 @@
 
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -15,7 +15,7 @@
 #include "player/input/kx_GamePadPointer.h"
 #include "player/input/kx_GamePadPointerModule.h"
 #include "player/input/kx_InputBindingUI.h"
-#include "player/input/kx_InputDeviceSwitcher.h"
+#include "match/hud/settings/kx_InputDeviceSwitcher.h"
 #include "player/input/kx_InputUI.h"
 
 namespace content::settings {

@@ -5,6 +5,7 @@
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_SignwellVantor.h"
 #include "foundation/config/kx_GameData.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_NetworkHelper.h"
 #include "foundation/net/kx_RoomNetwork.h"
@@ -12,7 +13,6 @@
 #include "foundation/pool/kx_StringUtility.h"
 #include "match/endscreen/EndScreenStats.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_UIReferences.h"
 #include "platform/core/Log.h"
 #include "platform/text/Format.h"
 #include "platform/text/TextCase.h"
@@ -47,7 +47,7 @@ int kx_GameFinish::Coins(int total, int coinScoreValue) {
 void kx_GameFinish::Awake() { RegisterMethod("GoToLobby", [this] { GoToLobby(); }); }
 
 void kx_GameFinish::OnEnable() {
-    if (kx_UIReferences* hub = kx_UIReferences::Instance()) hub->ResumeScreen = this;
+    kx_HudEvents::onResumeScreen.Raise(this);
 }
 
 void kx_GameFinish::CollectData() {

@@ -6,8 +6,8 @@
 #include "accounts/backend/kx_SignwellVantor.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_NetworkHelper.h"
-#include "match/hud/kx_UIReferences.h"
 #include "progression/levels/kx_LevelManager.h"
 #include "progression/missions/MissionsData.h"
 
@@ -16,7 +16,7 @@ namespace Vantor::Addon::GameResumePro {
 int kx_GameResumePro::ClockSeconds() { return static_cast<int>(engine::Time::time()); }
 
 void kx_GameResumePro::OnEnable() {
-    if (kx_UIReferences* hub = kx_UIReferences::Instance()) hub->ResumeScreen = this;
+    kx_HudEvents::onResumeScreen.Raise(this);
     killId_ = kx_EventHandler::onLocalKill.Add(this, [this](const KillInfo& kill) {
         if (kill.Killer != kx_NetworkHelper::LocalName()) return;
         SetStat("kw-" + kill.KillMethod, 1);

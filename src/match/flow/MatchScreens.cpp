@@ -1,5 +1,6 @@
 #include "match/flow/MatchScreens.h"
 
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/types/SceneSingleton.h"
 
 namespace Vantor {
@@ -11,8 +12,7 @@ thread_local engine::Ref<kx_RoundFinishScreenBase> t_roundFinish;
 kx_RoundFinishScreenBase* kx_RoundFinishScreenBase::Instance() { return FindCachedInScene(t_roundFinish); }
 
 IVantorResumeScreen* IVantorResumeScreen::Find() {
-    kx_UIReferences* hud = kx_UIReferences::Instance();
-    return hud ? dynamic_cast<IVantorResumeScreen*>(hud->ResumeScreen.get()) : nullptr;
+    return dynamic_cast<IVantorResumeScreen*>(kx_HudEvents::askResumeScreen.Raise());
 }
 
 }  // namespace Vantor

@@ -5,6 +5,7 @@
 #include "accounts/lobby/kx_PlayerSelector.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_Vantor.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomCallbacks.h"
@@ -332,7 +333,7 @@ void kx_GameManager::OnPostSpawn(bool skipFade) {
 void kx_GameManager::AfterSpawnSetup(bool skipFade) {
     if (kx_RoomCameraBase* camera = kx_RoomCameraBase::Instance()) camera->SetActive(false);
     if (!skipFade)
-        if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->FinalFade(false, false, 0);
+        kx_HudEvents::onFinalFade.Raise(false, false, 0);
     kx_UtilityHelper::LockCursor(true);
     if (!Joined) StartPlayTime = engine::Time::time();
     Joined = true;
@@ -358,7 +359,7 @@ void kx_GameManager::RespawnLocalPlayerAfter(float respawnTime, bool doFadeIn) {
         co_await engine::WaitForSeconds(2 * t);
         if (!self) co_return;
         if (fade && !self->GameFinish)
-            if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->FinalFade(true, false, 1);
+            kx_HudEvents::onFinalFade.Raise(true, false, 1);
         kx_NamePlateBase::BlockDraw = true;
         co_await engine::WaitForSeconds(t);
         if (!self) co_return;
@@ -436,9 +437,8 @@ bool kx_GameManager::WaitForPlayers(int MinPlayers) {
 }
 
 void kx_GameManager::ShowWaitingText() {
-    if (kx_UIReferences* hud = kx_UIReferences::Instance())
-        hud->SetWaitingPlayersText(engine::Format(kx_GameTexts::WaitingPlayers, RoomPlayers(), WaitingPlayersAmount),
-                                   true);
+    kx_HudEvents::onWaitingPlayersText.Raise(
+        engine::Format(kx_GameTexts::WaitingPlayers, RoomPlayers(), WaitingPlayersAmount), true);
 }
 
 namespace {
@@ -451,10 +451,9 @@ bool StartAnnounced(kx_MatchTimeManagerBase* timer) {
 
 void kx_GameManager::CheckPlayersInMatch() {
     kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance();
-    kx_UIReferences* hud = kx_UIReferences::Instance();
     if ((timer && timer->IsInitialized()) || GameMatchState != MatchState::Waiting) {
         // The start the timer announces keeps its text until the start itself.
-        if (hud && !StartAnnounced(timer)) hud->SetWaitingPlayersText("", false);
+        if (!StartAnnounced(timer)) kx_HudEvents::onWaitingPlayersText.Raise("", false);
         return;
     }
     if (isOneTeamModeUpdate()) {
@@ -476,8 +475,8 @@ void kx_GameManager::CheckPlayersInMatch() {
         ShowWaitingText();
     } else if ((team1 > 0 && team2 > 0) || WaitingPlayersAmount < 2) {
         StartMatch();
-    } else if (hud) {
-        hud->SetWaitingPlayersText(kx_Extensions::Localized("", 128), true);
+    } else {
+        kx_HudEvents::onWaitingPlayersText.Raise(kx_Extensions::Localized("", 128), true);
     }
 }
 
@@ -487,8 +486,7 @@ void kx_GameManager::StartMatch() {
     SetGameState(MatchState::Starting);
     if (timer) timer->SetTimeState(RoomTimeState::Started, true);
     onAllPlayersRequiredIn.Raise();
-    if (kx_UIReferences* hud = kx_UIReferences::Instance(); hud && !StartAnnounced(timer))
-        hud->SetWaitingPlayersText("", false);
+    if (!StartAnnounced(timer)) kx_HudEvents::onWaitingPlayersText.Raise("", false);
 }
 
 // Scoring ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomCallbacks.h"
@@ -52,7 +53,7 @@ std::string_view RoundStyleName(RoundStyle style) {
 Team LocalTeamProperty() { return kx_Extensions::GetPlayerTeam(Network().LocalPlayer()); }
 
 void WaitingText(const std::string& text, bool show) {
-    if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->SetWaitingPlayersText(text, show);
+    kx_HudEvents::onWaitingPlayersText.Raise(text, show);
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ void kx_MatchTimeManager::Awake() {
         return;
     }
     kx_Behaviour::Awake();
-    if (!TimeText) TimeText = kx_UIReferences::BankTimeText();
+    if (!TimeText) TimeText = kx_HudEvents::askTimeText.Raise();
     IsPaused = false;
     RegisterMethod("StartTime", [this] { StartTime(); });
     RegisterMethod("FinalCountdown", [this] { FinalCountdown(); });
@@ -376,7 +377,7 @@ void kx_MatchTimeManager::StartNewRound(NewRoundOptions options) {
     }
     if (options.RespawnPlayer && manager) manager->SpawnPlayer(LocalTeamProperty());
     if (!options.KeepData) {
-        if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->ResetRound();
+        kx_HudEvents::onResetRound.Raise();
         if (kx_RoomSettings* settings = kx_RoomSettings::Instance(); settings && settings->AutoTeamSelection())
             settings->CheckAutoSpawn();
     }

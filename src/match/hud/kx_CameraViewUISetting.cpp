@@ -11,8 +11,6 @@ namespace Vantor {
 
 using Runtime::Settings::kx_SingleSettingsBinding;
 
-thread_local MPlayerViewMode kx_CameraViewUISetting::SelectedViewMode = MPlayerViewMode::None;
-
 void kx_CameraViewUISetting::Awake() {
     kx_Behaviour::Awake();
     if (!settingsBinding) settingsBinding = GetComponent<kx_SingleSettingsBinding>();
@@ -61,7 +59,7 @@ void kx_CameraViewUISetting::OnChange(int value) {
     // Only the two views are choices; anything else from the selector leaves the choice as it was.
     if (value != static_cast<int>(MPlayerViewMode::FirstPerson) && value != static_cast<int>(MPlayerViewMode::ThirdPerson))
         return;
-    SelectedViewMode = static_cast<MPlayerViewMode>(value);
+    kx_PlayerCameraSwitcher::SelectedViewMode = static_cast<MPlayerViewMode>(value);
 }
 
 }  // namespace Vantor

@@ -2,7 +2,7 @@
 // The camera-view option of the settings screen: the player's choice of first
 // or third person inside a match. It sits on its option selector: a build that
 // offers a single view hides the option; otherwise the selector shows the view
-// in use and reports each choice here. The camera switcher reads the choice
+// in use and reports each choice to the camera switcher, which applies it
 // when the settings are applied.
 
 #include "foundation/update/kx_Behaviour.h"
@@ -19,9 +19,6 @@ class kx_CameraViewUISetting : public kx_Behaviour {
 public:
     // How long after the option is shown the selector takes the view in use.
     static constexpr float kShowDelay = 0.5f;
-
-    // The last choice of this run; None until the player chooses.
-    static thread_local MPlayerViewMode SelectedViewMode;
 
     // The option's selector (the first one on the object when not set).
     engine::Ref<Runtime::Settings::kx_SingleSettingsBinding> settingsBinding;

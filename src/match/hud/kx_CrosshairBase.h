@@ -4,6 +4,7 @@
 
 #include "foundation/types/KitEnums.h"
 #include "foundation/update/kx_Behaviour.h"
+#include "match/hud/WeaponHudBinding.h"
 
 namespace Vantor {
 
@@ -11,6 +12,8 @@ class kx_Gun;
 
 class kx_CrosshairBase : public kx_Behaviour {
 public:
+    kx_CrosshairBase() { BindWeaponHud(); }
+
     // The crosshair of the loaded scenes (searched once and cached), or null.
     static kx_CrosshairBase* Instance();
 

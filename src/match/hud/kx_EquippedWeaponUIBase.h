@@ -4,6 +4,7 @@
 // nothing.
 
 #include "foundation/update/kx_Behaviour.h"
+#include "match/hud/WeaponHudBinding.h"
 #include "weapons/guns/kx_GunBase.h"
 
 namespace Vantor {
@@ -12,6 +13,8 @@ class kx_Gun;
 
 class kx_EquippedWeaponUIBase : public kx_Behaviour {
 public:
+    kx_EquippedWeaponUIBase() { BindWeaponHud(); }
+
     // The panel of the loaded scenes (searched once and cached), or null.
     static kx_EquippedWeaponUIBase* Instance();
     virtual void SetAmmoOf(kx_Gun* gun) = 0;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/update/kx_Behaviour.h"
+#include "player/sync/PlayerBodyDisplays.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 
@@ -25,7 +25,7 @@ namespace Vantor {
 class kx_MiniMap;
 class kx_IconItem;
 
-class kx_MiniMapItem : public kx_Behaviour {
+class kx_MiniMapItem : public PlayerMapMarkerDisplay {
     KX_BEHAVIOUR(kx_MiniMapItem)
 public:
     enum class IconType : int { General = 0, Player = 1, Bot = 2 };
@@ -71,12 +71,12 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    void ShowItem();
-    void HideItem();
+    void ShowItem() override;
+    void HideItem() override;
     // Holds the icon shown (true: HideItem does nothing) or lets it go hidden (false); fire flashes
     // leave a held icon alone.
     void SetRevealHold(bool hold);
-    bool revealHold() const { return revealHold_; }
+    bool revealHold() const override { return revealHold_; }
     void DestroyItem(bool immediately);
     void SetIcon(std::shared_ptr<engine::Sprite> sprite);
     bool isTeamMateBot() const { return m_IconType == IconType::Bot && isTeamMate; }

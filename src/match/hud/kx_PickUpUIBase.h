@@ -1,11 +1,11 @@
 #pragma once
-// The weapon-pickup prompt as the pickups drive it. Without one in the
-// scene, the calls through Instance() do nothing.
+// The weapon-pickup prompt as the pickups drive it. 
 
 #include <memory>
 #include <string>
 
 #include "foundation/update/kx_Behaviour.h"
+#include "match/hud/WeaponHudBinding.h"
 
 namespace engine {
 class Sprite;
@@ -17,6 +17,8 @@ class kx_GunPickUpBase;
 
 class kx_PickUpUIBase : public kx_Behaviour {
 public:
+    kx_PickUpUIBase() { BindWeaponHud(); }
+
     struct DisplayInformation {
         std::string Text;
         std::shared_ptr<engine::Sprite> Icon;

@@ -1,7 +1,7 @@
 #include "match/hud/kx_RoomNotificationsUI.h"
 
 #include "foundation/events/kx_EventHandler.h"
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 
 namespace Vantor::Runtime::UI {
 

@@ -20,7 +20,7 @@
 #include "match/flow/MatchScreens.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 #include "match/hud/kx_CrosshairBase.h"
 #include "match/hud/kx_PauseMenuBase.h"
 #include "match/hud/kx_PlayerScoreboardBase.h"

@@ -10,6 +10,7 @@
 #include "foundation/events/KillInfo.h"
 #include "foundation/events/kx_Event.h"
 #include "foundation/net/kx_NetworkHelper.h"
+#include "match/hud/MatchHudBinding.h"
 #include "platform/ui/Text.h"
 
 namespace Vantor {
@@ -31,6 +32,8 @@ inline constexpr RoomUILayers kAllRoomUILayers = static_cast<RoomUILayers>(255);
 
 class kx_UIReferences : public kx_NetworkHelper {
 public:
+    kx_UIReferences() { BindMatchHud(); }
+
     // The HUD hub of the loaded scenes (searched once and cached), or null.
     static kx_UIReferences* Instance();
     // The player bank among the hub's children (inactive included), looked up once.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/update/kx_Behaviour.h"
+#include "match/hud/WeaponHudBinding.h"
 
 namespace Vantor {
 
@@ -13,6 +14,8 @@ class kx_Gun;
 
 class kx_WeaponLoadoutUIBase : public kx_Behaviour {
 public:
+    kx_WeaponLoadoutUIBase() { BindWeaponHud(); }
+
     enum class VisibilityMode : int { AutoHide = 0, AlwaysShow = 1 };
     enum class LoadoutFlags : std::uint8_t { None = 0, Animated = 1 };
 

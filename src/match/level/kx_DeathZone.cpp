@@ -2,11 +2,10 @@
 
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_Extensions.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_PlayerUIBank.h"
-#include "match/hud/kx_UIReferences.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/net/NetworkView.h"
@@ -26,9 +25,7 @@ void kx_DeathZone::Awake() {
 }
 
 engine::GameObject* kx_DeathZone::Panel() {
-    if (!m_killZoneUI)
-        if (kx_UIReferences* hub = kx_UIReferences::Instance())
-            if (kx_PlayerUIBank* bank = hub->PlayerUI()) m_killZoneUI = bank->KillZoneUI;
+    if (!m_killZoneUI) m_killZoneUI = kx_HudEvents::askKillZonePanel.Raise();
     return m_killZoneUI.get();
 }
 

@@ -5,6 +5,7 @@
 #include "accounts/lobby/kx_PlayerSelector.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_KillFeedBase.h"
@@ -18,8 +19,6 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/hud/kx_PauseMenuBase.h"
-#include "match/hud/kx_PlayerUIBank.h"
-#include "match/hud/kx_UIReferences.h"
 #include "match/room/kx_RoomSettings.h"
 #include "platform/input/Input.h"
 #include "platform/text/Format.h"
@@ -78,9 +77,7 @@ void kx_RoomMenu::OnDisable() {
 void kx_RoomMenu::OnApplicationQuit() { isApplicationQuitting = true; }
 
 void kx_RoomMenu::SetPlayerCanvas(bool on) {
-    kx_UIReferences* hud = kx_UIReferences::Instance();
-    kx_PlayerUIBank* bank = hud ? hud->PlayerUI() : nullptr;
-    if (bank && bank->PlayerUICanvas) bank->PlayerUICanvas->SetActive(on);
+    kx_HudEvents::onPlayerCanvas.Raise(on);
 }
 
 // Per frame -------------------------------------------------------------------------------
@@ -116,7 +113,7 @@ void kx_RoomMenu::TogglePause() {
     const kx_GameManager* manager = kx_GameManager::Instance();
     if (!manager || !manager->FirstSpawnDone() || manager->GameFinish) return;
     const bool open = isPaused();
-    if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->ShowMenu(!open);
+    kx_HudEvents::onShowMenu.Raise(!open);
     if (open) {
         kx_UtilityHelper::LockCursor(true);
         ShowCrosshair(true);
@@ -189,7 +186,7 @@ void kx_RoomMenu::OnLeftRoom() {
     if (kx_RoomCameraBase* camera = kx_RoomCameraBase::Instance()) camera->SetActive(true);
     kx_RoomNetwork::SetIsMessageQueueRunning(false);
     if (kx_MatchTimeManagerBase* timer = kx_MatchTimeManagerBase::Instance()) timer->SetEnabled(false);
-    if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->FinalFade(true, true, 1);
+    kx_HudEvents::onFinalFade.Raise(true, true, 1);
 }
 
 }  // namespace Vantor

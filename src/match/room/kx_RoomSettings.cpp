@@ -4,6 +4,7 @@
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_KillFeedBase.h"
 #include "foundation/net/kx_NetworkHelper.h"
 #include "foundation/localization/kx_GameTexts.h"
@@ -13,7 +14,6 @@
 #include "foundation/types/SceneSingleton.h"
 #include "match/camera/kx_RoomCameraBase.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_UIReferences.h"
 #include "platform/core/Routine.h"
 #include "platform/text/Format.h"
 #include "match/room/kx_RoomMenu.h"
@@ -78,7 +78,6 @@ void kx_RoomSettings::GetRoomInfo() {
 
 void kx_RoomSettings::CheckAutoSpawn() {
     const bool waitingRoom = kx_Vantor::GameData::UsingWaitingRoom();
-    kx_UIReferences* hud = kx_UIReferences::Instance();
     if (CurrentRoomInfo.autoTeamSelection && !waitingRoom) {
         StartAutoTeam();
     } else if (waitingRoom && kx_Vantor::LocalPlayer::Team == Team::None &&
@@ -87,10 +86,8 @@ void kx_RoomSettings::CheckAutoSpawn() {
         // and is the one it spawns with: only a player without one gets a team chosen for it.
         if (kx_RoomNetwork::OfflineMode() && !CurrentRoomInfo.autoTeamSelection) {
             // The player picks a side with the join buttons.
-            if (hud) {
-                hud->SetUpUI();
-                hud->SetUpJoinButtons(true);
-            }
+            kx_HudEvents::onSetUpUI.Raise();
+            kx_HudEvents::onSetUpJoinButtons.Raise();
             return;
         }
         const kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance();
@@ -102,10 +99,8 @@ void kx_RoomSettings::CheckAutoSpawn() {
 }
 
 void kx_RoomSettings::StartAutoTeam() {
-    if (kx_UIReferences* hud = kx_UIReferences::Instance()) {
-        hud->AutoTeam(true);
-        hud->ShowMenu(false);
-    }
+    kx_HudEvents::onAutoTeam.Raise(true);
+    kx_HudEvents::onShowMenu.Raise(false);
     RegisterMethod("SelectTeamAutomatically", [this] { SelectTeamAutomatically(); });
     Invoke("SelectTeamAutomatically", 3);
 }
@@ -129,7 +124,7 @@ void kx_RoomSettings::SelectTeamAutomatically() {
                                            team);
     }
     if (kx_RoomMenu* menu = kx_RoomMenu::Instance()) menu->OnAutoTeam();
-    if (kx_UIReferences* hud = kx_UIReferences::Instance()) hud->AutoTeam(false);
+    kx_HudEvents::onAutoTeam.Raise(false);
     kx_RoomMenu::JoinOrSpawn(team);
 }
 

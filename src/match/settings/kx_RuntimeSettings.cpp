@@ -2,9 +2,9 @@
 
 #include "foundation/config/kx_RuntimeSettingsProfile.h"
 #include "foundation/config/kx_Vantor.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_Localization.h"
 #include "foundation/types/SceneSingleton.h"
-#include "match/hud/kx_UIReferences.h"
 #include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "match/settings/kx_FrameRateManager.h"
 #include "match/settings/kx_SingleSettingsSlider.h"
@@ -53,7 +53,7 @@ void kx_RuntimeSettings::ApplySettings() {
     }
     if (auto* controls = GetComponentInChildren<InputManager::kx_InputUI>(true); controls && controls->initialized)
         controls->ApplyChanges();
-    if (kx_UIReferences* hub = kx_UIReferences::Instance()) hub->Resume();
+    kx_HudEvents::onResume.Raise();
 }
 
 void kx_RuntimeSettings::RevertAll() {

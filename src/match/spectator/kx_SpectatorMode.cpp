@@ -2,12 +2,12 @@
 
 #include "accounts/lobby/kx_ConfirmationWindow.h"
 #include "foundation/config/kx_GameData.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_Localization.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "match/camera/kx_RoomCameraBase.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/hud/kx_PauseMenuBase.h"
-#include "match/hud/kx_UIReferences.h"
 #include "match/room/kx_RoomMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -54,10 +54,9 @@ void kx_SpectatorMode::Enter() {
         camera->SetCameraMode(kx_RoomCameraBase::CameraMode::Spectator);
         camera->SetActive(true);
     }
-    kx_UIReferences* hud = kx_UIReferences::Instance();
-    if (hud) hud->ShowMenu(false);
+    kx_HudEvents::onShowMenu.Raise(false);
     if (kx_PauseMenuBase* menu = kx_PauseMenuBase::Instance()) menu->CloseMenu();
-    if (hud) SetShown(hud->ChangeTeamButton, false);
+    kx_HudEvents::onChangeTeamButton.Raise(false);
     if (Mobile::kx_MobileButtonLayers* layers = Mobile::kx_MobileButtonLayers::Instance())
         for (const auto& object : layers->spectatorGroup)
             if (object) object->SetActive(false);
@@ -68,16 +67,14 @@ void kx_SpectatorMode::Leave() {
     SetActiveUI(false);
     const kx_GameData* data = kx_GameData::Instance();
     const auto action = data ? data->onLeaveSpectatorMode : LeaveSpectatorModeAction::AllowSelectTeam;
-    kx_UIReferences* hud = kx_UIReferences::Instance();
     if (action == LeaveSpectatorModeAction::ReturnToLobby) {
         kx_UtilityHelper::LockCursor(false);
         std::string question;
         if (kx_Localization* localization = kx_Localization::Instance();
             !localization || !localization->TryGetText("areusulega", question))
             question = "ARE YOU SURE YOU WANT TO LEAVE THE MATCH?";
-        Runtime::UI::kx_ConfirmationWindow* dialog = hud && hud->leaveRoomConfirmation
-                                                         ? hud->leaveRoomConfirmation.get()
-                                                         : Runtime::UI::kx_ConfirmationWindow::Instance();
+        Runtime::UI::kx_ConfirmationWindow* dialog = kx_HudEvents::askLeaveRoomConfirmation.Raise();
+        if (!dialog) dialog = Runtime::UI::kx_ConfirmationWindow::Instance();
         if (!dialog) return;
         dialog->AskConfirmation(
             question,
@@ -87,11 +84,11 @@ void kx_SpectatorMode::Leave() {
             [] { kx_UtilityHelper::LockCursor(true); });
         return;
     }
-    if (hud) SetShown(hud->ChangeTeamButton, true);
+    kx_HudEvents::onChangeTeamButton.Raise(true);
     if (kx_RoomCameraBase* camera = kx_RoomCameraBase::Instance()) camera->ResetCamera();
-    if (!kx_GameManager::Joined && hud) {
-        hud->ShowMenu(true);
-        hud->SetUpJoinButtons(true);
+    if (!kx_GameManager::Joined) {
+        kx_HudEvents::onShowMenu.Raise(true);
+        kx_HudEvents::onSetUpJoinButtons.Raise();
     }
     if (kx_PauseMenuBase* menu = kx_PauseMenuBase::Instance()) menu->OpenMenu("");
 }

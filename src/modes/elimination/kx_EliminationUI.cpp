@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_PlayerUIBank.h"
-#include "match/hud/kx_UIReferences.h"
 
 namespace Vantor {
 
@@ -24,8 +23,7 @@ void kx_EliminationUI::Start() {
 }
 
 void kx_EliminationUI::Init() {
-    if (kx_UIReferences* hud = kx_UIReferences::Instance())
-        if (kx_PlayerUIBank* bank = hud->PlayerUI(); bank && bank->MaxKillsUI) bank->MaxKillsUI->SetActive(false);
+    kx_HudEvents::onMaxKillsUI.Raise(false);
 }
 
 void kx_EliminationUI::ShowScores(int team1, int team2) {

@@ -5,8 +5,6 @@
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_RoomNetwork.h"
-#include "match/hud/kx_MiniMapItem.h"
-#include "match/hud/kx_NamePlateBase.h"
 #include "match/room/kx_RoomMenu.h"
 #include "match/spectator/kx_SpectatorModeBase.h"
 #include "platform/net/NetworkService.h"
@@ -20,6 +18,7 @@
 #include "player/controller/kx_FirstPersonControllerBase.h"
 #include "player/health/kx_PlayerHealthManagerBase.h"
 #include "player/kx_PlayerReferences.h"
+#include "player/sync/PlayerBodyDisplays.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_NetworkGun.h"
@@ -158,10 +157,10 @@ bool kx_PlayerNetwork::FromOwner(const MessageInfo& info, const char* call) cons
 
 void kx_PlayerNetwork::Start() {
     if (!isRoomReady()) return;
-    if (!DrawName) DrawName = GetComponentInChildren<kx_NamePlateBase>(true);
-    if (!MiniMapItem) MiniMapItem = GetComponentInChildren<kx_MiniMapItem>(true);
+    if (!DrawName) DrawName = GetComponentInChildren<PlayerNamePlateDisplay>(true);
+    if (!MiniMapItem) MiniMapItem = GetComponentInChildren<PlayerMapMarkerDisplay>(true);
     if (isMine())
-        if (kx_MiniMapItem* item = MiniMapItem.get()) item->SetEnabled(false);
+        if (PlayerMapMarkerDisplay* item = MiniMapItem.get()) item->SetEnabled(false);
     InvokeRepeating("SlowLoop", 0, 1);
 }
 
@@ -192,7 +191,7 @@ void kx_PlayerNetwork::SlowLoop() {
     RemotePlayerName = owner->nickName();
     RemoteTeam = kx_Extensions::GetPlayerTeam(owner);
     gameObject()->SetName(RemotePlayerName);
-    if (kx_NamePlateBase* plate = DrawName.get()) plate->SetName(RemotePlayerName);
+    if (PlayerNamePlateDisplay* plate = DrawName.get()) plate->SetName(RemotePlayerName);
     isFriend = RemoteTeam == kx_Extensions::GetPlayerTeam(kx_RoomNetwork::LocalPlayer());
 }
 
@@ -299,23 +298,23 @@ void kx_PlayerNetwork::JetpackEffects(bool flying) {
 
 void kx_PlayerNetwork::TeamMateHandling() {
     if (kx_PlayerHealthManagerBase* health = HealthManager()) health->damageEnable = RoomFriendlyFire();
-    if (kx_NamePlateBase* plate = DrawName.get()) plate->SetActive(true);
+    if (PlayerNamePlateDisplay* plate = DrawName.get()) plate->SetActive(true);
     if (engine::CharacterController* controller = CharacterController()) controller->SetEnabled(false);
     if (!SendInfo) {
         SendInfo = true;
         if (kx_PlayerReferences* hub = References())
             if (kx_PlayerRagdollBase* ragdoll = hub->playerRagdoll.get()) ragdoll->IgnorePlayerCollider();
     }
-    if (kx_MiniMapItem* item = MiniMapItem.get()) item->ShowItem();
+    if (PlayerMapMarkerDisplay* item = MiniMapItem.get()) item->ShowItem();
 }
 
 void kx_PlayerNetwork::EnemyHandling() {
     if (kx_PlayerHealthManagerBase* health = HealthManager()) health->damageEnable = true;
-    if (kx_NamePlateBase* plate = DrawName.get()) {
+    if (PlayerNamePlateDisplay* plate = DrawName.get()) {
         kx_SpectatorModeBase* spectator = kx_SpectatorModeBase::Instance();
         plate->SetActive(spectator && spectator->isActive());
     }
-    kx_MiniMapItem* item = MiniMapItem.get();
+    PlayerMapMarkerDisplay* item = MiniMapItem.get();
     if (!item || item->revealHold()) return;
     if (FPState == PlayerFPState::Firing || FPState == PlayerFPState::FireAiming)
         item->ShowItem();

@@ -28,8 +28,8 @@ namespace Vantor {
 class kx_NetworkGun;
 class JettpackAudio;
 class JettpackVisual;
-class kx_NamePlateBase;
-class kx_MiniMapItem;
+class PlayerNamePlateDisplay;
+class PlayerMapMarkerDisplay;
 class kx_PlayerReferences;
 class kx_PlayerHealthManagerBase;
 
@@ -50,7 +50,7 @@ public:
     std::vector<engine::Ref<kx_NetworkGun>> NetworkGuns;
     kx_TransformSyncModel m_PositionModel;
     kx_TransformSyncModel m_RotationModel;
-    engine::Ref<kx_NamePlateBase> DrawName;
+    engine::Ref<PlayerNamePlateDisplay> DrawName;
     bool SendInfo = false;
     bool isWeaponBlocked = false;
     engine::Vector3 networkHeadLookAt;
@@ -59,7 +59,7 @@ public:
     engine::Vector3 networkVelocity;
     bool m_ReceivedNetworkUpdate = false;
     int currentGunID = -1;
-    engine::Ref<kx_MiniMapItem> MiniMapItem;
+    engine::Ref<PlayerMapMarkerDisplay> MiniMapItem;
     bool isFriend = false;
     int networkGunID = -1;
     engine::Ref<kx_NetworkGun> CurrenGun;

@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "foundation/events/kx_EventHandler.h"
+#include "foundation/events/kx_HudEvents.h"
 #include "foundation/localization/kx_GameTexts.h"
-#include "match/hud/kx_CameraViewUISetting.h"
-#include "match/hud/kx_CrosshairBase.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -31,6 +30,8 @@
 #include "weapons/guns/kx_NetworkGun.h"
 
 namespace Vantor {
+
+thread_local MPlayerViewMode kx_PlayerCameraSwitcher::SelectedViewMode = MPlayerViewMode::None;
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -119,7 +120,7 @@ void kx_PlayerCameraSwitcher::ThirdPersonSetup() {
     if (engine::Camera* wc = weaponCamera.get()) wc->SetEnabled(false);
     kx_PlayerReferences* hub = playerReferences.get();
     if (kx_GunManager* guns = hub ? hub->gunManager.get() : nullptr) OnLocalChangeWeapon(guns->GetCurrentGunID());
-    if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->AllowFade(false);
+    kx_HudEvents::onCrosshairAllowFade.Raise(false);
     if (kx_PlayerRagdollBase* ragdoll = hub ? hub->playerRagdoll.get() : nullptr) ragdoll->SetActiveRagdollPhysics(false);
     engine::PostProcessLayer* weaponLayer = weaponCameraEffects.get();
     engine::Camera* camera = hub ? hub->playerCamera.get() : nullptr;
@@ -206,7 +207,7 @@ void kx_PlayerCameraSwitcher::ViewTransition() {
         euler = toData.ViewRotation;
     } else {
         if (ray) ray->ExtraRayDistance = 0;
-        if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance()) crosshair->AllowFade(true);
+        kx_HudEvents::onCrosshairAllowFade.Raise(true);
     }
     StartTransition(position, euler, toData.TransitionDuration, toData.transitionCurve, [this] {
         if (playerViewMode == MPlayerViewMode::FirstPerson) FirstPersonEnd();
@@ -243,8 +244,7 @@ void kx_PlayerCameraSwitcher::OnLocalAimChanged(bool aiming) {
             break;
     }
     kx_Gun* gun = CurrentGun(playerReferences.get());
-    if (kx_CrosshairBase* crosshair = kx_CrosshairBase::Instance())
-        crosshair->AllowFade(aiming && gun && gun->WeaponType() == GunType::Sniper);
+    kx_HudEvents::onCrosshairAllowFade.Raise(aiming && gun && gun->WeaponType() == GunType::Sniper);
     AimTransition(aiming);
 }
 
@@ -426,7 +426,7 @@ void kx_PlayerCameraSwitcher::OnLocalFire(int) {
 void kx_PlayerCameraSwitcher::OnSettingsChanged() {
     // The chosen view against the one shown (not the room's): choosing first person in a
     // first-person room after third person must bring the first-person view back.
-    const MPlayerViewMode selected = kx_CameraViewUISetting::SelectedViewMode;
+    const MPlayerViewMode selected = SelectedViewMode;
     if (selected != MPlayerViewMode::None) SetViewMode(selected);
 }
 

@@ -34,6 +34,10 @@ class kx_CameraRayBase;
 class kx_PlayerCameraSwitcher : public kx_Behaviour {
     KX_BEHAVIOUR(kx_PlayerCameraSwitcher)
 public:
+    // The view the player last chose in the settings (None until he chooses); the settings
+    // screen's camera-view option writes it, the switcher applies it with the settings.
+    static thread_local MPlayerViewMode SelectedViewMode;
+
     // Third-person placements: standing, standing and aiming, prone, prone and aiming.
     kx_TPViewData viewState, viewAimState, proneViewState, proneAimState;
     float collisionOffset = 0.2f;      // radius of the camera collision sphere

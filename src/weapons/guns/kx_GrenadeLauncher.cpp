@@ -4,7 +4,6 @@
 
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
-#include "match/hud/kx_EquippedWeaponUIBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
 #include "platform/render/Camera.h"
@@ -15,6 +14,7 @@
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_NetworkGun.h"
 #include "weapons/guns/kx_RecoilBase.h"
+#include "weapons/kx_WeaponHudEvents.h"
 #include "weapons/projectiles/kx_ProjectileBase.h"
 
 namespace Vantor {
@@ -64,7 +64,7 @@ void kx_GrenadeLauncher::Shoot() {
     if (hub)
         if (auto* recoil = hub->recoil.get())
             recoil->SetRecoil(kx_RecoilBase::RecoilData{gun->WeaponRecoil(), gun->RecoilSpeed});
-    if (auto* hud = kx_EquippedWeaponUIBase::Instance()) hud->SetAmmoOf(gun);
+    kx_WeaponHudEvents::onAmmoChanged.Raise(gun);
     gun->CheckBullets(1);
 
     if (hub)

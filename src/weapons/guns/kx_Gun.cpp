@@ -5,8 +5,6 @@
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_UtilityHelper.h"
-#include "match/hud/kx_CrosshairBase.h"
-#include "match/hud/kx_EquippedWeaponUIBase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -18,6 +16,7 @@
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_WeaponAnimationBase.h"
 #include "weapons/guns/kx_WeaponModels.h"
+#include "weapons/kx_WeaponHudEvents.h"
 
 namespace Vantor {
 
@@ -119,7 +118,7 @@ bool kx_Gun::IsCrouching() {
 bool kx_Gun::ThirdPersonView() { return false; }
 
 void kx_Gun::UpdateAmmoHUD() {
-    if (auto* hud = kx_EquippedWeaponUIBase::Instance()) hud->SetAmmoOf(this);
+    kx_WeaponHudEvents::onAmmoChanged.Raise(this);
 }
 
 // Interfaces -------------------------------------------------------------------------------
@@ -168,7 +167,7 @@ void kx_Gun::Initialized() {
     if (hub) PlayerCamera = hub->playerCamera;
     defaultSpreadRange = spreadMinMax;
     if (const kx_GameData* game = kx_GameData::Instance()) AmmoType = game->AmmoType;
-    if (auto* crosshair = kx_CrosshairBase::Instance()) crosshair->Block = false;
+    kx_WeaponHudEvents::onCrosshairBlock.Raise(false);
     Setup(false);
     if (customWeapon) customWeapon->Initialitate(this);
     isInitialized = true;
@@ -224,8 +223,8 @@ void kx_Gun::OnEnable() {
     ammoListener_ = kx_EventHandler::onAmmoPickUp.Add(
         this, [this](int bullets, int projectiles, int gunID) { return OnPickUpAmmo(bullets, projectiles, gunID); });
     roundEndListener_ = kx_EventHandler::onRoundEnd.Add(this, [this] { OnRoundEnd(); });
-    if (auto* crosshair = kx_CrosshairBase::Instance()) crosshair->SetupCrosshairForWeapon(this);
-    if (auto* hud = kx_EquippedWeaponUIBase::Instance()) hud->SetFireType(GetFireType());
+    kx_WeaponHudEvents::onCrosshairWeapon.Raise(this);
+    kx_WeaponHudEvents::onFireTypeChanged.Raise(GetFireType());
     if (playerSettings) {
         std::vector<engine::Renderer*> renders;
         for (const auto& r : weaponRenders)

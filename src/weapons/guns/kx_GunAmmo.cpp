@@ -5,8 +5,7 @@
 #include <exception>
 
 #include "foundation/events/kx_EventHandler.h"
-#include "match/hud/VantorLocalNotification.h"
-#include "match/hud/kx_EquippedWeaponUIBase.h"
+#include "foundation/events/VantorLocalNotification.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Image.h"
 #include "player/input/kx_TouchHelper.h"

@@ -7,8 +7,6 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_UtilityHelper.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
-#include "match/hud/kx_CrosshairBase.h"
-#include "match/hud/kx_EquippedWeaponUIBase.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/room/kx_RoomMenu.h"
 #include "platform/animation/Animator.h"
@@ -30,6 +28,7 @@
 #include "weapons/guns/kx_RecoilBase.h"
 #include "weapons/guns/kx_WeaponAnimationBase.h"
 #include "weapons/fx/kx_WeaponFXBase.h"
+#include "weapons/kx_WeaponHudEvents.h"
 #include "weapons/projectiles/kx_ProjectileBase.h"
 
 namespace Vantor {
@@ -80,7 +79,7 @@ void kx_Gun::InputUpdate() {
     const bool aimInput = kx_UtilityHelper::isMobile ? (touch && touch->isAim) : kx_GameInput::Aim(GameInputType::Hold);
     isAiming = aimInput && CanAiming();
     if (kx_GameInput::isCursorLocked())
-        if (auto* crosshair = kx_CrosshairBase::Instance()) crosshair->OnAim(isAiming);
+        kx_WeaponHudEvents::onCrosshairAim.Raise(isAiming);
 
     if (kx_GameInput::Reload(GameInputType::Down) && CanReload()) Reload(0.2f);
     if (kx_GameInput::Inspection(GameInputType::Down))
@@ -137,7 +136,7 @@ void kx_Gun::ChangeTypeFire() {
         default: return;
     }
     SetWeaponType(next);
-    if (auto* hud = kx_EquippedWeaponUIBase::Instance()) hud->SetFireType(GetFireType());
+    kx_WeaponHudEvents::onFireTypeChanged.Raise(GetFireType());
     if (kx_GunManager* gm = GunManager()) gm->PlaySound(0);
 }
 
@@ -314,7 +313,7 @@ void kx_Gun::FireOneShot() {
         if (bullet)
             if (auto* projectile = bullet->GetComponent<kx_ProjectileBase>()) projectile->InitProjectile(BulletSettings);
     }
-    if (auto* crosshair = kx_CrosshairBase::Instance()) crosshair->OnFire();
+    kx_WeaponHudEvents::onCrosshairFire.Raise();
     if (kx_PlayerReferences* hub = PlayerReferences())
         if (auto* sync = hub->playerNetwork.get())
             sync->ReplicateFire(type, spawn.ProjectedHitPoint, BulletSettings.Inaccuracity);

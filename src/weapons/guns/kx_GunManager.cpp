@@ -9,8 +9,6 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
-#include "match/hud/kx_CrosshairBase.h"
-#include "match/hud/kx_WeaponLoadoutUIBase.h"
 #include "match/room/kx_RoomMenu.h"
 #include "modes/tutorial/zt_TutorialManager.h"
 #include "platform/animation/Animator.h"
@@ -25,6 +23,7 @@
 #include "player/sync/kx_PlayerNetwork.h"
 #include "weapons/guns/WeaponFacts.h"
 #include "weapons/guns/kx_Gun.h"
+#include "weapons/kx_WeaponHudEvents.h"
 #include "weapons/loadouts/kx_ClassManager.h"
 #include "weapons/loadouts/kx_WeaponSlotRuler.h"
 #include "weapons/pickups/GunPickUpData.h"
@@ -72,7 +71,7 @@ void kx_GunManager::Start() {
         if (kx_Gun* gun = ref.get()) gun->Setup(true);
     for (const auto& ref : AllGuns)
         if (kx_Gun* gun = ref.get()) gun->gameObject()->SetActive(false);
-    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->SetLoadout(PlayerEquip);
+    kx_WeaponHudEvents::onLoadoutSet.Raise(PlayerEquip);
     if (const kx_GameData* game = kx_GameData::Instance())
         EquipPickUpMode = static_cast<AutoChangeOnPickup>(game->switchToPickupWeapon);
     if (isMine() && RulesOf(GetGameMode()).gunRace) {
@@ -176,7 +175,7 @@ void kx_GunManager::StartChange(int fromSlot, int toSlot, kx_Gun* next) {
 engine::Routine kx_GunManager::ChangeRoutine(int fromSlot, int toSlot, engine::Ref<kx_Gun> next) {
     changing_ = true;
     CanSwich = false;
-    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->SetEquippedSlot(toSlot);
+    kx_WeaponHudEvents::onLoadoutSlotEquipped.Raise(toSlot);
     kx_Gun* old = SlotGun(fromSlot);
     if (old == next.get() && old && !old->gameObject()->activeSelf()) old = nullptr;
     const float holster = old ? old->DisableWeapon(false) : 0.0f;
@@ -258,10 +257,8 @@ void kx_GunManager::ChangeToInstant(int index) {
 void kx_GunManager::BlockAllWeapons() {
     for (const auto& ref : PlayerEquip)
         if (kx_Gun* gun = ref.get()) gun->gameObject()->SetActive(false);
-    if (auto* crosshair = kx_CrosshairBase::Instance()) {
-        crosshair->Show(false);
-        crosshair->Block = true;
-    }
+    kx_WeaponHudEvents::onCrosshairShow.Raise(false);
+    kx_WeaponHudEvents::onCrosshairBlock.Raise(true);
     CanSwich = false;
     if (kx_PlayerReferences* hub = PlayerReferences())
         if (auto* sync = hub->playerNetwork.get()) sync->SetWeaponBlocked(1);
@@ -275,10 +272,8 @@ bool kx_GunManager::HasAWeaponActive() const {
 
 void kx_GunManager::ReleaseWeapons(bool takeFirst) {
     CanSwich = true;
-    if (auto* crosshair = kx_CrosshairBase::Instance()) {
-        crosshair->Block = false;
-        crosshair->Show(true);
-    }
+    kx_WeaponHudEvents::onCrosshairBlock.Raise(false);
+    kx_WeaponHudEvents::onCrosshairShow.Raise(true);
     if (!HasAWeaponActive()) TakeWeapon(SlotGun(takeFirst ? 0 : currentWeaponIndex), false);
     if (kx_PlayerReferences* hub = PlayerReferences())
         if (auto* sync = hub->playerNetwork.get()) sync->SetWeaponBlocked(0);
@@ -288,12 +283,10 @@ void kx_GunManager::UnEquipEverything() {
     for (const auto& ref : PlayerEquip)
         if (kx_Gun* gun = ref.get()) gun->gameObject()->SetActive(false);
     PlayerEquip.clear();
-    if (auto* crosshair = kx_CrosshairBase::Instance()) {
-        crosshair->Show(false);
-        crosshair->Block = true;
-    }
+    kx_WeaponHudEvents::onCrosshairShow.Raise(false);
+    kx_WeaponHudEvents::onCrosshairBlock.Raise(true);
     RaiseWeaponChanged(*this, -1);
-    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->ClearSlots(kx_WeaponLoadoutUIBase::LoadoutFlags::None);
+    kx_WeaponHudEvents::onLoadoutCleared.Raise();
 }
 
 void kx_GunManager::RefillToAllEquippeds() {
@@ -464,7 +457,7 @@ void kx_GunManager::SetUpPickUpWeapon(const GunPickUpData& e, kx_Gun* gun, int s
         gun->SetBulletsLeft(e.Bullets);
         gun->SetRemainingClips(e.Clips);
     }
-    if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->ReplaceSlot(slot, gun);
+    kx_WeaponHudEvents::onLoadoutSlotReplaced.Raise(slot, gun);
 }
 
 void kx_GunManager::StartPickUp(kx_Gun* replaced, kx_Gun* next, int slot) {
@@ -472,7 +465,7 @@ void kx_GunManager::StartPickUp(kx_Gun* replaced, kx_Gun* next, int slot) {
     if (current == next) current = replaced;
     if (current && !current->gameObject()->activeSelf()) current = nullptr;
     if (slot != currentWeaponIndex)
-        if (auto* bar = kx_WeaponLoadoutUIBase::Instance()) bar->SetEquippedSlot(slot);
+        kx_WeaponHudEvents::onLoadoutSlotEquipped.Raise(slot);
     StartCoroutine(PickUpRoutine(engine::Ref<kx_Gun>(current), engine::Ref<kx_Gun>(next),
                                  engine::Ref<kx_Gun>(replaced), slot),
                    "PickUpWeapon");

@@ -6,7 +6,6 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_CrosshairBase.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
@@ -24,6 +23,7 @@
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_RecoilBase.h"
+#include "weapons/kx_WeaponHudEvents.h"
 #include "weapons/projectiles/kx_ProjectileBase.h"
 
 namespace Vantor {
@@ -188,7 +188,7 @@ float kx_Gun::KnifeFire(bool quickFire) {
             if (auto* sync = hub->playerNetwork.get()) sync->ReplicateFire(GunType::Knife, Vector3(), Vector3());
         const float before = nextFireTime;
         OnFireCommons();
-        if (auto* crosshair = kx_CrosshairBase::Instance()) crosshair->OnFire();
+        kx_WeaponHudEvents::onCrosshairFire.Raise();
         isFiring = false;
         RaiseLocalShot(*this, GunID);
         if (nextFireTime <= before) break;  // a zero fire rate strikes once

@@ -5,12 +5,12 @@
 #include "foundation/config/GameModeSettings.h"
 #include "foundation/net/kx_Extensions.h"
 #include "match/flow/kx_GameManager.h"
-#include "match/hud/kx_PickUpUIBase.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "player/camera/kx_CameraRayBase.h"
 #include "player/input/kx_GameInput.h"
 #include "player/kx_PlayerReferences.h"
+#include "weapons/kx_WeaponHudEvents.h"
 #include "weapons/pickups/kx_GunPickUpManagerBase.h"
 
 namespace Vantor {
@@ -50,7 +50,7 @@ void kx_GunPickUp::Awake() {
 
 void kx_GunPickUp::OnDestroy() {
     if (localInsideTrigger) {
-        if (kx_PickUpUIBase* prompt = kx_PickUpUIBase::Instance()) prompt->Hide();
+        kx_WeaponHudEvents::onPickUpHide.Raise();
         if (m_DetectMode == DetectMode::Raycast) SetRayActiver(false);
     }
     FreeId(uniqueLocal);
@@ -100,13 +100,13 @@ void kx_GunPickUp::OnTriggerEnter(engine::Collider& other) {
     if (kx_GunPickUpManagerBase* manager = kx_GunPickUpManagerBase::Instance()) manager->SetLastTrigger(this);
     localPlayerIn = hub;
     if (m_DetectMode == DetectMode::Raycast) SetRayActiver(true);
-    else if (kx_PickUpUIBase* prompt = kx_PickUpUIBase::Instance()) prompt->OnOverWeapon(this);
+    else kx_WeaponHudEvents::onPickUpOver.Raise(this);
 }
 
 void kx_GunPickUp::OnTriggerExit(engine::Collider& other) {
     if (!localInsideTrigger || !kx_Extensions::isLocalPlayerCollider(&other)) return;
     localInsideTrigger = false;
-    if (kx_PickUpUIBase* prompt = kx_PickUpUIBase::Instance()) prompt->Hide();
+    kx_WeaponHudEvents::onPickUpHide.Raise();
     if (m_DetectMode == DetectMode::Raycast) SetRayActiver(false);
     isFocus = false;
     localPlayerIn.reset();
@@ -114,12 +114,12 @@ void kx_GunPickUp::OnTriggerExit(engine::Collider& other) {
 
 void kx_GunPickUp::OnRayDetectedByPlayer() {
     isFocus = true;
-    if (kx_PickUpUIBase* prompt = kx_PickUpUIBase::Instance()) prompt->OnOverWeapon(this);
+    kx_WeaponHudEvents::onPickUpOver.Raise(this);
 }
 
 void kx_GunPickUp::OnUnDetectedByPlayer() {
     isFocus = false;
-    if (kx_PickUpUIBase* prompt = kx_PickUpUIBase::Instance()) prompt->Hide();
+    kx_WeaponHudEvents::onPickUpHide.Raise();
 }
 
 void kx_GunPickUp::OnUpdate() {
@@ -141,7 +141,7 @@ void kx_GunPickUp::PickUp() {
         data.Ammunition = Ammunition;
         manager->SendPickUp(data);
     }
-    if (kx_PickUpUIBase* prompt = kx_PickUpUIBase::Instance()) prompt->Hide();
+    kx_WeaponHudEvents::onPickUpHide.Raise();
     if (onPickUp) onPickUp();
 }
 

@@ -6,6 +6,7 @@
 #include "content/settings/SettingsScreen.h"
 #include "foundation/update/kx_UpdateManager.h"
 #include "match/hud/kx_CameraViewUISetting.h"
+#include "player/thirdperson/kx_PlayerCameraSwitcher.h"
 #include "platform/app/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -24,16 +25,16 @@ using namespace Vantor;
 namespace {
 
 TEST(CameraViewOption, TheChoiceIsKeptForTheRun) {
-    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::None);
+    EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::None);
     engine::Engine client{engine::EngineOptions{1, "", false}};
     auto* option = engine::GameObject::Create("View Option")->AddComponent<kx_CameraViewUISetting>();
     option->OnChange(1);
-    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::ThirdPerson);
+    EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::ThirdPerson);
     option->OnChange(7);  // not a view: the choice stays
-    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::ThirdPerson);
+    EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::ThirdPerson);
     option->OnChange(0);
-    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::FirstPerson);
-    kx_CameraViewUISetting::SelectedViewMode = MPlayerViewMode::None;
+    EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::FirstPerson);
+    kx_PlayerCameraSwitcher::SelectedViewMode = MPlayerViewMode::None;
 }
 
 // The settings screen's display page under each view policy of the build.
@@ -67,14 +68,14 @@ TEST(CameraViewOption, ASingleViewPolicyHidesTheRowAndTheOthersShowTheViewInUse)
         if (c.shown) {
             // Outside a room the view in use is first person; the arrows choose and report the other.
             EXPECT_EQ(driver.ReadText("Camera View/Value"), "FIRST PERSON");
-            EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::FirstPerson);
+            EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::FirstPerson);
             ASSERT_TRUE(driver.Click("Camera View/Next"));
             EXPECT_EQ(driver.ReadText("Camera View/Value"), "THIRD PERSON");
-            EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::ThirdPerson);
+            EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::ThirdPerson);
         } else {
-            EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::None) << "a hidden option chooses nothing";
+            EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::None) << "a hidden option chooses nothing";
         }
-        kx_CameraViewUISetting::SelectedViewMode = MPlayerViewMode::None;
+        kx_PlayerCameraSwitcher::SelectedViewMode = MPlayerViewMode::None;
         kx_CameraViewSettings::Unload();
     }
 }

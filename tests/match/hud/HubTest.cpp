@@ -8,7 +8,7 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "foundation/net/kx_Extensions.h"
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 #include "match/hud/kx_GraphicTeamColor.h"
 #include "platform/text/TextCase.h"
 #include "match/hud/kx_RoomNotificationsUI.h"

@@ -8,7 +8,7 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "match/hud/killcam/kx_KillNotifier.h"
 #include "match/hud/killcam/kx_LocalKillNotifier.h"
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 #include "match/hud/killfeed/kx_KillfeedV3.h"
 #include "match/hud/killfeed/kx_LocalKillfeedV3.h"
 #include "platform/ui/RectTransform.h"

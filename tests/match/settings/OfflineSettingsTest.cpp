@@ -118,7 +118,7 @@ TEST_F(OfflineSettings, TheCameraViewOptionTurnsThePlayersViewBothWays) {
     ASSERT_NO_FATAL_FAILURE(openOption());
     EXPECT_EQ(driver.ReadText("Camera View/Value"), "FIRST PERSON");
     ASSERT_NO_FATAL_FAILURE(choose("Next"));
-    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::ThirdPerson);
+    EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::ThirdPerson);
     EXPECT_EQ(views->playerViewMode, MPlayerViewMode::ThirdPerson);
 
     // Opened again it shows third person; first person, the room's own view, takes the player back.
@@ -131,8 +131,8 @@ TEST_F(OfflineSettings, TheCameraViewOptionTurnsThePlayersViewBothWays) {
     views->SetViewMode(MPlayerViewMode::ThirdPerson);
     ASSERT_NO_FATAL_FAILURE(openOption());
     EXPECT_EQ(driver.ReadText("Camera View/Value"), "THIRD PERSON");
-    EXPECT_EQ(kx_CameraViewUISetting::SelectedViewMode, MPlayerViewMode::ThirdPerson);
-    kx_CameraViewUISetting::SelectedViewMode = MPlayerViewMode::None;
+    EXPECT_EQ(kx_PlayerCameraSwitcher::SelectedViewMode, MPlayerViewMode::ThirdPerson);
+    kx_PlayerCameraSwitcher::SelectedViewMode = MPlayerViewMode::None;
 }
 
 }  // namespace

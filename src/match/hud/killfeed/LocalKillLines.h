@@ -11,7 +11,7 @@
 #include "foundation/events/KillInfo.h"
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/update/kx_Behaviour.h"
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"

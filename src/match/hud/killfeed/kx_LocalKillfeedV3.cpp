@@ -7,7 +7,7 @@
 #include "foundation/events/kx_EventHandler.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/types/SceneSingleton.h"
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 #include "match/hud/killfeed/LocalKillLines.h"
 #include "platform/core/Templates.h"
 #include "platform/text/Format.h"

@@ -1,4 +1,4 @@
-#include "player/input/kx_InputDeviceSwitcher.h"
+#include "match/hud/settings/kx_InputDeviceSwitcher.h"
 
 #include "match/hud/settings/kx_SingleSettingsBinding.h"
 #include "player/input/kx_InputData.h"

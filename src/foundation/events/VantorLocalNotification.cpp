@@ -1,4 +1,4 @@
-#include "match/hud/VantorLocalNotification.h"
+#include "foundation/events/VantorLocalNotification.h"
 
 #include "foundation/events/kx_EventHandler.h"
 

@@ -74,6 +74,13 @@ void kx_PlayerSelector::SpawnSelectedPlayer(const kx_PlayerSelectorInfo& info, T
         manager->SpawnPlayerModel(team);
         return;
     }
+    if (!engine::Templates::Has(info.ModelTemplate)) {
+        // An operator without a usable model must not leave the player unspawned.
+        engine::Debug::LogWarning("The operator " + info.Name + " has no player template \"" + info.ModelTemplate +
+                                  "\"; the team's default model spawns.");
+        manager->SpawnPlayerModel(team);
+        return;
+    }
     engine::Vector3 position;
     engine::Quaternion rotation = engine::Quaternion::identity();
     if (kx_SpawnPointManager* spawns = kx_SpawnPointManager::Instance())

@@ -170,20 +170,26 @@ TEST_F(OperatorSelectorMatchTest, TheFirstSpawnOpensThePanelAndTheChoiceSpawnsOn
 }
 
 // The tutorial spawns the default model and never makes the panel; in the
-// lobby mode the operator stored for the team spawns without any panel.
+// lobby mode the operator stored for the team spawns without any panel (the
+// team's default model, with a warning, when its template does not exist).
 TEST_F(OperatorSelectorMatchTest, TheTutorialAndTheLobbyModeSpawnWithoutThePanel) {
     struct Case {
         const char* mode;
         bool inMatch;
+        const char* model;  // the stored operator's template
         const char* spawned;
     };
-    for (const Case& c : {Case{"Tutorial", true, "Player Team1"}, Case{"TDM", false, "Player Heavy"}}) {
-        SCOPED_TRACE(c.mode);
+    for (const Case& c : {Case{"Tutorial", true, "Player Heavy", "Player Team1"},
+                          Case{"TDM", false, "Player Heavy", "Player Heavy"},
+                          Case{"TDM", false, "No Such Template", "Player Team1"}}) {
+        SCOPED_TRACE(c.model);
         const bool inMatch = c.inMatch;
-        Start(1, [inMatch](int i, kx_GameData& data) {
+        const std::string model = c.model;
+        Start(1, [inMatch, model](int i, kx_GameData& data) {
             Tune(i, data);
             kx_PlayerSelectorData::Instance()->PlayerSelectorMode =
                 inMatch ? kx_PlayerSelectorData::PSType::InMatch : kx_PlayerSelectorData::PSType::InLobby;
+            kx_PlayerSelectorData::Instance()->AllPlayers[kHeavy].ModelTemplate = model;
             // Chosen in the lobby before the match.
             kx_PlayerSelectorData::SetTeamOperator(kHeavy, Team::Team1);
         });
@@ -192,6 +198,7 @@ TEST_F(OperatorSelectorMatchTest, TheTutorialAndTheLobbyModeSpawnWithoutThePanel
         EXPECT_TRUE(Spawned(0));
         EXPECT_EQ(Get<std::string>(0, [] { return kx_GameManager::Instance()->LastInstancedPlayerPrefabName; }),
                   c.spawned);
+        EXPECT_EQ(Count(0, "has no player template") > 0, model == "No Such Template");
         EXPECT_FALSE(Get<bool>(0, [] { return engine::FindObjectOfType<kx_PlayerSelector>(true) != nullptr; }));
         EXPECT_EQ(Get<kx_PlayerSelector*>(0, [] { return kx_PlayerSelector::Instance(); }), nullptr);
         harness.reset();

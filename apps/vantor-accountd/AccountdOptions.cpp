@@ -30,6 +30,10 @@ const char* UsageText() {
            "                           the first two moderate, the first is the admin)\n"
            "  --email-verification on|off  new accounts of the game's own kind verify their e-mail first (default on)\n"
            "  --same-email on|off      several accounts may share an e-mail (default off)\n"
+           "  --mail on|off            mail verification links and reset keys (default on; off: none can be sent)\n"
+           "  --mail-outbox FILE       also append each mail there as one JSON line (to, kind, subject, link or key, at)\n"
+           "  --min-password N         the shortest password a change or a reset sets (default 5)\n"
+           "  --no-rename              players cannot change their nickname (the rename answers 403)\n"
            "  --initial-coins LIST     a new account's coins, \"&\"-joined in coin order (default 0)\n"
            "  --oauth-test-provider    serve a test identity provider for Google, Discord and the SDK sign-ins\n"
            "  --oauth-test-user ID:EMAIL[:unverified]  the test provider's user when a sign-in names none\n"
@@ -106,6 +110,13 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
             }
             if (o.server.roles.size() < 2) fail("--roles needs at least the admin and moderator keys");
         }
+        else if (a == "--mail") {
+            std::string text;
+            value(text);
+            if (text != "on" && text != "off") fail("--mail is on or off");
+            o.server.mail = text == "on";
+        } else if (a == "--mail-outbox") value(o.server.mailOutboxFile);
+        else if (a == "--min-password") number(o.server.minPassword, 1);
         else if (a == "--email-verification" || a == "--same-email") {
             std::string text;
             value(text);
@@ -116,7 +127,8 @@ AccountdOptions ParseOptions(const std::vector<std::string>& args) {
             for (char c : o.server.initialCoins)
                 if (!std::isdigit(static_cast<unsigned char>(c)) && c != '&') fail("--initial-coins is numbers joined by &");
             if (o.server.initialCoins.empty()) fail("--initial-coins is numbers joined by &");
-        } else if (a == "--oauth-test-provider") o.server.oauthTestProvider = true;
+        } else if (a == "--no-rename") o.server.allowRename = false;
+        else if (a == "--oauth-test-provider") o.server.oauthTestProvider = true;
         else if (a == "--oauth-test-user") {
             value(o.server.oauthTestUser);
             if (o.server.oauthTestUser.find(':') == std::string::npos) fail("--oauth-test-user is ID:EMAIL[:unverified]");

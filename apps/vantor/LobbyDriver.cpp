@@ -124,6 +124,12 @@ void LobbyDriver::Update() {
                         Fail("no room " + plan_.joinRoom + " was listed within 30 s");
                     return;
                 }
+            } else if (!plan_.matchmaking.empty()) {
+                if (!Matchmake()) {
+                    if (step_ == Step::WaitLobby && Time::unscaledTime() - waitingSince_ > kRowWaitSeconds)
+                        Fail("the matchmaking window offered no cards within 30 s");
+                    return;
+                }
             } else if (plan_.quickMatch) {
                 Say("quick match");
                 ui->AutoMatch();

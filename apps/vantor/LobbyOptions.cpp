@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "RunnerOptions.h"
+#include "foundation/types/KitEnums.h"
 #include "platform/netenet/Endpoint.h"
 
 namespace vantor {
@@ -39,12 +40,14 @@ bool ParseRegions(const std::string& text, std::map<std::string, std::string>& o
 
 }  // namespace
 
-bool OnlineMatch(const RunnerOptions& o) { return !o.createRoom.empty() || !o.joinRoom.empty() || o.quickMatch; }
+bool OnlineMatch(const RunnerOptions& o) {
+    return !o.createRoom.empty() || !o.joinRoom.empty() || o.quickMatch || !o.matchmaking.empty();
+}
 
 bool ParseLobbyOption(const std::vector<std::string>& args, std::size_t& i, RunnerOptions& o, std::string& error) {
     const std::string& arg = args[i];
     static const char* const kWithValue[] = {"--regions", "--create-room", "--join-room", "--min-players",
-                                             "--max-players", "--room-password-file"};
+                                             "--max-players", "--room-password-file", "--matchmaking"};
     bool takesValue = false;
     for (const char* name : kWithValue) takesValue = takesValue || arg == name;
     if (arg == "--quick-match") {
@@ -67,6 +70,9 @@ bool ParseLobbyOption(const std::vector<std::string>& args, std::size_t& i, Runn
     } else if (arg == "--create-room" || arg == "--join-room") {
         if (value.empty() || value.size() > 64) error = arg + " needs a room name of 1 to 64 characters";
         else (arg == "--create-room" ? o.createRoom : o.joinRoom) = value;
+    } else if (arg == "--matchmaking") {
+        if (value == "random" || Vantor::ParseGameMode(value)) o.matchmaking = value;
+        else error = "--matchmaking needs a mode's member name (TDM, FFA, ...) or random, not '" + value + "'";
     } else if (arg == "--min-players") {
         if (ParseCount(value, 1, 255, n)) o.minPlayers = n;
         else error = "--min-players needs a number from 1 to 255, not '" + value + "'";
@@ -86,6 +92,9 @@ std::string LobbyUsage() {
            "                   --mode, --max-players N, --match-time N, --room-password-file F)\n"
            "  --join-room NAME  after --sign-in, join this room from its row (waits up to 30 s for it)\n"
            "  --quick-match    after --sign-in, quick match: join any open room, else make one\n"
+           "  --matchmaking MODE|random  after --sign-in, open the lobby's matchmaking window and click the\n"
+           "                   mode's card (TDM, FFA, ...) or random: it joins an open public room of the mode,\n"
+           "                   else makes one, and goes on as --join-room does\n"
            "  --ready          in the waiting room: mark ready; the room's master starts the match once the\n"
            "                   room holds --min-players N (default 2); the run ends back in \"MainMenu\" with\n"
            "                   the match's report (as --offline-match prints it)\n";

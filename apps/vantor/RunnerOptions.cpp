@@ -132,6 +132,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--nick") {
             if (!value(text)) break;
             o.nick = text;
+        } else if (arg == "--mailbox") {
+            if (!value(text)) break;
+            o.mailbox = text;
         } else if (arg == "--offline-match") {
             o.offlineMatch = true;
         } else if (arg == "--mode") {
@@ -179,7 +182,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.seconds = s;
+        } else if (ParseTutorialOption(arg, o)) {
         } else if (ParseStaffOption(arg, value, o.staff, parsed.error)) {
+            if (!parsed.error.empty()) break;
+        } else if (ParseProfileOption(arg, value, o.profile, parsed.error)) {
             if (!parsed.error.empty()) break;
         } else {
             parsed.error = "unknown option '" + arg + "'";
@@ -187,22 +193,25 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (parsed.error.empty()) parsed.error = CheckStaffOptions(o.staff, o.signIn);
+    if (parsed.error.empty()) parsed.error = CheckProfileOptions(o.profile, o.signIn);
+    if (parsed.error.empty()) parsed.error = CheckTutorialOptions(o);
     if (parsed.error.empty() && o.fullscreen && !o.window) parsed.error = "--fullscreen needs --window";
     if (parsed.error.empty() && o.drawReport && !o.window && o.screenshot.empty())
         parsed.error = "--draw-report needs --window or --screenshot";
     if (parsed.error.empty() && !o.offlineMatch && o.createRoom.empty() && (!o.mode.empty() || o.matchTime))
         parsed.error = "--mode and --match-time go with --offline-match or --create-room";
     if (parsed.error.empty() && !o.offlineMatch && o.vehicles) parsed.error = "--vehicles goes with --offline-match";
-    if (parsed.error.empty() && !o.offlineMatch && !o.training && !OnlineMatch(o) && o.autoplay)
-        parsed.error = "--autoplay goes with --offline-match, --training, --create-room, --join-room or --quick-match";
+    if (parsed.error.empty() && !o.offlineMatch && !o.training && !o.tutorial && !OnlineMatch(o) && o.autoplay)
+        parsed.error = "--autoplay goes with --offline-match, --training, --tutorial, --create-room, --join-room, "
+                       "--quick-match or --matchmaking";
     if (parsed.error.empty() && o.training && (o.offlineMatch || !o.scene.empty() || !o.signIn.empty()))
         parsed.error = "--training starts in the lobby; it does not go with --offline-match, --drive, --scene or --sign-in";
     if (o.training && !o.seconds) o.seconds = kTrainingSecondsCap;
     if (parsed.error.empty() && o.crash && o.drive.empty()) parsed.error = "--crash needs --drive car";
     if (parsed.error.empty() && OnlineMatch(o) && o.signIn.empty())
-        parsed.error = "--create-room, --join-room and --quick-match go with --sign-in (guest or NAME:PASSWORD-FILE)";
+        parsed.error = "--create-room, --join-room, --quick-match and --matchmaking go with --sign-in (guest or NAME:PASSWORD-FILE)";
     if (parsed.error.empty() && OnlineMatch(o) && (o.offlineMatch || o.training))
-        parsed.error = "an online match (--create-room, --join-room, --quick-match) does not go with --offline-match or --training";
+        parsed.error = "an online match (--create-room, --join-room, --quick-match, --matchmaking) does not go with --offline-match or --training";
     if (parsed.error.empty() && OnlineMatch(o) && !o.seconds) o.seconds = kDriveSecondsCap;
     // A drive plays its match to the end (the match ends the run), with a cap as `make run` has.
     if (!o.drive.empty() && !o.seconds) o.seconds = kDriveSecondsCap;
@@ -210,6 +219,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         parsed.error = "--register signs in by itself; it does not go with --sign-in";
     if (parsed.error.empty() && !o.nick.empty() && o.signIn != "google" && o.signIn != "discord")
         parsed.error = "--nick goes with --sign-in google|discord";
+    if (parsed.error.empty() && !o.mailbox.empty() &&
+        (o.registerAccount.empty() || o.registerAccount.find(':', o.registerAccount.find(':') + 1) == std::string::npos))
+        parsed.error = "--mailbox goes with --register NAME:PASSWORD-FILE:EMAIL";
     if (!o.registerAccount.empty() && !o.seconds) o.seconds = kSignInSecondsCap;
     if (parsed.error.empty() && !o.registerAccount.empty() && !o.scene.empty())
         parsed.error = "--register starts at the start scene; it does not go with --scene";
@@ -246,12 +258,15 @@ std::string Usage(const std::string& program) {
            "                   or as NAME with the password read from the file; logs each step and ends 2 s\n"
            "                   into \"MainMenu\" (with --offline-match: plays the match, then prints the account's\n"
            "                   totals from a fresh sign-in); a stopped sign-in exits with 5\n"
-           + LobbyUsage()           + std::string(StaffUsage()) +
+           + LobbyUsage()           + std::string(StaffUsage()) + std::string(ProfileUsage()) + TutorialUsage() +
            "  --sign-in google|discord  sign in through the browser: a headless browser opens the provider's\n"
            "                   page (the account server's test provider), the game regains the focus 1 s later\n"
            "  --nick NICK      the nickname a first --sign-in google|discord types into the nickname prompt\n"
            "  --register NAME:PASSWORD-FILE[:EMAIL]  fill the sign-up form with that account and create it,\n"
            "                   then sign in as it into \"MainMenu\" (logs \"register: NAME created\")\n"
+           "  --mailbox FILE   with --register: when the sign-in asks for the e-mail's verification (window 2),\n"
+           "                   send the mail again, read the newest mail to the address in FILE (the account\n"
+           "                   server's --mail-outbox), open its link and sign in again\n"
            "  --offline-match  play an offline match on the first map (set up as the offline match screen would)\n"
            "  --mode NAME      the offline match's mode (default: TDM): " + ModeNames() + "\n"
            "  --match-time N   the offline match's round length in seconds (default: the mode's shortest)\n"
@@ -278,7 +293,8 @@ std::string Usage(const std::string& program) {
            "Exit codes: 0 played, 1 the game could not start or play (data, map, match),\n"
            "2 a bad command line, 3 no display or renderer for --window or --screenshot,\n"
            "4 the screenshot cannot be written, 5 the --sign-in or --register did not reach \"MainMenu\" (no\n"
-           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out).\n";
+           "connection, maintenance, outdated game, ban, refused sign-in or registration, lock-out), or the\n"
+           "--profile-rename or --profile-password was refused.\n";
 }
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileDriver.h"
 #include "StaffOptions.h"
 
 namespace vantor {
@@ -26,6 +27,8 @@ struct RunnerOptions {
     bool crash = false;         // the drive ends by driving into the map's outer wall at full speed (--crash)
     bool autoplay = false;      // the pilot plays the local player (with the desktop controls)
     bool training = false;      // the training ground from the lobby's "TRAINING" button, on "Range"
+    bool tutorial = false;      // the tutorial from the lobby's "TUTORIAL" button (--tutorial, --tutorial-done)
+    bool tutorialDone = false;  // the stored tutorial progress is kept (--tutorial-done), else cleared
     // The account backend's host path for this run; empty: the "SignwellDataBase" asset's.
     std::string accountServer;
     // "guest", or "NAME:PASSWORD-FILE" (the password is read from the file, never the command line);
@@ -36,16 +39,23 @@ struct RunnerOptions {
     // An online match from the lobby (after the sign-in): create, join or quick-match a room.
     std::string createRoom, joinRoom;
     bool quickMatch = false;
+    // One-button matchmaking from the lobby's matchmaking window: a mode's card (member name) or "random".
+    std::string matchmaking;
     bool ready = false;
     int minPlayers = 2;
     std::optional<int> maxPlayers;
     std::string roomPasswordFile;
     // Staff tools and purchase records after the sign-in (--admin-*, --purchase-record).
     StaffOptions staff;
+    // The profile window's changes after the sign-in (--profile-rename, --profile-password).
+    ProfileOptions profile;
     // "NAME:PASSWORD-FILE[:EMAIL]": registers that account on the sign-up form, then signs in.
     std::string registerAccount;
     // The nickname typed into the nickname prompt of a first --sign-in google|discord.
     std::string nick;
+    // The mail outbox the account server writes (--mail-outbox): a --register whose sign-in asks
+    // for the e-mail's verification reads the newest mail to its address there and opens the link.
+    std::string mailbox;
     bool help = false;
     bool version = false;
     // The phone build (the default) plays with the touch controls; a desktop run with keys, mouse and gamepads.
@@ -78,6 +88,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args);
 // The online options on the command line (--create-room and the rest); false when none was given.
 bool ParseLobbyOption(const std::vector<std::string>& args, std::size_t& i, RunnerOptions& o, std::string& error);
 bool OnlineMatch(const RunnerOptions& o);
+// --tutorial and --tutorial-done (TutorialOptions.cpp).
+bool ParseTutorialOption(const std::string& arg, RunnerOptions& o);
+std::string CheckTutorialOptions(RunnerOptions& o);
+const char* TutorialUsage();
 std::string LobbyUsage();
 std::string Usage(const std::string& program);
 

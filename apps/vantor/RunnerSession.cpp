@@ -15,6 +15,7 @@
 #include "AdminDriver.h"
 #include "SignInDriver.h"
 #include "TrainingDriver.h"
+#include "TutorialDriver.h"
 #include "accounts/backend/kx_SignwellDataBase.h"
 #include "content/login/LoginScene.h"
 #include "accounts/backend/kx_DataBase.h"
@@ -268,6 +269,12 @@ bool RunnerSession::PrepareStart() {
         TrainingDriver::Create(options_.seconds.value_or(kTrainingSecondsCap));
         if (options_.autoplay) Autopilot::Create();
     }
+    if (options_.tutorial) {
+        start_ = content::lobby::kLobbyScene;
+        TutorialDriver::Prepare(options_.tutorialDone);
+        TutorialDriver::Create(options_.seconds.value_or(900));
+        if (options_.autoplay) Autopilot::Create();
+    }
     if ((!options_.signIn.empty() || !options_.registerAccount.empty()) && !PrepareSignIn({})) return false;
     if (OnlineMatch(options_) && !PrepareLobby()) return false;
     content::maps::ClearMapError();
@@ -297,7 +304,9 @@ bool RunnerSession::PrepareSignIn(const std::string& matchScene) {
         if (!in || plan.password.empty())
             return Fail(kExitBadCommandLine, "vantor: --sign-in: the password file '" + file + "' cannot be read or is empty");
     }
-    plan.stayInLobby = OnlineMatch(options_);
+    plan.mailbox = options_.mailbox;
+    plan.stayInLobby = OnlineMatch(options_) || options_.profile.any();
+    if (options_.profile.any() && !PrepareProfile(plan.password)) return false;
     if (options_.staff.any()) {
         Ref<AdminDriver> staff(AdminDriver::Create(options_.staff));
         plan.afterSignIn = [staff] {
@@ -313,6 +322,7 @@ bool RunnerSession::PrepareLobby() {
     plan.createRoom = options_.createRoom;
     plan.joinRoom = options_.joinRoom;
     plan.quickMatch = options_.quickMatch;
+    plan.matchmaking = options_.matchmaking;
     plan.ready = options_.ready;
     plan.minPlayers = options_.minPlayers;
     plan.mode = options_.mode;

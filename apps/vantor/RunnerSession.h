@@ -60,6 +60,8 @@ private:
     bool PrepareStart();
     bool PrepareSignIn(const std::string& matchScene);
     bool PrepareLobby();
+    // The profile changes after the sign-in (ProfileDriver.cpp).
+    bool PrepareProfile(const std::string& currentPassword);
     void CheckMaps();
 
     RunnerOptions options_;

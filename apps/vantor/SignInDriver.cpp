@@ -162,6 +162,9 @@ void SignInDriver::Update() {
         case Step::Browsing:
             if (!WatchStops()) UpdateBrowsing();
             return;
+        case Step::Verifying:
+            if (!WatchStops()) UpdateVerifying();
+            return;
         case Step::Pressed: {
             if (WatchStops() || !login) return;
             if (login->isRequesting) {
@@ -171,6 +174,7 @@ void SignInDriver::Update() {
             if (login->LocalUserInfo && !requestSeen_) requestSeen_ = true;
             if (!requestSeen_) return;
             if (!login->LocalUserInfo) {
+                if (StartVerification()) return;
                 const std::string status = login->LogText ? login->LogText->text() : std::string();
                 Stop(status.empty() ? "the sign-in was refused" : status);
                 return;
@@ -225,6 +229,7 @@ void SignInDriver::Update() {
             }
             report_ = MatchReport::Create(plan_.matchScene, "OfflineMode");
             report_->quitAtEnd = false;
+            HoldAccountOnTheOfflineScreen();
             step_ = Step::InMatch;
             SceneManager::LoadScene(plan_.matchScene);
             return;
@@ -232,22 +237,49 @@ void SignInDriver::Update() {
         case Step::InMatch: {
             if (!report_ || !report_->finished()) return;
             // The saves of the match are on their way: the totals are read once they are in.
-            if (Vantor::kx_DataBase* db = Vantor::kx_DataBase::Instance(); db && db->IsRunningTask()) return;
+            if (Vantor::kx_DataBase* db = Vantor::kx_DataBase::Instance(); db && db->TasksRunning > (holdsAccount_ ? 1 : 0))
+                return;
             step_ = Step::Totals;
             FreshSignIn();
             return;
         }
         case Step::Totals:
-            WebService::Client().WaitForActivity(2);
+            // Game time runs fast here, and the offline screen removes the account client after its
+            // at most 10 s of game time: frames wait longer for the reply while the run holds it.
+            WebService::Client().WaitForActivity(holdsAccount_ ? 50 : 2);
             return;
         case Step::Done:
             return;
     }
 }
 
+void SignInDriver::HoldAccountOnTheOfflineScreen() {
+    Ref<SignInDriver> self(this);
+    sceneLoadedId_ = SceneManager::AddSceneLoaded([self](Scene& scene, LoadSceneMode) {
+        if (!self || self->holdsAccount_ || scene.name() != "OfflineMode") return;
+        if (Vantor::kx_DataBase* db = Vantor::kx_DataBase::Instance()) {
+            db->BeginTask();
+            self->holdsAccount_ = true;
+        }
+    });
+}
+
+void SignInDriver::ReleaseAccount() {
+    if (!holdsAccount_) return;
+    holdsAccount_ = false;
+    if (Vantor::kx_DataBase* db = Vantor::kx_DataBase::Instance()) db->EndTask();
+}
+
+void SignInDriver::OnDestroy() {
+    if (sceneLoadedId_ >= 0) SceneManager::RemoveSceneLoaded(sceneLoadedId_);
+    sceneLoadedId_ = -1;
+    ReleaseAccount();
+}
+
 void SignInDriver::FreshSignIn() {
     Vantor::kx_DataBase* db = Vantor::kx_DataBase::Instance();
     if (!db || plan_.guest) {
+        ReleaseAccount();
         step_ = Step::Done;
         Application::Quit(0);
         return;
@@ -261,6 +293,7 @@ void SignInDriver::FreshSignIn() {
     db->WebRequest().POST(db->GetURL(Vantor::kx_SignwellDataBase::URLType::Login), std::move(form),
                           [self, name](const Vantor::SignwellResult& result) {
                               if (!self) return;
+                              self->ReleaseAccount();
                               std::map<std::string, std::string> data;
                               const std::string text = result.RawTextReadable();
                               std::size_t start = text.find('\n');

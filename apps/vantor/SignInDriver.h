@@ -8,9 +8,11 @@
 // totals.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/web/WebRequest.h"
 
 namespace vantor {
 
@@ -37,6 +39,8 @@ public:
         // "google" or "discord": the browser sign-in, with the nickname for a first sign-in.
         std::string provider;
         std::string nick;
+        // The mail outbox to read a verification link from when the sign-in opens window 2.
+        std::string mailbox;
     };
 
     static SignInDriver* Create(Plan plan);
@@ -46,19 +50,30 @@ public:
                              Plan& plan, std::string& error);
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    enum class Step { Start, Ready, Registering, Browsing, Pressed, SignedIn, Continued, InMenu, InMatch, Totals, Done };
+    enum class Step { Start, Ready, Registering, Browsing, Verifying, Pressed, SignedIn, Continued, InMenu, InMatch, Totals, Done };
 
     void Stop(const std::string& text);
     void Say(const std::string& line);
     bool WatchStops();
     void Press(const std::string& path);
     void FreshSignIn();
+    // The offline match screen the match returns to removes an idle account client: the run holds one task
+    // of it from that screen's load until the fresh sign-in has answered.
+    void HoldAccountOnTheOfflineScreen();
+    void ReleaseAccount();
     // The sign-up form and the browser sign-in (SignInDriverIdentity.cpp).
     void StartIdentity();
     void UpdateRegistering();
     void UpdateBrowsing();
+    // The e-mail verification of window 2 through the mailbox (SignInDriverMail.cpp).
+    bool StartVerification();
+    void UpdateVerifying();
+    int mailStage_ = 0;
+    bool mailVerified_ = false;
+    std::shared_ptr<engine::WebRequest> linkVisit_;
 
     int identityStage_ = 0;
     float browserDoneAt_ = -1;
@@ -73,6 +88,8 @@ private:
     bool requestSeen_ = false;
     bool accountSaid_ = false;
     float menuAt_ = -1;
+    int sceneLoadedId_ = -1;
+    bool holdsAccount_ = false;
     engine::Ref<MatchReport> report_;
 };
 

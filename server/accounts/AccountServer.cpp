@@ -105,7 +105,7 @@ const std::vector<std::string>& SecureFields(const std::string& script) {
     static const std::vector<std::string> none;
     static const std::vector<std::string> login = {"name", "password", "appAuth"};
     static const std::vector<std::string> database = {"name", "hash", "typ", "id", "key", "values", "param"};
-    static const std::vector<std::string> account = {"hash", "id", "type"};
+    static const std::vector<std::string> account = {"hash", "id", "type", "email", "password"};
     static const std::vector<std::string> admin = {"name", "type", "data", "hash", "userId", "ip", "author"};
     static const std::vector<std::string> signUp = {"name", "nick", "password", "coins", "email", "multiemail",
                                                     "emailVerification", "uIP", "hash", "referral", "auth"};
@@ -243,7 +243,10 @@ AccountResponse AccountServer::Handle(const AccountRequest& request) {
     }
     if (request.method == "POST") {
         std::string error;
-        std::optional<FormFields> form = ReadForm(request.body, &error);
+        // The account script's forms carry the form builder's "hash" and the request's own.
+        std::optional<FormFields> form =
+            ReadForm(request.body, &error, context.script == "kx_Account" ? std::vector<std::string>{"hash"}
+                                                                          : std::vector<std::string>{});
         if (!form) {
             std::cerr << "vantor-accountd: refused a malformed form to " << context.script << ": " << error << "\n";
             Log(context, 400);
@@ -290,6 +293,7 @@ AccountResponse AccountServer::Dispatch(Context& context) {
     // The host path itself answers, so that a client can check that the backend is reachable.
     if (context.script.empty() && method == "GET") return Reply(200, "ok");
     if (IsOAuthPage(context.script)) return OAuthPage(context);
+    if (context.script == "kx_Verify" && method == "GET") return VerifyPage(context);
     if (method != "POST") return NotFound();
     if (context.script == "kx_Register") return Register(context);
     if (context.script == "kx_OAuth") return OAuth(context);
@@ -489,7 +493,8 @@ AccountResponse AccountServer::DataBase(Context& context) {
 
 AccountResponse AccountServer::Account(Context& context) {
     const FormFields& f = context.form;
-    if (f.Get("type") != "6") return NotFound();
+    if (f.Get("type") == "4") return Rename(context);
+    if (f.Get("type") != "6") return AccountMail(context);
     const std::string id = f.Get("id");
     std::optional<AccountRow> account = SessionAccount(context);
     if (f.Get("hash") != SigningHash(id) || !account) return Refused("not signed in");

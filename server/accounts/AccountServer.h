@@ -74,6 +74,8 @@ private:
     AccountResponse Login(Context& context);
     AccountResponse DataBase(Context& context);
     AccountResponse Account(Context& context);
+    // The Account script's nickname change (AccountServerProfile.cpp).
+    AccountResponse Rename(Context& context);
     AccountResponse BanList(Context& context);
     AccountResponse Admin(Context& context);
     AccountResponse Clans(Context& context);
@@ -105,6 +107,20 @@ private:
     bool IsOAuthPage(const std::string& script) const;
     AccountResponse OAuthPage(Context& context);
 
+    // E-mail verification, password change and reset, the verification page (AccountServerMail.cpp).
+    AccountResponse AccountMail(Context& context);
+    AccountResponse ResendVerification(Context& context);
+    AccountResponse AskVerified(Context& context);
+    AccountResponse ChangePassword(Context& context);
+    AccountResponse RequestReset(Context& context);
+    AccountResponse ResetPassword(Context& context);
+    AccountResponse VerifyPage(Context& context);
+    // A new verification code for the account, mailed to its address.
+    void SendVerifyMail(std::int64_t accountId, const std::string& email);
+    void SendMail(const std::string& to, const std::string& kind, const std::string& subject, const std::string& content);
+    // The SHA-256 of the request's session token, or "".
+    std::string SessionTokenHash(const Context& context) const;
+
     bool DecryptSecureFields(Context& context, std::string* error);
     // The account of the request's session, or nothing.
     std::optional<AccountRow> SessionAccount(const Context& context);
@@ -120,6 +136,13 @@ private:
     RateLimiter failedSignIns_;
     RateLimiter signUps_;
     OAuthState oauth_;
+    // Verification mails: to an address a minute and a day, from a connection address an hour;
+    // reset requests: an account and a connection address an hour.
+    RateLimiter mailMinute_{1, std::chrono::seconds(60)};
+    RateLimiter mailDay_{5, std::chrono::seconds(24 * 3600)};
+    RateLimiter mailFrom_{20, std::chrono::seconds(3600)};
+    RateLimiter resetAccount_{3, std::chrono::seconds(3600)};
+    RateLimiter resetFrom_{10, std::chrono::seconds(3600)};
     std::map<std::string, std::unique_ptr<ProofVerifier>> verifiers_;
     std::mutex handling_;  // one request at a time: checks and writes never interleave
     std::unique_ptr<httplib::Server> http_;

@@ -149,7 +149,9 @@ AccountResponse AccountServer::Register(Context& context) {
     row.passwordHash = HashPassword(password, settings_.passwordIterations);
     row.referralCode = RandomKey(8);
     if (!referral.empty()) row.referralMeta = engine::JsonDump(engine::Json{{"referredBy", referral}});
-    if (!store_.Insert(row)) return Reply(200, "3");
+    const std::optional<std::int64_t> made = store_.Insert(row);
+    if (!made) return Reply(200, "3");
+    if (row.verify == "pending" && settings_.mail) SendVerifyMail(*made, row.email);
     return Reply(200, "success");
 }
 

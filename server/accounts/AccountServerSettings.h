@@ -44,6 +44,16 @@ struct AccountServerSettings {
     bool sameEmail = false;          // several accounts may share an e-mail
     std::string initialCoins = "0";  // every coin's starting balance, joined by "&"
     int signUpsPerHour = 10;         // per address
+    // Mail: verification links and reset keys go to the outbox (table "mail_outbox" and, when set,
+    // one JSON line a mail in that file); off, no mail can be sent.
+    bool mail = true;
+    std::string mailOutboxFile;
+    // The address the mailed links start with; "" = the server's own.
+    std::string publicUrl;
+    // The shortest password a change or a reset may set.
+    int minPassword = 5;
+    // Players may change their nickname (the Account script's "type" 4).
+    bool allowRename = true;
     // Words no login name or nickname may contain (compared without case).
     std::vector<std::string> nameFilters = {"fuck", "shit",  "bitch", "cunt",   "asshole", "bastard", "dick",
                                             "pussy", "cock", "whore", "slut",   "porn",    "penis",   "vagina",

@@ -111,6 +111,25 @@ public:
     bool AddClanScore(std::int64_t clanId, std::int64_t score);
     std::optional<std::int64_t> ClanScore(std::int64_t clanId);
 
+    // --- E-mail verification, password resets and the mail outbox (AccountStoreMail.cpp).
+    // Every session of the account but the one of that token hash ("" for none kept), and every
+    // remembered-session token of it.
+    void RevokeSessions(std::int64_t accountId, const std::string& keepTokenHash);
+    // A verification code (its hash); one code an account: a new one replaces the earlier.
+    void SetVerifyCode(const std::string& codeHash, std::int64_t accountId, std::int64_t expires);
+    // Takes the unexpired code: the account it was for, or nothing.
+    std::optional<std::int64_t> TakeVerifyCode(const std::string& codeHash, std::int64_t now);
+    // The reset key of an account (its hash), replacing an earlier one.
+    void SetResetKey(std::int64_t accountId, const std::string& keyHash, std::int64_t expires);
+    enum class ResetKeyCheck { Accepted, Wrong, None };
+    // Accepted deletes the key; a wrong key counts, and the key is void after `maxFailures`.
+    ResetKeyCheck CheckResetKey(std::int64_t accountId, const std::string& keyHash, std::int64_t now, int maxFailures);
+    struct MailRow {
+        std::string to, kind, subject, content, at;
+    };
+    void AddMail(const MailRow& mail);
+    std::vector<MailRow> Mails(const std::string& to);
+
 private:
     explicit AccountStore(std::unique_ptr<SqlConnection> connection) : db_(std::move(connection)) {}
     SqlResult Run(const std::string& sql, const std::vector<std::string>& params = {});

@@ -1,5 +1,7 @@
 #include "server/accounts/FormReader.h"
 
+#include <algorithm>
+
 namespace vantor::accounts {
 
 namespace {
@@ -48,7 +50,14 @@ std::string FormFields::Get(const std::string& name) const {
     return value ? *value : std::string();
 }
 
-std::optional<FormFields> ReadForm(const std::string& body, std::string* error) {
+std::vector<std::string> FormFields::All(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& [key, value] : fields)
+        if (key == name) values.push_back(value);
+    return values;
+}
+
+std::optional<FormFields> ReadForm(const std::string& body, std::string* error, const std::vector<std::string>& repeatable) {
     auto fail = [error](const char* why) -> std::optional<FormFields> {
         if (error) *error = why;
         return std::nullopt;
@@ -72,7 +81,8 @@ std::optional<FormFields> ReadForm(const std::string& body, std::string* error) 
         if (!Decode(pair.substr(0, eq), name) || !Decode(pair.substr(eq + 1), value)) return fail("bad escape");
         if (name.empty()) return fail("field without a name");
         if (value.size() > kMaxFieldBytes) return fail("field over 64 KiB");
-        if (form.Has(name)) return fail("repeated field");
+        if (form.Has(name) && std::find(repeatable.begin(), repeatable.end(), name) == repeatable.end())
+            return fail("repeated field");
         form.fields.emplace_back(std::move(name), std::move(value));
         if (form.fields.size() > kMaxFields) return fail("more than 64 fields");
         if (end == body.size()) break;

@@ -18,10 +18,14 @@ struct FormFields {
     std::string Get(const std::string& name) const;
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
     std::string* FindMutable(const std::string& name);
+    // Every value of that name, in order.
+    std::vector<std::string> All(const std::string& name) const;
 };
 
 // Nothing, with the reason in *error, for a body over the bounds or not well-formed
-// (a bad escape, a field without "=", an empty or repeated name).
-std::optional<FormFields> ReadForm(const std::string& body, std::string* error);
+// (a bad escape, a field without "=", an empty name, or a repeated name other than those of
+// `repeatable`, which keep every value in order).
+std::optional<FormFields> ReadForm(const std::string& body, std::string* error,
+                                   const std::vector<std::string>& repeatable = {});
 
 }  // namespace vantor::accounts

@@ -73,3 +73,25 @@ CREATE TABLE IF NOT EXISTS in_app_purchase (
   amount_usd DOUBLE PRECISION NOT NULL,
   currency_gain INTEGER NOT NULL
 )
+;
+-- One-use e-mail verification codes and password-reset keys, stored as their SHA-256.
+CREATE TABLE IF NOT EXISTS verify_codes (
+  code_hash TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL,
+  expires BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS reset_keys (
+  account_id INTEGER PRIMARY KEY,
+  key_hash TEXT NOT NULL,
+  expires BIGINT NOT NULL,
+  failures INTEGER NOT NULL DEFAULT 0
+);
+-- Every mail the backend sends: a verification link or a reset key.
+CREATE TABLE IF NOT EXISTS mail_outbox (
+  id {ID},
+  to_address TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  content TEXT NOT NULL,
+  sent_at TEXT NOT NULL
+)

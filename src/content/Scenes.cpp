@@ -5,6 +5,7 @@
 #include "content/controls/ControlsCanvas.h"
 #include "content/demo/DemoScenes.h"
 #include "content/lobby/LobbyScene.h"
+#include "content/lobby/OfflineModeScreen.h"
 #include "content/modes/AbilityObjects.h"
 #include "content/maps/MapBuilder.h"
 #include "content/player/PlayerTemplates.h"
@@ -28,6 +29,7 @@ void RegisterScenes() {
     engine::SceneManager::AddSceneToBuild("DemoArena", demo::BuildArena);
     maps::RegisterMapScenes();
     lobby::RegisterScenes();
+    lobby::RegisterOfflineMode();
     admin::RegisterScenes();
     start::RegisterMissingScenes();
     // Every match scene gets its aim assist once it has loaded.

@@ -1,7 +1,7 @@
 // The online match across processes: vantor-accountd with two accounts, vantor-roomd authenticating
 // through the account server, and two runners that sign in, meet in a room through the lobby and play
-// the match with the pilot; a runner with a forged session is refused. A second test: two quick matches
-// meet in one room.
+// the match with the pilot; a runner with a forged session is refused. Two quick matches meet in one
+// room, and two runs of the matchmaking window's TDM card are matched into one room that plays.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -118,6 +118,20 @@ protected:
         regions = "eu=127.0.0.1:" + std::to_string(rooms.port);
     }
     void TearDown() override { fs::remove_all(root); }
+    // The data copy's Team Deathmatch rounds all last `seconds` (matchmaking takes the middle one).
+    void ShortTeamDeathmatch(int seconds) {
+        const fs::path file = root / "data" / "GameData.json";
+        std::ifstream in(file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string json = text.str();
+        const std::string anchor = "\"ModeName\": \"Team Deathmatch\",";
+        const std::size_t at = json.find(anchor);
+        ASSERT_NE(at, std::string::npos);
+        const std::string n = std::to_string(seconds);
+        json.insert(at + anchor.size(), " \"timeLimits\": [" + n + ", " + n + ", " + n + "],");
+        std::ofstream(file) << json;
+    }
     std::vector<std::string> Args(const std::string& name, std::vector<std::string> more) {
         // The value of --seconds is the 11th argument.
     std::vector<std::string> args{"--account-server", accountUrl, "--sign-in", name + ":" + (root / (name + ".pw")).string(),
@@ -194,6 +208,33 @@ TEST_F(lobby, QuickMatchProcesses) {
     ASSERT_FALSE(roomA.empty()) << outA;
     EXPECT_EQ(roomA, roomB) << outB;
     EXPECT_NE(outB.find("with 2 players"), std::string::npos) << outB;
+}
+
+TEST_F(lobby, MatchmakingCardsMatchTwoRunsIntoOneRoomThatPlays) {
+    ASSERT_NO_FATAL_FAILURE(ShortTeamDeathmatch(60));
+    Runner a, b;
+    a.Start(Args("alice", {"--matchmaking", "TDM", "--ready", "--autoplay"}), root / "ma.log");
+    // The second one searches once the first has made its room, and finds it.
+    for (int i = 0; i < 300 && a.Output().find("lobby: joined room '") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    b.Start(Args("bob", {"--matchmaking", "TDM", "--ready", "--autoplay"}), root / "mb.log");
+    const int codeA = a.Wait(std::chrono::seconds(240));
+    const int codeB = b.Wait(std::chrono::seconds(60));
+    const std::string outA = a.Output(), outB = b.Output();
+    EXPECT_EQ(codeA, 0) << outA;
+    EXPECT_EQ(codeB, 0) << outB;
+    for (const std::string* out : {&outA, &outB}) {
+        EXPECT_NE(out->find(" joined to the lobby, UserId: "), std::string::npos) << *out;
+        EXPECT_NE(out->find("lobby: matchmaking: clicking TDM"), std::string::npos) << *out;
+        EXPECT_NE(out->find("with 2 players"), std::string::npos) << *out;
+        EXPECT_NE(out->find("lobby: the match starts on "), std::string::npos) << *out;
+    }
+    const std::string roomA = LastLine(outA, "lobby: joined room '"), roomB = LastLine(outB, "lobby: joined room '");
+    ASSERT_FALSE(roomA.empty()) << outA;
+    EXPECT_EQ(roomA, roomB) << outB;
+    const std::string scoreA = LastLine(outA, "rTs1 "), scoreB = LastLine(outB, "rTs1 ");
+    EXPECT_FALSE(scoreA.empty()) << outA;
+    EXPECT_EQ(scoreA.substr(0, scoreA.find(" (")), scoreB.substr(0, scoreB.find(" (")));
 }
 
 }  // namespace

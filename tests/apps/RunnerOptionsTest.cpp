@@ -29,9 +29,23 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
         {{"--sign-in", "discord", "--nick", "Falcon"}, ""},
         {{"--sign-in", "twitter"}, "--sign-in needs guest, google, discord or NAME:PASSWORD-FILE"},
         {{"--nick", "Falcon"}, "--nick goes with --sign-in google|discord"},
+        {{"--sign-in", "dave:pw", "--profile-rename", "Davy"}, ""},
+        {{"--sign-in", "dave:pw", "--profile-password", "new.pw"}, ""},
+        {{"--profile-rename", "Davy"}, "--profile-rename and --profile-password go with --sign-in NAME:PASSWORD-FILE"},
+        {{"--sign-in", "guest", "--profile-rename", "Davy"}, "--profile-rename and --profile-password go with"},
+        {{"--sign-in", "dave:pw", "--profile-rename", "Davy", "--profile-password", "new.pw"}, "--profile-rename and --profile-password change one thing"},
+        {{"--sign-in", "dave:pw", "--profile-rename", ""}, "--profile-rename needs a nickname"},
+        {{"--register", "dave:pw:dave@example.test", "--mailbox", "outbox.jsonl"}, ""},
+        {{"--register", "dave:pw", "--mailbox", "outbox.jsonl"}, "--mailbox goes with --register NAME:PASSWORD-FILE:EMAIL"},
+        {{"--sign-in", "dave:pw", "--mailbox", "outbox.jsonl"}, "--mailbox goes with --register"},
         {{"--training", "--autoplay"}, ""},
         {{"--training", "--offline-match"}, "--training starts in the lobby"},
         {{"--training", "--scene", "Depot"}, "--training starts in the lobby"},
+        {{"--sign-in", "guest", "--matchmaking", "TDM", "--autoplay"}, ""},
+        {{"--sign-in", "guest", "--matchmaking", "random"}, ""},
+        {{"--sign-in", "guest", "--matchmaking", "Deathmatch"}, "--matchmaking needs a mode's member name"},
+        {{"--matchmaking", "TDM"}, "--create-room, --join-room, --quick-match and --matchmaking go with --sign-in"},
+        {{"--sign-in", "guest", "--matchmaking", "FFA", "--offline-match"}, "an online match"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseOptions(c.args);
@@ -56,6 +70,9 @@ TEST(RunnerOptions, ReadsTheDesktopLogAndServerOptions) {
     EXPECT_TRUE(training.training);
     EXPECT_EQ(training.seconds.value_or(0), vantor::kTrainingSecondsCap) << "a training run ends at its cap at the latest";
     EXPECT_EQ(ParseOptions({"--training", "--seconds", "30"}).options.seconds.value_or(0), 30);
+    const auto matchmaking = ParseOptions({"--sign-in", "guest", "--matchmaking", "random"}).options;
+    EXPECT_EQ(matchmaking.matchmaking, "random");
+    EXPECT_EQ(matchmaking.seconds.value_or(0), vantor::kDriveSecondsCap) << "an online match plays to its end";
 }
 
 TEST(RunnerOptions, StaffOptionsFollowAnAccountSignIn) {

@@ -63,3 +63,31 @@ TEST(SignInProcess, TheRunnerSignsInOverRealHttpOrStopsWithTheScreensText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A signed-in run that plays an offline match returns to the offline match screen, which removes the
+// account client once idle; the run's fresh sign-in after the match still gets its answer.
+TEST(SignInProcess, AnOfflineMatchAfterTheSignInEndsWithTheAccountsTotals) {
+    const fs::path root = fs::temp_directory_path() / ("vantor-signin-offline-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::string db = (root / "accounts.sqlite").string();
+    const std::string password = (root / "bob.pw").string();
+    std::ofstream(password) << "bob-pw\n";
+    ASSERT_EQ(RunChild(VANTOR_ACCOUNTD_PATH, {"--db", db, "--add-account", "bob", "--password-file", password}).exitCode,
+              0);
+    vantor_test::AccountdProcess server;
+    ASSERT_TRUE(server.Serve(VANTOR_ACCOUNTD_PATH, {"--bind", "127.0.0.1:0", "--db", db}));
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port) + "/";
+    const apptest::ChildResult run =
+        RunChild(VANTOR_RUNNER_PATH, {"--account-server", url, "--sign-in", "bob:" + password, "--offline-match",
+                                      "--match-time", "20", "--seconds", "150", "--profile", (root / "profile").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Match over:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("account bob: kills 0, deaths 0, score 0"), std::string::npos) << run.out;
+    EXPECT_EQ(server.Stop(), 0);
+    fs::remove_all(root);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "support/WeaponsWorld.h"
 
 #include "foundation/pool/kx_ObjectPoolingBase.h"
+#include "weapons/projectiles/IShotReactive.h"
 
 using namespace Vantor;
 using weaponstest::Box;
@@ -104,6 +105,31 @@ TEST_F(BulletTest, TagsDecideWhatAHitDoes) {
         }
         bullet->Disable();
         engine::DestroyImmediate(surface);
+        z += 10;
+    }
+}
+
+namespace {
+// A level object that reacts to shots, as a tutorial target does.
+class ShotCounter : public engine::Behaviour, public Vantor::IShotReactive {
+public:
+    void PlayAnimation() override { ++shots; }
+    int shots = 0;
+};
+}  // namespace
+
+TEST_F(BulletTest, AShotReachesAnObjectThatReactsToShotsWhateverItsTag) {
+    float z = 5;
+    for (bool remote : {false, true}) {
+        auto* target = Box("Target", {0, 20, z}, {2, 2, 0.2f}, "Wood", true);
+        auto* counter = target->AddComponent<ShotCounter>();
+        BulletData data = Shot(10);
+        data.isNetwork = remote;
+        kx_Bullet* bullet = Launch({0, 20, z - 3}, {0, 0, 1}, data);
+        Seconds(0.2f);
+        EXPECT_EQ(counter->shots, 1) << (remote ? "a remote copy's bullet" : "the local bullet");
+        bullet->Disable();
+        engine::DestroyImmediate(target);
         z += 10;
     }
 }

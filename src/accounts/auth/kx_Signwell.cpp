@@ -413,6 +413,8 @@ std::string kx_Signwell::ErrorMessage(const std::string& reply) {
         case 9: return "User or email is not found, or they are not of the same account.";
         case 11: return "This nickname is already taken.";
         case 12: return "Invalid Referral Code";
+        case 13: return "Wrong Reset Key.";
+        case 14: return "The new password is too short.";
         default: return "Error code not define: " + reply;
     }
 }

@@ -145,6 +145,19 @@ public:
     static constexpr int kReferralBonus = 30;
     static constexpr const char* kReferralBonusText = "30 KORVANE COIN REFERRAL BONUS ADDED";
 
+    // --- Passwords (kx_SignwellPassword.cpp). Each does nothing while a request runs or without
+    // the settings asset.
+    // The signed-in account's password change; not signed in: only the status line says so.
+    void ChangePassword(const std::string& currentPassword, const std::string& newPassword);
+    // A reset key mailed for that login name and e-mail; then window 7.
+    void RequestNewPassword(const std::string& user, const std::string& email);
+    // The password set with the mailed key; then window 0.
+    void ResetPassword(const std::string& user, const std::string& newPassword, const std::string& resetKey);
+    static constexpr const char* kNeedLoginForChange = "Need login to request a password change.";
+    static constexpr const char* kPasswordChanged = "your password has been changed successfully.";
+    static constexpr const char* kResetKeySent = "An email with your reset key has been sent to your email-address";
+    static constexpr const char* kPasswordReset = "your password has been reset successfully, you can sign in now.";
+
     // What the start sequence ended on; "" while it runs or when the sign-in screens are ready.
     const std::string& StopReason() const { return stopReason_; }
 
@@ -174,6 +187,9 @@ private:
     engine::Routine AutoSignIn(std::string user, std::string password, int coinBonus, float delay);
     engine::Routine AuthenticateAfter(CustomAuthCredentials credentials, int coinBonus, float delay);
     engine::Routine Post(std::string url, SignwellForm form, std::shared_ptr<std::optional<SignwellResult>> out);
+    enum class PasswordRequestKind { Change, ResetRequest, Reset };
+    engine::Routine PasswordRequest(PasswordRequestKind kind, SignwellForm form, std::string user, std::string newPassword);
+    bool StartPasswordRequest();
     // The account record of loginUserData, or null (logged).
     std::shared_ptr<LoginUserInfo> ReadAccount();
     void TakeAccount(const std::shared_ptr<LoginUserInfo>& account);

@@ -1,5 +1,7 @@
 #include "accounts/backend/kx_DataBase.h"
 
+#include "foundation/events/kx_AccountEvents.h"
+
 #include "accounts/backend/kx_SignwellDataBase.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/services/AttributionData.h"
@@ -135,6 +137,8 @@ void kx_DataBase::Awake() {
     t_instance = this;
     gameObject()->SetName("Database");
     engine::DontDestroyOnLoad(gameObject());
+    kx_AccountEvents::askMarkTutorialCompleted.Add(
+        this, [this](std::function<void(bool)> saved) { return MarkTutorialCompleted(std::move(saved)); });
     AttributionData::SetBuyerLookup([] {
         AttributionData::Buyer buyer;
         if (!kx_DataBase::Instance()) return buyer;

@@ -119,6 +119,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Answers the match's request to mark the tutorial completed (kx_AccountEvents): sets the
+    // metadata flag and saves the metadata. False when no account is signed in.
+    bool MarkTutorialCompleted(std::function<void(bool)> saved);
+
 private:
     friend class AccountOutbox;
     void BanComprobation();

@@ -40,14 +40,6 @@ const T* At(const std::vector<T>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
 }
 
-// The localized plural of a key; the fallback when the language has no such text.
-std::string Plural(const char* key, const std::string& fallback) {
-    const kx_Localization* localization = kx_Localization::Instance();
-    std::string text;
-    if (!localization || !localization->TryGetText(key, text) || text.empty()) return fallback;
-    return localization->GetTextPlural(key);
-}
-
 }  // namespace
 
 kx_LobbyRoomCreatorUI* kx_LobbyRoomCreatorUI::Instance() { return FindCachedInScene(t_instance); }
@@ -80,6 +72,13 @@ std::vector<std::string> kx_LobbyRoomCreatorUI::CameraViewOptions(const GameMode
     return options;
 }
 
+std::string kx_LobbyRoomCreatorUI::PluralText(const char* key, const std::string& fallback) {
+    const kx_Localization* localization = kx_Localization::Instance();
+    std::string text;
+    if (!localization || !localization->TryGetText(key, text) || text.empty()) return fallback;
+    return localization->GetTextPlural(key);
+}
+
 // Set-up ---------------------------------------------------------------------------------------
 
 std::vector<GameModeSettings> kx_LobbyRoomCreatorUI::GetModesForCurrentMap() const {
@@ -90,8 +89,8 @@ std::vector<GameModeSettings> kx_LobbyRoomCreatorUI::GetModesForCurrentMap() con
 
 void kx_LobbyRoomCreatorUI::SetupSelectors() {
     setUp_ = true;
-    endPoints[0] = Plural("player", endPoints[0]);
-    endPoints[1] = Plural("minute", endPoints[1]);
+    endPoints[0] = PluralText("player", endPoints[0]);
+    endPoints[1] = PluralText("minute", endPoints[1]);
     kx_Lobby* lobby = kx_Lobby::Instance();
     defaultRoomName =
         lobby ? kx_Lobby::GetUniqueNonExistsRoomName(defaultRoomName, kx_Lobby::RandomStatus::GENERATE_UNIQUE_RANDOM)

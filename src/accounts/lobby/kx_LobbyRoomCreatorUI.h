@@ -77,6 +77,8 @@ public:
     static std::vector<std::string> CameraViewOptions(const GameModeSettings& mode);
     // The room's camera text of a mode's camera entry: the third-person text for "TPP", else first person.
     static std::string CameraViewText(const std::string& entry);
+    // The localized plural of `key`; `fallback` when the language has no such text.
+    static std::string PluralText(const char* key, const std::string& fallback);
 
 private:
     bool setUp_ = false;

@@ -204,6 +204,8 @@ void kx_LobbyUI::SetRegionDropdown() {
     const bool named = engine::net::Network().UsesNameServer();
     for (const auto& dropdown : ServersDropdowns)
         if (dropdown) dropdown->gameObject()->SetActive(named);
+    for (const auto& label : ServerDropNames)
+        if (label) label->gameObject()->SetActive(named);
     if (!named) return;
     const kx_GameData* data = kx_GameData::Instance();
     std::string stored = engine::PlayerPrefs::GetString(PropertiesKeys::GetUniqueKey("preferredregion"));
@@ -218,11 +220,14 @@ void kx_LobbyUI::SetRegionDropdown() {
     for (const auto& dropdown : ServersDropdowns) {
         if (!dropdown) continue;
         dropdown->SetValueWithoutNotify(index);
+        dropdown->RefreshShownValue();
         dropdown->onValueChanged.RemoveAllListeners();
         dropdown->onValueChanged.AddListener([self](int id) {
             if (self) self->ChangeServerCloud(id);
         });
     }
+    for (const auto& label : ServerDropNames)
+        if (label) label->SetText(RegionName(static_cast<SeverRegionCode>(index)));
     if (lobby) lobby->ServerRegionID = index;
 }
 

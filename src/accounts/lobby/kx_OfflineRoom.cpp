@@ -6,9 +6,12 @@
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/prefs/PropertiesKeys.h"
+#include "foundation/prefs/TutorialProgress.h"
 #include "foundation/types/SceneSingleton.h"
 #include "match/settings/RuntimeSettingsStart.h"
+#include "platform/core/Templates.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "player/input/kx_Input.h"
 #include "weapons/loadouts/kx_ClassManager.h"
 
 namespace Vantor {
@@ -37,22 +40,24 @@ void kx_OfflineRoom::Awake() {
         net.SetOfflineMode(false);
         return;
     }
+    offlineSetUp_ = true;
+    // The player's loadouts and input bindings for this match.
+    if (kx_ClassManager* classes = kx_ClassManager::Instance()) classes->Init();
+    kx_Input::Initialize();
     std::string nick;
     if (kx_DataBase::Instance())
         if (auto user = kx_DataBase::LocalUserInstance(); user && !user->NickName.empty()) nick = user->NickName;
     net.SetNickName(nick.empty() ? "Single Player" : nick);
     if (!kx_RoomNetwork::Instance()) {
-        if (!NetworkObject.empty()) engine::Templates::Instantiate(NetworkObject);
-        else kx_GameData::RuntimeInitialize();
+        if (!NetworkObject.empty() && engine::Templates::Has(NetworkObject)) engine::Templates::Instantiate(NetworkObject);
+        kx_GameData::RuntimeInitialize();  // makes the facade without a template, else adopts the new one
     }
-    offlineSetUp_ = true;
-    // The player's loadouts for this match.
-    if (kx_ClassManager* classes = kx_ClassManager::Instance()) classes->Init();
+    // The room is built on the connection report, which switching offline gives at once (so the nickname
+    // and the facade come first). Offline already (a match before this one): it is not reported again.
     if (net.OfflineMode()) {
-        // Offline already (a match before this one): the connection is not reported again.
         if (!net.InRoom()) CreateOfflineRoom();
     } else {
-        net.SetOfflineMode(true);  // reports the connection to the master at once
+        net.SetOfflineMode(true);
     }
 }
 
@@ -94,7 +99,7 @@ engine::net::RoomOptions kx_OfflineRoom::OfflineRoomOptions() const {
         p.Set(PropertiesKeys::MapName, NetValue(firstMap ? firstMap->ShowName : std::string()));
         p.Set(PropertiesKeys::RoomGoal, NetValue(static_cast<std::int32_t>(gameModeGoal)));
         p.Set(PropertiesKeys::RoomFriendlyFire, NetValue(friendlyFire));
-        p.Set(PropertiesKeys::WithBots, NetValue(engine::PlayerPrefs::GetInt("TutorialOver", 0) == 1 || withBots));
+        p.Set(PropertiesKeys::WithBots, NetValue(TutorialProgress::IsOver() || withBots));
         p.Set(PropertiesKeys::WithVehicles, NetValue(withVehicle));
         p.Set(PropertiesKeys::CameraViewMode, NetValue(viewText(isFPP)));
     }

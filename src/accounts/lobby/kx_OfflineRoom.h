@@ -30,7 +30,10 @@ public:
     int MatchTime = 9989;  // seconds
     int gameModeGoal = 100;
     RoundStyle roundStyle = RoundStyle::OneMacht;
-    std::string NetworkObject;  // template of the network facade; empty: the game data's start-up makes it
+    // Template of the persistent network facade, made when the scene finds none; without such a
+    // template the game data's start-up makes it.
+    static constexpr const char* kNetworkTemplate = "Vantor Network";
+    std::string NetworkObject = kNetworkTemplate;
 
     void Awake() override;
     // An offline match starts with the stored settings applied (the lobby does it for online ones).

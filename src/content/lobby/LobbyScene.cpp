@@ -1,11 +1,16 @@
 #include "content/lobby/LobbyScene.h"
 #include "content/lobby/LobbyWindows.h"
+#include "content/lobby/EmailVerificationPanel.h"
+#include "content/lobby/FormRows.h"
 #include "content/lobby/LobbyChatPanel.h"
 #include "content/lobby/MatchmakingWindow.h"
+#include "content/lobby/RegionDropdowns.h"
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
 #include "content/lobby/OperatorWindow.h"
 #include "content/lobby/LobbyExtras.h"
+#include "content/lobby/ProfileWindow.h"
+#include "content/lobby/TutorialButton.h"
 
 #include "accounts/lobby/kx_CanvasGroupFader.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
@@ -28,6 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/BuiltinSprites.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -91,39 +97,6 @@ void BuildMessageWindow(GameObject* canvas, Vantor::kx_LobbyUI* screens) {
           })->gameObject(),
           Vector2(0.5f, 0), Vector2(0, 16), Vector2(140, 40));
     screens->messageWindow = Hidden(window);
-}
-
-using Vantor::Runtime::Settings::kx_SingleSettingsBinding;
-
-// An option row of a form: its name, "<", the option, ">"; `changed` runs with each newly chosen option.
-kx_SingleSettingsBinding* OptionRow(GameObject* form, const std::string& name,
-                                     std::function<void(int)> changed = {}) {
-    GameObject* row = Child(form, name);
-    ui::RectTransform::Of(row)->SetSizeDelta(Vector2(420, 34));
-    Place(Label(row, "Name", name)->gameObject(), Vector2(0, 0.5f), Vector2(80, 0), Vector2(160, 30));
-    auto* selector = row->AddComponent<kx_SingleSettingsBinding>();
-    selector->optionTextTMP = Label(row, "Value");
-    Place(selector->optionTextTMP.get()->gameObject(), Vector2(0.7f, 0.5f), Vector2(0, 0), Vector2(160, 30));
-    Ref<kx_SingleSettingsBinding> self(selector);
-    Place(MakeButton(row, "Previous", "<", [self] {
-              if (self) self.get()->ChangeOption(false);
-          })->gameObject(),
-          Vector2(0.45f, 0.5f), Vector2(0, 0), Vector2(30, 30));
-    Place(MakeButton(row, "Next", ">", [self] {
-              if (self) self.get()->ChangeOption(true);
-          })->gameObject(),
-          Vector2(1, 0.5f), Vector2(-16, 0), Vector2(30, 30));
-    if (changed) selector->onChange.AddListener(std::move(changed));
-    return selector;
-}
-
-ui::InputField* TextField(GameObject* form, const std::string& name) {
-    GameObject* field = Child(form, name);
-    ui::RectTransform::Of(field)->SetSizeDelta(Vector2(420, 34));
-    widgets::Fill(field, Color(1, 1, 1, 0.1f));
-    auto* input = field->AddComponent<ui::InputField>();
-    input->SetTextComponent(Stretch(Label(field, "Text")->gameObject())->GetComponent<ui::Text>());
-    return input;
 }
 
 // The room creation form (hidden until the lobby opens it).
@@ -304,6 +277,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     Place(Label(home, "Title", "VANTOR")->gameObject(), Vector2(0.5f, 1), Vector2(0, -30), Vector2(300, 50));
     screens->windows.push_back({"room list", home, {}});
     AddTrainingButton(home, lobby);
+    AddTutorialButton(home);
     screens->EnterPasswordUI = BuildPasswordWindow(canvas);
     BuildLobbyWindows(canvas, home, screens, lobby);
     BuildRoomCreator(canvas, screens, lobby);
@@ -312,6 +286,9 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildMessageWindow(canvas, screens);
     BuildLobbyChatPanel(canvas);
     BuildMatchmakingWindow(canvas, home);
+    BuildRegionDropdowns(canvas, screens);
+    BuildProfileWindow(canvas, home);
+    BuildEmailVerificationPanel(home, screens->confirmationWindow.get());
     BuildOperatorWindow(canvas, home, screens);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
@@ -334,6 +311,9 @@ void BuildLobby(SceneBuildContext&) {
 
     GameObject* canvas = GameObject::Create("Lobby UI");
     canvas->AddComponent<ui::Canvas>();
+    // Clicked with the mouse or touched: the canvas takes pointer events through the scene's event system.
+    canvas->AddComponent<ui::GraphicRaycaster>();
+    EnsureEventSystem();
     BuildLobbyUI(canvas, lobby);
     content::net::PlaceLoadingScreen();
 }

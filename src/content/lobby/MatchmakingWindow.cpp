@@ -46,7 +46,8 @@ void BuildModeCard(GameObject& card) {
 void RegisterMatchmakingTemplates() { Templates::Register(kModeCard, BuildModeCard); }
 
 void BuildMatchmakingWindow(GameObject* canvas, GameObject* home) {
-    GameObject* content = Stretch(Child(canvas, "Matchmaking"));
+    // Hidden while it is put together: the window builds its cards when first shown, from the list set below.
+    GameObject* content = Hidden(Stretch(Child(canvas, "Matchmaking")));
     Fill(content, Color(0.04f, 0.05f, 0.08f, 0.96f));
     auto* window = content->AddComponent<kx_MatchmakingProUI>();
 

@@ -122,7 +122,7 @@ void BuildOperatorWindow(GameObject* canvas, GameObject* home, Vantor::kx_LobbyU
     GameObject* button = Place(MakeButton(home, "Operators", "OPERATORS", [lobby] {
                                    if (lobby) lobby->ChangeWindow(kOperatorsWindow);
                                })->gameObject(),
-                               Vector2(1, 0), Vector2(-130, 40), Vector2(200, 48));
+                               Vector2(1, 0), Vector2(-130, 70), Vector2(200, 48));
     if (screens->AddonsButtons.size() <= Vantor::kx_LobbyUI::kOperatorsAddon)
         screens->AddonsButtons.resize(Vantor::kx_LobbyUI::kOperatorsAddon + 1);
     screens->AddonsButtons[Vantor::kx_LobbyUI::kOperatorsAddon] = button;

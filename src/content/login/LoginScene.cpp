@@ -16,6 +16,7 @@
 #include "accounts/auth/kx_SuccedLoginWindow.h"
 #include "accounts/backend/kx_DataBase.h"
 #include "accounts/backend/kx_SignwellSecurity.h"
+#include "content/login/AccountMailWindows.h"
 #include "content/login/SupportWindow.h"
 #include "content/login/RegisterWindows.h"
 #include "content/ui/Widgets.h"
@@ -287,6 +288,7 @@ void BuildLogin(engine::SceneBuildContext&) {
     canvas->AddComponent<engine::ui::Canvas>();
     BuildWindows(canvas, controller);
     BuildRegisterWindows(canvas, controller, canvas->GetComponentInChildren<Vantor::kx_SignwellUI>(true));
+    BuildAccountMailWindows(controller, canvas->GetComponentInChildren<Vantor::kx_SignwellUI>(true));
     Vantor::kx_SignIn* form = canvas->GetComponentInChildren<Vantor::kx_SignIn>(true);
     controller->SignIn = form;
 

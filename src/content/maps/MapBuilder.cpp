@@ -14,6 +14,7 @@
 #include "content/maps/LevelObjects.h"
 #include "content/maps/MatchObjects.h"
 #include "content/modes/TrainingObjects.h"
+#include "content/modes/TutorialObjects.h"
 #include "content/zombies/ZombieMapObjects.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/update/kx_UpdateManager.h"
@@ -21,6 +22,7 @@
 #include "match/spawn/kx_SpawnPointManager.h"
 #include "modes/bots/covers/kx_AICoverPoint.h"
 #include "modes/bots/covers/kx_AICovertPointManager.h"
+#include "content/ui/Widgets.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetService.h"
 #include "platform/data/Json.h"
@@ -35,8 +37,6 @@
 #include "platform/scene/MapBundle.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/core/Templates.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/StandaloneInputModule.h"
 
 using namespace engine;
 
@@ -134,11 +134,7 @@ void BuildCovers(const std::vector<MapCover>& covers) {
 // The on-screen controls of the local player and the event system their
 // touches go through (one per scene: the match objects may bring theirs).
 void BuildControls() {
-    if (!FindObjectOfType<ui::EventSystem>(true)) {
-        GameObject* events = GameObject::Create("EventSystem");
-        events->AddComponent<ui::EventSystem>();
-        events->AddComponent<ui::StandaloneInputModule>();
-    }
+    content::widgets::EnsureEventSystem();
     if (!Templates::Instantiate(content::controls::kControlsCanvas))
         Debug::LogError("The controls canvas template is not registered; the map has no on-screen controls");
 }
@@ -179,7 +175,10 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     MapBuildResult result;
     GameObject::Create("Update Manager")->AddComponent<Vantor::Internal::kx_UpdateManager>();
     // The room exists before the match objects wake.
-    GameObject::Create("Offline Room")->AddComponent<Vantor::kx_OfflineRoom>();
+    GameObject* offlineRoom = GameObject::Create("Offline Room");
+    offlineRoom->SetActive(false);
+    content::modes::ConfigureTutorialRoom(map, *offlineRoom->AddComponent<Vantor::kx_OfflineRoom>());
+    offlineRoom->SetActive(true);
 
     // Daylight: a sun, sky ambient and a light haze.
     GameObject* sun = GameObject::Create("Sun");
@@ -223,6 +222,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     result.zones = level.zones;
     result.vehicles = content::vehicles::BuildVehicles(map.level.vehicles);
     BuildControls();
+    content::modes::BuildTutorial(map);
     content::net::PlaceNetworkWatch();
     content::net::PlaceLoadingScreen();
 
@@ -277,6 +277,7 @@ void BuildMapScene(SceneBuildContext& context) {
 void RegisterMapScenes() {
     RegisterMatchTemplates();
     content::modes::RegisterTrainingTemplates();
+    content::modes::RegisterTutorialTemplates();
     content::level::RegisterLevelTemplates();
     content::controls::RegisterTemplates();
     SceneManager::SetBundleSceneBuilder(BuildMapScene);

@@ -177,6 +177,7 @@ std::optional<MapFile> ParseMapFile(std::string_view text, const std::string& fi
         ReadZombieSections(root, map.zombieSpawns, map.zombieAnimationTriggers);
         ReadZombieDefences(root, map.barricades, map.areas);
         ReadTrainingSections(root, map.targets, map.drones);
+        map.tutorial = ReadTutorialSection(root);
         return map;
     } catch (const Refused& refused) {
         error = "Map file " + fileName + ": " + refused.what();

@@ -16,6 +16,7 @@
 #include "content/maps/MapJetpacks.h"
 #include "content/maps/MapLevel.h"
 #include "content/maps/MapTraining.h"
+#include "content/maps/MapTutorial.h"
 #include "content/maps/MapZombieDefences.h"
 #include "content/maps/MapZombies.h"
 #include "foundation/types/KitEnums.h"
@@ -95,6 +96,7 @@ struct MapFile {
     std::vector<MapArea> areas;
     std::vector<MapTarget> targets;
     std::vector<MapDrone> drones;
+    std::optional<MapTutorial> tutorial;
 };
 
 // Reads a map from its JSON text. Nothing, and `error` naming the file and the

@@ -1,5 +1,4 @@
 #include "content/start/StartScenes.h"
-#include "content/net/SceneServices.h"
 #include "content/login/LoginScene.h"
 
 #include "content/start/SplashScreen.h"
@@ -59,12 +58,6 @@ void RegisterMissingScenes() {
     if (!SceneManager::CanLoad(Vantor::zt_DownloadProgressUI::kNextScene))
         SceneManager::AddSceneToBuild(Vantor::zt_DownloadProgressUI::kNextScene, [](SceneBuildContext&) {
             Debug::Log("MainMenu scene: the lobby is not available yet");
-        });
-    // The offline match screen comes with the accounts too; leaving an offline match lands here.
-    if (!SceneManager::CanLoad("OfflineMode"))
-        SceneManager::AddSceneToBuild("OfflineMode", [](SceneBuildContext&) {
-            Debug::Log("OfflineMode scene: the offline match screen is not available yet");
-            content::net::PlaceLoadingScreen();
         });
 }
 

@@ -4,9 +4,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -80,6 +82,13 @@ ui::Image* Shape(GameObject* object, std::string_view sprite, const Color& colou
 }
 
 ui::Image* Fill(GameObject* object, const Color& colour) { return Shape(object, ui::BuiltinSprites::kSquare, colour); }
+
+void EnsureEventSystem() {
+    if (FindObjectOfType<ui::EventSystem>(true)) return;
+    GameObject* events = GameObject::Create("EventSystem");
+    events->AddComponent<ui::EventSystem>();
+    events->AddComponent<ui::StandaloneInputModule>();
+}
 
 GameObject* TakesClicks(GameObject* object, int sortingOrder) {
     auto* canvas = object->GetComponent<ui::Canvas>();

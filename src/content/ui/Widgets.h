@@ -55,6 +55,9 @@ engine::ui::CanvasScaler* ScaleAsTheHud(engine::GameObject* canvas);
 // Gives `object` a canvas of its own drawn at `sortingOrder` and a raycaster, so
 // its buttons take clicks and touches while the canvas around it takes none.
 engine::GameObject* TakesClicks(engine::GameObject* object, int sortingOrder);
+// The scene's event system with its pointer and key input module, so its canvases take clicks, touches
+// and keys (nothing when the scene has one already).
+void EnsureEventSystem();
 // A button object with a background and a label; `action` runs on click.
 engine::ui::Button* MakeButton(engine::GameObject* parent, const std::string& name, const std::string& label,
                                std::function<void()> action = {});

@@ -1,5 +1,7 @@
 #include "platform/sdk/FakeAnalytics.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 void FakeAnalyticsService::CheckAndFixDependencies(std::function<void(const DependencyCheckResult&)> callback) {
@@ -10,6 +12,7 @@ void FakeAnalyticsService::CheckAndFixDependencies(std::function<void(const Depe
 
 SdkStatus FakeAnalyticsService::LogEvent(const std::string& name, const EventParameters& parameters) {
     Record("LogEvent:" + name);
+    if (throwSends) throw std::runtime_error(failureText);
     if (failSends) return {false, failureText};
     events_.push_back({name, parameters});
     return {};

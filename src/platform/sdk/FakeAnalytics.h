@@ -14,7 +14,8 @@ struct LoggedEvent {
 
 // Scriptable analytics SDK: records events and user properties; the
 // dependency check answers `dependencyResult` at the next poll; with
-// `failSends` every event and property is refused with `failureText`.
+// `failSends` every event and property is refused with `failureText`; with
+// `throwSends` an event's send throws it instead (as a broken SDK can).
 class FakeAnalyticsService : public IAnalyticsService, public FakeService {
 public:
     using FakeService::FakeService;
@@ -30,6 +31,7 @@ public:
 
     DependencyCheckResult dependencyResult;
     bool failSends = false;
+    bool throwSends = false;
     std::string failureText = "analytics unavailable";
 
 private:

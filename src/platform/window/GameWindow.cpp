@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/app/Application.h"
+#include "platform/app/Clipboard.h"
 #include "platform/app/Display.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
@@ -55,6 +56,17 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
         if (!surface) return nullptr;
         w->window_ = surface->window();
         w->surface_ = std::move(surface);
+        // Copies of this client reach the desktop's clipboard too.
+        engine.MakeCurrent();
+        Clipboard::SetBackend({[](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                               [](std::string& text) {
+                                   if (SDL_HasClipboardText() != SDL_TRUE) return false;
+                                   char* raw = SDL_GetClipboardText();
+                                   if (!raw) return false;
+                                   text = raw;
+                                   SDL_free(raw);
+                                   return true;
+                               }});
     } else {
         auto surface = EglOffscreen::Create(options.width, options.height, options.software, error);
         if (!surface) return nullptr;
@@ -78,6 +90,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
 }
 
 GameWindow::~GameWindow() {
+    if (window_ && engine_) {
+        engine_->MakeCurrent();
+        Clipboard::SetBackend({});
+    }
     if (surface_ && surface_->MakeCurrent() && backend_) backend_->Shutdown();
     surface_.reset();
     if (sdlStarted_) SDL_QuitSubSystem(window_ ? (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) : SDL_INIT_EVENTS);

@@ -10,7 +10,7 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/room/kx_RoomMenu.h"
-#include "modes/tutorial/zt_TutorialManager.h"
+#include "foundation/prefs/TutorialProgress.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -60,7 +60,7 @@ void kx_GunManager::Awake() {
 void kx_GunManager::SetUpLoadout() {
     const GameMode mode = GetGameMode();
     if (mode == GameMode::TG) return;
-    if (mode == GameMode::Tutorial && zt_TutorialManager::GetData() == 0) return;
+    if (mode == GameMode::Tutorial && !TutorialProgress::IsOver()) return;
     if (kx_ClassManager* classes = kx_ClassManager::Instance()) classes->SetUpClasses(this);
     for (const auto& ref : PlayerEquip)
         if (kx_Gun* gun = ref.get()) gun->Initialized();

@@ -4,7 +4,7 @@
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/pool/kx_ObjectPoolingBase.h"
 #include "foundation/prefs/PropertiesKeys.h"
-#include "modes/tutorial/zt_TutorialTrigger.h"
+#include "weapons/projectiles/IShotReactive.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -146,8 +146,8 @@ bool kx_Bullet::OnHit(const engine::RaycastHit& hit) {
     if (colliderObject) {
         if (colliderObject->CompareTag("Target")) {
             if (auto* target = colliderObject->GetComponent<ITargetDamageable>()) target->TakeDamage(bulletData_->Damage);
-        } else if (colliderObject->CompareTag("Tutorial Target")) {
-            if (auto* trigger = colliderObject->GetComponent<zt_TutorialTrigger>()) trigger->PlayAnimation();
+        } else if (auto* reactive = colliderObject->GetComponent<IShotReactive>()) {
+            reactive->PlayAnimation();
         }
     }
     if (!bulletData_) return true;

@@ -5,11 +5,13 @@
 
 #include "SignInSceneSupport.h"
 #include "accounts/backend/kx_DataBase.h"
+#include "accounts/lobby/zt_OfflineModeManager.h"
 #include "foundation/prefs/PropertiesKeys.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkService.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/web/testing/FixtureHttpServer.h"
 
 using namespace Vantor;
@@ -183,6 +185,23 @@ TEST_F(StartSequenceTest, TheRegionSelectorShowsOnlyWithTheNameServerAndKeepsThe
     Login()->SetRegionDropdown();
     regions->SetValue(0);
     EXPECT_EQ(engine::PlayerPrefs::GetString(key), "asia") << "the handler is attached once";
+}
+
+}  // namespace
+
+namespace {
+
+// The no-connection screen's way out: the offline match screen, which plays without the account client.
+TEST_F(StartSequenceTest, PlayOfflineOnTheNoConnectionScreenOpensTheOfflineMatchScreen) {
+    Init("", 500);
+    ASSERT_EQ(Outcome(), "no connection");
+    engine::Transform* button = Login()->noConnectionUI->transform()->Find("Play Offline");
+    ASSERT_TRUE(button);
+    button->gameObject()->GetComponent<engine::ui::Button>()->Press();
+    ASSERT_TRUE(RunUntil([this] { return Scene() == "OfflineMode"; }));
+    Frames(5);
+    EXPECT_TRUE(Vantor::zt_OfflineModeManager::Instance());
+    EXPECT_FALSE(Vantor::kx_DataBase::Instance());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "accounts/lobby/kx_LobbyUI.h"
 #include "foundation/localization/kx_GameTexts.h"
 #include "foundation/prefs/PropertiesKeys.h"
+#include "foundation/services/zt_AssetDownloader.h"
+#include "platform/scene/MapBundle.h"
 #include "platform/net/InProcessServer.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
@@ -362,6 +364,114 @@ TEST_F(LobbyOnlineTest, DialogsForgetTheirAnswersOnceUsed) {
         EXPECT_EQ(barracks->CurrentWindow, 1);
     });
     EXPECT_EQ(Count(0, "Pause window armory doesn't exist."), 1);
+}
+
+// A row's join checks the map's bundle first, then the own ping against "rMp", then the password.
+TEST_F(LobbyOnlineTest, ARowsJoinChecksTheBundleThenThePingThenThePassword) {
+    ASSERT_NO_FATAL_FAILURE(Lobby(1));
+    auto room = [](const std::string& name, const std::string& map, std::int32_t maxPing) {
+        RoomInfo info;
+        info.name = name;
+        info.playerCount = 1;
+        info.maxPlayers = 8;
+        info.customProperties = NetHashtable{{"rLn", NetValue(map)}, {"rGm", NetValue(std::string("TDM"))},
+                                             {"rCsn", NetValue(map)}, {"rMp", NetValue(maxPing)},
+                                             {"rPsw", NetValue(std::string("*"))}};
+        return info;
+    };
+    struct Case {
+        const char* room;
+        bool message, pingPopUp, passwordPrompt;
+    };
+    const Case cases[] = {
+        {"no bundle, high ping", true, false, false},
+        {"high ping", false, true, false},
+        {"protected", false, false, true},
+    };
+    Do(0, [&] {
+        // Depot's bundle is here, Compound's is not.
+        auto* downloader = engine::GameObject::Create("Asset Downloader")->AddComponent<zt_AssetDownloader>();
+        downloader->mapBundles["depot"] = std::make_shared<engine::MapBundle>("depot");
+        kx_LobbyRoomListBase::Instance()->SetRoomList(
+            {room("no bundle, high ping", "Compound", 0), room("high ping", "Depot", 0), room("protected", "Depot", 1000)});
+    });
+    Steps(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        Do(0, [&] {
+            kx_LobbyUI* ui = kx_LobbyUI::Instance();
+            engine::GameObject* popUp = nullptr;
+            for (const auto& entry : ui->popUpWindows)
+                if (entry.Name == "max room ping") popUp = entry.Window.get();
+            ASSERT_NE(popUp, nullptr);
+            popUp->SetActive(false);
+            ui->messageWindow->SetActive(false);
+            ui->EnterPasswordUI->SetActive(false);
+            for (auto* row : engine::FindObjectsOfType<kx_RoomListItemUI>(false))
+                if (row->cacheInfo.name == c.room) row->JoinRoom();
+            EXPECT_EQ(ui->messageWindow->activeSelf(), c.message);
+            if (c.message) {
+                EXPECT_EQ(ui->messageText->text(), kx_Lobby::kMapNotDownloaded);
+            }
+            EXPECT_EQ(popUp->activeSelf(), c.pingPopUp);
+            EXPECT_EQ(ui->EnterPasswordUI->activeSelf(), c.passwordPrompt);
+        });
+    }
+    Steps(5);
+    EXPECT_FALSE(InRoom(0));
+}
+
+// The list's regions: three copies of the choice on the lobby's windows, each at the stored region; a pick
+// asks first, and yes switches the lobby to that region's server.
+TEST_F(LobbyOnlineTest, TheRegionChoicesShowTheStoredRegionAndAPickSwitchesAfterAYes) {
+    auto eu = server;
+    auto za = engine::net::InProcessServer::Create();
+    Start(1);
+    Do(0, [&] {
+        auto& net = Net();
+        net.SetRegions({{"eu", "eu-host:1"}, {"za", "za-host:1"}});
+        net.UseRegionTransportFactory([eu, za](const std::string& endpoint) {
+            return (endpoint == "za-host:1" ? za : eu)->Connect(0);
+        });
+        testsupport::AddAccountClient();
+        engine::SceneManager::LoadScene("MainMenu");
+    });
+    ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(0, [] { return kx_Lobby::Instance() && Net().InLobby(); }); }));
+    Do(0, [] {
+        kx_LobbyUI* ui = kx_LobbyUI::Instance();
+        ASSERT_EQ(ui->ServersDropdowns.size(), 3u);
+        ASSERT_EQ(ui->ServerDropNames.size(), 3u);
+        for (const auto& dropdown : ui->ServersDropdowns) {
+            EXPECT_TRUE(dropdown->gameObject()->activeSelf());
+            EXPECT_EQ(dropdown->value(), 1) << "eu";
+            EXPECT_EQ(dropdown->captionText()->text(), "eu");
+        }
+        for (const auto& label : ui->ServerDropNames) EXPECT_EQ(label->text(), "eu");
+        EXPECT_EQ(L().ServerRegionID, 1);
+        // A pick of "za" on the second copy: asked first; no leaves everything as it was.
+        ui->ServersDropdowns[1]->SetValue(5);
+        auto* dialog = Runtime::UI::kx_ConfirmationWindow::Instance();
+        EXPECT_EQ(dialog->Description(), "Change server region?");
+        dialog->Cancel();
+        for (const auto& dropdown : ui->ServersDropdowns) EXPECT_EQ(dropdown->value(), 1);
+        ui->ServersDropdowns[1]->SetValue(5);
+        dialog->Confirm();
+        for (const auto& dropdown : ui->ServersDropdowns) EXPECT_EQ(dropdown->value(), 5);
+        for (const auto& label : ui->ServerDropNames) EXPECT_EQ(label->text(), "za");
+    });
+    ASSERT_TRUE(harness->StepUntil([&] { return Get<bool>(0, [] { return Net().InLobby() && Net().cloudRegion() == "za"; }); }));
+    EXPECT_EQ(za->WithCore([](engine::net::ServerCore& core) { return core.Stats().players; }), 1u);
+}
+
+// Without a region table the choices are hidden.
+TEST_F(LobbyOnlineTest, WithoutARegionTableTheRegionChoicesAreHidden) {
+    ASSERT_NO_FATAL_FAILURE(Lobby(1));
+    Do(0, [] {
+        kx_LobbyUI* ui = kx_LobbyUI::Instance();
+        ASSERT_EQ(ui->ServersDropdowns.size(), 3u);
+        for (const auto& dropdown : ui->ServersDropdowns) EXPECT_FALSE(dropdown->gameObject()->activeSelf());
+        for (const auto& label : ui->ServerDropNames) EXPECT_FALSE(label->gameObject()->activeSelf());
+    });
 }
 
 }  // namespace

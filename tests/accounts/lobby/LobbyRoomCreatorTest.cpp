@@ -202,4 +202,53 @@ TEST_F(LobbyRoomCreatorTest, GoalsRoundStylesTakenNamesAndMissingBundles) {
               kx_Lobby::kMapNotDownloaded);
 }
 
+// Every room carries the fourteen keys, listed in the lobby in their fixed order; the round style follows
+// the selector only where the mode allows both styles, and a mode without goal options makes goal 0.
+TEST_F(LobbyRoomCreatorTest, RoomsCarryTheFourteenKeysInOrderWithTheirRoundStyleAndGoal) {
+    ASSERT_NO_FATAL_FAILURE(Lobby(3, [](kx_GameData& data) {
+        for (auto& mode : data.gameModes) {
+            if (mode.gameMode == GameMode::TDM) mode.GameGoalsOptions.clear();
+            if (mode.gameMode == GameMode::FFA)
+                mode.RoundModeAllowed = GameModeSettings::RoundModeAllowedOptions::RoundModeOnly;
+        }
+    }));
+    struct Case {
+        const char* room;
+        int mode, perRound;  // form options: mode 0 TDM (both styles), 1 FFA (rounds only)
+        std::int32_t rGpr;
+        bool goalZero;
+    };
+    const Case cases[] = {
+        {"both styles, selector off", 0, 0, 1, true},
+        {"both styles, selector on", 0, 1, 0, true},
+        {"rounds only, selector off", 1, 0, 0, false},
+    };
+    ASSERT_NO_FATAL_FAILURE(ConnectAll());
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        Do(i, [&] {
+            Choose(Form().GameModeSelector, c.mode);
+            Choose(Form().PerRoundSelector, c.perRound);
+            Form().roomInputField.get()->SetText(c.room);
+            ASSERT_TRUE(kx_Lobby::Instance()->CreateRoom());
+        });
+    }
+    ASSERT_TRUE(harness->StepUntil([&] { return InRoom(0) && InRoom(1) && InRoom(2); }));
+    const std::vector<std::string> keys = {"rTr", "rGm", "rLn", "rGpr", "rAt", "rCsn", "rG",
+                                           "rFf", "rMp", "rPsw", "rWb", "rSp", "rWv", "cVm"};
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.room);
+        EXPECT_EQ(Get<std::vector<std::string>>(i, [] { return Net().CurrentRoom()->propertiesListedInLobby(); }), keys);
+        const NetHashtable props = Get<NetHashtable>(i, [] { return Net().CurrentRoom()->customProperties(); });
+        for (const std::string& key : keys) EXPECT_NE(props.Find(engine::net::NetKey(key)), nullptr) << key;
+        EXPECT_EQ(props.ValueOr<std::int32_t>("rGpr", -1), c.rGpr);
+        if (c.goalZero) {
+            EXPECT_EQ(props.ValueOr<std::int32_t>("rG", -1), 0);
+        } else {
+            EXPECT_GT(props.ValueOr<std::int32_t>("rG", 0), 0);
+        }
+    }
+}
+
 }  // namespace

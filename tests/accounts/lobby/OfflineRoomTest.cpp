@@ -10,6 +10,8 @@
 #include "accounts/lobby/zt_OfflineModeManager.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/localization/kx_GameTexts.h"
+#include "foundation/net/kx_RoomNetwork.h"
+#include "platform/core/Templates.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
@@ -116,6 +118,46 @@ TEST_F(OfflineRoomTest, ASecondOfflineMatchStillGetsItsRoom) {
     ASSERT_FALSE(net::Network().InRoom());
     Room(false);
     EXPECT_TRUE(net::Network().InRoom()) << "offline already: the connection is not reported again";
+}
+
+}  // namespace
+
+namespace {
+
+// The network facade of an offline map scene: a missing one is made from the component's template (the
+// game data's start-up makes it when there is no such template); an existing one is reused.
+TEST_F(OfflineRoomTest, AMissingNetworkFacadeIsMadeFromItsTemplateAnExistingOneIsReused) {
+    struct Case {
+        const char* name;
+        bool facadeBefore;
+        bool templateRegistered;
+        bool fromTemplate;
+    };
+    const Case cases[] = {
+        {"an existing facade", true, true, false},
+        {"none, with the template", false, true, true},
+        {"none, without a template", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int built = 0;
+        if (c.templateRegistered)
+            Templates::Register(kx_OfflineRoom::kNetworkTemplate, [&built](GameObject& object) {
+                ++built;
+                object.AddComponent<Vantor::kx_RoomNetwork>();
+            });
+        if (!c.facadeBefore)
+            for (auto* facade : FindObjectsOfType<Vantor::kx_RoomNetwork>(true)) DestroyImmediate(facade->gameObject());
+        ASSERT_EQ(Vantor::kx_RoomNetwork::Instance() != nullptr, c.facadeBefore);
+        Room(true);
+        EXPECT_EQ(FindObjectsOfType<Vantor::kx_RoomNetwork>(true).size(), 1u);
+        EXPECT_EQ(built, c.fromTemplate ? 1 : 0);
+        EXPECT_EQ(Vantor::kx_GameData::NetworkGameInstance(), Vantor::kx_RoomNetwork::Instance());
+        EXPECT_TRUE(net::Network().InRoom());
+        Templates::Unregister(kx_OfflineRoom::kNetworkTemplate);
+        net::Network().LeaveRoom();
+        client.Tick(1.0f / 60.0f);
+    }
 }
 
 }  // namespace

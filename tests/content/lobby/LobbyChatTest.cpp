@@ -184,6 +184,20 @@ TEST_F(LobbyChatTest, MovingToARoomDisconnectsAndTheLobbyConnectsAgain) {
     ASSERT_TRUE(Until([&] { return LogCount(0, "Lobby Chat connected") == 2; }));
 }
 
+// The waiting room is in "MainMenu": leaving it for the lobby connects the same chat again.
+TEST_F(LobbyChatTest, LeavingTheWaitingRoomForTheLobbyConnectsTheChatAgain) {
+    Start(1);
+    JoinLobby(0);
+    ASSERT_TRUE(Until([&] { return Connected(0); }));
+    harness->Run(0, [](Engine& e) { e.GetService<net::NetworkService>().CreateRoom("arena"); });
+    ASSERT_TRUE(Until([&] { return Logged(0, "Lobby chat disconnected"); }));
+    harness->Run(0, [](Engine& e) { e.GetService<net::NetworkService>().LeaveRoom(false); });
+    ASSERT_TRUE(Until([&] { return Net<bool>(0, [](net::NetworkService& n) { return n.IsConnectedAndReady() && !n.InRoom(); }); }));
+    harness->Run(0, [](Engine& e) { e.GetService<net::NetworkService>().JoinLobby(); });
+    ASSERT_TRUE(Until([&] { return LogCount(0, "Lobby Chat connected") == 2; }));
+    EXPECT_TRUE(Connected(0));
+}
+
 TEST_F(LobbyChatTest, WithoutTheSwitchOrAnApplicationIdTheChatStaysHiddenAndOff) {
     const auto data = std::filesystem::temp_directory_path() / ("vantor-lobbychat-data-" + std::to_string(::getpid()));
     struct Case {

@@ -80,6 +80,21 @@ TEST_F(LobbySceneTest, BlackScreenFadesInAndOut) {
     EXPECT_FALSE(fader->gameObject()->activeSelf()) << "a faded-out layer stops covering the lobby";
 }
 
+TEST_F(LobbySceneTest, AFadeGivenNoLengthTakesTheFadersOwnThreeQuartersOfASecond) {
+    auto* fader = kx_LobbyUI::Instance()->blackScreenFader.get();
+    ASSERT_NE(fader, nullptr);
+    EXPECT_FLOAT_EQ(fader->duration, 0.75f);
+    fader->SetAlpha(0);
+    bool faded = false;
+    fader->FadeIn(0, [&] { faded = true; });
+    Seconds(0.7);
+    EXPECT_FALSE(faded);
+    EXPECT_LT(fader->Alpha(), 1.0f);
+    Seconds(0.1);
+    EXPECT_TRUE(faded);
+    EXPECT_FLOAT_EQ(fader->Alpha(), 1.0f);
+}
+
 TEST_F(LobbySceneTest, ConfirmationRunsOnlyTheChosenAnswer) {
     auto* dialog = Vantor::Runtime::UI::kx_ConfirmationWindow::Instance();
     ASSERT_NE(dialog, nullptr);

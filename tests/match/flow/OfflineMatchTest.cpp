@@ -179,6 +179,7 @@ TEST_F(OfflineMatchTest, AWholeMatchOnDepot) {
     Run(2.5f);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "OfflineMode");
     EXPECT_FALSE(zt_OfflineModeManager::OfflineModeRoomInfo::IsOfflineMode);
+    EXPECT_TRUE(zt_OfflineModeManager::Instance()) << "back on the offline match screen";
 }
 
 }  // namespace

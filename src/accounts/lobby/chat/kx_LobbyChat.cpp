@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "accounts/lobby/chat/kx_LobbyChatScroll.h"
+#include "accounts/lobby/kx_Lobby.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/types/SceneSingleton.h"
@@ -104,10 +105,17 @@ engine::Routine kx_LobbyChat::StartRoutine() {
     }
     if (ChannelsToJoinOnConnect.empty()) ChannelsToJoinOnConnect = data->ChannelsToJoinOnConnect;
     if (HistoryLengthToFetch == 0) HistoryLengthToFetch = data->HistoryLengthToFetch;
-    Network().AddCallbackTarget(this);
+    engine::Ref<kx_LobbyChat> self(this);
+    switchListener_ = kx_Lobby::LobbyChatSwitch.Add(this, [self](bool connect) {
+        kx_LobbyChat* chat = self.get();
+        if (!chat) return;
+        if (connect) chat->Reconnect();
+        else chat->Disconnect();
+    });
     subscribed = true;
     // The lobby may have been joined while the game data loaded.
-    if (Network().InLobby()) Reconnect();
+    const kx_Lobby* lobby = kx_Lobby::Instance();
+    if (Network().InLobby() && lobby && lobby->connectionState == kx_Lobby::LobbyConnectionState::Connected) Reconnect();
 }
 
 void kx_LobbyChat::Update() {
@@ -117,8 +125,7 @@ void kx_LobbyChat::Update() {
 
 void kx_LobbyChat::Unregister() {
     if (!subscribed) return;
-    if (auto* service = engine::Engine::Current().FindService<engine::net::NetworkService>())
-        service->RemoveCallbackTarget(this);
+    kx_Lobby::LobbyChatSwitch.Remove(switchListener_);
     subscribed = false;
 }
 
@@ -138,20 +145,16 @@ void kx_LobbyChat::Connect(const std::string& version) {
     chatClient_->Connect(engine::net::ServerSettings::Instance()->chatAppId, version, Network().NickName());
 }
 
+// The switch stays heard: a lobby joined again in this scene (after the waiting room) connects it again.
 void kx_LobbyChat::Disconnect() {
     if (chatClient_ && chatClient_->State() != ChatState::Disconnecting &&
         chatClient_->State() != ChatState::Disconnected)
         chatClient_->Disconnect();
-    if (enabled() && subscribed) Unregister();
 }
 
 void kx_LobbyChat::Reconnect() { Connect(kx_GameData::GameVersion()); }
 
 bool kx_LobbyChat::isConnected() const { return chatClient_ && chatClient_->CanChat(); }
-
-void kx_LobbyChat::OnJoinedLobby() { Reconnect(); }
-
-void kx_LobbyChat::OnJoinedRoom() { Disconnect(); }
 
 void kx_LobbyChat::SetShow() {
     isShow = !isShow;

@@ -2,14 +2,16 @@
 // The lobby's text chat: owns the chat client (serviced every frame), joins
 // the configured channels on connect, shows the selected channel's messages,
 // sends what the player types and understands a few backslash commands.
-// Connected once the game connection is in the lobby and disconnected when it
-// moves to a room; off without "UseLobbyChat" or a chat application id.
+// The lobby controller switches it (kx_Lobby::LobbyChatSwitch): on once it has
+// joined the lobby, off when it moves to a room; off without "UseLobbyChat" or
+// a chat application id.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/events/kx_Event.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/net/ChatClient.h"
@@ -20,10 +22,7 @@
 
 namespace Vantor {
 
-class kx_LobbyChat : public engine::Behaviour,
-                     public engine::net::IChatClientListener,
-                     public engine::net::ILobbyCallbacks,
-                     public engine::net::IMatchmakingCallbacks {
+class kx_LobbyChat : public engine::Behaviour, public engine::net::IChatClientListener {
 public:
     // The lobby chat of the loaded scenes (searched once and cached), or null.
     static kx_LobbyChat* Instance();
@@ -39,6 +38,7 @@ public:
     // Channel name -> its tab.
     std::map<std::string, engine::Ref<engine::ui::Toggle>> channelToggles;
     bool isShow = false;
+    // Listening to the lobby controller's switch.
     bool subscribed = false;
 
     static const char* const HelpText;
@@ -78,15 +78,12 @@ public:
     void OnStatusUpdate(const std::string& user, int status, bool gotMessage,
                         const std::vector<std::string>& messages) override;
 
-    // Game connection: the chat follows the lobby.
-    void OnJoinedLobby() override;
-    void OnJoinedRoom() override;
-
 private:
     engine::Routine StartRoutine();
     engine::Routine ScrollLater();
     static bool HasChatAppId();
     void Unregister();
+    kx_ListenerId switchListener_ = 0;
     // The message view to its bottom.
     static void ScrollToBottom();
 

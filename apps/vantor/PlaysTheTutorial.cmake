@@ -1,0 +1,43 @@
+# The tutorial end to end (cmake -P): `vantor --tutorial --autoplay` from the lobby's button (leaving the
+# room service first) through every step, the countdown and the test match, then `--tutorial-done` on the
+# same profile, which finds "TutorialOver" stored as 1 and goes straight into the test match.
+#   -DVANTOR=<vantor> -DWORK=<scratch folder>
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+function(play name args)
+  execute_process(COMMAND "${VANTOR}" ${args} --profile "${WORK}/profile"
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  file(WRITE "${WORK}/${name}.log" "${out}${err}")
+  set(log "${out}${err}" PARENT_SCOPE)
+  set(code "${code}" PARENT_SCOPE)
+endfunction()
+function(expect name pattern)
+  if(NOT log MATCHES "${pattern}")
+    message(FATAL_ERROR "${name}: the log misses '${pattern}' (exit ${code}); see ${WORK}/${name}.log")
+  endif()
+endfunction()
+
+play(guide "--tutorial;--autoplay")
+expect(guide "\"TutorialOver\" 0\\)")
+expect(guide "Tutorial: pressed \"TUTORIAL\" while connected to the room service")
+expect(guide "Tutorial: leaving the room service first")
+expect(guide "Tutorial: in the scene, connected offline")
+expect(guide "Tutorial: step RightHandLook")
+expect(guide "Tutorial: step Fire")
+expect(guide "Tutorial: step GunPickupSecond")
+expect(guide "Tutorial: the countdown runs \\(\"Test Match Starting in 15\"\\)")
+expect(guide "Tutorial: the test match starts")
+expect(guide "Tutorial: TUTORIAL COMPLETED")
+expect(guide "Tutorial: steps 13, targets 3, test match rTs1 [0-9]+ rTs2 [0-9]+, completed")
+if(NOT code EQUAL 0 OR log MATCHES "time cap is reached|runtime error|Exception in")
+  message(FATAL_ERROR "guide: the run did not end by itself (exit ${code}); see ${WORK}/guide.log")
+endif()
+
+play(done "--tutorial-done;--autoplay")
+expect(done "\"TutorialOver\" 1\\)")
+expect(done "Tutorial: TUTORIAL COMPLETED")
+expect(done "Tutorial: steps 0, targets 0, test match rTs1 [0-9]+ rTs2 [0-9]+, completed")
+if(NOT code EQUAL 0 OR log MATCHES "Tutorial: step |time cap is reached|runtime error|Exception in")
+  message(FATAL_ERROR "done: not straight into the test match, or not by itself (exit ${code}); see ${WORK}/done.log")
+endif()
+message(STATUS "tutorial: every step, the countdown and the test match, then the test match alone (logs in ${WORK})")

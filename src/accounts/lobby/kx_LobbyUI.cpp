@@ -1,4 +1,5 @@
 #include "accounts/lobby/kx_LobbyUI.h"
+#include "accounts/lobby/kx_PlayerSelector.h"
 
 #include <exception>
 
@@ -58,7 +59,14 @@ void kx_LobbyUI::InitialSetup() {
 void kx_LobbyUI::Setup() {
     ApplyRuntimeSettings();
     LoadSettings();
+    // The lobby's operator window only when operators are not chosen inside the match.
+    SetActiveAddonObject(kOperatorsAddon, !Addon::PlayerSelector::kx_PlayerSelector::InMatch());
     SetRegionDropdown();
+}
+
+void kx_LobbyUI::SetActiveAddonObject(int index, bool active) {
+    if (index < 0 || index >= static_cast<int>(AddonsButtons.size())) return;
+    if (engine::GameObject* button = AddonsButtons[static_cast<std::size_t>(index)].get()) button->SetActive(active);
 }
 
 void kx_LobbyUI::ApplyRuntimeSettings() { Runtime::Settings::ApplyStoredRuntimeSettings(); }

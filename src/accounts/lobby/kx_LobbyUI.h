@@ -69,6 +69,9 @@ public:
     engine::Ref<engine::ui::Text> messageText;
     // The shown window's name ("" until the first change).
     std::string currentWindow;
+    // Add-on buttons by index (an empty entry is a slot left unset); 10 opens the operator window.
+    std::vector<engine::Ref<engine::GameObject>> AddonsButtons;
+    static constexpr int kOperatorsAddon = 10;
 
     void Start() override;
     void Update() override;
@@ -94,6 +97,8 @@ public:
     // Every window hidden (the password window and the message too); no window is current.
     void HideAll();
     void ShowPopUpWindow(const std::string& name);
+    // Shows or hides an add-on button; indices outside the list and empty entries are ignored.
+    void SetActiveAddonObject(int index, bool active);
     void ShowSeekingMatch(bool shown);
     // The analytics event of a window change ("" for windows without one).
     static std::string WindowEvent(const std::string& window);

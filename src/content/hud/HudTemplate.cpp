@@ -1,4 +1,5 @@
 #include "content/hud/HudTemplate.h"
+#include "content/hud/OperatorPanel.h"
 #include "content/hud/HudCamera.h"
 
 #include "content/hud/AbilityDisplays.h"
@@ -597,6 +598,7 @@ void RegisterTemplates() {
         table->joinButton = join->AddComponent<ui::Button>();
     });
     RegisterMapDisplayTemplates();
+    RegisterOperatorPanel();
     Templates::Register(kMatchHud, BuildHud);
 }
 

@@ -7,6 +7,8 @@
 #include "content/lobby/RegionDropdowns.h"
 #include "content/net/SceneServices.h"
 #include "content/lobby/TrainingButton.h"
+#include "content/lobby/OperatorWindow.h"
+#include "content/lobby/LobbyExtras.h"
 #include "content/lobby/ProfileWindow.h"
 #include "content/lobby/TutorialButton.h"
 
@@ -287,6 +289,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     BuildRegionDropdowns(canvas, screens);
     BuildProfileWindow(canvas, home);
     BuildEmailVerificationPanel(home, screens->confirmationWindow.get());
+    BuildOperatorWindow(canvas, home, screens);
     // Last, so it covers every other window.
     GameObject* black = Stretch(Child(canvas, "Black Screen"));
     widgets::Fill(black, Color::black());
@@ -294,6 +297,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     screens->blackScreenFader = black->AddComponent<Vantor::kx_CanvasGroupFader>();
     Hidden(black);
     BuildLobbyOverlays(canvas, screens);
+    AddLobbyExtras(canvas, home);
 }
 
 }  // namespace

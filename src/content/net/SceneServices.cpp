@@ -1,5 +1,7 @@
 #include "content/net/SceneServices.h"
 
+#include "accounts/lobby/zt_DynamicLoading.h"
+
 #include "content/ui/Widgets.h"
 #include "foundation/net/kx_PingTracker.h"
 #include "foundation/net/kx_RoomNetworkStats.h"
@@ -66,6 +68,12 @@ void PlaceLoadingScreen() {
     Merrow::SceneLoader::kx_LoadingScreenUI& ui = loader->ScreenUI;
     GameObject* root = w::Stretch(w::Child(canvas, "Root", w::Rect::UI));
     Fill(w::Child(root, "Background", w::Rect::UI), engine::Color(0.05f, 0.06f, 0.08f, 1));
+    // A random picture of the background list over the plain colour, picked when the screen starts.
+    GameObject* picture = w::Stretch(w::Child(root, "Background Picture", w::Rect::UI));
+    auto* image = picture->AddComponent<engine::ui::Image>();
+    image->raycastTarget = false;
+    image->SetColor(engine::Color(1, 1, 1, 0));  // clear until it has a picture
+    picture->AddComponent<Vantor::zt_DynamicLoading>()->background = image;
     ui.RootAlpha = root->AddComponent<engine::ui::CanvasGroup>();
     ui.SceneNameText = w::Label(w::Place(w::Child(root, "Scene Name", w::Rect::UI), {0.5f, 0.5f}, {0, 120}, {800, 60}),
                                 "Text", w::Rect::UI);

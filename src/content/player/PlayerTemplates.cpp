@@ -354,6 +354,17 @@ void RegisterTemplates() {
     Vantor::Internal::kx_AnimatorReloadEvent::Register();
     Templates::Register(kPlayerTeam1, [](GameObject& root) { BuildPlayer(root, TeamColour(Vantor::Team::Team1)); });
     Templates::Register(kPlayerTeam2, [](GameObject& root) { BuildPlayer(root, TeamColour(Vantor::Team::Team2)); });
+    Templates::Register(kPlayerHeavy, [](GameObject& root) {
+        BuildPlayer(root, TeamColour(Vantor::Team::Team1));
+        if (auto* health = root.GetComponent<kx_PlayerHealthManager>()) {
+            health->health = health->maxHealth = health->currentHealth = health->RegenerateUpTo = 150;
+            health->RegenerationSpeed = 2;
+        }
+        if (auto* movement = root.GetComponent<Vantor::kx_FirstPersonController>()) {
+            movement->WalkSpeed = 3.5f;
+            movement->stealthSpeed = 1.5f;
+        }
+    });
     // One per match scene, made when the scene has loaded.
     Templates::Register(kAimAssist, [](GameObject& root) { root.AddComponent<Vantor::kx_AimAssist>(); });
 }

@@ -9,6 +9,8 @@ namespace content::player {
 
 inline constexpr const char* kPlayerTeam1 = "Player Team1";
 inline constexpr const char* kPlayerTeam2 = "Player Team2";
+// The heavy operator: more health, a slower walk, slower regeneration and a louder stealth walk.
+inline constexpr const char* kPlayerHeavy = "Player Heavy";
 // The match scene's aim assist.
 inline constexpr const char* kAimAssist = "Aim Assist";
 

@@ -160,8 +160,8 @@ void HideMatchParts(Vantor::kx_ZombieWaveSurvivalUI& ui) {
 void BuildZombieMode(GameObject* hud) {
     if (!Templates::Has(kPlayerCardTemplate)) RegisterCardTemplate();
     Vantor::kx_ZWSTeamPlayerUI::HasOperator = [](int index) {
-        const Vantor::kx_PlayerSelectorData* data = Vantor::kx_PlayerSelectorData::Instance();
-        return data && data->GetPlayerByIndex(index);
+        const auto* data = Vantor::Addon::PlayerSelector::kx_PlayerSelectorData::Instance();
+        return data && index >= 0 && static_cast<std::size_t>(index) < data->AllPlayers.size();
     };
     Vantor::kx_ZombieWaveSurvivalUI* ui = BuildUI(hud);
     Ref<Vantor::kx_ZombieWaveSurvivalUI> display(ui);

@@ -20,6 +20,7 @@
 #include "match/flow/kx_OverridePlayerPrefab.h"
 #include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
 #include "match/spawn/kx_SpawnPointManager.h"
+#include "match/spectator/kx_SpectatorModeBase.h"
 #include "modes/IGameMode.h"
 #include "modes/bots/kx_AIMananger.h"
 #include "platform/math/Format.h"
@@ -257,6 +258,7 @@ bool kx_GameManager::SpawnPlayer(Team playerTeam) {
         SpawnPlayerModel(playerTeam);
         return true;
     }
+    using Addon::PlayerSelector::kx_PlayerSelector;
     if (!kx_PlayerSelector::InMatch()) {
         kx_PlayerSelector::SpawnPreSelectedPlayer(playerTeam);
         return true;
@@ -310,6 +312,12 @@ bool kx_GameManager::InstancePlayer(const std::string& templateName, const engin
     if (!Joined) engine::Debug::Log("Spawned with the player prefab: " + templateName);
     kx_EventHandler::DispatchPlayerLocalSpawnEvent();
     return true;
+}
+
+bool kx_GameManager::IsSpectating() {
+    if (kx_SpectatorModeBase::EnterAsSpectator) return true;
+    kx_RoomCameraBase* camera = kx_RoomCameraBase::Instance();
+    return camera && camera->GetCameraMode() == kx_RoomCameraBase::CameraMode::Spectator;
 }
 
 void kx_GameManager::OnPostSpawn(bool skipFade) {

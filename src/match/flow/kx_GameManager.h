@@ -81,6 +81,8 @@ public:
     bool InstancePlayer(const std::string& templateName, const engine::Vector3& position,
                         const engine::Quaternion& rotation, Team team);
     static void OnPostSpawn(bool skipFade);
+    // The local player watches as a spectator (entering as one, or the room camera in its spectator mode).
+    static bool IsSpectating();
     void AfterSpawnSetup(bool skipFade);
     static void AddSpawnFilter(SpawnFilter filter);
     void SetLocalPlayerToTeam(Team team);

@@ -244,7 +244,7 @@ void kx_UIReferences::ShowMenu(bool active) {
     SetShown(ChangeTeamButton, ChangeTeamAllowed(true));
     SetShown(SuicideButton, SuicideAllowed());
     if (!active)
-        if (kx_PlayerSelector* selector = kx_PlayerSelector::Instance()) selector->isChangeOfTeam = false;
+        if (auto* selector = Addon::PlayerSelector::kx_PlayerSelector::Instance()) selector->isChangeOfTeam = false;
 }
 
 void kx_UIReferences::Resume() {

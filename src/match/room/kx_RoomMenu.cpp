@@ -142,7 +142,7 @@ void kx_RoomMenu::JoinTeam(Team team) {
             feed->SendTeamHighlightMessage(nickname, engine::Format("{0} {1}", text, kx_Extensions::GetTeamName(team)),
                                            team);
     }
-    if (!kx_PlayerSelector::InMatch()) kx_UtilityHelper::LockCursor(true);
+    if (!Addon::PlayerSelector::kx_PlayerSelector::InMatch()) kx_UtilityHelper::LockCursor(true);
     JoinOrSpawn(team);
 }
 

@@ -272,7 +272,7 @@ kx_AIShooter* kx_AIMananger::SpawnBody(kx_AIShooter* agent, const std::string& n
             if (kx_SpawnPointBase* p = spawns->GetSpawnPointForTeam(team, kx_SpawnPointManager::SpawnMode::Sequential))
                 point = p;
     } else {
-        templateName = kx_PlayerSelector::GetBotForTeam(team);
+        templateName = Addon::PlayerSelector::kx_PlayerSelector::GetBotForTeam(team);
         if (team == Team::None) engine::Debug::LogError("bot " + name + " has not team");
         if (!VerifyTeamAffiliation(name, team)) {
             RemoveBotInfo(name);

@@ -6,6 +6,7 @@
 #include "foundation/net/kx_Extensions.h"
 #include "foundation/net/kx_PropertyWriter.h"
 #include "foundation/config/kx_Vantor.h"
+#include "match/flow/kx_GameManager.h"
 #include "match/hud/scoreboard/kx_MatchInformationDisplay.h"
 #include "match/hud/scoreboard/kx_PauseMenu.h"
 #include "match/hud/scoreboard/kx_PlayerScoreboard.h"
@@ -220,6 +221,15 @@ TEST_F(ScoreboardScenario, MatchInformationIntroducesMapModeAndTeam) {
             return info->RootAlpha->gameObject()->activeSelf() && info->RootAlpha->alpha > 0;
         });
     };
+    // The first spawn introduces the match by itself; that showing ends first.
+    ASSERT_TRUE(harness->StepUntil([&] {
+        return Get<bool>(1, [] {
+            kx_GameManager* manager = kx_GameManager::Instance();
+            return manager && manager->FirstSpawnDone();
+        });
+    }));
+    Seconds(8.0f);
+    ASSERT_FALSE(shown());
     Do(1, [] {
         kx_Vantor::LocalPlayer::Team = Team::Team2;
         kx_MatchInformationDisplay::Instance()->DisplayInfo();

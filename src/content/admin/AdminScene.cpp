@@ -11,6 +11,7 @@
 #include "accounts/admin/kx_DataBaseStatictics.h"
 #include "accounts/admin/kx_SupportTicketManager.h"
 #include "accounts/lobby/kx_ConfirmationWindow.h"
+#include "content/ui/FormWidgets.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
@@ -54,9 +55,7 @@ engine::ui::Text* Caption(GameObject* parent, const std::string& name, const std
 
 engine::ui::Button* Press(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos,
                           std::function<void()> action, Vector2 size = Vector2(160, 36)) {
-    engine::ui::Button* button = widgets::MakeButton(parent, name, text, std::move(action));
-    Place(button->gameObject(), kCentre, pos, size);
-    return button;
+    return widgets::FormButton(parent, name, text, pos, std::move(action), size);
 }
 
 engine::ui::InputField* Field(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size = Vector2(300, 36)) {

@@ -19,6 +19,8 @@
 #include "content/login/AccountMailWindows.h"
 #include "content/login/SupportWindow.h"
 #include "content/login/RegisterWindows.h"
+#include "content/login/LoginWindowCalls.h"
+#include "content/ui/FormWidgets.h"
 #include "content/ui/Widgets.h"
 #include "foundation/localization/kx_LanguageSelector.h"
 #include "platform/animation/Animator.h"
@@ -43,6 +45,7 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector2;
 using widgets::Child;
+using widgets::FormCaption;
 using widgets::Label;
 using widgets::Place;
 using widgets::Rect;
@@ -61,47 +64,19 @@ GameObject* Screen(GameObject* parent, const std::string& name, const Color& col
     return screen;
 }
 
-engine::ui::Text* Caption(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos,
-                          Vector2 size) {
-    engine::ui::Text* label = Label(parent, name, Rect::UI, text);
-    Place(label->gameObject(), kCentre, pos, size);
-    label->alignment = engine::ui::TextAnchor::MiddleCenter;
-    return label;
-}
-
 engine::ui::Button* Press(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos,
                           std::function<void()> action, Vector2 size = Vector2(220, 44)) {
-    engine::ui::Button* button = widgets::MakeButton(parent, name, text, std::move(action));
-    Place(button->gameObject(), kCentre, pos, size);
-    return button;
+    return widgets::FormButton(parent, name, text, pos, std::move(action), size);
 }
 
 engine::ui::InputField* Field(GameObject* parent, const std::string& name, Vector2 pos) {
-    GameObject* field = Place(Child(parent, name, Rect::UI), kCentre, pos, Vector2(320, 40));
-    widgets::Fill(field, Color(1, 1, 1, 0.12f));
-    auto* input = field->AddComponent<engine::ui::InputField>();
-    input->SetTextComponent(Stretch(Label(field, "Text", Rect::UI)->gameObject())->GetComponent<engine::ui::Text>());
-    return input;
-}
-
-// The controller's calls, through its weak handle.
-std::function<void()> Call(kx_Signwell* controller, void (kx_Signwell::*method)()) {
-    Ref<kx_Signwell> self(controller);
-    return [self, method] {
-        if (kx_Signwell* live = self.get()) (live->*method)();
-    };
-}
-std::function<void()> Open(kx_Signwell* controller, int window) {
-    Ref<kx_Signwell> self(controller);
-    return [self, window] {
-        if (kx_Signwell* live = self.get()) live->ChangePanel(window);
-    };
+    return widgets::FormInput(parent, name, pos, false, Vector2(320, 40));
 }
 
 Vantor::kx_SignIn* BuildSignInWindow(GameObject* window, kx_Signwell* controller) {
     auto* form = window->AddComponent<Vantor::kx_SignIn>();
     form->Login = controller;
-    Caption(window, "Title", "SIGN IN", Vector2(0, 150), Vector2(400, 40));
+    FormCaption(window, "Title", "SIGN IN", Vector2(0, 150), Vector2(400, 40));
     form->UserNameInput = Field(window, "User Name", Vector2(0, 90));
     engine::ui::InputField* password = Field(window, "Password", Vector2(0, 40));
     password->SetContentType(engine::ui::InputField::ContentType::Password);
@@ -137,31 +112,31 @@ Vantor::kx_SignIn* BuildSignInWindow(GameObject* window, kx_Signwell* controller
 void BuildSummaryWindow(GameObject* window, kx_Signwell* controller, Vantor::kx_SignIn* form) {
     auto* summary = window->AddComponent<Vantor::kx_SuccedLoginWindow>();
     form->succedWindow = summary;
-    Caption(window, "Title", "SIGNED IN", Vector2(0, 170), Vector2(400, 40));
+    FormCaption(window, "Title", "SIGNED IN", Vector2(0, 170), Vector2(400, 40));
     const char* names[] = {"username", "kills", "deaths", "score", "playtime", "clan"};
     float y = 125;
     for (const char* name : names) {
-        engine::ui::Text* label = Caption(window, name, "", Vector2(0, y), Vector2(420, 30));
+        engine::ui::Text* label = FormCaption(window, name, "", Vector2(0, y), Vector2(420, 30));
         summary->Texts.push_back({name, label});
         y -= 32;
     }
     engine::ui::Button* admin = Press(window, "Admin Panel", "ADMIN PANEL", Vector2(-120, -80),
-                                      Call(controller, &kx_Signwell::LoadAdminPanel), Vector2(200, 40));
+                                      CallOn(controller, &kx_Signwell::LoadAdminPanel), Vector2(200, 40));
     summary->adminObjects.push_back(admin->gameObject());
-    summary->changePass = Press(window, "Change Password", "CHANGE PASSWORD", Vector2(120, -80), Open(controller, 5),
+    summary->changePass = Press(window, "Change Password", "CHANGE PASSWORD", Vector2(120, -80), OpenWindow(controller, 5),
                                 Vector2(200, 40))
                               ->gameObject();
-    Press(window, "Continue", "CONTINUE", Vector2(0, -130), Call(controller, &kx_Signwell::Continue));
-    Press(window, "Sign Out", "SIGN OUT", Vector2(-120, -180), Call(controller, &kx_Signwell::SignOut),
+    Press(window, "Continue", "CONTINUE", Vector2(0, -130), CallOn(controller, &kx_Signwell::Continue));
+    Press(window, "Sign Out", "SIGN OUT", Vector2(-120, -180), CallOn(controller, &kx_Signwell::SignOut),
           Vector2(200, 40));
 
     // The deletion window, opened from the summary.
     GameObject* deletion = Place(widgets::Hidden(Child(window, "Delete Account Window", Rect::UI)), kCentre,
                                  Vector2(0, 0), Vector2(460, 260));
     widgets::Fill(deletion, Color(0.15f, 0.03f, 0.03f, 0.97f));
-    Caption(deletion, "Title", "Type this to delete your account:", Vector2(0, 90), Vector2(420, 30));
+    FormCaption(deletion, "Title", "Type this to delete your account:", Vector2(0, 90), Vector2(420, 30));
     auto* confirm = deletion->AddComponent<Vantor::kx_AccountDelectionWindow>();
-    confirm->verificationText = Caption(deletion, "Key", "", Vector2(0, 50), Vector2(420, 34));
+    confirm->verificationText = FormCaption(deletion, "Key", "", Vector2(0, 50), Vector2(420, 34));
     confirm->verificationInput = Field(deletion, "Confirmation", Vector2(0, 0));
     Ref<Vantor::kx_AccountDelectionWindow> confirmRef(confirm);
     confirm->deleteButton = Press(deletion, "Delete", "DELETE", Vector2(-100, -70), [confirmRef] {
@@ -182,11 +157,11 @@ void BuildSummaryWindow(GameObject* window, kx_Signwell* controller, Vantor::kx_
 }
 
 void BuildLockoutWindow(GameObject* window, kx_Signwell* controller) {
-    Caption(window, "Title", "TOO MANY ATTEMPTS", Vector2(0, 80), Vector2(420, 40));
-    Caption(window, "Message", "Sign-in is locked for a while.", Vector2(0, 40), Vector2(420, 30));
+    FormCaption(window, "Title", "TOO MANY ATTEMPTS", Vector2(0, 80), Vector2(420, 40));
+    FormCaption(window, "Message", "Sign-in is locked for a while.", Vector2(0, 40), Vector2(420, 30));
     auto* block = window->AddComponent<Vantor::kx_LoginBlockScreen>();
-    block->countText = Caption(window, "Count", "", Vector2(0, 0), Vector2(200, 40));
-    block->continueButton = Press(window, "Continue", "CONTINUE", Vector2(0, -60), Open(controller, 0));
+    block->countText = FormCaption(window, "Count", "", Vector2(0, 0), Vector2(200, 40));
+    block->continueButton = Press(window, "Continue", "CONTINUE", Vector2(0, -60), OpenWindow(controller, 0));
 }
 
 void BuildWindows(GameObject* canvas, kx_Signwell* controller) {
@@ -236,35 +211,35 @@ void BuildLoadingWindow(GameObject* canvas) {
 
 void BuildStopScreens(GameObject* canvas, kx_Signwell* controller, Vantor::kx_SignIn* form) {
     GameObject* outdated = Screen(canvas, "Outdated UI", Color(0.05f, 0.05f, 0.08f, 1));
-    Caption(outdated, "Title", "UPDATE REQUIRED", Vector2(0, 60), Vector2(500, 40));
-    controller->outdatedText = Caption(outdated, "Versions", "", Vector2(0, 10), Vector2(500, 30));
-    Press(outdated, "Store", "OPEN STORE", Vector2(0, -50), Call(controller, &kx_Signwell::OpenPlayStoreLink));
+    FormCaption(outdated, "Title", "UPDATE REQUIRED", Vector2(0, 60), Vector2(500, 40));
+    controller->outdatedText = FormCaption(outdated, "Versions", "", Vector2(0, 10), Vector2(500, 30));
+    Press(outdated, "Store", "OPEN STORE", Vector2(0, -50), CallOn(controller, &kx_Signwell::OpenPlayStoreLink));
     controller->OutdatedUI = outdated;
 
     GameObject* maintenance = Screen(canvas, "Maintainance UI", Color(0.05f, 0.05f, 0.08f, 1));
-    Caption(maintenance, "Title", "SERVER MAINTENANCE", Vector2(0, 40), Vector2(500, 40));
-    Caption(maintenance, "Message", "The servers are under maintenance, please come back later.", Vector2(0, 0),
+    FormCaption(maintenance, "Title", "SERVER MAINTENANCE", Vector2(0, 40), Vector2(500, 40));
+    FormCaption(maintenance, "Message", "The servers are under maintenance, please come back later.", Vector2(0, 0),
             Vector2(600, 30));
-    Press(maintenance, "Quit", "QUIT", Vector2(0, -60), Call(controller, &kx_Signwell::QuitGame));
+    Press(maintenance, "Quit", "QUIT", Vector2(0, -60), CallOn(controller, &kx_Signwell::QuitGame));
     controller->MaintainanceUI = maintenance;
 
     GameObject* none = Screen(canvas, "No Connection UI", Color(0.05f, 0.05f, 0.08f, 1));
-    Caption(none, "Title", "NO CONNECTION", Vector2(0, 80), Vector2(500, 40));
-    controller->noConnectionText = Caption(none, "Message", "", Vector2(0, 25), Vector2(640, 60));
+    FormCaption(none, "Title", "NO CONNECTION", Vector2(0, 80), Vector2(500, 40));
+    controller->noConnectionText = FormCaption(none, "Message", "", Vector2(0, 25), Vector2(640, 60));
     Ref<Vantor::kx_SignIn> formRef(form);
     Press(none, "Retry", "RETRY", Vector2(-120, -50), [formRef] {
         if (formRef) formRef->NoConnection();
     });
-    Press(none, "Play Offline", "PLAY OFFLINE", Vector2(120, -50), Call(controller, &kx_Signwell::OpenOfflineMode));
+    Press(none, "Play Offline", "PLAY OFFLINE", Vector2(120, -50), CallOn(controller, &kx_Signwell::OpenOfflineMode));
     controller->noConnectionUI = none;
 }
 
 void BuildBannedScreen(GameObject* canvas, Vantor::kx_BanSystem* bans) {
     // Full screen and opaque: nothing of the sign-in windows shows or takes a tap through it.
     GameObject* screen = Screen(canvas, "Banned UI", Color(0.08f, 0.02f, 0.02f, 1));
-    Caption(screen, "Title", "ACCOUNT BANNED", Vector2(0, 120), Vector2(600, 50));
-    bans->BannedText = Caption(screen, "Reason", "", Vector2(0, 40), Vector2(700, 40));
-    bans->authorText = Caption(screen, "Author", "", Vector2(0, -10), Vector2(700, 40));
+    FormCaption(screen, "Title", "ACCOUNT BANNED", Vector2(0, 120), Vector2(600, 50));
+    bans->BannedText = FormCaption(screen, "Reason", "", Vector2(0, 40), Vector2(700, 40));
+    bans->authorText = FormCaption(screen, "Author", "", Vector2(0, -10), Vector2(700, 40));
     for (engine::ui::Text* text : {bans->BannedText.get(), bans->authorText.get()}) text->supportRichText = true;
     Press(screen, "Quit", "QUIT", Vector2(0, -90), [] { engine::Application::Quit(); }, Vector2(200, 50));
     bans->BannedUI = screen;
@@ -293,9 +268,9 @@ void BuildLogin(engine::SceneBuildContext&) {
     controller->SignIn = form;
 
     engine::ui::Button* guest = Press(canvas, "Guest Button", "PLAY AS GUEST", Vector2(0, -260),
-                                      Call(controller, &kx_Signwell::PlayAsGuest));
+                                      CallOn(controller, &kx_Signwell::PlayAsGuest));
     controller->GuestButton = guest->gameObject();
-    controller->LogText = Caption(canvas, "Status", "", Vector2(0, -310), Vector2(700, 30));
+    controller->LogText = FormCaption(canvas, "Status", "", Vector2(0, -310), Vector2(700, 30));
     controller->LogText->supportRichText = true;
 
     GameObject* servers = Place(engine::ui::CreateUIObject("Servers", canvas), Vector2(0, 1), Vector2(120, -30),

@@ -10,6 +10,7 @@
 #include "accounts/auth/zt_FacebookAuth.h"
 #include "accounts/auth/zt_GoogleAuth.h"
 #include "accounts/auth/zt_GooglePlayGamesAuth.h"
+#include "content/login/LoginWindowCalls.h"
 #include "content/ui/Widgets.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -29,14 +30,6 @@ GameObject* ProviderButton(GameObject* row, const std::string& name, const std::
     return button->gameObject();
 }
 
-template <class T>
-std::function<void()> Call(T* component, void (T::*method)()) {
-    Ref<T> self(component);
-    return [self, method] {
-        if (T* live = self.get()) (live->*method)();
-    };
-}
-
 }  // namespace
 
 void BuildProviderButtons(GameObject* signInWindow, GameObject* controllerObject) {
@@ -48,18 +41,18 @@ void BuildProviderButtons(GameObject* signInWindow, GameObject* controllerObject
                                  std::tuple{"Discord", Vantor::AuthenticationType::Discord, -150.0f}}) {
         auto* button = row->AddComponent<Vantor::kx_AuthButton>();
         button->authenticationType = type;
-        ProviderButton(row, name, name, x, Call(button, &Vantor::kx_AuthButton::Auth));
+        ProviderButton(row, name, name, x, CallOn(button, &Vantor::kx_AuthButton::Auth));
     }
     auto* google = controllerObject->AddComponent<Vantor::zt_GoogleAuth>();
-    google->button = ProviderButton(row, "Google SDK", "GOOGLE", -50, Call(google, &Vantor::zt_GoogleAuth::SignInWithGoogle));
+    google->button = ProviderButton(row, "Google SDK", "GOOGLE", -50, CallOn(google, &Vantor::zt_GoogleAuth::SignInWithGoogle));
     auto* games = controllerObject->AddComponent<Vantor::zt_GooglePlayGamesAuth>();
     games->button = ProviderButton(row, "Play Games", "PLAY GAMES", 50,
-                                   Call(games, &Vantor::zt_GooglePlayGamesAuth::LoginInWithPlayGames));
+                                   CallOn(games, &Vantor::zt_GooglePlayGamesAuth::LoginInWithPlayGames));
     auto* facebook = controllerObject->AddComponent<Vantor::zt_FacebookAuth>();
     facebook->button = ProviderButton(row, "Facebook", "FACEBOOK", 150,
-                                      Call(facebook, &Vantor::zt_FacebookAuth::LoginWithFaceBook));
+                                      CallOn(facebook, &Vantor::zt_FacebookAuth::LoginWithFaceBook));
     auto* apple = controllerObject->AddComponent<Vantor::zt_AppleAuth>();
-    apple->button = ProviderButton(row, "Apple", "APPLE", 250, Call(apple, &Vantor::zt_AppleAuth::LoginWithApple));
+    apple->button = ProviderButton(row, "Apple", "APPLE", 250, CallOn(apple, &Vantor::zt_AppleAuth::LoginWithApple));
     controllerObject->AddComponent<Vantor::zt_MirrorWorldAuth>();
 }
 

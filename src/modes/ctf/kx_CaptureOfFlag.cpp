@@ -13,6 +13,7 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/room/kx_RoomSettings.h"
+#include "modes/TeamScores.h"
 #include "modes/ctf/kx_CaptureOfFlagUI.h"
 #include "modes/ctf/kx_FlagPoint.h"
 #include "platform/text/Format.h"
@@ -97,19 +98,14 @@ kx_FlagPoint* kx_CaptureOfFlag::GetFlag(Team team) const {
 Team kx_CaptureOfFlag::GetOppositeTeam(Team team) { return team == Team::Team1 ? Team::Team2 : Team::Team1; }
 
 Team kx_CaptureOfFlag::GetWinnerTeam() const {
-    const auto room = kx_RoomNetwork::CurrentRoom();
-    const int s1 = kx_Extensions::GetRoomScore(room, Team::Team1);
-    const int s2 = kx_Extensions::GetRoomScore(room, Team::Team2);
-    if (s1 > s2) return Team::Team1;
-    if (s1 < s2) return Team::Team2;
-    return Team::None;
+    return TeamScores::Leader();
 }
 
 bool kx_CaptureOfFlag::isLocalPlayerWinner() const { return GetWinnerTeam() == kx_Vantor::LocalPlayer::Team; }
 
 void kx_CaptureOfFlag::OnLocalPoint(int /*points*/, Team team) {
     // A capture is one point, whatever the caller asks.
-    kx_Extensions::SetTeamScore(kx_RoomNetwork::CurrentRoom(), team, 1);
+    TeamScores::AddPoint(team);
 }
 
 // Messages ----------------------------------------------------------------------------------
@@ -205,9 +201,10 @@ void kx_CaptureOfFlag::OnOtherPlayerLeave(const engine::net::PlayerPtr& player) 
 // Scores and the end ------------------------------------------------------------------------
 
 void kx_CaptureOfFlag::OnRoomPropertiesUpdate(const NetHashtable& changed) {
-    if (!changed.Contains(PropertiesKeys::Team1Score) && !changed.Contains(PropertiesKeys::Team2Score)) return;
-    const auto room = kx_RoomNetwork::CurrentRoom();
-    CheckScores(kx_Extensions::GetRoomScore(room, Team::Team1), kx_Extensions::GetRoomScore(room, Team::Team2));
+    if (!TeamScores::Touched(changed)) return;
+    int team1 = 0, team2 = 0;
+    TeamScores::Read(team1, team2);
+    CheckScores(team1, team2);
 }
 
 void kx_CaptureOfFlag::CheckScores(int team1, int team2) {

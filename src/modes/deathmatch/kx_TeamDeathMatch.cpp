@@ -11,6 +11,7 @@
 #include "match/flow/kx_GameManager.h"
 #include "match/flow/kx_MatchTimeManagerBase.h"
 #include "match/room/kx_RoomSettings.h"
+#include "modes/TeamScores.h"
 #include "modes/deathmatch/kx_TeamDeathMatchUI.h"
 
 namespace Vantor {
@@ -34,27 +35,23 @@ void kx_TeamDeathMatch::Awake() {
 }
 
 Team kx_TeamDeathMatch::GetWinnerTeam() const {
-    const auto room = kx_RoomNetwork::CurrentRoom();
-    const int s1 = kx_Extensions::GetRoomScore(room, Team::Team1);
-    const int s2 = kx_Extensions::GetRoomScore(room, Team::Team2);
-    if (s1 > s2) return Team::Team1;
-    if (s1 < s2) return Team::Team2;
-    return Team::None;
+    return TeamScores::Leader();
 }
 
 void kx_TeamDeathMatch::OnLocalPlayerKill() {
-    kx_Extensions::SetTeamScore(kx_RoomNetwork::CurrentRoom(), kx_Vantor::LocalPlayer::Team, 1);
+    TeamScores::AddPoint(kx_Vantor::LocalPlayer::Team);
 }
 
 void kx_TeamDeathMatch::OnLocalPoint(int /*points*/, Team team) {
     // One point whatever the caller asks: a kill is worth one.
-    kx_Extensions::SetTeamScore(kx_RoomNetwork::CurrentRoom(), team, 1);
+    TeamScores::AddPoint(team);
 }
 
 void kx_TeamDeathMatch::OnRoomPropertiesUpdate(const engine::net::NetHashtable& changed) {
-    if (!changed.Contains(PropertiesKeys::Team1Score) && !changed.Contains(PropertiesKeys::Team2Score)) return;
-    const auto room = kx_RoomNetwork::CurrentRoom();
-    CheckScores(kx_Extensions::GetRoomScore(room, Team::Team1), kx_Extensions::GetRoomScore(room, Team::Team2));
+    if (!TeamScores::Touched(changed)) return;
+    int team1 = 0, team2 = 0;
+    TeamScores::Read(team1, team2);
+    CheckScores(team1, team2);
 }
 
 void kx_TeamDeathMatch::CheckScores(int team1, int team2) {

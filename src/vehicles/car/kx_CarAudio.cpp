@@ -7,31 +7,16 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/math/Random.h"
 #include "platform/render/Camera.h"
+#include "vehicles/EngineSound.h"
 #include "vehicles/car/kx_CarController.h"
 
 namespace Vantor::Runtime::Vehicles {
 
-namespace {
-float CurveFactor(float x) { return 1.0f - (1.0f - x) * (1.0f - x); }
-}  // namespace
-
 void kx_CarAudio::Start() { StartSound(); }
 
 engine::AudioSource* kx_CarAudio::SetUpEngineAudioSource(const std::shared_ptr<engine::AudioClip>& clip) {
-    auto* source = gameObject()->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    source->clip = clip;
-    source->volume = 0;
-    source->loop = true;
-    source->spatialBlend = 1;
-    if (clip && clip->length() > 0) source->SetTime(engine::Random::Range(0.0f, clip->length()));
-    source->minDistance = 5;
-    source->maxDistance = maxRolloffDistance;
-    source->dopplerLevel = 0;
-    if (clip) source->Play();
-    return source;
+    return EngineSound::AddLoop(*gameObject(), clip, maxRolloffDistance);
 }
 
 void kx_CarAudio::StartSound() {
@@ -85,22 +70,9 @@ void kx_CarAudio::OnFixedUpdate() {
         return;
     }
     const float a = std::clamp(std::fabs(car->AccelInput), 0.0f, 1.0f);
-    const float h = std::clamp((revs - 0.2f) / 0.6f, 0.0f, 1.0f);
-    const struct {
-        engine::AudioSource* source;
-        float pitch, volume;
-    } channels[] = {
-        {m_LowAccel.get(), pitch * pitchMultiplier, CurveFactor(a) * CurveFactor(1 - h)},
-        {m_LowDecel.get(), pitch * pitchMultiplier, CurveFactor(1 - a) * CurveFactor(1 - h)},
-        {highAccel, pitch * highPitchMultiplier * pitchMultiplier, CurveFactor(a) * CurveFactor(h)},
-        {m_HighDecel.get(), pitch * highPitchMultiplier * pitchMultiplier, CurveFactor(1 - a) * CurveFactor(h)},
-    };
-    for (const auto& c : channels) {
-        if (!c.source) continue;
-        c.source->pitch = c.pitch;
-        c.source->volume = c.volume;
-        c.source->dopplerLevel = doppler;
-    }
+    EngineSound::MixFourChannels({m_LowAccel.get(), m_LowDecel.get(), highAccel, m_HighDecel.get()},
+                                 pitch * pitchMultiplier, pitch * highPitchMultiplier * pitchMultiplier, a, revs,
+                                 doppler);
 }
 
 void kx_CarAudio::OnSlowUpdate() {

@@ -5,30 +5,15 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/math/Random.h"
+#include "vehicles/EngineSound.h"
 #include "vehicles/tank/kx_TankController.h"
 
 namespace Vantor::Runtime::Vehicles {
 
-namespace {
-float Curve(float x) { return 1 - (1 - x) * (1 - x); }
-}  // namespace
-
 void kx_TankAudio::Start() { StartSound(); }
 
 engine::AudioSource* kx_TankAudio::SetUpEngineAudioSource(const std::shared_ptr<engine::AudioClip>& clip) {
-    auto* source = gameObject()->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    source->clip = clip;
-    source->volume = 0;
-    source->loop = true;
-    source->spatialBlend = 1;
-    if (clip && clip->length() > 0) source->SetTime(engine::Random::Range(0.0f, clip->length()));
-    source->minDistance = 5;
-    source->maxDistance = maxRolloffDistance;
-    source->dopplerLevel = 0;
-    if (clip) source->Play();
-    return source;
+    return EngineSound::AddLoop(*gameObject(), clip, maxRolloffDistance);
 }
 
 void kx_TankAudio::StartSound() {
@@ -86,24 +71,8 @@ void kx_TankAudio::ControlSound() {
     }
     // Capped at 1: a tank that accumulates past 1 would give the decelerating loops a negative volume.
     const float a = std::min(1.0f, std::fabs(tank->CurrentAcceleration));
-    const float h = std::clamp((tank->Revs - 0.2f) / 0.6f, 0.0f, 1.0f);
-    const float l = 1 - h;
-    struct Channel {
-        engine::AudioSource* source;
-        float pitch, volume;
-    };
-    const Channel channels[4] = {
-        {m_LowAccel.get(), p * pitchMultiplier, Curve(a) * Curve(l)},
-        {m_LowDecel.get(), p * pitchMultiplier, Curve(1 - a) * Curve(l)},
-        {highAccel, pitchMultiplier * p * highPitchMultiplier, Curve(a) * Curve(h)},
-        {m_HighDecel.get(), pitchMultiplier * p * highPitchMultiplier, Curve(1 - a) * Curve(h)},
-    };
-    for (const Channel& c : channels) {
-        if (!c.source) continue;
-        c.source->pitch = c.pitch;
-        c.source->volume = c.volume;
-        c.source->dopplerLevel = doppler;
-    }
+    EngineSound::MixFourChannels({m_LowAccel.get(), m_LowDecel.get(), highAccel, m_HighDecel.get()}, p * pitchMultiplier,
+                                 pitchMultiplier * p * highPitchMultiplier, a, tank->Revs, doppler);
 }
 
 }  // namespace Vantor::Runtime::Vehicles

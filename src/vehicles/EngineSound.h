@@ -18,6 +18,7 @@ namespace Vantor::Runtime::Vehicles::EngineSound {
 engine::AudioSource* AddLoop(engine::GameObject& object, const std::shared_ptr<engine::AudioClip>& clip,
                              float maxDistance);
 
+// The four loops of one mix, handed in for the call only (never kept).
 struct FourChannels {
     engine::AudioSource* lowAccel = nullptr;
     engine::AudioSource* lowDecel = nullptr;

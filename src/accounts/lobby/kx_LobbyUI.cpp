@@ -64,6 +64,12 @@ void kx_LobbyUI::Setup() {
     SetRegionDropdown();
 }
 
+void kx_LobbyUI::SetAddonButton(int index, engine::GameObject* button) {
+    if (index < 0) return;
+    if (AddonsButtons.size() <= static_cast<std::size_t>(index)) AddonsButtons.resize(static_cast<std::size_t>(index) + 1);
+    AddonsButtons[static_cast<std::size_t>(index)] = button;
+}
+
 void kx_LobbyUI::SetActiveAddonObject(int index, bool active) {
     if (index < 0 || index >= static_cast<int>(AddonsButtons.size())) return;
     if (engine::GameObject* button = AddonsButtons[static_cast<std::size_t>(index)].get()) button->SetActive(active);

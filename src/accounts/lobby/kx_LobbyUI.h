@@ -69,9 +69,13 @@ public:
     engine::Ref<engine::ui::Text> messageText;
     // The shown window's name ("" until the first change).
     std::string currentWindow;
-    // Add-on buttons by index (an empty entry is a slot left unset); 10 opens the operator window.
+    // Add-on buttons by index (an empty entry is a slot left unset); 10 opens the operator window,
+    // 13 sits beside matchmaking's second play button (the first child of its parent).
     std::vector<engine::Ref<engine::GameObject>> AddonsButtons;
     static constexpr int kOperatorsAddon = 10;
+    static constexpr int kMatchmakingAddon = 13;
+    // Sets add-on entry `index`, growing the array as needed.
+    void SetAddonButton(int index, engine::GameObject* button);
 
     void Start() override;
     void Update() override;

@@ -285,7 +285,7 @@ void BuildLobbyUI(GameObject* canvas, Vantor::kx_Lobby* lobby) {
     screens->confirmationWindow = BuildConfirmation(canvas);
     BuildMessageWindow(canvas, screens);
     BuildLobbyChatPanel(canvas);
-    BuildMatchmakingWindow(canvas, home);
+    BuildMatchmakingWindow(canvas, home, screens);
     BuildRegionDropdowns(canvas, screens);
     BuildProfileWindow(canvas, home);
     BuildEmailVerificationPanel(home, screens->confirmationWindow.get());

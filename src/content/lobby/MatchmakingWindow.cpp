@@ -1,5 +1,6 @@
 #include "content/lobby/MatchmakingWindow.h"
 
+#include "accounts/lobby/kx_LobbyUI.h"
 #include "accounts/lobby/matchmaking/kx_MatchmakingPro.h"
 #include "accounts/lobby/matchmaking/kx_MatchmakingProUI.h"
 #include "accounts/lobby/matchmaking/kx_ModeCardOptionUI.h"
@@ -45,7 +46,7 @@ void BuildModeCard(GameObject& card) {
 
 void RegisterMatchmakingTemplates() { Templates::Register(kModeCard, BuildModeCard); }
 
-void BuildMatchmakingWindow(GameObject* canvas, GameObject* home) {
+void BuildMatchmakingWindow(GameObject* canvas, GameObject* home, Vantor::kx_LobbyUI* screens) {
     // Hidden while it is put together: the window builds its cards when first shown, from the list set below.
     GameObject* content = Hidden(Stretch(Child(canvas, "Matchmaking")));
     Fill(content, Color(0.04f, 0.05f, 0.08f, 0.96f));
@@ -88,6 +89,10 @@ void BuildMatchmakingWindow(GameObject* canvas, GameObject* home) {
     pro->content = Hidden(content);
     pro->playButton = MakeButton(home, "Play", "PLAY");
     Place(pro->playButton.get()->gameObject(), Vector2(0.5f, 0.5f), Vector2(0, 0), Vector2(220, 56));
+    // The second play button is left to be found as the matchmaking add-on entry's group's first child.
+    GameObject* quick = Place(Child(home, "Quick Match"), Vector2(0.5f, 0.5f), Vector2(0, -60), Vector2(220, 44));
+    GameObject* second = Stretch(MakeButton(quick, "Quick Match", "QUICK MATCH")->gameObject());
+    screens->SetAddonButton(Vantor::kx_LobbyUI::kMatchmakingAddon, second);
 }
 
 }  // namespace content::lobby

@@ -123,9 +123,7 @@ void BuildOperatorWindow(GameObject* canvas, GameObject* home, Vantor::kx_LobbyU
                                    if (lobby) lobby->ChangeWindow(kOperatorsWindow);
                                })->gameObject(),
                                Vector2(1, 0), Vector2(-130, 70), Vector2(200, 48));
-    if (screens->AddonsButtons.size() <= Vantor::kx_LobbyUI::kOperatorsAddon)
-        screens->AddonsButtons.resize(Vantor::kx_LobbyUI::kOperatorsAddon + 1);
-    screens->AddonsButtons[Vantor::kx_LobbyUI::kOperatorsAddon] = button;
+    screens->SetAddonButton(Vantor::kx_LobbyUI::kOperatorsAddon, button);
 }
 
 }  // namespace content::lobby

@@ -115,8 +115,15 @@ TEST_F(LobbyClickFlowTest, ARoomIsCreatedJoinedAndStartedByClicks) {
               "Depot");
 }
 
-TEST_F(LobbyClickFlowTest, ThePlayButtonOpensTheMatchmakingWindowWithACardPerEnabledMode) {
+TEST_F(LobbyClickFlowTest, BothPlayButtonsOpenTheMatchmakingWindowWithACardPerEnabledMode) {
     ASSERT_NO_FATAL_FAILURE(Lobby(1));
+    // The second play button, found through the matchmaking add-on entry, opens the same window.
+    ASSERT_TRUE(Click(0, "Quick Match/Quick Match"));
+    Seconds(0.05);
+    EXPECT_TRUE(Shown(0, "Matchmaking/Modes"));
+    ASSERT_TRUE(Click(0, "Modes/Close"));
+    Seconds(0.05);
+    EXPECT_FALSE(Shown(0, "Matchmaking/Modes"));
     ASSERT_TRUE(Click(0, "Home/Play"));
     Seconds(0.05);
     const auto modes = Get<std::vector<GameMode>>(0, [] {

@@ -17,6 +17,7 @@
 #include "foundation/services/zt_AssetDownloaderData.h"
 #include "foundation/types/SceneSingleton.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/math/Random.h"
 #include "platform/text/TextCase.h"
 
@@ -52,6 +53,16 @@ std::string LeaveRoomQuestion() {
     if (text.empty() || text.rfind("No located ID", 0) == 0) text = "Are you sure to leave this room?";
     return text;
 }
+
+// The button beside the lobby's matchmaking add-on: the first child of that entry's parent.
+engine::ui::Button* AddonPlayButton() {
+    const kx_LobbyUI* lobby = kx_LobbyUI::Instance();
+    if (!lobby || lobby->AddonsButtons.size() <= static_cast<std::size_t>(kx_LobbyUI::kMatchmakingAddon)) return nullptr;
+    const engine::GameObject* entry = lobby->AddonsButtons[kx_LobbyUI::kMatchmakingAddon].get();
+    const engine::Transform* parent = entry ? entry->transform()->parent() : nullptr;
+    if (!parent || parent->childCount() == 0) return nullptr;
+    return parent->GetChild(0)->gameObject()->GetComponent<engine::ui::Button>();
+}
 }  // namespace
 
 kx_MatchmakingPro* kx_MatchmakingPro::Instance() { return FindCachedInScene(t_instance); }
@@ -76,6 +87,7 @@ void kx_MatchmakingPro::OnDisable() {
 }
 
 void kx_MatchmakingPro::SetupPlayButton(engine::Ref<engine::ui::Button>& button) {
+    if (!button) button = AddonPlayButton();
     if (!button) {
         engine::Debug::LogWarning(
             "The Play button couldn't be found, try assigning it manually in the inspector of kx_MatchmakingPro.");

@@ -79,6 +79,15 @@ EnetRoomServer::~EnetRoomServer() {
     if (started_) enet_deinitialize();
 }
 
+std::uint32_t EnetRoomServer::KeepAliveMs(int peerTimeoutMs, ConnectionId id) {
+    // A fifth of the time-out, within ENet's default (500 ms) and 2 s; each
+    // connection a little shorter than that by its own share of up to a
+    // quarter, so that connections that came together do not ping together.
+    const auto base = static_cast<std::uint32_t>(std::clamp(peerTimeoutMs / 5, 500, 2000));
+    const std::uint32_t spread = static_cast<std::uint32_t>((id * 2654435761u) >> 8) % 256;
+    return base - base / 4 * spread / 256;
+}
+
 std::size_t EnetRoomServer::HostCount(std::size_t maxConnections, std::size_t peersPerHost) {
     peersPerHost = std::clamp<std::size_t>(peersPerHost, 1, kMaxPeersPerHost);
     if (maxConnections <= peersPerHost) return 1;
@@ -118,6 +127,7 @@ bool EnetRoomServer::Start() {
         return false;
     }
     hostOpen_.assign(hosts_.size(), 0);
+    hostQueued_.assign(hosts_.size(), false);
     hostSlots_.clear();
     lastFullService_.clear();
     for (ENetHost* host : hosts_) {
@@ -246,6 +256,8 @@ void EnetRoomServer::SendTo(Connection& c, const Packet& packet, bool reliable) 
     }
     if (enet_peer_send(c.peer, reliable ? kReliableChannel : kUnreliableChannel, cachedPacket_) != 0)
         Log(LogLevel::Debug, "could not queue a message to connection " + std::to_string(c.id));
+    else
+        Queued(c.host);
 }
 
 void EnetRoomServer::Output::Send(ConnectionId to, const Packet& packet, bool reliable) {
@@ -267,6 +279,7 @@ void EnetRoomServer::MarkClosing(Connection& c) {
     if (c.closing) return;
     c.closing = true;
     c.closingSince = Now();
+    Queued(c.host);  // the goodbye that follows
     --open_;
     --hostOpen_[c.host];
 }
@@ -316,6 +329,7 @@ void EnetRoomServer::OnConnect(std::size_t host, ENetPeer* peer) {
         if (enet_peer_send(peer, kReliableChannel, p) != 0) enet_packet_destroy(p);
         peer->data = nullptr;
         enet_peer_disconnect_later(peer, static_cast<enet_uint32>(CloseReason::ServerFull));
+        Queued(host);
         Log(LogLevel::Warning, "refused a connection from " + address + ": server full");
         return;
     }
@@ -330,6 +344,7 @@ void EnetRoomServer::OnConnect(std::size_t host, ENetPeer* peer) {
     peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
     auto timeout = static_cast<enet_uint32>(std::max(100, options_.peerTimeoutMs));
     enet_peer_timeout(peer, 0, timeout, timeout);
+    enet_peer_ping_interval(peer, KeepAliveMs(options_.peerTimeoutMs, id));
     connections_.emplace(id, std::move(c));
     ++open_;
     ++hostOpen_[host];
@@ -510,6 +525,9 @@ void EnetRoomServer::Service(int waitMs) {
         const bool full = readable_[h] || now - lastFullService_[h] >= 0.02;
         if (full) lastFullService_[h] = now;
         int result = full ? enet_host_service(hosts_[h], &event, 0) : enet_host_check_events(hosts_[h], &event);
+        // ENet walked the host's peers and sent what was queued; a service
+        // that ends early with an event may not have, so it is flushed below.
+        if (full) hostQueued_[h] = result != 0;
         // Bounded, so that a flood cannot starve the clock and the time-outs.
         for (int handled = 0; result > 0 && handled < 4096; ++handled) {
             switch (event.type) {
@@ -528,7 +546,14 @@ void EnetRoomServer::Service(int waitMs) {
     FinishAuthentications();
     core_.Advance(Now());
     ForgetPacketCache();
-    for (ENetHost* host : hosts_) enet_host_flush(host);
+    // Only hosts with something new to send: each flush walks every peer of
+    // its host, idle ones too. A quiet host's pings and resends go out at its
+    // full service above.
+    for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        if (!hostQueued_[h]) continue;
+        hostQueued_[h] = false;
+        enet_host_flush(hosts_[h]);
+    }
     FitPeerWindows(false);
     Housekeeping();
     FlushLogSummary();

@@ -111,6 +111,11 @@ public:
     // How many ENet hosts share the port: one while a host holds every
     // connection, else enough that each fills to about two thirds at most.
     static std::size_t HostCount(std::size_t maxConnections, std::size_t peersPerHost);
+    // How long the server lets a connection stay silent before it pings it:
+    // a client's own pings keep the link alive too, so the server's come
+    // seldom (a silent peer is found gone after at most this plus the
+    // time-out), and spread over connections.
+    static std::uint32_t KeepAliveMs(int peerTimeoutMs, ConnectionId id);
     // The peer slots ENet walks on each host now (tests).
     std::vector<std::size_t> PeerWindows() const;
 
@@ -175,6 +180,8 @@ private:
     void Forget(ConnectionId id);
     Connection* Find(_ENetPeer* peer);
     void SendTo(Connection& c, const Packet& packet, bool reliable);
+    // Something was queued on this host: the end of the service flushes it.
+    void Queued(std::size_t host) { hostQueued_[host] = true; }
     // Ends a connection for a reason of this server (the core forgets it first).
     void Refuse(Connection& c, CloseReason reason, const std::string& message);
     // The connection says goodbye: it no longer counts as open.
@@ -191,7 +198,10 @@ private:
     std::vector<std::size_t> hostSlots_;
     std::vector<struct pollfd> pollFds_;  // Wait's, kept between calls
     std::vector<bool> readable_;          // which hosts' sockets Wait saw ready
-    std::vector<double> lastFullService_;  // when each host was last serviced in full  // peer slots allocated on each host (ENet sees a window of them)
+    std::vector<double> lastFullService_;  // when each host was last serviced in full
+    // Hosts with something queued since ENet last walked their peers: only
+    // those are flushed (a walk costs one visit per connected peer).
+    std::vector<bool> hostQueued_;
     Endpoint bound_;
     std::chrono::steady_clock::time_point epoch_;
     std::unordered_map<ConnectionId, Connection> connections_;

@@ -275,7 +275,8 @@ TEST_F(CrossHostDelivery, EveryReceiverHearsEachSendersEventsInOrder) {
         for (int s : senders) SendEvent(s, s * 1000 + n);
     ASSERT_TRUE(PumpUntil([&] {
         for (int i = 0; i < kInRoom; ++i) {
-            const std::size_t expected = (std::size(senders) - (std::count(std::begin(senders), std::end(senders), i))) * kRun;
+            const bool sends = std::find(std::begin(senders), std::end(senders), i) != std::end(senders);
+            const std::size_t expected = (std::size(senders) - (sends ? 1 : 0)) * kRun;
             if (clients[i]->eventsFrom.size() < expected) return false;
         }
         return true;

@@ -21,6 +21,19 @@ namespace {
 constexpr std::size_t kFirstPeerWindow = 64;
 constexpr std::size_t kPeerWindowSpare = 16;
 
+// A read of a host (see ReadHost): its window of peer slots, put back by
+// the first datagram it receives.
+thread_local ENetHost* readingHost = nullptr;
+thread_local std::size_t readingWindow = 0;
+
+int ENET_CALLBACK RestoreWindow(ENetHost* host, ENetEvent*) {
+    if (host == readingHost) {
+        host->peerCount = readingWindow;
+        readingHost = nullptr;
+    }
+    return 0;  // ENet handles the datagram as usual
+}
+
 ConnectionId IdOf(const ENetPeer* peer) {
     return static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
@@ -137,6 +150,7 @@ bool EnetRoomServer::Start() {
         // Messages somewhat above the limit still arrive, so their sender learns
         // why it is closed; ENet refuses to reassemble anything larger.
         host->maximumPacketSize = std::min(kMaxMessageBytes, options_.maxMessageBytes * 4);
+        host->intercept = RestoreWindow;
     }
     if (hosts_.size() > 1)
         Log(LogLevel::Info, std::to_string(hosts_.size()) + " hosts of " + std::to_string(options_.peersPerHost) +
@@ -521,10 +535,10 @@ void EnetRoomServer::Service(int waitMs) {
         ENetEvent event;
         // A host with nothing to read only hands out what it has queued, but is
         // serviced in full now and then, which is when ENet looks for peers that
-        // time out; the flush below sends for every host.
+        // time out; the flush below sends what is queued on any host.
         const bool full = readable_[h] || now - lastFullService_[h] >= 0.02;
         if (full) lastFullService_[h] = now;
-        int result = full ? enet_host_service(hosts_[h], &event, 0) : enet_host_check_events(hosts_[h], &event);
+        int result = full ? ReadHost(h, event) : enet_host_check_events(hosts_[h], &event);
         // ENet walked the host's peers and sent what was queued; a service
         // that ends early with an event may not have, so it is flushed below.
         if (full) hostQueued_[h] = result != 0;
@@ -557,6 +571,27 @@ void EnetRoomServer::Service(int waitMs) {
     FitPeerWindows(false);
     Housekeeping();
     FlushLogSummary();
+}
+
+int EnetRoomServer::ReadHost(std::size_t h, ENetEvent& event) {
+    ENetHost* host = hosts_[h];
+    // ENet's service walks every peer to send, reads, and walks them again.
+    // Nothing of this server waits for the first walk (each service ends with
+    // a flush of what it queued; pings, resends and acknowledgements go out
+    // in the second), so ENet is shown no peers until the first datagram
+    // arrives. A host with nothing to read is walked as usual, as is one
+    // whose bandwidth throttle (a walk of its own, once a second) is due.
+    const enet_uint32 sinceThrottle = enet_time_get() - host->bandwidthThrottleEpoch;  // ENet's clock wraps
+    const bool throttleDue = sinceThrottle >= ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL;
+    if (!readable_[h] || throttleDue) return enet_host_service(host, &event, 0);
+    const std::size_t window = host->peerCount;
+    readingHost = host;
+    readingWindow = window;
+    host->peerCount = 0;
+    const int result = enet_host_service(host, &event, 0);
+    host->peerCount = window;  // nothing arrived after all, or an event came first
+    readingHost = nullptr;
+    return result;
 }
 
 void EnetRoomServer::FlushLogSummary() {

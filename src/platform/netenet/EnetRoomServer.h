@@ -36,6 +36,7 @@
 #include "platform/netenet/ServerLog.h"
 
 struct _ENetHost;
+struct _ENetEvent;
 struct pollfd;
 struct _ENetPeer;
 struct _ENetPacket;
@@ -165,6 +166,8 @@ private:
     bool CreateHosts();
     // Fits each host's window of peer slots to what is in use (see above).
     void FitPeerWindows(bool mayShrink);
+    // Services a host in full: reads what arrived, sends what is due.
+    int ReadHost(std::size_t h, _ENetEvent& event);
     // Waits up to waitMs for a datagram on any host's socket.
     void Wait(int waitMs);
     void OnConnect(std::size_t host, _ENetPeer* peer);

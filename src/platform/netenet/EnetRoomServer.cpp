@@ -21,6 +21,19 @@ namespace {
 constexpr std::size_t kFirstPeerWindow = 64;
 constexpr std::size_t kPeerWindowSpare = 16;
 
+// A read of a host (see ReadHost): its window of peer slots, put back by
+// the first datagram it receives.
+thread_local ENetHost* readingHost = nullptr;
+thread_local std::size_t readingWindow = 0;
+
+int ENET_CALLBACK RestoreWindow(ENetHost* host, ENetEvent*) {
+    if (host == readingHost) {
+        host->peerCount = readingWindow;
+        readingHost = nullptr;
+    }
+    return 0;  // ENet handles the datagram as usual
+}
+
 ConnectionId IdOf(const ENetPeer* peer) {
     return static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(peer->data));
 }
@@ -79,6 +92,15 @@ EnetRoomServer::~EnetRoomServer() {
     if (started_) enet_deinitialize();
 }
 
+std::uint32_t EnetRoomServer::KeepAliveMs(int peerTimeoutMs, ConnectionId id) {
+    // A fifth of the time-out, within ENet's default (500 ms) and 2 s; each
+    // connection a little shorter than that by its own share of up to a
+    // quarter, so that connections that came together do not ping together.
+    const auto base = static_cast<std::uint32_t>(std::clamp(peerTimeoutMs / 5, 500, 2000));
+    const std::uint32_t spread = static_cast<std::uint32_t>((id * 2654435761u) >> 8) % 256;
+    return base - base / 4 * spread / 256;
+}
+
 std::size_t EnetRoomServer::HostCount(std::size_t maxConnections, std::size_t peersPerHost) {
     peersPerHost = std::clamp<std::size_t>(peersPerHost, 1, kMaxPeersPerHost);
     if (maxConnections <= peersPerHost) return 1;
@@ -118,6 +140,7 @@ bool EnetRoomServer::Start() {
         return false;
     }
     hostOpen_.assign(hosts_.size(), 0);
+    hostQueued_.assign(hosts_.size(), false);
     hostSlots_.clear();
     lastFullService_.clear();
     for (ENetHost* host : hosts_) {
@@ -127,6 +150,7 @@ bool EnetRoomServer::Start() {
         // Messages somewhat above the limit still arrive, so their sender learns
         // why it is closed; ENet refuses to reassemble anything larger.
         host->maximumPacketSize = std::min(kMaxMessageBytes, options_.maxMessageBytes * 4);
+        host->intercept = RestoreWindow;
     }
     if (hosts_.size() > 1)
         Log(LogLevel::Info, std::to_string(hosts_.size()) + " hosts of " + std::to_string(options_.peersPerHost) +
@@ -246,6 +270,8 @@ void EnetRoomServer::SendTo(Connection& c, const Packet& packet, bool reliable) 
     }
     if (enet_peer_send(c.peer, reliable ? kReliableChannel : kUnreliableChannel, cachedPacket_) != 0)
         Log(LogLevel::Debug, "could not queue a message to connection " + std::to_string(c.id));
+    else
+        Queued(c.host);
 }
 
 void EnetRoomServer::Output::Send(ConnectionId to, const Packet& packet, bool reliable) {
@@ -267,6 +293,7 @@ void EnetRoomServer::MarkClosing(Connection& c) {
     if (c.closing) return;
     c.closing = true;
     c.closingSince = Now();
+    Queued(c.host);  // the goodbye that follows
     --open_;
     --hostOpen_[c.host];
 }
@@ -316,6 +343,7 @@ void EnetRoomServer::OnConnect(std::size_t host, ENetPeer* peer) {
         if (enet_peer_send(peer, kReliableChannel, p) != 0) enet_packet_destroy(p);
         peer->data = nullptr;
         enet_peer_disconnect_later(peer, static_cast<enet_uint32>(CloseReason::ServerFull));
+        Queued(host);
         Log(LogLevel::Warning, "refused a connection from " + address + ": server full");
         return;
     }
@@ -330,6 +358,7 @@ void EnetRoomServer::OnConnect(std::size_t host, ENetPeer* peer) {
     peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
     auto timeout = static_cast<enet_uint32>(std::max(100, options_.peerTimeoutMs));
     enet_peer_timeout(peer, 0, timeout, timeout);
+    enet_peer_ping_interval(peer, KeepAliveMs(options_.peerTimeoutMs, id));
     connections_.emplace(id, std::move(c));
     ++open_;
     ++hostOpen_[host];
@@ -506,10 +535,13 @@ void EnetRoomServer::Service(int waitMs) {
         ENetEvent event;
         // A host with nothing to read only hands out what it has queued, but is
         // serviced in full now and then, which is when ENet looks for peers that
-        // time out; the flush below sends for every host.
+        // time out; the flush below sends what is queued on any host.
         const bool full = readable_[h] || now - lastFullService_[h] >= 0.02;
         if (full) lastFullService_[h] = now;
-        int result = full ? enet_host_service(hosts_[h], &event, 0) : enet_host_check_events(hosts_[h], &event);
+        int result = full ? ReadHost(h, event) : enet_host_check_events(hosts_[h], &event);
+        // ENet walked the host's peers and sent what was queued; a service
+        // that ends early with an event may not have, so it is flushed below.
+        if (full) hostQueued_[h] = result != 0;
         // Bounded, so that a flood cannot starve the clock and the time-outs.
         for (int handled = 0; result > 0 && handled < 4096; ++handled) {
             switch (event.type) {
@@ -528,10 +560,38 @@ void EnetRoomServer::Service(int waitMs) {
     FinishAuthentications();
     core_.Advance(Now());
     ForgetPacketCache();
-    for (ENetHost* host : hosts_) enet_host_flush(host);
+    // Only hosts with something new to send: each flush walks every peer of
+    // its host, idle ones too. A quiet host's pings and resends go out at its
+    // full service above.
+    for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        if (!hostQueued_[h]) continue;
+        hostQueued_[h] = false;
+        enet_host_flush(hosts_[h]);
+    }
     FitPeerWindows(false);
     Housekeeping();
     FlushLogSummary();
+}
+
+int EnetRoomServer::ReadHost(std::size_t h, ENetEvent& event) {
+    ENetHost* host = hosts_[h];
+    // ENet's service walks every peer to send, reads, and walks them again.
+    // Nothing of this server waits for the first walk (each service ends with
+    // a flush of what it queued; pings, resends and acknowledgements go out
+    // in the second), so ENet is shown no peers until the first datagram
+    // arrives. A host with nothing to read is walked as usual, as is one
+    // whose bandwidth throttle (a walk of its own, once a second) is due.
+    const enet_uint32 sinceThrottle = enet_time_get() - host->bandwidthThrottleEpoch;  // ENet's clock wraps
+    const bool throttleDue = sinceThrottle >= ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL;
+    if (!readable_[h] || throttleDue) return enet_host_service(host, &event, 0);
+    const std::size_t window = host->peerCount;
+    readingHost = host;
+    readingWindow = window;
+    host->peerCount = 0;
+    const int result = enet_host_service(host, &event, 0);
+    host->peerCount = window;  // nothing arrived after all, or an event came first
+    readingHost = nullptr;
+    return result;
 }
 
 void EnetRoomServer::FlushLogSummary() {

@@ -36,6 +36,7 @@
 #include "platform/netenet/ServerLog.h"
 
 struct _ENetHost;
+struct _ENetEvent;
 struct pollfd;
 struct _ENetPeer;
 struct _ENetPacket;
@@ -111,6 +112,11 @@ public:
     // How many ENet hosts share the port: one while a host holds every
     // connection, else enough that each fills to about two thirds at most.
     static std::size_t HostCount(std::size_t maxConnections, std::size_t peersPerHost);
+    // How long the server lets a connection stay silent before it pings it:
+    // a client's own pings keep the link alive too, so the server's come
+    // seldom (a silent peer is found gone after at most this plus the
+    // time-out), and spread over connections.
+    static std::uint32_t KeepAliveMs(int peerTimeoutMs, ConnectionId id);
     // The peer slots ENet walks on each host now (tests).
     std::vector<std::size_t> PeerWindows() const;
 
@@ -160,6 +166,8 @@ private:
     bool CreateHosts();
     // Fits each host's window of peer slots to what is in use (see above).
     void FitPeerWindows(bool mayShrink);
+    // Services a host in full: reads what arrived, sends what is due.
+    int ReadHost(std::size_t h, _ENetEvent& event);
     // Waits up to waitMs for a datagram on any host's socket.
     void Wait(int waitMs);
     void OnConnect(std::size_t host, _ENetPeer* peer);
@@ -175,6 +183,8 @@ private:
     void Forget(ConnectionId id);
     Connection* Find(_ENetPeer* peer);
     void SendTo(Connection& c, const Packet& packet, bool reliable);
+    // Something was queued on this host: the end of the service flushes it.
+    void Queued(std::size_t host) { hostQueued_[host] = true; }
     // Ends a connection for a reason of this server (the core forgets it first).
     void Refuse(Connection& c, CloseReason reason, const std::string& message);
     // The connection says goodbye: it no longer counts as open.
@@ -191,7 +201,10 @@ private:
     std::vector<std::size_t> hostSlots_;
     std::vector<struct pollfd> pollFds_;  // Wait's, kept between calls
     std::vector<bool> readable_;          // which hosts' sockets Wait saw ready
-    std::vector<double> lastFullService_;  // when each host was last serviced in full  // peer slots allocated on each host (ENet sees a window of them)
+    std::vector<double> lastFullService_;  // when each host was last serviced in full
+    // Hosts with something queued since ENet last walked their peers: only
+    // those are flushed (a walk costs one visit per connected peer).
+    std::vector<bool> hostQueued_;
     Endpoint bound_;
     std::chrono::steady_clock::time_point epoch_;
     std::unordered_map<ConnectionId, Connection> connections_;

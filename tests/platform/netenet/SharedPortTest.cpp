@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/net/MessageCodec.h"
@@ -213,6 +215,142 @@ TEST_F(PeerWindows, FollowTheConnectionsHeldNotTheLimit) {
         auto w = server->PeerWindows();
         return server->Stats().connections == 0 && std::all_of(w.begin(), w.end(), [](std::size_t n) { return n == 64; });
     })) << server->Stats().connections << " connections; windows " << ::testing::PrintToString(server->PeerWindows());
+}
+
+}  // namespace
+
+namespace {
+
+// Small hosts (16 slots each, room for 96 connections on nine), so that one
+// room's clients sit on many of them, among connections that only keep their
+// link alive.
+class CrossHostDelivery : public SharedPort {
+protected:
+    static constexpr int kInRoom = 16;
+    static constexpr int kIdle = 24;
+
+    void SetUp() override {
+        RoomServerOptions o;
+        o.bind = {"127.0.0.1", 0};
+        o.maxConnections = 96;
+        o.peersPerHost = 16;
+        o.summaryIntervalSeconds = 0;
+        o.log = [](LogLevel, const std::string&) {};
+        server = std::make_unique<EnetRoomServer>(o);
+        ASSERT_TRUE(server->Start());
+        for (int i = 0; i < kInRoom + kIdle; ++i) Add();
+        ASSERT_TRUE(PumpUntil([&] { return server->Stats().connections == std::size_t{kInRoom + kIdle}; }));
+        for (int i = 0; i < kInRoom; ++i) {
+            auto& link = *clients[i]->link;
+            link.Send(Encode(AuthenticateOp{"1.0", "eu", "p" + std::to_string(i), "u" + std::to_string(i), {}}),
+                      true);
+            JoinRoomOp join;
+            join.name = "all";
+            join.createIfMissing = true;
+            join.options.maxPlayers = kInRoom;
+            link.Send(Encode(join), true);
+        }
+        ASSERT_TRUE(PumpUntil([&] {
+            return std::all_of(clients.begin(), clients.begin() + kInRoom, [](auto& c) { return c->joined; });
+        }));
+        const auto held = server->Stats().hostConnections;
+        ASSERT_GE(std::count_if(held.begin(), held.end(), [](std::size_t n) { return n > 0; }), 4)
+            << "the clients spread over several hosts";
+    }
+
+    void SendEvent(int from, std::int32_t payload) {
+        RaiseEventOp op;
+        op.code = 1;
+        op.payload = NetValue(payload);
+        clients[from]->link->Send(Encode(op), true);
+    }
+};
+
+// Three senders, each sending a run of events: every room mate, on whichever
+// host, hears each sender's run whole and in the order sent.
+TEST_F(CrossHostDelivery, EveryReceiverHearsEachSendersEventsInOrder) {
+    constexpr int kRun = 40;
+    const int senders[] = {0, kInRoom / 2, kInRoom - 1};
+    for (int n = 0; n < kRun; ++n)
+        for (int s : senders) SendEvent(s, s * 1000 + n);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < kInRoom; ++i) {
+            const bool sends = std::find(std::begin(senders), std::end(senders), i) != std::end(senders);
+            const std::size_t expected = (std::size(senders) - (sends ? 1 : 0)) * kRun;
+            if (clients[i]->eventsFrom.size() < expected) return false;
+        }
+        return true;
+    }));
+    for (int i = 0; i < kInRoom; ++i)
+        for (int s : senders) {
+            if (s == i) continue;
+            std::vector<std::int32_t> run, expected;
+            for (std::int32_t v : clients[i]->eventsFrom)
+                if (v / 1000 == s) run.push_back(v);
+            for (int n = 0; n < kRun; ++n) expected.push_back(s * 1000 + n);
+            EXPECT_EQ(run, expected) << "client " << i << " from " << s;
+        }
+    for (int i = kInRoom; i < kInRoom + kIdle; ++i) EXPECT_TRUE(clients[i]->eventsFrom.empty());
+}
+
+// The service that reads a message sends it on to every receiver, on every
+// host: nothing waits for a later service, however many other connections
+// the hosts hold. The server is serviced until it has read the event and then
+// no more; the receivers still get it.
+TEST_F(CrossHostDelivery, TheServiceThatReadsAnEventSendsItToEveryHost) {
+    for (int round = 0; round < 3; ++round) {
+        const int from = round * 5;
+        const std::uint64_t before = server->Stats().counters.messagesIn;
+        for (auto& c : clients) c->eventsFrom.clear();
+        SendEvent(from, 7 + round);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server->Stats().counters.messagesIn == before && std::chrono::steady_clock::now() < until) {
+            server->Service(1);
+            for (auto& c : clients) {
+                std::vector<Packet> got;
+                c->link->Receive(0, got);
+                for (auto& p : got) Read(*c, p);
+            }
+        }
+        ASSERT_EQ(server->Stats().counters.messagesIn, before + 1) << "round " << round;
+        auto heard = [&] {
+            int n = 0;
+            for (int i = 0; i < kInRoom; ++i)
+                n += std::count(clients[i]->eventsFrom.begin(), clients[i]->eventsFrom.end(), 7 + round) > 0;
+            return n;
+        };
+        const auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard() < kInRoom - 1 && std::chrono::steady_clock::now() < wait) {
+            for (auto& c : clients) {
+                std::vector<Packet> got;
+                c->link->Receive(0, got);
+                for (auto& p : got) Read(*c, p);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(heard(), kInRoom - 1) << "round " << round << ": receivers heard it without another service";
+    }
+}
+
+// The server pings a silent connection after a fifth of the time-out, within
+// ENet's default and 2 s, each connection a little earlier by its own share:
+// connections that came together ping apart.
+TEST(KeepAlive, ShareOfTheTimeOutSpreadOverConnections) {
+    struct Case {
+        int timeoutMs;
+        std::uint32_t base;
+    };
+    for (const Case& c : {Case{100, 500}, Case{2500, 500}, Case{5000, 1000}, Case{10000, 2000}, Case{600000, 2000}}) {
+        std::set<std::uint32_t> seen;
+        for (ConnectionId id = 1; id <= 400; ++id) {
+            const std::uint32_t ms = EnetRoomServer::KeepAliveMs(c.timeoutMs, id);
+            EXPECT_LE(ms, c.base) << c.timeoutMs << " ms, connection " << id;
+            EXPECT_GE(ms, c.base - c.base / 4) << c.timeoutMs << " ms, connection " << id;
+            seen.insert(ms);
+        }
+        EXPECT_GE(seen.size(), 60u) << c.timeoutMs << " ms: consecutive connections get spread intervals";
+        EXPECT_GE(*seen.rbegin() - *seen.begin(), c.base / 5) << c.timeoutMs << " ms";
+    }
 }
 
 }  // namespace

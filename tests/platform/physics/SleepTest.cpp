@@ -139,4 +139,36 @@ TEST_F(SleepTest, AKinematicBodyPassingCloseByLeavesASleeperAsleep) {
     }
 }
 
+// A player walking into a corpse meets it the same whether it sleeps or not:
+// it steps over the low boxes and gets as far either way.
+TEST_F(SleepTest, AControllerWalksOverASleepingCorpseAsOverAnAwakeOne) {
+    float reached[2] = {0, 0};
+    for (const bool keepAwake : {false, true}) {
+        SCOPED_TRACE(keepAwake ? "awake" : "asleep");
+        std::vector<GameObject*> created{Ground()};
+        const std::vector<Rigidbody*> bones = Corpse(Vector3{0, 0.3f, 0});
+        for (Rigidbody* rb : bones) created.push_back(rb->gameObject());
+        ASSERT_GT(StepsUntilAsleep(bones, 100), 0);
+        GameObject* player = GameObject::Create("Player");
+        created.push_back(player);
+        player->transform()->SetPosition(Vector3{-3, 0.05f, 0.1f});
+        auto* cc = player->AddComponent<CharacterController>();
+        cc->SetCenter(Vector3{0, 1, 0});
+        cc->SetRadius(0.35f);
+        cc->SetStepOffset(0.3f);
+        float fall = 0;
+        for (int i = 0; i < 75; ++i) {
+            if (keepAwake)
+                for (Rigidbody* rb : bones) rb->WakeUp();
+            fall = cc->isGrounded() ? -1.0f : fall - 9.81f * kStep;
+            cc->Move(Vector3{4, fall, 0} * kStep);
+            Step();
+        }
+        reached[keepAwake ? 1 : 0] = player->transform()->position().x;
+        EXPECT_GT(player->transform()->position().x, 2.5f) << "held up by the corpse";
+        for (GameObject* go : created) DestroyImmediate(go);
+    }
+    EXPECT_NEAR(reached[0], reached[1], 0.05f);
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ namespace {
 
 constexpr float kSightRange = 60;       // farther enemies are walked to, not shot at
 constexpr float kCloseEnough = 18;      // an enemy in sight nearer than this is shot from where the pilot stands
+constexpr float kDashDistance = 8;      // this near the enemy flag the pilot runs for it, fighting no one
 constexpr float kChestHeight = 1.1f;    // where the pilot aims on a body without its own aim point
 constexpr float kTurnShare = 0.35f;     // the share of the remaining angle turned each frame
 constexpr float kMousePixelsLimit = 60;
@@ -154,14 +155,21 @@ void Autopilot::Turn(Transform* camera, const Vector3& point, bool pitch) {
     turned_ = true;
 }
 
-void Autopilot::Walk(bool on) {
-    if (on == walking_) return;
-    walking_ = on;
-    const KeyCode key = BoundKey("Forward", KeyCode::W);
-    if (on)
-        Input().PressKey(key);
-    else
-        Input().ReleaseKey(key);
+void Autopilot::Walk(bool on) { HoldMoveKeys(on ? kMoveForward : 0); }
+
+void Autopilot::HoldMoveKeys(int keys) {
+    static const char* const kActions[] = {"Forward", "Backward", "Left", "Right"};
+    static const KeyCode kFallbacks[] = {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D};
+    for (int i = 0; i < 4; ++i) {
+        const int bit = 1 << i;
+        if ((keys & bit) == (moveKeys_ & bit)) continue;
+        const KeyCode key = BoundKey(kActions[i], kFallbacks[i]);
+        if (keys & bit)
+            Input().PressKey(key);
+        else
+            Input().ReleaseKey(key);
+    }
+    moveKeys_ = keys;
 }
 
 void Autopilot::Fire(bool on) {
@@ -242,14 +250,22 @@ void Autopilot::Update() {
         Debug::LogFormat("Autoplay: target {0} at {1} m{2}", target.body->gameObject()->name(),
                          static_cast<int>(std::lround(target.distance)), target.visible ? "" : " (out of sight)");
     }
-    // In capture the flag only an enemy close by is fought, and none while carrying the enemy flag:
-    // the carrier runs home (one who stopped to fight was shot down short of the base).
-    if (target.visible && (!flags || (!carrying && target.distance <= kCloseEnough))) {
+    // In capture the flag only an enemy close by is fought. Near the enemy flag the pilot runs for it
+    // rather than turn to the defenders: one who stood to fight every defender that came was pinned a
+    // few steps short of the flag until shot down. The carrier does not stop: it shoots back at an
+    // enemy close by while it keeps moving home (stepping aside or back as the path turns); one who
+    // stopped to fight was shot down short of the base, one who never shot back mostly by the
+    // defenders beside the flag.
+    const float toGoal = flags ? Vector3::Distance(hub->transform()->position(), goal) : 0.0f;
+    const bool dash = flags && !carrying && toGoal <= kDashDistance;
+    const float fightRange = !flags ? kSightRange : dash ? 0.0f : kCloseEnough;
+    if (target.visible && target.distance <= fightRange) {
         Turn(camera, target.point, true);
         const Vector3 want = target.point - camera->position();
         const float off = Vector3::Angle(camera->forward(), want);
         const float tolerance = std::max(2.0f, std::atan2(0.3f, std::max(target.distance, 0.1f)) * Mathf::Rad2Deg);
         Fire(off <= tolerance);
+        if (carrying) return StrafeTowards(hub->transform(), camera, goal);
         Walk(!target.standStill && target.distance > kCloseEnough);
         return;
     }
@@ -257,19 +273,36 @@ void Autopilot::Update() {
     WalkTowards(hub->transform(), camera, flags ? goal : target.body->position());
 }
 
-void Autopilot::WalkTowards(Transform* self, Transform* camera, const Vector3& destination) {
-    // Along the navigation mesh, facing the path's next corner.
-    const Vector3 from = self->position();
-    Vector3 next = destination;
+Vector3 Autopilot::NextCorner(const Vector3& from, const Vector3& destination) {
     NavMeshPath path;
     if (NavMesh::CalculatePath(from, destination, NavMesh::AllAreas, path))
         for (const Vector3& corner : path.corners)
-            if (Vector3::Distance(Vector3(corner.x, from.y, corner.z), from) > 0.6f) {
-                next = corner;
-                break;
-            }
+            if (Vector3::Distance(Vector3(corner.x, from.y, corner.z), from) > 0.6f) return corner;
+    return destination;
+}
+
+void Autopilot::WalkTowards(Transform* self, Transform* camera, const Vector3& destination) {
+    // Along the navigation mesh, facing the path's next corner.
+    const Vector3 next = NextCorner(self->position(), destination);
     Turn(camera, Vector3(next.x, camera->position().y, next.z), false);
     Walk(true);
+}
+
+void Autopilot::StrafeTowards(Transform* self, Transform* camera, const Vector3& destination) {
+    // The path's next corner as seen from the view: ahead, behind, left or right of it (two keys on a diagonal).
+    const Vector3 from = self->position();
+    const Vector3 next = NextCorner(from, destination);
+    const Vector3 way(next.x - from.x, 0, next.z - from.z);
+    if (way.sqrMagnitude() < 0.01f) return Walk(false);
+    const float off = Mathf::DeltaAngle(Yaw(camera->forward()), Yaw(way)) * Mathf::Deg2Rad;
+    const float ahead = std::cos(off), aside = std::sin(off);
+    constexpr float kShare = 0.38f;  // about 67 degrees either side of an axis
+    int keys = 0;
+    if (ahead > kShare) keys |= kMoveForward;
+    if (ahead < -kShare) keys |= kMoveBackward;
+    if (aside < -kShare) keys |= kMoveLeft;
+    if (aside > kShare) keys |= kMoveRight;
+    HoldMoveKeys(keys);
 }
 
 bool Autopilot::FetchWeapon(Transform* self, Transform* camera) {

@@ -5,7 +5,9 @@
 // mouse, walks the navigation mesh towards the nearest enemy while none is in
 // sight (or while the one in sight is far), and fires while the aim is on it.
 // In capture the flag it heads for the enemy flag, and home while carrying it,
-// fighting only the enemies close by. It logs each enemy it takes aim at once. It presses each kill-streak
+// fighting only the enemies close by; near the enemy flag it runs for it
+// without fighting, and the carrier shoots back while it keeps moving home.
+// It logs each enemy it takes aim at once. It presses each kill-streak
 // ability's key ("KillStreak n") as the ability unlocks, and answers the
 // missile strike's full-screen minimap with the nearest enemy's position;
 // every press and answer is logged. On a shooting range it stands at the
@@ -44,7 +46,14 @@ private:
     void Turn(engine::Transform* camera, const engine::Vector3& point, bool pitch);
     // Walks the navigation mesh towards `destination`.
     void WalkTowards(engine::Transform* self, engine::Transform* camera, const engine::Vector3& destination);
+    // Keeps moving towards `destination` along the navigation mesh without turning the view (it stays
+    // on the enemy being fought): the movement keys that point at the path's next corner are held.
+    void StrafeTowards(engine::Transform* self, engine::Transform* camera, const engine::Vector3& destination);
+    static engine::Vector3 NextCorner(const engine::Vector3& from, const engine::Vector3& destination);
     void Walk(bool on);
+    // Holds exactly the movement keys in `keys` (kMoveForward, ...), releasing the others.
+    void HoldMoveKeys(int keys);
+    static constexpr int kMoveForward = 1, kMoveBackward = 2, kMoveLeft = 4, kMoveRight = 8;
     void Fire(bool on);
     void ReleaseAll();
     void UseAbilities();
@@ -60,7 +69,8 @@ private:
     float yawPerPixel_ = 0.1f, pitchPerPixel_ = 0.1f;  // learnt from how far each move turned the view
     float lastYaw_ = 0, lastPitch_ = 0;
     float movedX_ = 0, movedY_ = 0, turnedYaw_ = 0, turnedPitch_ = 0;  // recent moves and turns, fading
-    bool walking_ = false, firing_ = false, turned_ = false, interacting_ = false;
+    int moveKeys_ = 0;  // the movement keys held
+    bool firing_ = false, turned_ = false, interacting_ = false;
     int lastTended_ = 0;  // the instance id of the barricade or reward last logged
     bool carrying_ = true;  // whether the local player carried the enemy flag when last logged
     int fireFrames_ = 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -91,5 +92,60 @@ void BM_StepBoxMapWithBodies(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StepBoxMapWithBodies);
+
+}  // namespace
+
+namespace {
+
+// One fixed step with 16 corpses lying where they fell (ten unlinked boxes each,
+// as a bot's ragdoll leaves them) and 16 living skeletons of kinematic boxes
+// walking past them, their bones swinging. Settled corpses sleep, so the step
+// costs about what the living bones do; `awake` counts the corpse boxes still
+// simulated. The baseline (argument 1) keeps the corpses awake, as they were
+// while a corpse took two seconds at rest to fall asleep.
+void BM_StepCorpsesAndLivingBones(benchmark::State& state) {
+    Engine engine{EngineOptions{1, "", false}};
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition(Vector3{0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize(Vector3{100, 1, 100});
+    std::vector<Rigidbody*> corpses;
+    std::vector<Rigidbody*> living;
+    auto skeleton = [](const Vector3& at, bool kinematic, std::vector<Rigidbody*>& out) {
+        for (int b = 0; b < 10; ++b) {
+            GameObject* bone = GameObject::Create("Bone");
+            bone->transform()->SetPosition(at + Vector3{static_cast<float>(b % 2) * 0.3f - 0.15f, 0.2f + 0.17f * b, 0});
+            bone->AddComponent<BoxCollider>()->SetSize(Vector3{0.14f, 0.15f, 0.3f});
+            auto* rb = bone->AddComponent<Rigidbody>();
+            rb->SetMass(4);
+            rb->SetIsKinematic(kinematic);
+            out.push_back(rb);
+        }
+    };
+    for (int i = 0; i < 16; ++i) {
+        const Vector3 at{static_cast<float>(i % 4) * 6 - 9, 0, static_cast<float>(i / 4) * 6 - 9};
+        skeleton(at, false, corpses);
+        skeleton(at + Vector3{0.6f, 0, 0}, true, living);
+    }
+    for (int i = 0; i < 150; ++i) engine.Tick(0.02f);  // the corpses fall and settle
+    int frame = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(frame++) * 0.02f;
+        for (std::size_t i = 0; i < living.size(); ++i) {
+            // Each living body walks to and fro past its corpse, its bones swinging.
+            const float phase = t + static_cast<float>(i / 10) * 0.7f;
+            const Vector3 base{static_cast<float>((i / 10) % 4) * 6 - 8.4f, 0, static_cast<float>((i / 10) / 4) * 6 - 9};
+            const float b = static_cast<float>(i % 10);
+            living[i]->MovePosition(base + Vector3{std::sin(phase) * 0.3f, 0.3f + 0.17f * b, std::sin(phase * 3 + b) * 0.1f});
+        }
+        if (state.range(0) == 1)
+            for (Rigidbody* rb : corpses) rb->WakeUp();
+        engine.Tick(0.02f);
+    }
+    int awake = 0;
+    for (const Rigidbody* rb : corpses) awake += rb->IsSleeping() ? 0 : 1;
+    state.counters["awake"] = awake;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StepCorpsesAndLivingBones)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -42,16 +42,21 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
 
 }  // namespace
 
+bool ObjectsInteract(const WorldObject& a, const WorldObject& b) {
+    // A body's compound of one child is that collider: filtering the pair here
+    // spares the compound algorithm that would reject its only child pair
+    // each step (the boxes of one ragdoll ignore each other).
+    if (a.colliders.size() != 1 || b.colliders.size() != 1) return true;
+    return Interact(a.colliders[0], b.colliders[0]);
+}
+
 bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
     const WorldObject* wa = ObjectOf(a);
     const WorldObject* wb = ObjectOf(b);
     if (wa && wb) {
         if (!StructuralPair(*wa, *wb)) return false;
         if (!wa->DetectsCollisions() || !wb->DetectsCollisions()) return false;
-        // Compound bodies filter child by child.
-        if (wa->kind != ObjectKind::Body && wb->kind != ObjectKind::Body && !wa->colliders.empty() &&
-            !wb->colliders.empty() && !Interact(wa->colliders[0], wb->colliders[0]))
-            return false;
+        if (!ObjectsInteract(*wa, *wb)) return false;
     }
     return btCollisionDispatcher::needsCollision(a, b);
 }

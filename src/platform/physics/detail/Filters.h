@@ -19,6 +19,11 @@ inline ColliderRecord* RecordOfShape(const btCollisionShape* s) {
 // never do; a trigger needs something that moves; solids need a dynamic body.
 bool StructuralPair(const WorldObject& a, const WorldObject& b);
 
+// Whether the layer matrix and ignored pairs let two objects touch, decided
+// here for objects of one collider each (most bodies, every static collider);
+// bodies of several colliders are filtered child by child in the narrowphase.
+bool ObjectsInteract(const WorldObject& a, const WorldObject& b);
+
 // Rejects impossible pairs when the broadphase finds them.
 class PairFilter : public btOverlapFilterCallback {
 public:

@@ -20,6 +20,21 @@ using namespace physics_detail;
 
 namespace {
 
+// Turning faster than this (radians a second) keeps any body awake, however
+// small: a spinning coin does not sleep.
+constexpr float kMaxAngularSleepSpeed = 1.0f;
+
+// A body below its sleep threshold this long falls asleep (with everything it
+// touches): half a second, where Bullet would wait two, so a corpse that came
+// to rest stops simulating soon after. Bullet keeps the time in a process
+// global; it is set once while the program loads, before any client thread runs.
+constexpr float kSettleTime = 0.5f;
+bool SetSettleTime() {
+    gDeactivationTime = kSettleTime;
+    return true;
+}
+[[maybe_unused]] const bool kSettleTimeSet = SetSettleTime();
+
 // Pairs rejected by the filters lose their contacts at once, so a pair that
 // stops colliding (ignored, other layer) does not keep stale contact points.
 void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -29,10 +44,8 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     const WorldObject* wb = ObjectOf(b);
     bool allowed = true;
     if (wa && wb) {
-        allowed = StructuralPair(*wa, *wb) && wa->DetectsCollisions() && wb->DetectsCollisions();
-        if (allowed && wa->kind != ObjectKind::Body && wb->kind != ObjectKind::Body && !wa->colliders.empty() &&
-            !wb->colliders.empty() && wa->colliders[0]->world)
-            allowed = wa->colliders[0]->world->CollidersInteract(*wa->colliders[0], *wb->colliders[0]);
+        allowed = StructuralPair(*wa, *wb) && wa->DetectsCollisions() && wb->DetectsCollisions() &&
+                  ObjectsInteract(*wa, *wb);
     }
     if (!allowed) {
         if (pair.m_algorithm) {
@@ -431,8 +444,21 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
     } else {
         body.setCcdMotionThreshold(0);
     }
-    const float linear = std::sqrt(2.0f * std::max(rb->sleepThreshold(), 0.0f));
-    body.setSleepingThresholds(linear, linear);
+    // The threshold is kinetic energy per unit mass: v^2/2 for the motion and
+    // w.I.w/(2m) for the turning, so a body's turning is held to the same
+    // energy as its motion (a long box rocking on the ground settles as soon
+    // as a ball rolling that slowly would).
+    const float energy = std::max(rb->sleepThreshold(), 0.0f);
+    const float linear = std::sqrt(2.0f * energy);
+    float angular = linear;
+    const btVector3 inverse = body.getInvInertiaDiagLocal();
+    const float smallestInverse = std::min({inverse.x(), inverse.y(), inverse.z()});
+    if (!kinematic && smallestInverse > 0) {
+        // The axis of the largest inertia is the strictest.
+        const float inertiaPerMass = 1.0f / (smallestInverse * mass);
+        angular = std::min(std::sqrt(2.0f * energy / inertiaPerMass), kMaxAngularSleepSpeed);
+    }
+    body.setSleepingThresholds(linear, std::max(angular, linear));
 }
 
 void PhysicsWorld::AddObject(WorldObject& wo) {

@@ -187,10 +187,13 @@ private:
         const PairState* state = nullptr;
     };
     std::vector<ContactEvent> contactEvents_;
+    std::vector<ContactEvent> exitEvents_;  // gathered apart, then reported after the others
     std::vector<Behaviour*> contactReceivers_;
-    // The bodies each step writes back, with their depth in the hierarchy (reused).
+    // The bodies each step writes back, with their depth in the hierarchy and
+    // their place in the body list, which orders bodies of one depth (reused).
     struct WrittenBody {
         int depth = 0;
+        std::size_t order = 0;
         BodyRecord* record = nullptr;
     };
     std::vector<WrittenBody> writtenBack_;

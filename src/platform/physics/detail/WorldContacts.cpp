@@ -208,7 +208,9 @@ void PhysicsWorld::GatherContacts(PairMap& out) {
 
 void PhysicsWorld::DeliverContacts(PairMap& current) {
     std::vector<ContactEvent>& events = contactEvents_;
+    std::vector<ContactEvent>& exits = exitEvents_;
     events.clear();
+    exits.clear();
     PairMap& previous = contacts_;
     // Both maps are in key order: one walk over the two finds the pairs that
     // began, stayed and ended.
@@ -216,7 +218,7 @@ void PhysicsWorld::DeliverContacts(PairMap& current) {
     for (auto& [key, st] : current) {
         while (p != previous.end() && p->first < key) {
             if (Alive(p->second.a.get()) && Alive(p->second.b.get()))
-                events.push_back({static_cast<int>(Phase::Exit), &p->second});
+                exits.push_back({static_cast<int>(Phase::Exit), &p->second});
             ++p;
         }
         const bool known = p != previous.end() && p->first == key;
@@ -229,10 +231,9 @@ void PhysicsWorld::DeliverContacts(PairMap& current) {
     }
     for (; p != previous.end(); ++p)
         if (Alive(p->second.a.get()) && Alive(p->second.b.get()))
-            events.push_back({static_cast<int>(Phase::Exit), &p->second});
+            exits.push_back({static_cast<int>(Phase::Exit), &p->second});
     // Enters and stays first, then exits, as pairs are reported.
-    std::stable_partition(events.begin(), events.end(),
-                          [](const ContactEvent& e) { return e.phase != static_cast<int>(Phase::Exit); });
+    events.insert(events.end(), exits.begin(), exits.end());
     std::vector<Behaviour*>& receivers = contactReceivers_;
     for (const ContactEvent& ev : events) {
         const Phase phase = static_cast<Phase>(ev.phase);

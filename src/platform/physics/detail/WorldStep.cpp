@@ -187,10 +187,12 @@ void PhysicsWorld::WriteBack() {
         Rigidbody* rb = br.ref.get();
         if (!rb) continue;
         if (rb->isKinematic() ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
-            writtenBack_.push_back({Depth(rb->transform()), &br});
+            writtenBack_.push_back({Depth(rb->transform()), writtenBack_.size(), &br});
     }
-    std::stable_sort(writtenBack_.begin(), writtenBack_.end(),
-                     [](const WrittenBody& a, const WrittenBody& b) { return a.depth < b.depth; });
+    // Ordered as a stable sort by depth would, without the buffer one takes each step.
+    std::sort(writtenBack_.begin(), writtenBack_.end(), [](const WrittenBody& a, const WrittenBody& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
     for (const WrittenBody& w : writtenBack_) {
         BodyRecord& br = *w.record;
         Rigidbody* rb = br.ref.get();

@@ -100,6 +100,28 @@ void BM_ChainTransformPointWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBones);
 }
 
+// An animated pose: every bone's local rotation written root first, then every bone read.
+template <bool kCached>
+void BM_ChainAnimatedPose(benchmark::State& state) {
+    Chain c;
+    for (auto _ : state) {
+        const float angle = static_cast<float>(state.iterations() % 90);
+        for (Transform* t : c.bones) t->SetLocalRotation(Quaternion::Euler(angle, 3, 1));
+        for (const Transform* t : c.bones) {
+            if constexpr (kCached) {
+                benchmark::DoNotOptimize(t->position());
+                benchmark::DoNotOptimize(t->rotation());
+            } else {
+                benchmark::DoNotOptimize(WalkPosition(t));
+                benchmark::DoNotOptimize(WalkRotation(t));
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBones);
+}
+BENCHMARK(BM_ChainAnimatedPose<true>)->Name("BM_ChainAnimatedPoseCached");
+BENCHMARK(BM_ChainAnimatedPose<false>)->Name("BM_ChainAnimatedPoseWalk");
+
 // Arg 1: the root moves before every pass; arg 0: steady.
 BENCHMARK(BM_ChainPositionCached)->ArgName("rootMoves")->Arg(1)->Arg(0);
 BENCHMARK(BM_ChainPositionWalk)->ArgName("rootMoves")->Arg(1)->Arg(0);

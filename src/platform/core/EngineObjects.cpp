@@ -263,6 +263,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
         auto& sib = parent->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), root.transform_), sib.end());
         root.transform_->parent_ = nullptr;
+        root.transform_->MarkStale();
     } else {
         RemoveRoot(root);
     }

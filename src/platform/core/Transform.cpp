@@ -12,18 +12,98 @@ float SafeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
 Vector3 DivideScale(const Vector3& v, const Vector3& s) {
     return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)};
 }
+
+// a * b for matrices whose bottom rows are 0 0 0 1: the sums of the full product
+// in the same order, without its terms that are zero.
+Matrix4x4 ComposeAffine(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    r.m00 = a.m00 * b.m00 + a.m01 * b.m10 + a.m02 * b.m20;
+    r.m10 = a.m10 * b.m00 + a.m11 * b.m10 + a.m12 * b.m20;
+    r.m20 = a.m20 * b.m00 + a.m21 * b.m10 + a.m22 * b.m20;
+    r.m01 = a.m00 * b.m01 + a.m01 * b.m11 + a.m02 * b.m21;
+    r.m11 = a.m10 * b.m01 + a.m11 * b.m11 + a.m12 * b.m21;
+    r.m21 = a.m20 * b.m01 + a.m21 * b.m11 + a.m22 * b.m21;
+    r.m02 = a.m00 * b.m02 + a.m01 * b.m12 + a.m02 * b.m22;
+    r.m12 = a.m10 * b.m02 + a.m11 * b.m12 + a.m12 * b.m22;
+    r.m22 = a.m20 * b.m02 + a.m21 * b.m12 + a.m22 * b.m22;
+    const Vector3 t = a.MultiplyPoint3x4(b.GetPosition());
+    r.m03 = t.x;
+    r.m13 = t.y;
+    r.m23 = t.z;
+    r.m33 = 1.0f;
+    return r;
+}
+
+// The inverse of one level's TRS: x -> (R^-1 (x - p)) / s, a zero scale axis mapping to zero.
+Matrix4x4 InverseTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    Matrix4x4 m = Matrix4x4::TRS(Vector3::zero(), Quaternion::Inverse(q), Vector3::one());
+    const Vector3 d{SafeDiv(1.0f, s.x), SafeDiv(1.0f, s.y), SafeDiv(1.0f, s.z)};
+    for (int c = 0; c < 3; ++c) {
+        m(0, c) *= d.x;
+        m(1, c) *= d.y;
+        m(2, c) *= d.z;
+    }
+    const Vector3 t = m.MultiplyVector(p);
+    m.m03 = -t.x;
+    m.m13 = -t.y;
+    m.m23 = -t.z;
+    return m;
+}
 }  // namespace
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+// Cache ------------------------------------------------------------------------------------------
+
+void Transform::MarkSubtreeStale() {
+    stale_ = kAllStale;
+    for (Transform* c : children_) c->MarkStale();
 }
+
+void Transform::RefreshWorld() const {
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    } else {
+        const Transform& p = *parent_;
+        if (p.stale_ & kWorldStale) p.RefreshWorld();
+        localToWorld_ = ComposeAffine(p.localToWorld_, Matrix4x4::TRS(localPosition_, localRotation_, localScale_));
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
+        worldPosition_ = p.TransformPoint(localPosition_);
+    }
+    stale_ &= static_cast<std::uint8_t>(~kWorldStale);
+}
+
+void Transform::RefreshInverse() const {
+    const Matrix4x4 local = InverseTRS(localPosition_, localRotation_, localScale_);
+    if (!parent_) {
+        worldToLocal_ = local;
+    } else {
+        const Transform& p = *parent_;
+        if (p.stale_ & kInverseStale) p.RefreshInverse();
+        worldToLocal_ = ComposeAffine(local, p.worldToLocal_);
+    }
+    stale_ &= static_cast<std::uint8_t>(~kInverseStale);
+}
+
+// World pose ------------------------------------------------------------------------------------
 
 void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    hasChanged = true;
+    if (stale_ & kWorldStale) {
+        MarkStale();
+        return;
+    }
+    // Rotation and scale stay: write the new translation through, as a refresh would compute it.
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    const Vector3 t = parent_ ? parent_->localToWorld_.MultiplyPoint3x4(localPosition_) : localPosition_;
+    localToWorld_.m03 = t.x;
+    localToWorld_.m13 = t.y;
+    localToWorld_.m23 = t.z;
+    stale_ |= kInverseStale;
+    for (Transform* c : children_) c->MarkStale();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -31,39 +111,34 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     SetRotation(q);
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+// Points and vectors: a root applies its own pose, others their cached matrices.
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 r = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
-    return parent_ ? parent_->TransformPoint(r) : r;
+    if (!parent_) return localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+    if (stale_ & kWorldStale) RefreshWorld();
+    return localToWorld_.MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    Vector3 q = parent_ ? parent_->InverseTransformPoint(p) : p;
-    return DivideScale(Quaternion::Inverse(localRotation_) * (q - localPosition_), localScale_);
+    if (!parent_) return DivideScale(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
+    if (stale_ & kInverseStale) RefreshInverse();
+    return worldToLocal_.MultiplyPoint3x4(p);
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 r = localRotation_ * Vector3::Scale(localScale_, v);
-    return parent_ ? parent_->TransformVector(r) : r;
+    if (!parent_) return localRotation_ * Vector3::Scale(localScale_, v);
+    if (stale_ & kWorldStale) RefreshWorld();
+    return localToWorld_.MultiplyVector(v);
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    Vector3 q = parent_ ? parent_->InverseTransformVector(v) : v;
-    return DivideScale(Quaternion::Inverse(localRotation_) * q, localScale_);
+    if (!parent_) return DivideScale(Quaternion::Inverse(localRotation_) * v, localScale_);
+    if (stale_ & kInverseStale) RefreshInverse();
+    return worldToLocal_.MultiplyVector(v);
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
@@ -140,6 +215,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         engine.AddRoot(*go, scene ? *scene : engine.activeScene());
     }
+    MarkStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

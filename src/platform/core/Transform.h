@@ -1,6 +1,13 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the hierarchy.
+//
+// The world pose (position, rotation, lossy scale, localToWorld matrix and its
+// inverse) is cached per transform. A change of the local pose or of the parent
+// marks the transform and its subtree stale; a transform that is already stale
+// has a stale subtree too, so repeated writes stop at once. A query brings the
+// cache up to date from the parent's (itself brought up to date first).
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,24 +23,45 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     // World space ---------------------------------------------------------------
-    Vector3 position() const;
+    Vector3 position() const {
+        if (stale_ & kWorldStale) RefreshWorld();
+        return worldPosition_;
+    }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (stale_ & kWorldStale) RefreshWorld();
+        return worldRotation_;
+    }
     void SetRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        if (stale_ & kWorldStale) RefreshWorld();
+        return worldScale_;
+    }
 
     // Local space -----------------------------------------------------------------
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; hasChanged = true; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        hasChanged = true;
+        MarkStale();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); hasChanged = true; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        hasChanged = true;
+        MarkStale();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; hasChanged = true; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        hasChanged = true;
+        MarkStale();
+    }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -42,8 +70,11 @@ public:
     void SetUp(const Vector3& u) { SetRotation(Quaternion::FromToRotation(Vector3::up(), u)); }
     void SetRight(const Vector3& r) { SetRotation(Quaternion::FromToRotation(Vector3::right(), r)); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const;
+    Matrix4x4 localToWorldMatrix() const {
+        if (stale_ & kWorldStale) RefreshWorld();
+        return localToWorld_;
+    }
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -83,6 +114,18 @@ private:
     friend class Engine;
     std::vector<Transform*>& Siblings();
 
+    static constexpr std::uint8_t kWorldStale = 1;    // position, rotation, scale, localToWorld
+    static constexpr std::uint8_t kInverseStale = 2;  // worldToLocal_
+    static constexpr std::uint8_t kAllStale = kWorldStale | kInverseStale;
+
+    // Marks this transform and its subtree stale; stops where it already is.
+    void MarkStale() {
+        if (stale_ != kAllStale) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+    void RefreshWorld() const;
+    void RefreshInverse() const;
+
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
@@ -90,8 +133,17 @@ private:
     // unlinked from its parent and its children are destroyed with it.
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The cache; valid where the matching stale bit is clear. A transform with a
+    // clear bit has clear bits all the way up to its root.
+    mutable std::uint8_t stale_ = kAllStale;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+    mutable Matrix4x4 localToWorld_;
+    // The exact inverse of the composition (a zero local scale maps to zero), for
+    // the InverseTransform queries and the world setters of children.
+    mutable Matrix4x4 worldToLocal_;
 };
 
 }  // namespace engine
-
-#include "platform/core/GameObject.h"

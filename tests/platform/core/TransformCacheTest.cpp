@@ -1,0 +1,288 @@
+// The cached world pose of transforms against the pose composed from the local
+// values through every parent, after each kind of change to a primed hierarchy.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+// The uncached composition: every query walks up to the root.
+Vector3 RefPoint(const Transform* t, Vector3 p) {
+    for (; t; t = t->parent()) p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+    return p;
+}
+Vector3 RefVector(const Transform* t, Vector3 v) {
+    for (; t; t = t->parent()) v = t->localRotation() * Vector3::Scale(t->localScale(), v);
+    return v;
+}
+Vector3 RefPosition(const Transform* t) { return RefPoint(t->parent(), t->localPosition()); }
+Quaternion RefRotation(const Transform* t) {
+    Quaternion q = t->localRotation();
+    for (const Transform* p = t->parent(); p; p = p->parent()) q = p->localRotation() * q;
+    return q;
+}
+Vector3 RefScale(const Transform* t) {
+    Vector3 s = t->localScale();
+    for (const Transform* p = t->parent(); p; p = p->parent()) s = Vector3::Scale(p->localScale(), s);
+    return s;
+}
+Matrix4x4 RefMatrix(const Transform* t) {
+    Matrix4x4 m = Matrix4x4::identity();
+    for (; t; t = t->parent()) m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+    return m;
+}
+float SafeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
+std::vector<const Transform*> RootFirst(const Transform* t) {
+    std::vector<const Transform*> chain;
+    for (; t; t = t->parent()) chain.push_back(t);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+Vector3 RefInversePoint(const Transform* t, Vector3 p, bool isPoint = true) {
+    for (const Transform* c : RootFirst(t)) {
+        const Vector3 s = c->localScale();
+        Vector3 q = Quaternion::Inverse(c->localRotation()) * (isPoint ? p - c->localPosition() : p);
+        p = {SafeDiv(q.x, s.x), SafeDiv(q.y, s.y), SafeDiv(q.z, s.z)};
+    }
+    return p;
+}
+
+float Tolerance(float reference) { return 1e-4f * std::max(1.0f, std::fabs(reference)); }
+
+void ExpectNear(const Vector3& got, const Vector3& want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, Tolerance(want.x)) << what;
+    EXPECT_NEAR(got.y, want.y, Tolerance(want.y)) << what;
+    EXPECT_NEAR(got.z, want.z, Tolerance(want.z)) << what;
+}
+void ExpectSameRotation(const Quaternion& got, const Quaternion& want, const std::string& what) {
+    EXPECT_GT(std::fabs(Quaternion::Dot(got.normalized(), want.normalized())), 1.0f - 1e-5f) << what;
+}
+
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// A  (non-uniform scale)        F  (rotated, non-uniform scale)
+// └ B  (rotated, non-uniform)   └ G
+//   ├ C
+//   │ └ D
+//   └ E
+struct Tree {
+    std::map<char, Transform*> t;
+    Transform* operator[](char name) const { return t.at(name); }
+
+    Tree() {
+        auto make = [this](char name, Transform* parent, Vector3 p, Vector3 euler, Vector3 s) {
+            Transform* tr = GameObject::Create(std::string(1, name))->transform();
+            tr->SetParent(parent, false);
+            tr->SetLocalPosition(p);
+            tr->SetLocalEulerAngles(euler);
+            tr->SetLocalScale(s);
+            t[name] = tr;
+        };
+        make('A', nullptr, {1, 2, 3}, {10, 20, 30}, {1, 2, 3});
+        make('B', t['A'], {0, 1, 0}, {0, 45, 0}, {2, 1, 0.5f});
+        make('C', t['B'], {1, 0, 1}, {30, 0, 0}, {1, 1, 1});
+        make('D', t['C'], {0, 0, 2}, {0, 0, 60}, {0.5f, 0.5f, 0.5f});
+        make('E', t['B'], {-1, 0, 0}, {0, 0, 0}, {1, 1, 1});
+        make('F', nullptr, {5, 0, 0}, {0, 90, 0}, {3, 1, 1});
+        make('G', t['F'], {0, 1, 0}, {0, 0, 0}, {1, 1, 1});
+    }
+    void Forget(char name) { t.erase(name); }
+
+    // Every query of every transform against the uncached composition (which also fills the caches).
+    void Check(const std::string& when) const {
+        const Vector3 probe{0.3f, -1.2f, 2.5f};
+        for (const auto& [name, tr] : t) {
+            const std::string what = when + ": " + std::string(1, name);
+            ExpectNear(tr->position(), RefPosition(tr), what + " position");
+            ExpectSameRotation(tr->rotation(), RefRotation(tr), what + " rotation");
+            ExpectNear(tr->lossyScale(), RefScale(tr), what + " lossyScale");
+            const Matrix4x4 m = tr->localToWorldMatrix(), ref = RefMatrix(tr);
+            for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], ref[i], Tolerance(ref[i])) << what << " matrix " << i;
+            ExpectNear(tr->TransformPoint(probe), RefPoint(tr, probe), what + " TransformPoint");
+            ExpectNear(tr->TransformVector(probe), RefVector(tr, probe), what + " TransformVector");
+            ExpectNear(tr->TransformDirection(probe), RefRotation(tr) * probe, what + " TransformDirection");
+            ExpectNear(tr->InverseTransformPoint(probe), RefInversePoint(tr, probe), what + " InverseTransformPoint");
+            ExpectNear(tr->InverseTransformVector(probe), RefInversePoint(tr, probe, false),
+                       what + " InverseTransformVector");
+            if (std::fabs(ref.determinant()) > 1e-6f)
+                ExpectNear(tr->worldToLocalMatrix().MultiplyPoint3x4(RefPoint(tr, probe)), probe,
+                           what + " worldToLocalMatrix");
+        }
+    }
+    std::map<char, Pose> Poses() const {
+        std::map<char, Pose> out;
+        for (const auto& [name, tr] : t) out[name] = {tr->position(), tr->rotation()};
+        return out;
+    }
+};
+
+struct Case {
+    const char* name;
+    std::function<void(Tree&)> change;
+    std::string kept;     // transforms whose world position and rotation stay
+    std::string changed;  // transforms whose hasChanged is set (only these)
+    std::function<void(Tree&)> verify = nullptr;
+};
+
+const Vector3 kTarget{3, -2, 7};
+const Quaternion kTurn = Quaternion::Euler(15, 100, -20);
+
+const Case kCases[] = {
+    {"local position", [](Tree& t) { t['B']->SetLocalPosition({2, 0, 1}); }, "AFG", "B"},
+    {"local rotation", [](Tree& t) { t['B']->SetLocalRotation(Quaternion::Euler(0, -30, 10)); }, "AFG", "B"},
+    {"local scale", [](Tree& t) { t['B']->SetLocalScale({1, 3, 1}); }, "ABFG", "B"},
+    {"zero local scale", [](Tree& t) { t['B']->SetLocalScale({0, 1, 1}); }, "ABFG", "B"},
+    {"root moved", [](Tree& t) { t['A']->SetPosition({-4, 0, 2}); }, "FG", "A"},
+    {"root turned and scaled",
+     [](Tree& t) {
+         t['A']->SetRotation(kTurn);
+         t['A']->SetLocalScale({2, 2, 1});
+     },
+     "FG", "A"},
+    {"world position below non-uniform parents", [](Tree& t) { t['C']->SetPosition(kTarget); }, "ABEFG", "C",
+     [](Tree& t) { ExpectNear(t['C']->position(), kTarget, "C at its target"); }},
+    {"world rotation", [](Tree& t) { t['C']->SetRotation(kTurn); }, "ABEFG", "C",
+     [](Tree& t) { ExpectSameRotation(t['C']->rotation(), kTurn, "C turned"); }},
+    {"world position and rotation", [](Tree& t) { t['D']->SetPositionAndRotation(kTarget, kTurn); }, "ABCEFG", "D",
+     [](Tree& t) {
+         ExpectNear(t['D']->position(), kTarget, "D at its target");
+         ExpectSameRotation(t['D']->rotation(), kTurn, "D turned");
+     }},
+    {"reparent keeping the world pose", [](Tree& t) { t['C']->SetParent(t['F'], true); }, "ABCEFG", "C"},
+    {"reparent keeping the local pose", [](Tree& t) { t['C']->SetParent(t['F'], false); }, "ABEFG", "C"},
+    {"unparent keeping the world pose", [](Tree& t) { t['C']->SetParent(nullptr, true); }, "ABCEFG", "C"},
+    {"unparent keeping the local pose", [](Tree& t) { t['C']->SetParent(nullptr, false); }, "ABEFG", "C",
+     [](Tree& t) { ExpectNear(t['C']->position(), t['C']->localPosition(), "C at its local position"); }},
+    {"a root moved below the deepest node", [](Tree& t) { t['F']->SetParent(t['D'], true); }, "ABCDEF", "F"},
+    {"sibling order", [](Tree& t) { t['E']->SetAsFirstSibling(); }, "ABCDEFG", ""},
+    {"detach children", [](Tree& t) { t['B']->DetachChildren(); }, "ABCEFG", "CE"},
+    {"old parent destroyed after a move",
+     [](Tree& t) {
+         t['C']->SetParent(t['F'], true);
+         DestroyImmediate(t['B']->gameObject());
+         t.Forget('B');
+         t.Forget('E');
+         t['F']->SetLocalPosition({0, 0, -3});
+     },
+     "A", "CF"},
+    {"parent destroyed", [](Tree& t) {
+         DestroyImmediate(t['C']->gameObject());
+         t.Forget('C');
+         t.Forget('D');
+     },
+     "ABEFG", ""},
+    {"translate in self and world space",
+     [](Tree& t) {
+         t['C']->Translate({1, 0, 0});
+         t['C']->Translate({0, 1, 0}, Space::World);
+     },
+     "ABEFG", "C"},
+    {"rotate in self and world space",
+     [](Tree& t) {
+         t['C']->Rotate({0, 30, 0});
+         t['C']->Rotate({1, 0, 0}, 20, Space::World);
+     },
+     "ABEFG", "C"},
+    {"look at", [](Tree& t) { t['C']->LookAt(*t['G']); }, "ABEFG", "C",
+     [](Tree& t) {
+         ExpectNear(t['C']->forward(), (t['G']->position() - t['C']->position()).normalized(), "C faces G");
+     }},
+    {"rotate around", [](Tree& t) { t['B']->RotateAround(t['A']->position(), Vector3::up(), 90); }, "AFG", "B"},
+    {"an inactive subtree follows its parent",
+     [](Tree& t) {
+         t['B']->gameObject()->SetActive(false);
+         t['A']->SetPosition({0, 5, 0});
+     },
+     "FG", "A"},
+    {"writes and reads interleaved",
+     [](Tree& t) {
+         t['B']->SetLocalPosition({0, 2, 0});
+         (void)t['D']->position();
+         t['A']->SetLocalPosition({1, 1, 1});
+         (void)t['C']->InverseTransformPoint({1, 2, 3});
+         t['B']->SetLocalRotation(Quaternion::Euler(0, 0, 45));
+         (void)t['E']->rotation();
+         t['C']->SetPosition(kTarget);
+         t['B']->SetLocalScale({1, 1, 2});
+     },
+     "FG", "ABC"},
+};
+
+TEST(TransformCache, WorldPoseFollowsEveryKindOfChange) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Engine engine{EngineOptions{1, "", false}};
+        Tree tree;
+        tree.Check("before");  // every cache filled
+        const auto before = tree.Poses();
+        for (auto& [name, tr] : tree.t) tr->hasChanged = false;
+
+        c.change(tree);
+
+        tree.Check(c.name);
+        for (char name : c.kept) {
+            ExpectNear(tree[name]->position(), before.at(name).position, std::string("kept position of ") + name);
+            ExpectSameRotation(tree[name]->rotation(), before.at(name).rotation,
+                               std::string("kept rotation of ") + name);
+        }
+        for (const auto& [name, tr] : tree.t)
+            EXPECT_EQ(tr->hasChanged, c.changed.find(name) != std::string::npos) << "hasChanged of " << name;
+        if (c.verify) c.verify(tree);
+    }
+}
+
+// Objects freed and created again reuse the slots of their transforms: a new one
+// starts at its own pose, whatever the freed one had cached.
+TEST(TransformCache, ReusedObjectsStartFromTheirOwnPose) {
+    Engine engine{EngineOptions{1, "", false}};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto* parent = GameObject::Create("P")->transform();
+        auto* child = GameObject::Create("C")->transform();
+        EXPECT_EQ(child->position(), Vector3::zero());
+        EXPECT_EQ(child->lossyScale(), Vector3::one());
+        child->SetParent(parent, false);
+        parent->SetPosition({10.0f * static_cast<float>(round + 1), 0, 0});
+        parent->SetLocalScale({2, 2, 2});
+        child->SetLocalPosition({0, 1, 0});
+        ExpectNear(child->position(), RefPosition(child), "child");
+        ExpectNear(child->lossyScale(), {2, 2, 2}, "child scale");
+        DestroyImmediate(parent->gameObject());
+        engine.Tick(0.02f);
+    }
+}
+
+// The engine's pooling pattern: parked inactive below a holder, taken out and placed again.
+TEST(TransformCache, PooledObjectTakenOutAndPlaced) {
+    Engine engine{EngineOptions{1, "", false}};
+    auto* holder = GameObject::Create("Pool")->transform();
+    holder->SetPosition({100, 0, 0});
+    holder->SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto* item = GameObject::Create("Item")->transform();
+    item->SetPosition({1, 2, 3});
+    (void)item->position();
+    item->gameObject()->SetActive(false);
+    item->SetParent(holder, false);
+    ExpectNear(item->position(), {100.5f, 1, 1.5f}, "parked");
+    item->SetParent(nullptr, false);
+    item->SetPositionAndRotation({-5, 0, 5}, kTurn);
+    item->gameObject()->SetActive(true);
+    ExpectNear(item->position(), {-5, 0, 5}, "placed");
+    ExpectSameRotation(item->rotation(), kTurn, "placed");
+    ExpectNear(item->lossyScale(), Vector3::one(), "placed");
+}
+
+}  // namespace

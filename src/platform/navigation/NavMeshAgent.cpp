@@ -63,7 +63,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!s->data() || !nav_detail::FindNearestPoly(*s->query(), *s->data(), F3(target).data(), extents, filter, ref,
                                                    snapped.data()))
         return false;
-    if (!s->crowd()->requestMoveTarget(index_, ref, snapped.data())) return false;
+    if (!s->MoveTargetNear(*this, ref, snapped.data()) && !s->crowd()->requestMoveTarget(index_, ref, snapped.data()))
+        return false;
     destination_ = snapped.vec();
     hasTarget_ = true;
     arrived_ = false;

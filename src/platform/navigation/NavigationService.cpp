@@ -22,6 +22,11 @@ using nav_detail::ToVec;
 namespace {
 
 constexpr int kMaxCorners = 256;
+// Corners asked for first when only a short distance matters: most paths end
+// within them, and when one does not its first corners already add up to more.
+constexpr int kNearCorners = 4;
+// An agent this close to the end of its path has arrived.
+constexpr float kArrivedDistance = 0.05f;
 
 bool Alive(const NavMeshAgent* a) { return a && !a->isDestroying(); }
 
@@ -237,10 +242,30 @@ void NavigationService::ApplyParams(NavMeshAgent& agent) {
     agent.filter_ = FilterSlot(agent.areaMask());
     bool stop = agent.isStopped();
     if (!stop && agent.hasTarget_ && agent.stoppingDistance() > 0 && !agent.pathPending())
-        stop = agent.remainingDistance() <= agent.stoppingDistance();
+        stop = RemainingWithin(agent, agent.stoppingDistance());
     const dtCrowdAgentParams params = ParamsOf(agent, stop ? 0 : agent.speed(), agent.filter_);
     crowd_->updateAgentParameters(agent.index_, &params);
     agent.paramsDirty_ = false;
+}
+
+bool NavigationService::MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRef, const float target[3]) {
+    if (!crowd_ || !query_ || agent.index_ < 0 || !agent.hasTarget_ || agent.arrived_) return false;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan || ag->partial)
+        return false;
+    const Vector3 to = ToVec(target);
+    if (Vector3::Distance(agent.destination_, to) > kRetargetDistance) return false;
+    if (!ag->corridor.moveTargetPosition(target, query_.get(), crowd_->getFilter(ag->params.queryFilterType)))
+        return false;
+    // Short of the point (a wall, or too many polygons between): a new path after all.
+    // The corridor's end moved on the way is replaced by that path.
+    const float* reached = ag->corridor.getTarget();
+    if (Vector3::Distance(ToVec(reached), to) > 1e-3f || ag->corridor.getLastPoly() != polyRef) return false;
+    ag->targetRef = static_cast<dtPolyRef>(polyRef);
+    ag->targetPos[0] = target[0];
+    ag->targetPos[1] = target[1];
+    ag->targetPos[2] = target[2];
+    return true;
 }
 
 bool NavigationService::AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const {
@@ -256,6 +281,33 @@ bool NavigationService::AgentCorners(const NavMeshAgent& agent, std::vector<Vect
     corners.push_back(ToVec(ag->npos));
     for (int i = 0; i < n; ++i) corners.push_back(ToVec(&verts[static_cast<std::size_t>(i) * 3]));
     return true;
+}
+
+bool NavigationService::RemainingWithin(const NavMeshAgent& agent, float limit, bool inclusive) const {
+    const auto within = [limit, inclusive](float d) { return inclusive ? d <= limit : d < limit; };
+    if (!agent.hasTarget_ || agent.arrived_) return within(0);
+    if (agent.pathPending()) return false;  // an infinite distance
+    if (!crowd_ || !query_ || agent.index_ < 0) return within(0);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return within(0);
+    float verts[kNearCorners * 3];
+    unsigned char flags[kNearCorners];
+    dtPolyRef polys[kNearCorners];
+    const int n = ag->corridor.findCorners(verts, flags, polys, kNearCorners, query_.get(),
+                                           crowd_->getFilter(ag->params.queryFilterType));
+    // Summed from the agent's position in the order remainingDistance() sums the whole path.
+    float d = 0;
+    Vector3 from = ToVec(ag->npos);
+    for (int i = 0; i < n; ++i) {
+        const Vector3 corner = ToVec(&verts[static_cast<std::size_t>(i) * 3]);
+        d += Vector3::Distance(from, corner);
+        from = corner;
+    }
+    // The path's end among the corners: the sum is the whole distance. Otherwise
+    // (a longer path, or the corners cut at an off-mesh link) it is a part of it.
+    const bool complete = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (complete || !within(d)) return within(d);
+    return within(agent.remainingDistance());  // a short prefix of a longer path: the whole of it decides
 }
 
 void NavigationService::OnAfterUpdate() {
@@ -282,7 +334,7 @@ void NavigationService::Step(float dt) {
         // At the end of the path the path is done.
         if (a->hasTarget_ && !a->arrived_ && !a->pathPending()) {
             const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && a->remainingDistance() < 0.05f) {
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && RemainingWithin(*a, kArrivedDistance, false)) {
                 a->arrived_ = true;
                 crowd_->resetMoveTarget(a->index_);
             }

@@ -43,6 +43,11 @@ public:
     // Moves the agent to `position` (snapped to the mesh); false when it cannot be placed.
     bool Place(NavMeshAgent& agent, const Vector3& position);
     void ApplyParams(NavMeshAgent& agent);
+    // A destination within kRetargetDistance of the one the agent follows on a
+    // complete path moves the end of that path along the mesh instead of
+    // planning a new one; false (nothing changed that matters) when it cannot.
+    bool MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRef, const float target[3]);
+    static constexpr float kRetargetDistance = 1.0f;
     // Corners of the agent's current path; false when it has none.
     bool AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const;
 
@@ -57,6 +62,10 @@ private:
     int FilterSlot(int areaMask);
     void Step(float dt);
     void WriteBack(NavMeshAgent& agent, float dt);
+    // Whether the distance left along the agent's path is within `limit` (at or
+    // below it when `inclusive`), as remainingDistance() would say, without
+    // walking the whole path when its first corners decide.
+    bool RemainingWithin(const NavMeshAgent& agent, float limit, bool inclusive = true) const;
 
     std::shared_ptr<NavMeshData> data_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

@@ -142,4 +142,40 @@ TEST_F(NavMeshAgentTest, TurnsTowardsItsTravelAndCanLeaveTheObjectAlone) {
     EXPECT_GT(ghost->desiredVelocity().magnitude(), 1);
 }
 
+// A destination moved a little while the agent follows a complete path moves
+// that path's end (the agent keeps its path, nothing pending); moved far, or
+// given after the agent arrived, it is planned anew. Either way it gets there.
+TEST_F(NavMeshAgentTest, PlansAgainOnlyWhenTheDestinationMovesFar) {
+    struct Case {
+        const char* name;
+        Vector3 first;
+        int framesBefore;  // walked towards `first` before the change
+        Vector3 second;
+        bool plansAgain;
+    };
+    const Case cases[] = {
+        {"a little, on the way", {8, 0, -8}, 10, {8.6f, 0, -8.6f}, false},
+        {"a little, back towards the agent", {8, 0, -8}, 10, {7.3f, 0, -8}, false},
+        {"far", {8, 0, -8}, 10, {8, 0, -4}, true},
+        {"far, behind the wall", {-3, 0, 0}, 10, {3, 0, 0}, true},
+        {"a little, after arriving", {-4, 0, -8}, 200, {-4, 0, -8.6f}, true},
+    };
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* agent = Agent("Bot", Vector3{-8, 0, -8});
+        ASSERT_TRUE(agent->SetDestination(c.first));
+        for (int i = 0; i < c.framesBefore; ++i) engine.Tick(kFrame);
+        ASSERT_FALSE(agent->pathPending());
+        ASSERT_TRUE(agent->SetDestination(c.second));
+        EXPECT_EQ(agent->pathPending(), c.plansAgain);
+        EXPECT_TRUE(c.plansAgain || agent->hasPath());
+        EXPECT_LT(Vector3::Distance(agent->destination(), c.second), 0.1f);
+        for (int i = 0; i < 400 && (agent->pathPending() || agent->hasPath()); ++i) engine.Tick(kFrame);
+        EXPECT_LT(Vector3::Distance(agent->transform()->position(), c.second), 0.25f);
+        DestroyImmediate(agent->gameObject());
+    }
+}
+
 }  // namespace

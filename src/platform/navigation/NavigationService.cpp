@@ -324,7 +324,10 @@ void NavigationService::Step(float dt) {
         // An object moved by other code takes its agent along.
         if (a->updatePosition() && Vector3::Distance(a->transform()->position(), a->lastWritten_) > 1e-3f)
             Place(*a, a->transform()->position() - Vector3::up() * a->baseOffset());
-        if (a->index_ >= 0) ApplyParams(*a);
+        if (a->index_ >= 0) {
+            ApplyParams(*a);
+            SkipAvoidanceWhileStill(*a);
+        }
     }
     crowd_->update(dt, nullptr);
     for (auto& ref : agents) {
@@ -340,6 +343,20 @@ void NavigationService::Step(float dt) {
             }
         }
     }
+}
+
+void NavigationService::SkipAvoidanceWhileStill(NavMeshAgent& agent) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active || agent.obstacleAvoidanceType() == ObstacleAvoidanceType::None) return;
+    // An agent held at speed 0 samples no velocity but 0: the crowd steers at the
+    // speed it wants, the maximum once it steers along a path, the last one it
+    // had while it follows none.
+    const bool following = ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+    const bool still = ag->params.maxSpeed == 0 && (following || ag->desiredSpeed == 0);
+    if (still)
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    else
+        ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 void NavigationService::WriteBack(NavMeshAgent& agent, float dt) {

@@ -62,6 +62,9 @@ private:
     int FilterSlot(int areaMask);
     void Step(float dt);
     void WriteBack(NavMeshAgent& agent, float dt);
+    // An agent that cannot move does without the velocity sampling of obstacle
+    // avoidance, whose answer for it is no motion anyway.
+    void SkipAvoidanceWhileStill(NavMeshAgent& agent);
     // Whether the distance left along the agent's path is within `limit` (at or
     // below it when `inclusive`), as remainingDistance() would say, without
     // walking the whole path when its first corners decide.

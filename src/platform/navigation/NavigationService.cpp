@@ -27,6 +27,9 @@ constexpr int kMaxCorners = 256;
 constexpr int kNearCorners = 4;
 // An agent this close to the end of its path has arrived.
 constexpr float kArrivedDistance = 0.05f;
+// How far a path's end corner may lie from its corridor's end (a point on an
+// edge of the last polygon, placed on it again).
+constexpr float kEndRounding = 0.01f;
 
 bool Alive(const NavMeshAgent* a) { return a && !a->isDestroying(); }
 
@@ -290,6 +293,12 @@ bool NavigationService::RemainingWithin(const NavMeshAgent& agent, float limit, 
     if (!crowd_ || !query_ || agent.index_ < 0) return within(0);
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
     if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return within(0);
+    // The path runs from the agent to the end of its corridor, which lies on the
+    // corridor's last polygon (its end corner is that point, on the boundary up
+    // to rounding): never shorter than the two points' distance over the ground.
+    const float* end = ag->corridor.getTarget();
+    const float gx = end[0] - ag->npos[0], gz = end[2] - ag->npos[2];
+    if (std::sqrt(gx * gx + gz * gz) > limit + kEndRounding) return false;
     float verts[kNearCorners * 3];
     unsigned char flags[kNearCorners];
     dtPolyRef polys[kNearCorners];

@@ -326,7 +326,9 @@ void NavigationService::OnAfterUpdate() {
 }
 
 void NavigationService::Step(float dt) {
-    auto agents = agents_;
+    // A copy (agents may leave while the frame's agents are walked) into a buffer kept between frames.
+    std::vector<Ref<NavMeshAgent>>& agents = stepAgents_;
+    agents.assign(agents_.begin(), agents_.end());
     for (auto& ref : agents) {
         NavMeshAgent* a = ref.get();
         if (!Alive(a) || a->index_ < 0) continue;
@@ -352,6 +354,7 @@ void NavigationService::Step(float dt) {
             }
         }
     }
+    agents.clear();
 }
 
 void NavigationService::SkipAvoidanceWhileStill(NavMeshAgent& agent) {

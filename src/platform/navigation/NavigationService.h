@@ -47,7 +47,7 @@ public:
     // complete path moves the end of that path along the mesh instead of
     // planning a new one; false (nothing changed that matters) when it cannot.
     bool MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRef, const float target[3]);
-    static constexpr float kRetargetDistance = 1.0f;
+    static constexpr float kRetargetDistance = 2.0f;
     // Corners of the agent's current path; false when it has none.
     bool AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const;
 
@@ -76,6 +76,7 @@ private:
     int capacity_ = 0;
     float maxRadius_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<Ref<NavMeshAgent>> stepAgents_;  // Step's copy of agents_
     std::vector<int> filterMasks_;
     std::map<std::uint64_t, unsigned short> closedPolys_;  // polygon reference -> its flags while open
 };

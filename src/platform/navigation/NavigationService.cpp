@@ -254,7 +254,8 @@ void NavigationService::ApplyParams(NavMeshAgent& agent) {
 bool NavigationService::MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRef, const float target[3]) {
     if (!crowd_ || !query_ || agent.index_ < 0 || !agent.hasTarget_ || agent.arrived_) return false;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
-    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan || ag->partial)
+    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan || ag->partial ||
+        ag->corridor.getPathCount() < 1)
         return false;
     const Vector3 to = ToVec(target);
     if (Vector3::Distance(agent.destination_, to) > kRetargetDistance) return false;

@@ -77,6 +77,25 @@ TEST_F(NavMeshAgentTest, StopsShortByTheStoppingDistanceAndWhenStopped) {
     EXPECT_LT(Vector3::Distance(agent->transform()->position(), Vector3{8, 0, -8}), 0.25f);
 }
 
+// The stopping distance is measured along the path: a destination just behind
+// the wall, nearer in a straight line than the stopping distance, is walked
+// around to.
+TEST_F(NavMeshAgentTest, StopsByTheDistanceAlongThePathNotInAStraightLine) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    NavMeshAgent* agent = Agent("Bot", Vector3{-1.6f, 0, 0});
+    agent->SetStoppingDistance(3.5f);
+    ASSERT_TRUE(agent->SetDestination(Vector3{1.6f, 0, 0}));
+    for (int i = 0; i < 300; ++i) engine.Tick(kFrame);
+    const Vector3 p = agent->transform()->position();
+    EXPECT_GT(p.x, 0.5f) << "went round the wall";
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_LT(agent->velocity().magnitude(), 0.05f);
+    const float left = agent->remainingDistance();
+    EXPECT_GT(left, 2.5f);
+    EXPECT_LT(left, 3.7f);
+}
+
 TEST_F(NavMeshAgentTest, ResetWarpAndManualMoves) {
     Room();
     ASSERT_TRUE(BuildAndUse());

@@ -53,6 +53,7 @@ void NavigationService::SetData(std::shared_ptr<NavMeshData> data) {
     crowd_.reset();
     query_.reset();
     closedPolys_.clear();
+    ++meshVersion_;
     data_ = std::move(data);
     if (!data_) return;
     query_.reset(dtAllocNavMeshQuery());
@@ -108,6 +109,7 @@ int NavigationService::SetPolygonsEnabled(const Bounds& box, bool enabled) {
             }
         }
     }
+    if (changed > 0) ++meshVersion_;
     return changed;
 }
 

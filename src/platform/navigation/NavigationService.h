@@ -36,6 +36,8 @@ public:
     int SetPolygonsEnabled(const Bounds& box, bool enabled);
     // How far from the mesh a point may be and still snap onto it.
     void SnapExtents(float out[3]) const;
+    // Changes with every new mesh and every polygon closed or opened (never 0).
+    std::uint64_t meshVersion() const { return meshVersion_; }
 
     // Agents --------------------------------------------------------------------
     void Add(NavMeshAgent& agent);
@@ -79,6 +81,7 @@ private:
     std::vector<Ref<NavMeshAgent>> stepAgents_;  // Step's copy of agents_
     std::vector<int> filterMasks_;
     std::map<std::uint64_t, unsigned short> closedPolys_;  // polygon reference -> its flags while open
+    std::uint64_t meshVersion_ = 1;
 };
 
 }  // namespace engine

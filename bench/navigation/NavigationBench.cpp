@@ -1,11 +1,14 @@
-// Path queries on a map of 2,000 static boxes.
+// Path queries on a map of 2,000 static boxes, and a crowd of agents on it
+// chasing moving targets as the bots do.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/physics/BoxCollider.h"
 
@@ -88,5 +91,53 @@ void BM_BuildBoxMap(benchmark::State& state) {
     (void)map;
 }
 BENCHMARK(BM_BuildBoxMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// `state.range(0)` agents each chase a target walking a circle, ordering it
+// again every other frame as a bot's brain does at close range; every fourth
+// agent holds still (stopped) for half of each ten seconds. One iteration is a
+// frame of 1/60 s, the crowd's step and the agents' orders together.
+void BM_CrowdChasingTargets(benchmark::State& state) {
+    BoxMap& map = Map();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<NavMeshAgent*> agents;
+    std::vector<GameObject*> objects;
+    unsigned seed = 2024;
+    NavMeshHit hit;
+    while (static_cast<int>(agents.size()) < count) {
+        const Vector3 p{Unit(seed) * 60 - 30, 0, Unit(seed) * 60 - 30};
+        if (!NavMesh::SamplePosition(p, hit, 2)) continue;
+        GameObject* go = GameObject::Create("Agent");
+        go->transform()->SetPosition(hit.position);
+        NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+        agent->SetRadius(0.35f);
+        agent->SetSpeed(4);
+        agent->SetStoppingDistance(3);
+        if (!agent->isOnNavMesh()) {
+            DestroyImmediate(go);
+            continue;
+        }
+        agents.push_back(agent);
+        objects.push_back(go);
+    }
+    const float frame = 1.0f / 60.0f;
+    int frames = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(frames) * frame;
+        for (int i = 0; i < count; ++i) {
+            NavMeshAgent* agent = agents[static_cast<std::size_t>(i)];
+            const bool holding = i % 4 == 0 && std::fmod(t, 10.0f) < 5.0f;
+            agent->SetIsStopped(holding);
+            if (holding || (frames + i) % 2 != 0) continue;
+            const float a = t * 0.2f + static_cast<float>(i);
+            const Vector3 centre{static_cast<float>(i % 5) * 12 - 24, 0, static_cast<float>(i / 5) * 12 - 24};
+            agent->SetDestination(centre + Vector3{std::cos(a) * 8, 0, std::sin(a) * 8});
+        }
+        map.engine.Tick(frame);
+        ++frames;
+    }
+    for (GameObject* go : objects) DestroyImmediate(go);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_CrowdChasingTargets)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,6 +17,9 @@ namespace Vantor {
 using engine::Vector3;
 
 namespace {
+// The movement parameters, in the order of m_parameterHashes.
+constexpr std::array<const char*, 5> kParameters{"Vertical", "Horizontal", "Speed", "Turn", "isGround"};
+
 // The signed smallest angle from `from` to `to`, degrees in (-180, 180].
 float DeltaYaw(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -42,8 +45,8 @@ void kx_AIAnimation::Awake() {
     for (auto& body : mRigidBody)
         if (engine::Rigidbody* rb = body.get()) rb->SetIsKinematic(true);
     if (animatorHashes.empty())
-        for (const char* name : {"Vertical", "Horizontal", "Speed", "Turn", "isGround"})
-            animatorHashes[name] = engine::Animator::StringToHash(name);
+        for (const char* name : kParameters) animatorHashes[name] = engine::Animator::StringToHash(name);
+    for (std::size_t i = 0; i < kParameters.size(); ++i) m_parameterHashes[i] = animatorHashes[kParameters[i]];
     lastYRotation = transform()->eulerAngles().y;
 }
 
@@ -76,11 +79,11 @@ void kx_AIAnimation::ControllerInfo() {
 void kx_AIAnimation::Animate() {
     engine::Animator* animator = m_Animator();
     if (!animator || !animator->runtimeAnimatorController()) return;
-    animator->SetFloat(animatorHashes["Vertical"], vertical);
-    animator->SetFloat(animatorHashes["Horizontal"], horizontal);
-    animator->SetFloat(animatorHashes["Speed"], movementSpeed);
-    animator->SetFloat(animatorHashes["Turn"], TurnLerp);
-    animator->SetBool(animatorHashes["isGround"], true);
+    animator->SetFloat(m_parameterHashes[0], vertical);
+    animator->SetFloat(m_parameterHashes[1], horizontal);
+    animator->SetFloat(m_parameterHashes[2], movementSpeed);
+    animator->SetFloat(m_parameterHashes[3], TurnLerp);
+    animator->SetBool(m_parameterHashes[4], true);
 }
 
 void kx_AIAnimation::OnAnimatorIK(int layerIndex) {

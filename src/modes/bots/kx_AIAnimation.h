@@ -5,6 +5,7 @@
 // on layer 2 and the ragdoll on death. The animator's controller is the
 // asset "BotAnimator".
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ private:
     void Animate();
 
     engine::Ref<kx_AIShooterReferences> references;
+    // The five movement parameters' hashes, read from animatorHashes once awake.
+    std::array<int, 5> m_parameterHashes{};
 };
 
 }  // namespace Vantor

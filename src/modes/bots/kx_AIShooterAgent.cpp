@@ -264,7 +264,11 @@ void kx_AIShooterAgent::AliveRespawn() {
     engine::Vector3 position;
     engine::Quaternion rotation;
     point->GetSpawnPosition(position, rotation);
-    if (engine::NavMeshAgent* agent = m_agent.get(); agent && agent->enabled()) agent->Warp(position);
+    // The agent left the crowd at the death; it joins again where the body starts over.
+    if (engine::NavMeshAgent* agent = m_agent.get()) {
+        agent->SetEnabled(true);
+        agent->Warp(position);
+    }
     transform()->SetPositionAndRotation(position, rotation);
 }
 

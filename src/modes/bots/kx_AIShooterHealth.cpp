@@ -227,8 +227,12 @@ void kx_AIShooterHealth::Die(int viewID, bool fromBot, bool isHeadShot, std::str
     if (hub)
         if (kx_AIShooterAttackBase* weapon = hub->shooterWeapon.get()) weapon->OnDeath();
     brain->SetEnabled(false);
+    // A dead body leaves the crowd: the living neither steer around it nor pay for its steering.
     if (master)
-        if (engine::NavMeshAgent* agent = brain->Agent(); agent && agent->enabled()) agent->SetIsStopped(true);
+        if (engine::NavMeshAgent* agent = brain->Agent(); agent && agent->enabled()) {
+            agent->SetIsStopped(true);
+            agent->SetEnabled(false);
+        }
     if (hub)
         if (kx_NamePlateBase* plate = hub->namePlateDrawer.get()) plate->SetActive(false);
     kx_GameManager* gm = kx_GameManager::Instance();

@@ -54,16 +54,29 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
         Debug::LogError("SetDestination can only be called on an active agent that has been placed on a NavMesh.");
         return false;
     }
-    dtQueryFilter filter;
-    s->Filter(areaMask_, filter);
-    float extents[3];
-    s->SnapExtents(extents);
     dtPolyRef ref = 0;
     F3 snapped;
-    if (!s->data() || !nav_detail::FindNearestPoly(*s->query(), *s->data(), F3(target).data(), extents, filter, ref,
-                                                   snapped.data()))
+    // The same point asked for again, on the same mesh with the same areas, snaps where it snapped before.
+    if (askedVersion_ == s->meshVersion() && askedMask_ == areaMask_ && askedTarget_.x == target.x &&
+        askedTarget_.y == target.y && askedTarget_.z == target.z) {
+        ref = static_cast<dtPolyRef>(askedRef_);
+        snapped = F3(askedSnapped_);
+    } else {
+        dtQueryFilter filter;
+        s->Filter(areaMask_, filter);
+        float extents[3];
+        s->SnapExtents(extents);
+        if (!s->data() || !nav_detail::FindNearestPoly(*s->query(), *s->data(), F3(target).data(), extents, filter,
+                                                       ref, snapped.data()))
+            return false;
+        askedVersion_ = s->meshVersion();
+        askedMask_ = areaMask_;
+        askedTarget_ = target;
+        askedRef_ = ref;
+        askedSnapped_ = snapped.vec();
+    }
+    if (!s->MoveTargetNear(*this, ref, snapped.data()) && !s->crowd()->requestMoveTarget(index_, ref, snapped.data()))
         return false;
-    if (!s->crowd()->requestMoveTarget(index_, ref, snapped.data())) return false;
     destination_ = snapped.vec();
     hasTarget_ = true;
     arrived_ = false;

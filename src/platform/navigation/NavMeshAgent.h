@@ -107,6 +107,13 @@ private:
     Vector3 destination_;
     Vector3 lastWritten_;      // the position last given to the object
     int filter_ = 0;
+    // The last destination asked for and where it snapped (askedVersion_: the
+    // service's mesh version then, 0 for none).
+    Vector3 askedTarget_;
+    Vector3 askedSnapped_;
+    std::uint64_t askedRef_ = 0;
+    std::uint64_t askedVersion_ = 0;
+    int askedMask_ = 0;
 };
 
 }  // namespace engine

@@ -22,6 +22,14 @@ using nav_detail::ToVec;
 namespace {
 
 constexpr int kMaxCorners = 256;
+// Corners asked for first when only a short distance matters: most paths end
+// within them, and when one does not its first corners already add up to more.
+constexpr int kNearCorners = 4;
+// An agent this close to the end of its path has arrived.
+constexpr float kArrivedDistance = 0.05f;
+// How far a path's end corner may lie from its corridor's end (a point on an
+// edge of the last polygon, placed on it again).
+constexpr float kEndRounding = 0.01f;
 
 bool Alive(const NavMeshAgent* a) { return a && !a->isDestroying(); }
 
@@ -45,6 +53,7 @@ void NavigationService::SetData(std::shared_ptr<NavMeshData> data) {
     crowd_.reset();
     query_.reset();
     closedPolys_.clear();
+    ++meshVersion_;
     data_ = std::move(data);
     if (!data_) return;
     query_.reset(dtAllocNavMeshQuery());
@@ -100,6 +109,7 @@ int NavigationService::SetPolygonsEnabled(const Bounds& box, bool enabled) {
             }
         }
     }
+    if (changed > 0) ++meshVersion_;
     return changed;
 }
 
@@ -237,10 +247,31 @@ void NavigationService::ApplyParams(NavMeshAgent& agent) {
     agent.filter_ = FilterSlot(agent.areaMask());
     bool stop = agent.isStopped();
     if (!stop && agent.hasTarget_ && agent.stoppingDistance() > 0 && !agent.pathPending())
-        stop = agent.remainingDistance() <= agent.stoppingDistance();
+        stop = RemainingWithin(agent, agent.stoppingDistance());
     const dtCrowdAgentParams params = ParamsOf(agent, stop ? 0 : agent.speed(), agent.filter_);
     crowd_->updateAgentParameters(agent.index_, &params);
     agent.paramsDirty_ = false;
+}
+
+bool NavigationService::MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRef, const float target[3]) {
+    if (!crowd_ || !query_ || agent.index_ < 0 || !agent.hasTarget_ || agent.arrived_) return false;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->targetReplan || ag->partial ||
+        ag->corridor.getPathCount() < 1)
+        return false;
+    const Vector3 to = ToVec(target);
+    if (Vector3::Distance(agent.destination_, to) > kRetargetDistance) return false;
+    if (!ag->corridor.moveTargetPosition(target, query_.get(), crowd_->getFilter(ag->params.queryFilterType)))
+        return false;
+    // Short of the point (a wall, or too many polygons between): a new path after all.
+    // The corridor's end moved on the way is replaced by that path.
+    const float* reached = ag->corridor.getTarget();
+    if (Vector3::Distance(ToVec(reached), to) > 1e-3f || ag->corridor.getLastPoly() != polyRef) return false;
+    ag->targetRef = static_cast<dtPolyRef>(polyRef);
+    ag->targetPos[0] = target[0];
+    ag->targetPos[1] = target[1];
+    ag->targetPos[2] = target[2];
+    return true;
 }
 
 bool NavigationService::AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const {
@@ -258,6 +289,39 @@ bool NavigationService::AgentCorners(const NavMeshAgent& agent, std::vector<Vect
     return true;
 }
 
+bool NavigationService::RemainingWithin(const NavMeshAgent& agent, float limit, bool inclusive) const {
+    const auto within = [limit, inclusive](float d) { return inclusive ? d <= limit : d < limit; };
+    if (!agent.hasTarget_ || agent.arrived_) return within(0);
+    if (agent.pathPending()) return false;  // an infinite distance
+    if (!crowd_ || !query_ || agent.index_ < 0) return within(0);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return within(0);
+    // The path runs from the agent to the end of its corridor, which lies on the
+    // corridor's last polygon (its end corner is that point, on the boundary up
+    // to rounding): never shorter than the two points' distance over the ground.
+    const float* end = ag->corridor.getTarget();
+    const float gx = end[0] - ag->npos[0], gz = end[2] - ag->npos[2];
+    if (std::sqrt(gx * gx + gz * gz) > limit + kEndRounding) return false;
+    float verts[kNearCorners * 3];
+    unsigned char flags[kNearCorners];
+    dtPolyRef polys[kNearCorners];
+    const int n = ag->corridor.findCorners(verts, flags, polys, kNearCorners, query_.get(),
+                                           crowd_->getFilter(ag->params.queryFilterType));
+    // Summed from the agent's position in the order remainingDistance() sums the whole path.
+    float d = 0;
+    Vector3 from = ToVec(ag->npos);
+    for (int i = 0; i < n; ++i) {
+        const Vector3 corner = ToVec(&verts[static_cast<std::size_t>(i) * 3]);
+        d += Vector3::Distance(from, corner);
+        from = corner;
+    }
+    // The path's end among the corners: the sum is the whole distance. Otherwise
+    // (a longer path, or the corners cut at an off-mesh link) it is a part of it.
+    const bool complete = n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (complete || !within(d)) return within(d);
+    return within(agent.remainingDistance());  // a short prefix of a longer path: the whole of it decides
+}
+
 void NavigationService::OnAfterUpdate() {
     const float dt = engine().time().deltaTime;
     if (!crowd_ || dt <= 0) return;
@@ -265,14 +329,19 @@ void NavigationService::OnAfterUpdate() {
 }
 
 void NavigationService::Step(float dt) {
-    auto agents = agents_;
+    // A copy (agents may leave while the frame's agents are walked) into a buffer kept between frames.
+    std::vector<Ref<NavMeshAgent>>& agents = stepAgents_;
+    agents.assign(agents_.begin(), agents_.end());
     for (auto& ref : agents) {
         NavMeshAgent* a = ref.get();
         if (!Alive(a) || a->index_ < 0) continue;
         // An object moved by other code takes its agent along.
         if (a->updatePosition() && Vector3::Distance(a->transform()->position(), a->lastWritten_) > 1e-3f)
             Place(*a, a->transform()->position() - Vector3::up() * a->baseOffset());
-        if (a->index_ >= 0) ApplyParams(*a);
+        if (a->index_ >= 0) {
+            ApplyParams(*a);
+            SkipAvoidanceWhileStill(*a);
+        }
     }
     crowd_->update(dt, nullptr);
     for (auto& ref : agents) {
@@ -282,12 +351,27 @@ void NavigationService::Step(float dt) {
         // At the end of the path the path is done.
         if (a->hasTarget_ && !a->arrived_ && !a->pathPending()) {
             const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && a->remainingDistance() < 0.05f) {
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && RemainingWithin(*a, kArrivedDistance, false)) {
                 a->arrived_ = true;
                 crowd_->resetMoveTarget(a->index_);
             }
         }
     }
+    agents.clear();
+}
+
+void NavigationService::SkipAvoidanceWhileStill(NavMeshAgent& agent) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active || agent.obstacleAvoidanceType() == ObstacleAvoidanceType::None) return;
+    // An agent held at speed 0 samples no velocity but 0: the crowd steers at the
+    // speed it wants, the maximum once it steers along a path, the last one it
+    // had while it follows none.
+    const bool following = ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+    const bool still = ag->params.maxSpeed == 0 && (following || ag->desiredSpeed == 0);
+    if (still)
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    else
+        ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 void NavigationService::WriteBack(NavMeshAgent& agent, float dt) {

@@ -36,6 +36,8 @@ public:
     int SetPolygonsEnabled(const Bounds& box, bool enabled);
     // How far from the mesh a point may be and still snap onto it.
     void SnapExtents(float out[3]) const;
+    // Changes with every new mesh and every polygon closed or opened (never 0).
+    std::uint64_t meshVersion() const { return meshVersion_; }
 
     // Agents --------------------------------------------------------------------
     void Add(NavMeshAgent& agent);
@@ -43,6 +45,11 @@ public:
     // Moves the agent to `position` (snapped to the mesh); false when it cannot be placed.
     bool Place(NavMeshAgent& agent, const Vector3& position);
     void ApplyParams(NavMeshAgent& agent);
+    // A destination within kRetargetDistance of the one the agent follows on a
+    // complete path moves the end of that path along the mesh instead of
+    // planning a new one; false (nothing changed that matters) when it cannot.
+    bool MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRef, const float target[3]);
+    static constexpr float kRetargetDistance = 2.0f;
     // Corners of the agent's current path; false when it has none.
     bool AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const;
 
@@ -57,6 +64,13 @@ private:
     int FilterSlot(int areaMask);
     void Step(float dt);
     void WriteBack(NavMeshAgent& agent, float dt);
+    // An agent that cannot move does without the velocity sampling of obstacle
+    // avoidance, whose answer for it is no motion anyway.
+    void SkipAvoidanceWhileStill(NavMeshAgent& agent);
+    // Whether the distance left along the agent's path is within `limit` (at or
+    // below it when `inclusive`), as remainingDistance() would say, without
+    // walking the whole path when its first corners decide.
+    bool RemainingWithin(const NavMeshAgent& agent, float limit, bool inclusive = true) const;
 
     std::shared_ptr<NavMeshData> data_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
@@ -64,8 +78,10 @@ private:
     int capacity_ = 0;
     float maxRadius_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<Ref<NavMeshAgent>> stepAgents_;  // Step's copy of agents_
     std::vector<int> filterMasks_;
     std::map<std::uint64_t, unsigned short> closedPolys_;  // polygon reference -> its flags while open
+    std::uint64_t meshVersion_ = 1;
 };
 
 }  // namespace engine

@@ -221,6 +221,36 @@ TEST_F(HealthTest, AnAliveRespawnHealsClearsTheTargetAndRestartsAtATeamSpawn) {
     EXPECT_TRUE(Get<bool>(0, [] { return Bot("Ann")->isGameStarted; }));
 }
 
+// On the master a dead body's navigation agent leaves the crowd and joins it
+// again where an alive respawn starts the body over.
+TEST_F(HealthTest, ADeadBotLeavesTheCrowdAndRejoinsItOnRespawn) {
+    StartRoom(2);
+    ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, 10}));
+    ASSERT_NO_FATAL_FAILURE(AddBot("Bob", Team::Team2, {20, 0, 20}));
+    const auto onMesh = [this](const char* name) {
+        return Get<bool>(0, [name] { return Bot(name)->Agent()->isOnNavMesh(); });
+    };
+    ASSERT_TRUE(onMesh("Ann"));
+    Do(0, [] {
+        Bot("Ann")->isGameStarted = false;
+        const int bob = Bot("Bob")->networkView()->viewId();
+        HealthOf("Ann")->DoDamage(120, "Assault Rifle", Vector3{20, 1, 20}, bob, true, Team::Team2, false);
+    });
+    Seconds(0.5f);
+    ASSERT_TRUE(Get<bool>(0, [] { return Bot("Ann")->isDeath; }));
+    EXPECT_FALSE(onMesh("Ann"));
+    EXPECT_TRUE(onMesh("Bob"));
+    Do(0, [] { Bot("Ann")->Respawn(); });
+    Seconds(0.5f);
+    EXPECT_TRUE(onMesh("Ann"));
+    // Joined at a Team1 spawn of Depot (the south end), agent and body together.
+    EXPECT_LT(Get<float>(0, [] { return Bot("Ann")->Agent()->nextPosition().z; }), -15);
+    EXPECT_LT(Get<float>(0, [] {
+                  return Vector3::Distance(Bot("Ann")->Agent()->nextPosition(), Bot("Ann")->transform()->position());
+              }),
+              0.3f);
+}
+
 TEST_F(HealthTest, AKillByACustomSourceShowsTheKillFeedsCustomIcon) {
     StartRoom(2);
     ASSERT_NO_FATAL_FAILURE(AddBot("Ann", Team::Team1, {20, 0, -25}));

@@ -77,6 +77,25 @@ TEST_F(NavMeshAgentTest, StopsShortByTheStoppingDistanceAndWhenStopped) {
     EXPECT_LT(Vector3::Distance(agent->transform()->position(), Vector3{8, 0, -8}), 0.25f);
 }
 
+// The stopping distance is measured along the path: a destination just behind
+// the wall, nearer in a straight line than the stopping distance, is walked
+// around to.
+TEST_F(NavMeshAgentTest, StopsByTheDistanceAlongThePathNotInAStraightLine) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    NavMeshAgent* agent = Agent("Bot", Vector3{-1.6f, 0, 0});
+    agent->SetStoppingDistance(3.5f);
+    ASSERT_TRUE(agent->SetDestination(Vector3{1.6f, 0, 0}));
+    for (int i = 0; i < 300; ++i) engine.Tick(kFrame);
+    const Vector3 p = agent->transform()->position();
+    EXPECT_GT(p.x, 0.5f) << "went round the wall";
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_LT(agent->velocity().magnitude(), 0.05f);
+    const float left = agent->remainingDistance();
+    EXPECT_GT(left, 2.5f);
+    EXPECT_LT(left, 3.7f);
+}
+
 TEST_F(NavMeshAgentTest, ResetWarpAndManualMoves) {
     Room();
     ASSERT_TRUE(BuildAndUse());
@@ -140,6 +159,42 @@ TEST_F(NavMeshAgentTest, TurnsTowardsItsTravelAndCanLeaveTheObjectAlone) {
     EXPECT_EQ(ghost->transform()->position().x, -8);
     EXPECT_GT(ghost->nextPosition().x, -6);
     EXPECT_GT(ghost->desiredVelocity().magnitude(), 1);
+}
+
+// A destination moved a little while the agent follows a complete path moves
+// that path's end (the agent keeps its path, nothing pending); moved far, or
+// given after the agent arrived, it is planned anew. Either way it gets there.
+TEST_F(NavMeshAgentTest, PlansAgainOnlyWhenTheDestinationMovesFar) {
+    struct Case {
+        const char* name;
+        Vector3 first;
+        int framesBefore;  // walked towards `first` before the change
+        Vector3 second;
+        bool plansAgain;
+    };
+    const Case cases[] = {
+        {"a little, on the way", {8, 0, -8}, 10, {8.6f, 0, -8.6f}, false},
+        {"a little, back towards the agent", {8, 0, -8}, 10, {7.3f, 0, -8}, false},
+        {"far", {8, 0, -8}, 10, {8, 0, -4}, true},
+        {"far, behind the wall", {-3, 0, 0}, 10, {3, 0, 0}, true},
+        {"a little, after arriving", {-4, 0, -8}, 200, {-4, 0, -8.6f}, true},
+    };
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshAgent* agent = Agent("Bot", Vector3{-8, 0, -8});
+        ASSERT_TRUE(agent->SetDestination(c.first));
+        for (int i = 0; i < c.framesBefore; ++i) engine.Tick(kFrame);
+        ASSERT_FALSE(agent->pathPending());
+        ASSERT_TRUE(agent->SetDestination(c.second));
+        EXPECT_EQ(agent->pathPending(), c.plansAgain);
+        EXPECT_TRUE(c.plansAgain || agent->hasPath());
+        EXPECT_LT(Vector3::Distance(agent->destination(), c.second), 0.1f);
+        for (int i = 0; i < 400 && (agent->pathPending() || agent->hasPath()); ++i) engine.Tick(kFrame);
+        EXPECT_LT(Vector3::Distance(agent->transform()->position(), c.second), 0.25f);
+        DestroyImmediate(agent->gameObject());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // again: paths go around what is closed, and nothing crosses it.
 
 #include "NavFixture.h"
+#include "platform/navigation/NavMeshAgent.h"
 
 using namespace engine;
 using engine::testing::NavFixture;
@@ -43,6 +44,29 @@ TEST_F(NavMeshSwitchTest, ClosedPolygonsTurnPathsAwayUntilOpenedAgain) {
     ASSERT_TRUE(BuildAndUse());
     EXPECT_EQ(NavMesh::SetPolygonsEnabled(north, true), 0) << "nothing closed on the new mesh";
     EXPECT_TRUE(NavMesh::SamplePosition(Vector3{0, 0, 8}, hit, 0.5f));
+}
+
+// A destination asked for again after its polygons were closed is not taken
+// onto them (nor kept off them once they are open again).
+TEST_F(NavMeshSwitchTest, ADestinationAskedForAgainFollowsClosedAndOpenedPolygons) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    GameObject* go = GameObject::Create("Bot");
+    go->transform()->SetPosition(Vector3{-5, 0, -8});
+    NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+    const Vector3 point{0, 0, 8};
+    const Bounds north(point, Vector3{2, 2, 4.5f});
+    ASSERT_TRUE(agent->SetDestination(point));
+    EXPECT_LT(Vector3::Distance(agent->destination(), point), 0.1f);
+    ASSERT_GT(NavMesh::SetPolygonsEnabled(north, false), 0);
+    if (agent->SetDestination(point)) {
+        EXPECT_GT(Vector3::Distance(agent->destination(), point), 0.5f);
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition(agent->destination(), hit, 0.2f)) << "an open point";
+    }
+    ASSERT_GT(NavMesh::SetPolygonsEnabled(north, true), 0);
+    ASSERT_TRUE(agent->SetDestination(point));
+    EXPECT_LT(Vector3::Distance(agent->destination(), point), 0.1f);
 }
 
 }  // namespace

@@ -37,18 +37,11 @@ constexpr float kSightRange = 60;       // farther enemies are walked to, not sh
 constexpr float kCloseEnough = 18;      // an enemy in sight nearer than this is shot from where the pilot stands
 constexpr float kDashDistance = 8;      // this near the enemy flag the pilot runs for it, fighting no one
 constexpr float kChestHeight = 1.1f;    // where the pilot aims on a body without its own aim point
-constexpr float kTurnShare = 0.35f;     // the share of the remaining angle turned each frame
-constexpr float kMousePixelsLimit = 60;
 constexpr int kFireHold = 6, kFireCycle = 8;  // frames the trigger is held of each cycle (semi-automatic guns too)
 // Ability presses wait for the last ability's notice to leave the screen (3 s), so each one is seen.
 constexpr float kAbilityInterval = 4;
 // How near the pilot walks to a weapon lying on a range before it picks it up.
 constexpr float kPickupReach = 0.8f;
-
-float Yaw(const Vector3& forward) { return Mathf::Atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
-float Pitch(const Vector3& forward) {
-    return std::asin(std::clamp(forward.normalized().y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-}
 
 InputSystem& Input() { return Engine::Current().GetService<InputSystem>(); }
 
@@ -84,11 +77,6 @@ Autopilot* Autopilot::Create() {
     DontDestroyOnLoad(object);
     Debug::Log("Autoplay: the pilot plays the local player");
     return object->AddComponent<Autopilot>();
-}
-
-float Autopilot::MouseStep(float degrees, float perPixel, float limit) {
-    if (std::fabs(perPixel) < 1e-4f) return 0;
-    return std::clamp(degrees * kTurnShare / perPixel, -limit, limit);
 }
 
 void Autopilot::OnDisable() { ReleaseAll(); }
@@ -143,16 +131,7 @@ bool Autopilot::PickTarget(Transform* self, Transform* camera, Aim& out) const {
 }
 
 void Autopilot::Turn(Transform* camera, const Vector3& point, bool pitch) {
-    const Vector3 forward = camera->forward();
-    const Vector3 want = point - camera->position();
-    const float yawError = Mathf::DeltaAngle(Yaw(forward), Yaw(want));
-    const float pitchError = pitch ? Pitch(want) - Pitch(forward) : -Pitch(forward);
-    const float dx = MouseStep(yawError, yawPerPixel_, kMousePixelsLimit);
-    const float dy = MouseStep(pitchError, pitchPerPixel_, kMousePixelsLimit);
-    Input().MoveMouseBy(Vector2(dx, dy));
-    movedX_ = movedX_ * 0.9f + dx;
-    movedY_ = movedY_ * 0.9f + dy;
-    turned_ = true;
+    Input().MoveMouseBy(look_.TurnTowards(camera->position(), camera->forward(), point, pitch));
 }
 
 void Autopilot::Walk(bool on) { HoldMoveKeys(on ? kMoveForward : 0); }
@@ -197,8 +176,7 @@ void Autopilot::ReleaseAll() {
     abilityKey_ = KeyCode::None;
     if (interactKey_ != KeyCode::None) Input().ReleaseKey(interactKey_);
     interactKey_ = KeyCode::None;
-    turned_ = false;
-    movedX_ = movedY_ = turnedYaw_ = turnedPitch_ = 0;
+    look_.Reset();
 }
 
 void Autopilot::Update() {
@@ -206,22 +184,8 @@ void Autopilot::Update() {
     Transform* camera = hub ? hub->PlayerCameraTransform() : nullptr;
     if (!hub || !camera) return ReleaseAll();
 
-    // How far the last moves turned the view: one pixel's worth of yaw and pitch (the look's
-    // sensitivity and smoothing are the player's settings, unknown here).
-    const float yaw = Yaw(camera->forward()), pitch = Pitch(camera->forward());
-    if (turned_) {
-        turnedYaw_ = turnedYaw_ * 0.9f + Mathf::DeltaAngle(lastYaw_, yaw);
-        turnedPitch_ = turnedPitch_ * 0.9f + (pitch - lastPitch_);
-        const auto learn = [](float& perPixel, float turned, float moved) {
-            if (std::fabs(moved) < 20 || std::fabs(turned) < 0.2f) return;
-            const float seen = turned / moved;
-            perPixel = std::copysign(std::clamp(std::fabs(seen), 0.005f, 5.0f), seen);
-        };
-        learn(yawPerPixel_, turnedYaw_, movedX_);
-        learn(pitchPerPixel_, turnedPitch_, movedY_);
-    }
-    lastYaw_ = yaw;
-    lastPitch_ = pitch;
+    // How far the last moves turned the view (the look's sensitivity is the player's setting).
+    look_.Observe(camera->forward());
     UseAbilities();
     AnswerStrikeMap(hub->transform());
     if (FetchWeapon(hub->transform(), camera)) return;
@@ -294,7 +258,7 @@ void Autopilot::StrafeTowards(Transform* self, Transform* camera, const Vector3&
     const Vector3 next = NextCorner(from, destination);
     const Vector3 way(next.x - from.x, 0, next.z - from.z);
     if (way.sqrMagnitude() < 0.01f) return Walk(false);
-    const float off = Mathf::DeltaAngle(Yaw(camera->forward()), Yaw(way)) * Mathf::Deg2Rad;
+    const float off = Mathf::DeltaAngle(MouseLook::Yaw(camera->forward()), MouseLook::Yaw(way)) * Mathf::Deg2Rad;
     const float ahead = std::cos(off), aside = std::sin(off);
     constexpr float kShare = 0.38f;  // about 67 degrees either side of an axis
     int keys = 0;

@@ -16,6 +16,7 @@
 // while no zombie is close, it repairs a broken barricade it looks at and takes
 // rewards in reach.
 
+#include "MouseLook.h"
 #include "platform/core/Engine.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector3.h"
@@ -29,10 +30,6 @@ public:
 
     void Update() override;
     void OnDisable() override;
-
-    // The mouse movement that turns a view by `degrees` when one pixel turned it by `perPixel`, at most
-    // `limit` pixels: the pilot moves part of the way each frame.
-    static float MouseStep(float degrees, float perPixel, float limit);
 
 private:
     struct Aim {
@@ -66,11 +63,9 @@ private:
     // On a range without a gun in hand: walks to the nearest weapon lying there and presses "Interact".
     bool FetchWeapon(engine::Transform* self, engine::Transform* camera);
 
-    float yawPerPixel_ = 0.1f, pitchPerPixel_ = 0.1f;  // learnt from how far each move turned the view
-    float lastYaw_ = 0, lastPitch_ = 0;
-    float movedX_ = 0, movedY_ = 0, turnedYaw_ = 0, turnedPitch_ = 0;  // recent moves and turns, fading
+    MouseLook look_;
     int moveKeys_ = 0;  // the movement keys held
-    bool firing_ = false, turned_ = false, interacting_ = false;
+    bool firing_ = false, interacting_ = false;
     int lastTended_ = 0;  // the instance id of the barricade or reward last logged
     bool carrying_ = true;  // whether the local player carried the enemy flag when last logged
     int fireFrames_ = 0;

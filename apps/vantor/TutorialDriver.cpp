@@ -48,12 +48,8 @@ constexpr float kLobbyConnectGrace = 1.0f;  // a moment on the menu before a gue
 constexpr float kButtonWait = 15.0f;        // seconds the button has to reach the tutorial
 constexpr float kLeftLinger = 1.0f;         // seconds on the next scene before the run ends
 constexpr float kPickupReach = 1.2f;
-constexpr float kMousePixelsLimit = 60;
-constexpr float kTurnShare = 0.35f;
 
 InputSystem& Input() { return Engine::Current().GetService<InputSystem>(); }
-float Yaw(const Vector3& f) { return Mathf::Atan2(f.x, f.z) * Mathf::Rad2Deg; }
-float Pitch(const Vector3& f) { return std::asin(std::clamp(f.normalized().y, -1.0f, 1.0f)) * Mathf::Rad2Deg; }
 
 // The trigger the current step waits for: not fired yet, its object shown.
 zt_TutorialTrigger* PendingTrigger(DialogKey step) {
@@ -337,33 +333,9 @@ void TutorialDriver::Turn(const Vector3& point, bool pitch) {
     Vantor::kx_PlayerReferences* hub = Vantor::kx_Vantor::LocalPlayerReferences();
     Transform* camera = hub ? hub->PlayerCameraTransform() : nullptr;
     if (!camera) return;
-    const float yaw = Yaw(camera->forward()), pitchNow = Pitch(camera->forward());
-    if (turned_) {
-        // How far the last moves turned the view: one pixel's worth (the look's sensitivity is the player's).
-        turnedYaw_ = turnedYaw_ * 0.9f + Mathf::DeltaAngle(lastYaw_, yaw);
-        turnedPitch_ = turnedPitch_ * 0.9f + (pitchNow - lastPitch_);
-        const auto learn = [](float& perPixel, float turned, float moved) {
-            if (std::fabs(moved) < 20 || std::fabs(turned) < 0.2f) return;
-            const float seen = turned / moved;
-            perPixel = std::copysign(std::clamp(std::fabs(seen), 0.005f, 5.0f), seen);
-        };
-        learn(yawPerPixel_, turnedYaw_, movedX_);
-        learn(pitchPerPixel_, turnedPitch_, movedY_);
-    }
-    lastYaw_ = yaw;
-    lastPitch_ = pitchNow;
-    const Vector3 want = point - camera->position();
-    const float yawError = Mathf::DeltaAngle(yaw, Yaw(want));
-    const float pitchError = pitch ? Pitch(want) - pitchNow : -pitchNow;
-    const auto step = [](float degrees, float perPixel) {
-        if (std::fabs(perPixel) < 1e-4f) return 0.0f;
-        return std::clamp(degrees * kTurnShare / perPixel, -kMousePixelsLimit, kMousePixelsLimit);
-    };
-    const float dx = step(yawError, yawPerPixel_), dy = step(pitchError, pitchPerPixel_);
-    Input().MoveMouseBy(Vector2(dx, dy));
-    movedX_ = movedX_ * 0.9f + dx;
-    movedY_ = movedY_ * 0.9f + dy;
-    turned_ = true;
+    // How far the last moves turned the view (the look's sensitivity is the player's).
+    look_.Observe(camera->forward());
+    Input().MoveMouseBy(look_.TurnTowards(camera->position(), camera->forward(), point, pitch));
 }
 
 void TutorialDriver::WalkTowards(const Vector3& destination) {
@@ -418,8 +390,7 @@ void TutorialDriver::ReleaseAll() {
     Fire(false);
     if (tapped_ != KeyCode::None) Input().ReleaseKey(tapped_);
     tapped_ = KeyCode::None;
-    turned_ = false;
-    movedX_ = movedY_ = turnedYaw_ = turnedPitch_ = 0;
+    look_.Reset();
 }
 
 }  // namespace vantor

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "MouseLook.h"
 #include "platform/core/Engine.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector3.h"
@@ -73,9 +74,7 @@ private:
     bool walking_ = false, firing_ = false;
     int fireFrames_ = 0;
     engine::KeyCode tapped_ = engine::KeyCode::None;
-    float yawPerPixel_ = 0.1f, pitchPerPixel_ = 0.1f;
-    float lastYaw_ = 0, lastPitch_ = 0, movedX_ = 0, movedY_ = 0, turnedYaw_ = 0, turnedPitch_ = 0;
-    bool turned_ = false;
+    MouseLook look_;
 };
 
 }  // namespace vantor

@@ -20,7 +20,6 @@ struct PlayerDamaged {
     std::string victimName;
     bool victimLocal = false;  // the hit player is this machine's player
     std::string attackerName;
-    int attackerView = 0;
     bool byLocalPlayer = false;  // the hit was dealt by this machine's player (not a bot's)
     int damage = 0;
     DamageCause cause = DamageCause::Player;

@@ -37,11 +37,14 @@ protected:
     static constexpr int kClients = 200;
     static constexpr int kRoomSize = 8;
 
-    void SetUp() override {
+    void SetUp() override { StartServer(kClients, 64); }  // small hosts, so that 200 clients need several
+
+    // A quiet server on an ephemeral loopback port, its connections on hosts of `peersPerHost` slots.
+    void StartServer(std::size_t maxConnections, std::size_t peersPerHost) {
         RoomServerOptions o;
         o.bind = {"127.0.0.1", 0};
-        o.maxConnections = kClients;
-        o.peersPerHost = 64;  // small hosts, so that 200 clients need several
+        o.maxConnections = maxConnections;
+        o.peersPerHost = peersPerHost;
         o.summaryIntervalSeconds = 0;
         o.log = [](LogLevel, const std::string&) {};
         server = std::make_unique<EnetRoomServer>(o);
@@ -230,14 +233,8 @@ protected:
     static constexpr int kIdle = 24;
 
     void SetUp() override {
-        RoomServerOptions o;
-        o.bind = {"127.0.0.1", 0};
-        o.maxConnections = 96;
-        o.peersPerHost = 16;
-        o.summaryIntervalSeconds = 0;
-        o.log = [](LogLevel, const std::string&) {};
-        server = std::make_unique<EnetRoomServer>(o);
-        ASSERT_TRUE(server->Start());
+        StartServer(96, 16);
+        if (HasFatalFailure()) return;
         for (int i = 0; i < kInRoom + kIdle; ++i) Add();
         ASSERT_TRUE(PumpUntil([&] { return server->Stats().connections == std::size_t{kInRoom + kIdle}; }));
         for (int i = 0; i < kInRoom; ++i) {

@@ -292,22 +292,18 @@ bool Autopilot::FetchWeapon(Transform* self, Transform* camera) {
     Fire(false);
     const Vector3 at = pickup->transform()->position();
     const float away = Vector3::Distance(Vector3(at.x, self->position().y, at.z), self->position());
-    if (!pickup->localInsideTrigger && away > kPickupReach) {
-        WalkTowards(self, camera, at);
+    if (!pickup->localInsideTrigger) {
+        // Within reach and still not noticed: the pick-up is not counting yet (its first seconds).
+        if (away > kPickupReach) WalkTowards(self, camera, at);
+        else Walk(false);
         return true;
     }
     Walk(false);
     if (Time::time() < nextInteract_) return true;
     nextInteract_ = Time::time() + 0.5f;
     Debug::LogFormat("Autoplay: picking up the {0} lying at the firing line", pickup->gameObject()->name());
-    if (pickup->localInsideTrigger) {
-        interactKey_ = BoundKey("Interact", KeyCode::E);
-        Input().PressKey(interactKey_);
-    } else {
-        // The pick-up's trigger does not notice the player's controller: the pilot takes the weapon as
-        // the pick-up's "Interact" would.
-        pickup->PickUp();
-    }
+    interactKey_ = BoundKey("Interact", KeyCode::E);
+    Input().PressKey(interactKey_);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Weapon pickups over the room service with three clients: who gets a weapon
-// two players press for, the Trigger pickup's first seconds, match states
+// two players press for, the Trigger pickup's first seconds (also for a player
+// standing in it all along), match states
 // and modes without pickups, the weapon dropped at death, forged messages.
 
 #include "WeaponsScenario.h"
@@ -119,6 +120,29 @@ TEST_F(PickUpScenarioTest, ATriggerPickupIgnoresThePlayerForItsFirstTwoSecondsTh
         return p->localInsideTrigger && kx_GunPickUpManagerBase::Instance()->LastTrigger() == p;
     }));
     EXPECT_FALSE(Get<bool>(2, [] { return Pickup("Sniper Level")->localInsideTrigger; })) << "another machine's copy";
+    Do(1, [] { engine::Input::system().TapKey(engine::KeyCode::F); });  // "Interact"
+    Steps(10);
+    EXPECT_TRUE(Everywhere([] { return Pickup("Sniper Level") == nullptr; }));
+    Seconds(2.6f);
+    EXPECT_EQ(Get<int>(1, [] { return SlotID(0); }), kSniper);
+}
+
+TEST_F(PickUpScenarioTest, APlayerStandingInATriggerPickupIsNoticedOnceItCountsWithoutSteppingOut) {
+    // A level's weapon at the spot a player spawns on: nothing while the match
+    // waits or within the pickup's first seconds, the prompt once both are over.
+    SetUpClients();
+    Do(1, [] { kx_GameManager::Instance()->GameMatchState = MatchState::Waiting; });
+    PlaceEverywhere(kSniper, "Sniper Level", {6, 0.5f, 0}, kx_GunPickUp::DetectMode::Trigger);  // on client 1's player
+    Seconds(1.0f);
+    EXPECT_FALSE(Get<bool>(1, [] { return Pickup("Sniper Level")->localInsideTrigger; })) << "first seconds";
+    Seconds(1.4f);
+    EXPECT_FALSE(Get<bool>(1, [] { return Pickup("Sniper Level")->localInsideTrigger; })) << "waiting";
+    Do(1, [] { kx_GameManager::Instance()->GameMatchState = MatchState::Playing; });
+    Steps(3);
+    EXPECT_TRUE(Get<bool>(1, [] {
+        kx_GunPickUp* p = Pickup("Sniper Level");
+        return p->localInsideTrigger && kx_GunPickUpManagerBase::Instance()->LastTrigger() == p;
+    }));
     Do(1, [] { engine::Input::system().TapKey(engine::KeyCode::F); });  // "Interact"
     Steps(10);
     EXPECT_TRUE(Everywhere([] { return Pickup("Sniper Level") == nullptr; }));

@@ -89,10 +89,10 @@ void kx_GunPickUp::SetRayActiver(bool add) {
 void kx_GunPickUp::OnTriggerEnter(engine::Collider& other) {
     // A Trigger pickup counts its first 2 s from its start; contacts before it are too early as well.
     if (!PickupOnCollide || (m_DetectMode == DetectMode::Trigger && !started_)) return;
+    if (!kx_Extensions::isLocalPlayerCollider(&other)) return;
     const kx_GameManager* gm = kx_GameManager::Instance();
     if (gm && gm->GameMatchState == MatchState::Waiting) return;
     if (!ModeAllowsPickups()) return;
-    if (!kx_Extensions::isLocalPlayerCollider(&other)) return;
     kx_PlayerReferences* hub = other.gameObject()->GetComponent<kx_PlayerReferences>();
     if (!hub) hub = other.transform()->root()->gameObject()->GetComponent<kx_PlayerReferences>();
     if (!hub) return;
@@ -101,6 +101,13 @@ void kx_GunPickUp::OnTriggerEnter(engine::Collider& other) {
     localPlayerIn = hub;
     if (m_DetectMode == DetectMode::Raycast) SetRayActiver(true);
     else kx_WeaponHudEvents::onPickUpOver.Raise(this);
+}
+
+void kx_GunPickUp::OnTriggerStay(engine::Collider& other) {
+    // A player already standing in the volume when it starts to count (a fresh
+    // drop's first seconds are over, the match left Waiting) is noticed there,
+    // without stepping out and in again.
+    if (!localInsideTrigger) OnTriggerEnter(other);
 }
 
 void kx_GunPickUp::OnTriggerExit(engine::Collider& other) {

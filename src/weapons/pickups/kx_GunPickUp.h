@@ -37,6 +37,7 @@ public:
     void OnDestroy() override;
     void OnUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
     void PickUp() override;

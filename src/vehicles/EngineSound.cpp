@@ -30,6 +30,22 @@ engine::AudioSource* AddLoop(engine::GameObject& object, const std::shared_ptr<e
     return source;
 }
 
+std::vector<engine::Ref<engine::AudioSource>> SourcesUnder(engine::GameObject& object) {
+    std::vector<engine::Ref<engine::AudioSource>> sources;
+    for (auto* source : object.GetComponentsInChildren<engine::AudioSource>(true)) sources.emplace_back(source);
+    return sources;
+}
+
+void StopAll(const std::vector<engine::Ref<engine::AudioSource>>& sources) {
+    for (const auto& ref : sources)
+        if (engine::AudioSource* source = ref.get()) source->Stop();
+}
+
+void PlayAll(const std::vector<engine::Ref<engine::AudioSource>>& sources) {
+    for (const auto& ref : sources)
+        if (engine::AudioSource* source = ref.get(); source && source->clip) source->Play();
+}
+
 void MixFourChannels(const FourChannels& loops, float lowPitch, float highPitch, float accel, float revs,
                      float doppler) {
     const float h = std::clamp((revs - 0.2f) / 0.6f, 0.0f, 1.0f);

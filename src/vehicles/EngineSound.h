@@ -3,6 +3,7 @@
 // the four-channel mix of low and high loops, accelerating and decelerating.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -17,6 +18,13 @@ namespace Vantor::Runtime::Vehicles::EngineSound {
 // `maxDistance`, started at a random point of its clip (nothing plays without a clip).
 engine::AudioSource* AddLoop(engine::GameObject& object, const std::shared_ptr<engine::AudioClip>& clip,
                              float maxDistance);
+
+// Every audio source on `object` and under it: what an engine sound stops when the camera is
+// beyond its roll-off and plays again within it.
+std::vector<engine::Ref<engine::AudioSource>> SourcesUnder(engine::GameObject& object);
+void StopAll(const std::vector<engine::Ref<engine::AudioSource>>& sources);
+// Plays again those that have a clip.
+void PlayAll(const std::vector<engine::Ref<engine::AudioSource>>& sources);
 
 // The four loops of one mix, handed in for the call only (never kept).
 struct FourChannels {

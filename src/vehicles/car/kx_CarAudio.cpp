@@ -28,20 +28,17 @@ void kx_CarAudio::StartSound() {
         m_LowDecel = SetUpEngineAudioSource(lowDecelClip);
         m_HighDecel = SetUpEngineAudioSource(highDecelClip);
     }
-    ASources.clear();
-    for (auto* source : GetComponentsInChildren<engine::AudioSource>(true)) ASources.emplace_back(source);
+    ASources = EngineSound::SourcesUnder(*gameObject());
     m_StartedSound = true;
 }
 
 void kx_CarAudio::StopSound() {
-    for (const auto& ref : ASources)
-        if (engine::AudioSource* source = ref.get()) source->Stop();
+    EngineSound::StopAll(ASources);
     m_StartedSound = false;
 }
 
 void kx_CarAudio::ReanudeSound() {
-    for (const auto& ref : ASources)
-        if (engine::AudioSource* source = ref.get(); source && source->clip) source->Play();
+    EngineSound::PlayAll(ASources);
     m_StartedSound = true;
 }
 

@@ -25,20 +25,17 @@ void kx_TankAudio::StartSound() {
         m_LowDecel = SetUpEngineAudioSource(lowDecelClip);
         m_HighDecel = SetUpEngineAudioSource(highDecelClip);
     }
-    ASources.clear();
-    for (auto* source : GetComponentsInChildren<engine::AudioSource>(true)) ASources.emplace_back(source);
+    ASources = EngineSound::SourcesUnder(*gameObject());
     m_StartedSound = true;
 }
 
 void kx_TankAudio::StopSound() {
-    for (const auto& s : ASources)
-        if (engine::AudioSource* source = s.get()) source->Stop();
+    EngineSound::StopAll(ASources);
     m_StartedSound = false;
 }
 
 void kx_TankAudio::ReanudeSound() {
-    for (const auto& s : ASources)
-        if (engine::AudioSource* source = s.get()) source->Play();
+    EngineSound::PlayAll(ASources);
     m_StartedSound = true;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/net/EventCodes.h"
-#include "foundation/net/kx_RoomCallbacks.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/types/SceneSingleton.h"
 #include "modes/zombies/ZombieMessages.h"
@@ -77,21 +76,11 @@ NetHashtable kx_PurchasableAreaManager::SyncData() const {
 
 void kx_PurchasableAreaManager::OnEnable() {
     kx_Behaviour::OnEnable();
-    engine::Ref<kx_PurchasableAreaManager> self(this);
-    eventId_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::PurchasableAreas, this,
-                                                  [self](const NetHashtable& data, std::int32_t sender) {
-                                                      if (self) self->OnMessage(data, sender);
-                                                  });
-    enteredId_ = kx_RoomCallbacks::PlayerEnteredRoom.Add(this, [self](const engine::net::PlayerPtr& player) {
-        if (!self || !player || !kx_RoomNetwork::IsMasterClient()) return;
-        if (kx_RoomNetwork* network = kx_RoomNetwork::Instance())
-            network->SendDataOverNetworkToPlayer(EventCodes::PurchasableAreas, self->SyncData(), player);
-    });
+    channel_.Open(this, EventCodes::PurchasableAreas);
 }
 
 void kx_PurchasableAreaManager::OnDisable() {
-    kx_RoomNetwork::RemoveNetworkCallback(eventId_);
-    kx_RoomCallbacks::PlayerEnteredRoom.Remove(enteredId_);
+    channel_.Close();
     kx_Behaviour::OnDisable();
 }
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <map>
 
-#include "foundation/events/kx_Event.h"
 #include "foundation/update/kx_Behaviour.h"
+#include "modes/zombies/ZombieMessages.h"
 #include "platform/net/NetValue.h"
 
 namespace Vantor {
@@ -35,7 +35,7 @@ public:
 
 private:
     kx_PurchasableArea* Find(int id) const;
-    kx_ListenerId eventId_ = 0, enteredId_ = 0;
+    zombie_messages::SyncedChannel channel_;
 };
 
 }  // namespace Vantor

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/net/EventCodes.h"
-#include "foundation/net/kx_RoomCallbacks.h"
 #include "foundation/net/kx_RoomNetwork.h"
 #include "foundation/types/SceneSingleton.h"
 #include "modes/zombies/ZombieMessages.h"
@@ -89,21 +88,11 @@ NetHashtable kx_ZWSBarricadeManager::SyncData() const {
 
 void kx_ZWSBarricadeManager::OnEnable() {
     kx_Behaviour::OnEnable();
-    engine::Ref<kx_ZWSBarricadeManager> self(this);
-    eventId_ = kx_RoomNetwork::AddNetworkCallback(EventCodes::Barricades, this,
-                                                  [self](const NetHashtable& data, std::int32_t sender) {
-                                                      if (self) self->OnMessage(data, sender);
-                                                  });
-    enteredId_ = kx_RoomCallbacks::PlayerEnteredRoom.Add(this, [self](const engine::net::PlayerPtr& player) {
-        if (!self || !player || !kx_RoomNetwork::IsMasterClient()) return;
-        if (kx_RoomNetwork* network = kx_RoomNetwork::Instance())
-            network->SendDataOverNetworkToPlayer(EventCodes::Barricades, self->SyncData(), player);
-    });
+    channel_.Open(this, EventCodes::Barricades);
 }
 
 void kx_ZWSBarricadeManager::OnDisable() {
-    kx_RoomNetwork::RemoveNetworkCallback(eventId_);
-    kx_RoomCallbacks::PlayerEnteredRoom.Remove(enteredId_);
+    channel_.Close();
     kx_Behaviour::OnDisable();
 }
 

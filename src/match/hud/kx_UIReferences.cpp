@@ -285,6 +285,9 @@ void kx_UIReferences::AutoTeam(bool v) {
 }
 
 void kx_UIReferences::JoinTeam(int id) {
+    // A change of team (not the match's first join): the operator is chosen again for the new team.
+    if (kx_GameManager::Joined)
+        if (auto* selector = Addon::PlayerSelector::kx_PlayerSelector::Instance()) selector->isChangeOfTeam = true;
     if (kx_RoomMenu* menu = kx_RoomMenu::Instance()) menu->JoinTeam(static_cast<Team>(id));
     OpenPauseMenu(false);
     inTeam = true;

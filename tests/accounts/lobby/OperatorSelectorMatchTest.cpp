@@ -12,6 +12,7 @@
 #include "foundation/config/kx_Vantor.h"
 #include "foundation/net/kx_Extensions.h"
 #include "match/flow/kx_GameManager.h"
+#include "match/hud/kx_UIReferences.h"
 #include "match/spectator/kx_SpectatorModeBase.h"
 #include "platform/core/GameObject.h"
 #include "player/health/kx_PlayerHealthManager.h"
@@ -159,6 +160,14 @@ TEST_F(OperatorSelectorMatchTest, TheFirstSpawnOpensThePanelAndTheChoiceSpawnsOn
     EXPECT_TRUE(PanelOpen(0));
     EXPECT_FALSE(Spawned(0));
     EXPECT_EQ(Rows(0).size(), 2u);
+
+    // A team change through the HUD's join button: the panel opens for the new team.
+    Do(0, [] { kx_PlayerSelector::Instance()->ContainActive(false); });
+    Do(0, [] { kx_UIReferences::Instance()->JoinTeam(static_cast<int>(Team::Team2)); });
+    Seconds(1);
+    EXPECT_TRUE(PanelOpen(0));
+    EXPECT_EQ(LocalTeam(0), Team::Team2);
+    EXPECT_EQ(Rows(0), (std::vector<std::pair<std::string, bool>>{{"Raider", false}, {"Bulwark", false}}));
 
     // A spectator gets no selector.
     Do(1, [] {

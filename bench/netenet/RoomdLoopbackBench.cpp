@@ -9,7 +9,12 @@
 // Each reports the relay's or server's CPU per routed message and the round
 // trip's percentiles; BM_Ratios gives the server against the relay and the
 // idle-loaded server against the plain one, from this one run, with the
-// machine's load average.
+// machine's load average. The idle connections are served by a thread of
+// this process: its share of a core is reported beside the figures.
+//
+// With VANTOR_BASELINE_ROOMD naming another build of vantor-roomd, each
+// server run is made with both, one after the other (this build first), and
+// BM_Ratios gives this build's figures against the baseline's too.
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
@@ -22,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -80,7 +86,12 @@ struct Figures {
     double cpuPerMessageUs = 0, p50Ms = 0, p99Ms = 0, messagesPerSecond = 0, load = 0;
     bool valid = false;
 };
-Figures relayFigures, roomdFigures, idleFigures;
+Figures relayFigures, roomdFigures, idleFigures, baseRoomdFigures, baseIdleFigures;
+
+std::string BaselineRoomd() {
+    const char* path = std::getenv("VANTOR_BASELINE_ROOMD");
+    return path ? path : "";
+}
 
 struct Client {
     std::unique_ptr<EnetClientTransport> link;
@@ -250,6 +261,7 @@ private:
 // Idle connections on their own thread: connected and kept alive, silent otherwise.
 class IdleCrowd {
 public:
+    double CpuSeconds() const { return ThreadCpuSeconds(clock_); }
     IdleCrowd(const Endpoint& server, int count) {
         enet_initialize();
         ENetAddress address{};
@@ -263,6 +275,7 @@ public:
             for (int k = 0; k < n; ++k) enet_host_connect(host, &address, kChannelCount, 0);
         }
         thread_ = std::thread([this] { Run(); });
+        pthread_getcpuclockid(thread_.native_handle(), &clock_);
     }
     ~IdleCrowd() {
         stop_ = true;
@@ -288,6 +301,7 @@ private:
     }
     std::vector<ENetHost*> hosts_;
     std::thread thread_;
+    clockid_t clock_{};
     std::atomic<bool> stop_{false};
     std::atomic<int> connected_{0};
 };
@@ -303,8 +317,9 @@ void BM_RawRelay16x20(benchmark::State& state) {
     for (auto& c : clients) c.link->Sever();
 }
 
-void RunRoomd(benchmark::State& state, Figures& figures, int idle) {
-    nettest::RoomdProcess roomd({"--log-level", "warning", "--summary-interval", "0", "--idle-timeout", "3600"});
+void RunRoomd(benchmark::State& state, Figures& figures, int idle, const std::string& program = {}) {
+    nettest::RoomdProcess roomd({"--log-level", "warning", "--summary-interval", "0", "--idle-timeout", "3600"},
+                                program);
     if (roomd.endpoint().port == 0) return state.SkipWithError("vantor-roomd did not start");
     std::unique_ptr<IdleCrowd> crowd;
     if (idle > 0) {
@@ -316,8 +331,10 @@ void RunRoomd(benchmark::State& state, Figures& figures, int idle) {
     }
     std::vector<Client> clients;
     if (!ConnectClients(clients, roomd.endpoint(), true)) return state.SkipWithError("the clients did not all join");
+    const double crowdStart = crowd ? crowd->CpuSeconds() : 0, wallStart = Now();
     for (auto _ : state) figures = Measure(clients, [&] { return CpuSeconds(roomd.pid()); }, true);
     Report(state, figures);
+    if (crowd) state.counters["idle_crowd_cores"] = (crowd->CpuSeconds() - crowdStart) / (Now() - wallStart);
     for (auto& c : clients) c.link->Close();
     crowd.reset();
     roomd.Stop(SIGTERM);
@@ -325,6 +342,10 @@ void RunRoomd(benchmark::State& state, Figures& figures, int idle) {
 
 void BM_Roomd16x20(benchmark::State& state) { RunRoomd(state, roomdFigures, 0); }
 void BM_Roomd16x20With7984Idle(benchmark::State& state) { RunRoomd(state, idleFigures, kIdle); }
+void BM_Roomd16x20Baseline(benchmark::State& state) { RunRoomd(state, baseRoomdFigures, 0, BaselineRoomd()); }
+void BM_Roomd16x20With7984IdleBaseline(benchmark::State& state) {
+    RunRoomd(state, baseIdleFigures, kIdle, BaselineRoomd());
+}
 
 // The goals' ratios from the runs above (this process, one after the other).
 void BM_Ratios(benchmark::State& state) {
@@ -335,12 +356,34 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["roomd_p50_x_relay"] = roomdFigures.p50Ms / relayFigures.p50Ms;
     state.counters["roomd_p99_x_relay"] = roomdFigures.p99Ms / relayFigures.p99Ms;
     if (idleFigures.valid) state.counters["idle_p99_x_plain"] = idleFigures.p99Ms / roomdFigures.p99Ms;
+    if (baseRoomdFigures.valid) {
+        state.counters["base_cpu_x_relay"] = baseRoomdFigures.cpuPerMessageUs / relayFigures.cpuPerMessageUs;
+        state.counters["base_p50_x_relay"] = baseRoomdFigures.p50Ms / relayFigures.p50Ms;
+        state.counters["base_p99_x_relay"] = baseRoomdFigures.p99Ms / relayFigures.p99Ms;
+        if (baseIdleFigures.valid) {
+            state.counters["base_idle_p99_x_plain"] = baseIdleFigures.p99Ms / baseRoomdFigures.p99Ms;
+            if (idleFigures.valid)
+                state.counters["idle_cpu_x_base"] = idleFigures.cpuPerMessageUs / baseIdleFigures.cpuPerMessageUs;
+        }
+    }
     state.counters["load_avg"] = LoadAverage();
 }
 
+// The relay, then the server runs, with the baseline's beside this build's when one is named.
+int RegisterServerRuns() {
+    const bool baseline = !BaselineRoomd().empty();
+    auto add = [](const char* name, void (*run)(benchmark::State&)) {
+        benchmark::RegisterBenchmark(name, run)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    add("BM_RawRelay16x20", BM_RawRelay16x20);
+    add("BM_Roomd16x20", BM_Roomd16x20);
+    if (baseline) add("BM_Roomd16x20Baseline", BM_Roomd16x20Baseline);
+    add("BM_Roomd16x20With7984Idle", BM_Roomd16x20With7984Idle);
+    if (baseline) add("BM_Roomd16x20With7984IdleBaseline", BM_Roomd16x20With7984IdleBaseline);
+    benchmark::RegisterBenchmark("BM_Ratios", BM_Ratios)->Iterations(1);
+    return 0;
+}
+[[maybe_unused]] const int registered = RegisterServerRuns();
+
 }  // namespace
 
-BENCHMARK(BM_RawRelay16x20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Roomd16x20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Roomd16x20With7984Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Ratios)->Iterations(1);

@@ -1,0 +1,94 @@
+#pragma once
+// The walks ENet makes over one host's peer slots, cut to the slots with work.
+//
+// ENet walks every slot of a host (here: of its window, see EnetRoomServer)
+// on each service and each flush, idle connections too, so one routed
+// message cost a visit to every connection the host held. A host here shows
+// ENet one slot at a time instead:
+//   - while it reads, each datagram's sender (found by the peer number in its
+//     header, which is rewritten to match) or, for a connection request, the
+//     whole window ENet searches for a free slot;
+//   - when it sends, each connection something was queued for since the
+//     last flush, then (after what every host read) each connection
+//     something was read from, for its acknowledgements: a burst of
+//     keep-alive pings does not hold up the messages routed meanwhile;
+//   - connections with reliable data unacknowledged, when their resend or
+//     time-out is due;
+//   - and a run of the window in turn (PeerSweep), so that every connection
+//     is looked at a few times a second: that is when a silent one is pinged.
+// The bandwidth throttle (ENet's own walk, once a second) walks the whole
+// window only when some peer asked for a bandwidth limit.
+
+#include <enet/enet.h>
+#include <enet/time.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/netenet/PeerSweep.h"
+
+namespace engine::net {
+
+class EnetHostWalks {
+public:
+    // `slots`: the peers the host was made with (its window may be fewer).
+    EnetHostWalks(ENetHost* host, std::size_t slots);
+    EnetHostWalks(const EnetHostWalks&) = delete;
+    EnetHostWalks& operator=(const EnetHostWalks&) = delete;
+
+    ENetHost* host() const { return host_; }
+    // The slots ENet walks at rest (grown and shrunk by the server).
+    std::size_t window() const { return host_->peerCount; }
+    void SetWindow(std::size_t window) { host_->peerCount = window; }
+    std::size_t slots() const { return slots_; }
+
+    // One ENet service that walks slots [from, from + count) with their
+    // resends and time-outs, then reads what arrived (each datagram shown
+    // with its sender alone). ENet's result; `event` as enet_host_service.
+    int Service(ENetEvent& event, std::size_t from, std::size_t count);
+    // The next run of the sweep (possibly none), by the clock in seconds.
+    PeerSweep::Turn SweepTurn(double now) { return sweep_.Next(now, window()); }
+    // Slots whose unacknowledged reliable data is due for a resend or its
+    // time-out check now; each wants a Service of its own slot.
+    const std::vector<std::uint16_t>& DueResends();
+    // Something was queued for this peer: the next Flush sends it.
+    void Touch(const ENetPeer* peer) { Touch(queued_, static_cast<std::size_t>(peer - base_)); }
+    // Sends what was queued for each peer touched above, one slot at a time.
+    void FlushQueued() { Flush(queued_); }
+    // The same for each peer something was read from: their acknowledgements.
+    void FlushRead() { Flush(read_); }
+    // ENet's bandwidth throttle when due (see above).
+    void ThrottleIfDue();
+    bool HasEvents() const { return !enet_list_empty(&host_->dispatchQueue); }
+
+    // Reading: a datagram has arrived (ENet's intercept).
+    void OnDatagram();
+
+private:
+    struct Slots {
+        std::vector<std::uint16_t> list;
+        std::vector<bool> in;
+    };
+    void Touch(Slots& slots, std::size_t slot);
+    void Flush(Slots& slots);
+    // Watches slots that have reliable data out (or queued) after a walk.
+    void NoteInFlight(std::size_t from, std::size_t count);
+    std::size_t FirstFreeSlot() const;
+    void Rest() {
+        host_->peers = base_;
+        host_->peerCount = resting_;
+    }
+
+    ENetHost* host_;
+    ENetPeer* base_;
+    std::size_t slots_;
+    std::size_t resting_ = 0;  // the window while a service runs
+    PeerSweep sweep_;
+    Slots queued_, read_;
+    std::vector<std::uint16_t> inFlight_;
+    std::vector<bool> isInFlight_;
+    std::vector<std::uint16_t> due_;
+};
+
+}  // namespace engine::net

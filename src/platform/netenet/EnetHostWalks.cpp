@@ -92,20 +92,26 @@ void EnetHostWalks::Touch(Slots& slots, std::size_t slot) {
     slots.list.push_back(static_cast<std::uint16_t>(slot));
 }
 
-void EnetHostWalks::Flush(Slots& slots) {
-    if (slots.list.empty()) return;
+std::size_t EnetHostWalks::Flush(Slots& slots, std::size_t most) {
+    const std::size_t from = slots.head, to = from + std::min(most, slots.list.size() - from);
+    if (from == to) return 0;
     resting_ = host_->peerCount;
-    for (std::uint16_t slot : slots.list) {
-        host_->peers = base_ + slot;
+    for (std::size_t i = from; i < to; ++i) {
+        host_->peers = base_ + slots.list[i];
         host_->peerCount = 1;
         enet_host_flush(host_);
     }
     Rest();
-    for (std::uint16_t slot : slots.list) {
-        slots.in[slot] = false;
-        NoteInFlight(slot, 1);
+    for (std::size_t i = from; i < to; ++i) {
+        slots.in[slots.list[i]] = false;
+        NoteInFlight(slots.list[i], 1);
     }
-    slots.list.clear();
+    slots.head = to;
+    if (slots.head == slots.list.size()) {
+        slots.list.clear();
+        slots.head = 0;
+    }
+    return to - from;
 }
 
 void EnetHostWalks::NoteInFlight(std::size_t from, std::size_t count) {

@@ -10,8 +10,11 @@
 //     whole window ENet searches for a free slot;
 //   - when it sends, each connection something was queued for since the
 //     last flush, then (after what every host read) each connection
-//     something was read from, for its acknowledgements: a burst of
-//     keep-alive pings does not hold up the messages routed meanwhile;
+//     something was read from, for its acknowledgements, in the order read
+//     and a share at a time: a burst of keep-alive pings does not hold up
+//     the messages routed meanwhile, and their acknowledgements go out
+//     spread, so that the next burst comes spread too (ENet pings a set
+//     time after it last heard from the other side);
 //   - connections with reliable data unacknowledged, when their resend or
 //     time-out is due;
 //   - and a run of the window in turn (PeerSweep), so that every connection
@@ -55,9 +58,12 @@ public:
     // Something was queued for this peer: the next Flush sends it.
     void Touch(const ENetPeer* peer) { Touch(queued_, static_cast<std::size_t>(peer - base_)); }
     // Sends what was queued for each peer touched above, one slot at a time.
-    void FlushQueued() { Flush(queued_); }
-    // The same for each peer something was read from: their acknowledgements.
-    void FlushRead() { Flush(read_); }
+    void FlushQueued() { Flush(queued_, queued_.list.size()); }
+    // The same for the first `most` peers something was read from, in the
+    // order read (their acknowledgements); how many it took.
+    std::size_t FlushRead(std::size_t most) { return Flush(read_, most); }
+    // Peers read from and not yet flushed.
+    bool HasUnflushedReads() const { return read_.head < read_.list.size(); }
     // ENet's bandwidth throttle when due (see above).
     void ThrottleIfDue();
     bool HasEvents() const { return !enet_list_empty(&host_->dispatchQueue); }
@@ -69,9 +75,10 @@ private:
     struct Slots {
         std::vector<std::uint16_t> list;
         std::vector<bool> in;
+        std::size_t head = 0;  // the first not yet flushed
     };
     void Touch(Slots& slots, std::size_t slot);
-    void Flush(Slots& slots);
+    std::size_t Flush(Slots& slots, std::size_t most);
     // Watches slots that have reliable data out (or queued) after a walk.
     void NoteInFlight(std::size_t from, std::size_t count);
     std::size_t FirstFreeSlot() const;

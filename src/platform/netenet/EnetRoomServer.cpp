@@ -21,6 +21,8 @@ namespace {
 // window, once one is taken, make it grow.
 constexpr std::size_t kFirstPeerWindow = 64;
 constexpr std::size_t kPeerWindowSpare = 16;
+// Connections acknowledged at most in one service (see EnetHostWalks).
+constexpr std::size_t kAcknowledgedPerService = 64;
 
 ConnectionId IdOf(const ENetPeer* peer) {
     return static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -500,6 +502,8 @@ void EnetRoomServer::Wait(int waitMs) {
     pollFds_.clear();
     for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
     readable_.assign(hosts_.size(), true);
+    // Acknowledgements still to send: no waiting.
+    if (std::any_of(walks_.begin(), walks_.end(), [](const auto& w) { return w->HasUnflushedReads(); })) waitMs = 0;
     if (poll(pollFds_.data(), pollFds_.size(), std::max(0, waitMs)) < 0) return;  // then read every socket
     for (std::size_t h = 0; h < hosts_.size(); ++h) readable_[h] = (pollFds_[h].revents & ~POLLOUT) != 0;
 }
@@ -523,8 +527,10 @@ void EnetRoomServer::Service(int waitMs) {
     FinishAuthentications();
     core_.Advance(Now());
     FlushQueued();
-    // Then what was read is acknowledged.
-    for (auto& walks : walks_) walks->FlushRead();
+    // Then what was read is acknowledged, a share each service (the rest
+    // next time, which then comes without a wait).
+    std::size_t share = kAcknowledgedPerService;
+    for (auto& walks : walks_) share -= walks->FlushRead(share);
     FitPeerWindows(false);
     Housekeeping();
     FlushLogSummary();

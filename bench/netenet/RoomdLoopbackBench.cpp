@@ -43,7 +43,8 @@ namespace {
 
 constexpr int kClients = 16;
 constexpr double kInterval = 1.0 / 20.0;
-constexpr double kSeconds = 5.0;  // the server's CPU is read in clock ticks
+// Long enough for the CPU read in clock ticks and for a p99 of 3,200 round trips.
+constexpr double kSeconds = 10.0;
 constexpr int kIdle = 8000 - kClients;
 constexpr int kIdlePerHost = 50;  // idle peers per client socket (the kernel spreads sockets over the server's hosts)
 

@@ -60,6 +60,11 @@ void EnetHostWalks::OnDatagram() {
     host_->peers = base_;
     host_->peerCount = 0;
     if (host_->receivedDataLength < sizeof(enet_uint16)) return;
+    if (host_->checksum) {
+        // A checksum covers the header: it is left as it came, with the window.
+        host_->peerCount = resting_;
+        return;
+    }
     enet_uint8* header = host_->receivedData;
     const auto raw = static_cast<enet_uint16>(header[0] << 8 | header[1]);
     const enet_uint16 keep = ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK;
@@ -136,8 +141,10 @@ const std::vector<std::uint16_t>& EnetHostWalks::DueResends() {
             continue;
         }
         // Sent and unacknowledged: due at ENet's next time-out; queued only
-        // (a walk could not send it all): due now.
-        if (enet_list_empty(&peer.sentReliableCommands) || ENET_TIME_GREATER_EQUAL(now, peer.nextTimeout))
+        // (a walk could not send it all): flushed with the next sends.
+        if (enet_list_empty(&peer.sentReliableCommands))
+            Touch(queued_, slot);
+        else if (ENET_TIME_GREATER_EQUAL(now, peer.nextTimeout))
             due_.push_back(slot);
         ++i;
     }

@@ -11,7 +11,7 @@
 //   - when it sends, each connection something was queued for since the
 //     last flush, then (after what every host read) each connection
 //     something was read from, for its acknowledgements, in the order read
-//     and a share at a time: a burst of keep-alive pings does not hold up
+//     and a share at a time (see EnetRoomServer::Service): a burst of keep-alive pings does not hold up
 //     the messages routed meanwhile, and their acknowledgements go out
 //     spread, so that the next burst comes spread too (ENet pings a set
 //     time after it last heard from the other side);
@@ -53,7 +53,8 @@ public:
     // The next run of the sweep (possibly none), by the clock in seconds.
     PeerSweep::Turn SweepTurn(double now) { return sweep_.Next(now, window()); }
     // Slots whose unacknowledged reliable data is due for a resend or its
-    // time-out check now; each wants a Service of its own slot.
+    // time-out check now; each wants a Service of its own slot. (Slots with
+    // data queued that a walk could not send go with the next FlushQueued.)
     const std::vector<std::uint16_t>& DueResends();
     // Something was queued for this peer: the next Flush sends it.
     void Touch(const ENetPeer* peer) { Touch(queued_, static_cast<std::size_t>(peer - base_)); }
@@ -62,8 +63,8 @@ public:
     // The same for the first `most` peers something was read from, in the
     // order read (their acknowledgements); how many it took.
     std::size_t FlushRead(std::size_t most) { return Flush(read_, most); }
-    // Peers read from and not yet flushed.
-    bool HasUnflushedReads() const { return read_.head < read_.list.size(); }
+    // Peers read from and not yet flushed (each counts once, however much it sent).
+    std::size_t UnflushedReads() const { return read_.list.size() - read_.head; }
     // ENet's bandwidth throttle when due (see above).
     void ThrottleIfDue();
     bool HasEvents() const { return !enet_list_empty(&host_->dispatchQueue); }

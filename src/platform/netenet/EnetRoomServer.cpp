@@ -21,7 +21,7 @@ namespace {
 // window, once one is taken, make it grow.
 constexpr std::size_t kFirstPeerWindow = 64;
 constexpr std::size_t kPeerWindowSpare = 16;
-// Connections acknowledged at most in one service (see EnetHostWalks).
+// Connections acknowledged in one service at least (see Service).
 constexpr std::size_t kAcknowledgedPerService = 64;
 
 ConnectionId IdOf(const ENetPeer* peer) {
@@ -503,7 +503,7 @@ void EnetRoomServer::Wait(int waitMs) {
     for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
     readable_.assign(hosts_.size(), true);
     // Acknowledgements still to send: no waiting.
-    if (std::any_of(walks_.begin(), walks_.end(), [](const auto& w) { return w->HasUnflushedReads(); })) waitMs = 0;
+    if (std::any_of(walks_.begin(), walks_.end(), [](const auto& w) { return w->UnflushedReads() > 0; })) waitMs = 0;
     if (poll(pollFds_.data(), pollFds_.size(), std::max(0, waitMs)) < 0) return;  // then read every socket
     for (std::size_t h = 0; h < hosts_.size(); ++h) readable_[h] = (pollFds_[h].revents & ~POLLOUT) != 0;
 }
@@ -528,8 +528,12 @@ void EnetRoomServer::Service(int waitMs) {
     core_.Advance(Now());
     FlushQueued();
     // Then what was read is acknowledged, a share each service (the rest
-    // next time, which then comes without a wait).
-    std::size_t share = kAcknowledgedPerService;
+    // next time, which then comes without a wait): 64 connections, or an
+    // eighth of those waiting when more wait, so that a server that reads
+    // more than 64 a service keeps up.
+    std::size_t waiting = 0;
+    for (auto& walks : walks_) waiting += walks->UnflushedReads();
+    std::size_t share = std::max(kAcknowledgedPerService, waiting / 8);
     for (auto& walks : walks_) share -= walks->FlushRead(share);
     FitPeerWindows(false);
     Housekeeping();

@@ -55,6 +55,17 @@ int EnetHostWalks::Service(ENetEvent& event, std::size_t from, std::size_t count
     return result;
 }
 
+void EnetHostWalks::Walk(PeerSweep::Turn turn) {
+    if (turn.count == 0) return;
+    resting_ = host_->peerCount;
+    const std::size_t from = std::min(turn.from, slots_), count = std::min(turn.count, slots_ - from);
+    host_->peers = base_ + from;
+    host_->peerCount = count;
+    enet_host_flush(host_);
+    Rest();
+    NoteInFlight(from, count);
+}
+
 void EnetHostWalks::OnDatagram() {
     // Unless shown otherwise below, ENet drops the datagram (no slot matches).
     host_->peers = base_;

@@ -52,6 +52,10 @@ public:
     int Service(ENetEvent& event, std::size_t from, std::size_t count);
     // The next run of the sweep (possibly none), by the clock in seconds.
     PeerSweep::Turn SweepTurn(double now) { return sweep_.Next(now, window()); }
+    // Walks a run of the sweep without reading (sends what is due: pings of
+    // silent connections); for a host with nothing to read, where a Service
+    // would only ask the socket in vain.
+    void Walk(PeerSweep::Turn turn);
     // Slots whose unacknowledged reliable data is due for a resend or its
     // time-out check now; each wants a Service of its own slot. (Slots with
     // data queued that a walk could not send go with the next FlushQueued.)

@@ -560,8 +560,11 @@ void EnetRoomServer::ServiceHost(std::size_t h, bool readable, double now) {
     }
     // This host's turn of the sweep, then what arrived.
     const PeerSweep::Turn turn = walks.SweepTurn(now);
-    if (!readable && turn.count == 0 && !walks.HasEvents()) return;
     ForgetPacketCache();
+    if (!readable && !walks.HasEvents()) {
+        walks.Walk(turn);
+        return;
+    }
     HandleEvents(h, walks.Service(event, turn.from, turn.count), event);
 }
 

@@ -9,12 +9,21 @@
 // Each reports the relay's or server's CPU per routed message and the round
 // trip's percentiles; BM_Ratios gives the server against the relay and the
 // idle-loaded server against the plain one, from this one run, with the
-// machine's load average.
+// machine's load average. The idle connections are served by a thread of
+// this process: its share of a core is reported beside the figures.
+//
+// With VANTOR_BASELINE_ROOMD naming another build of vantor-roomd, each
+// server run is made with both, one after the other (this build first), and
+// BM_Ratios gives this build's figures against the baseline's too. With
+// VANTOR_BENCH_ROUNDS=N the whole set runs N times in turn and BM_Ratios
+// takes the median of each figure over the rounds (a p99 of one round on a
+// loaded machine varies by 2x and more).
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -37,7 +47,8 @@ namespace {
 
 constexpr int kClients = 16;
 constexpr double kInterval = 1.0 / 20.0;
-constexpr double kSeconds = 5.0;  // the server's CPU is read in clock ticks
+// Long enough for the CPU read in clock ticks and for a p99 of 3,200 round trips.
+constexpr double kSeconds = 10.0;
 constexpr int kIdle = 8000 - kClients;
 constexpr int kIdlePerHost = 50;  // idle peers per client socket (the kernel spreads sockets over the server's hosts)
 
@@ -80,7 +91,39 @@ struct Figures {
     double cpuPerMessageUs = 0, p50Ms = 0, p99Ms = 0, messagesPerSecond = 0, load = 0;
     bool valid = false;
 };
-Figures relayFigures, roomdFigures, idleFigures;
+// One entry a round.
+std::vector<Figures> relayRuns, roomdRuns, idleRuns, baseRoomdRuns, baseIdleRuns;
+
+// The median of one figure over the rounds that measured.
+struct Medians {
+    double cpuPerMessageUs = 0, p50Ms = 0, p99Ms = 0;
+    bool valid = false;
+};
+Medians MedianOf(const std::vector<Figures>& runs) {
+    Medians m;
+    std::vector<double> cpu, p50, p99;
+    for (const Figures& f : runs)
+        if (f.valid) {
+            cpu.push_back(f.cpuPerMessageUs);
+            p50.push_back(f.p50Ms);
+            p99.push_back(f.p99Ms);
+        }
+    if (cpu.empty()) return m;
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    m.cpuPerMessageUs = median(cpu);
+    m.p50Ms = median(p50);
+    m.p99Ms = median(p99);
+    m.valid = true;
+    return m;
+}
+
+std::string BaselineRoomd() {
+    const char* path = std::getenv("VANTOR_BASELINE_ROOMD");
+    return path ? path : "";
+}
 
 struct Client {
     std::unique_ptr<EnetClientTransport> link;
@@ -91,6 +134,7 @@ struct Client {
 // The 16 clients' traffic for kSeconds; cpu() reads the relaying side's CPU seconds.
 template <class Cpu>
 Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
     std::vector<double> rtts;
     std::vector<Packet> in;
     std::uint64_t routed = 0;
@@ -133,7 +177,10 @@ Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
                 if (sentAt && from && *from == i) rtts.push_back(Now() - *sentAt);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        // The clients look for their messages every ~0.1 ms: a round trip is
+        // seen that late at most (the timer's slack is cut to 1 us below, else
+        // a sleep takes 50 us more and the percentiles come in steps of 0.16 ms).
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     double wall = Now() - start;
     double used = cpu() - cpuStart;
@@ -250,6 +297,7 @@ private:
 // Idle connections on their own thread: connected and kept alive, silent otherwise.
 class IdleCrowd {
 public:
+    double CpuSeconds() const { return ThreadCpuSeconds(clock_); }
     IdleCrowd(const Endpoint& server, int count) {
         enet_initialize();
         ENetAddress address{};
@@ -263,6 +311,7 @@ public:
             for (int k = 0; k < n; ++k) enet_host_connect(host, &address, kChannelCount, 0);
         }
         thread_ = std::thread([this] { Run(); });
+        pthread_getcpuclockid(thread_.native_handle(), &clock_);
     }
     ~IdleCrowd() {
         stop_ = true;
@@ -288,6 +337,7 @@ private:
     }
     std::vector<ENetHost*> hosts_;
     std::thread thread_;
+    clockid_t clock_{};
     std::atomic<bool> stop_{false};
     std::atomic<int> connected_{0};
 };
@@ -298,13 +348,17 @@ void BM_RawRelay16x20(benchmark::State& state) {
     std::vector<Client> clients;
     if (!ConnectClients(clients, Endpoint{"127.0.0.1", relay.port()}, false))
         return state.SkipWithError("the clients did not connect");
-    for (auto _ : state) relayFigures = Measure(clients, [&] { return relay.CpuSeconds(); }, false);
-    Report(state, relayFigures);
+    Figures figures;
+    for (auto _ : state) figures = Measure(clients, [&] { return relay.CpuSeconds(); }, false);
+    Report(state, figures);
+    relayRuns.push_back(figures);
     for (auto& c : clients) c.link->Sever();
 }
 
-void RunRoomd(benchmark::State& state, Figures& figures, int idle) {
-    nettest::RoomdProcess roomd({"--log-level", "warning", "--summary-interval", "0", "--idle-timeout", "3600"});
+void RunRoomd(benchmark::State& state, std::vector<Figures>& runs, int idle, const std::string& program = {}) {
+    Figures& figures = runs.emplace_back();
+    nettest::RoomdProcess roomd({"--log-level", "warning", "--summary-interval", "0", "--idle-timeout", "3600"},
+                                program);
     if (roomd.endpoint().port == 0) return state.SkipWithError("vantor-roomd did not start");
     std::unique_ptr<IdleCrowd> crowd;
     if (idle > 0) {
@@ -316,31 +370,73 @@ void RunRoomd(benchmark::State& state, Figures& figures, int idle) {
     }
     std::vector<Client> clients;
     if (!ConnectClients(clients, roomd.endpoint(), true)) return state.SkipWithError("the clients did not all join");
+    const double crowdStart = crowd ? crowd->CpuSeconds() : 0, wallStart = Now();
     for (auto _ : state) figures = Measure(clients, [&] { return CpuSeconds(roomd.pid()); }, true);
     Report(state, figures);
+    if (crowd) state.counters["idle_crowd_cores"] = (crowd->CpuSeconds() - crowdStart) / (Now() - wallStart);
     for (auto& c : clients) c.link->Close();
     crowd.reset();
     roomd.Stop(SIGTERM);
 }
 
-void BM_Roomd16x20(benchmark::State& state) { RunRoomd(state, roomdFigures, 0); }
-void BM_Roomd16x20With7984Idle(benchmark::State& state) { RunRoomd(state, idleFigures, kIdle); }
+void BM_Roomd16x20(benchmark::State& state) { RunRoomd(state, roomdRuns, 0); }
+void BM_Roomd16x20With7984Idle(benchmark::State& state) { RunRoomd(state, idleRuns, kIdle); }
+void BM_Roomd16x20Baseline(benchmark::State& state) { RunRoomd(state, baseRoomdRuns, 0, BaselineRoomd()); }
+void BM_Roomd16x20With7984IdleBaseline(benchmark::State& state) {
+    RunRoomd(state, baseIdleRuns, kIdle, BaselineRoomd());
+}
 
-// The goals' ratios from the runs above (this process, one after the other).
+// The goals' ratios from the runs above (this process, one after the other;
+// medians over the rounds).
 void BM_Ratios(benchmark::State& state) {
     for (auto _ : state) {
     }
-    if (!relayFigures.valid || !roomdFigures.valid) return state.SkipWithError("a run above did not measure");
-    state.counters["roomd_cpu_x_relay"] = roomdFigures.cpuPerMessageUs / relayFigures.cpuPerMessageUs;
-    state.counters["roomd_p50_x_relay"] = roomdFigures.p50Ms / relayFigures.p50Ms;
-    state.counters["roomd_p99_x_relay"] = roomdFigures.p99Ms / relayFigures.p99Ms;
-    if (idleFigures.valid) state.counters["idle_p99_x_plain"] = idleFigures.p99Ms / roomdFigures.p99Ms;
+    const Medians relay = MedianOf(relayRuns), roomd = MedianOf(roomdRuns), idle = MedianOf(idleRuns),
+                  baseRoomd = MedianOf(baseRoomdRuns), baseIdle = MedianOf(baseIdleRuns);
+    if (!relay.valid || !roomd.valid) return state.SkipWithError("a run above did not measure");
+    state.counters["rounds"] = static_cast<double>(relayRuns.size());
+    state.counters["roomd_cpu_x_relay"] = roomd.cpuPerMessageUs / relay.cpuPerMessageUs;
+    state.counters["roomd_p50_x_relay"] = roomd.p50Ms / relay.p50Ms;
+    state.counters["roomd_p99_x_relay"] = roomd.p99Ms / relay.p99Ms;
+    if (idle.valid) state.counters["idle_p99_x_plain"] = idle.p99Ms / roomd.p99Ms;
+    if (baseRoomd.valid) {
+        state.counters["base_cpu_x_relay"] = baseRoomd.cpuPerMessageUs / relay.cpuPerMessageUs;
+        state.counters["base_p50_x_relay"] = baseRoomd.p50Ms / relay.p50Ms;
+        state.counters["base_p99_x_relay"] = baseRoomd.p99Ms / relay.p99Ms;
+        if (baseIdle.valid) {
+            state.counters["base_idle_p99_x_plain"] = baseIdle.p99Ms / baseRoomd.p99Ms;
+            if (idle.valid) {
+                state.counters["idle_cpu_x_base"] = idle.cpuPerMessageUs / baseIdle.cpuPerMessageUs;
+                state.counters["idle_p99_x_base"] = idle.p99Ms / baseIdle.p99Ms;
+            }
+        }
+    }
     state.counters["load_avg"] = LoadAverage();
 }
 
+// The relay, then the server runs, with the baseline's beside this build's when one is named.
+int RegisterServerRuns() {
+    const bool baseline = !BaselineRoomd().empty();
+    const char* roundsText = std::getenv("VANTOR_BENCH_ROUNDS");
+    const int rounds = std::clamp(roundsText ? std::atoi(roundsText) : 1, 1, 20);
+    for (int round = 0; round < rounds; ++round) {
+        auto add = [round, rounds](const std::string& name, void (*run)(benchmark::State&)) {
+            const std::string named = rounds > 1 ? name + "/round:" + std::to_string(round + 1) : name;
+            benchmark::RegisterBenchmark(named.c_str(), run)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        };
+        add("BM_RawRelay16x20", BM_RawRelay16x20);
+        add("BM_Roomd16x20", BM_Roomd16x20);
+        if (baseline) add("BM_Roomd16x20Baseline", BM_Roomd16x20Baseline);
+        add("BM_Roomd16x20With7984Idle", BM_Roomd16x20With7984Idle);
+        if (baseline) add("BM_Roomd16x20With7984IdleBaseline", BM_Roomd16x20With7984IdleBaseline);
+    }
+    benchmark::RegisterBenchmark("BM_Ratios", BM_Ratios)->Iterations(1);
+    return 0;
+}
+[[maybe_unused]] const int registered = RegisterServerRuns();
+
 }  // namespace
 
-BENCHMARK(BM_RawRelay16x20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Roomd16x20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Roomd16x20With7984Idle)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Ratios)->Iterations(1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/net/MessageCodec.h"
+#include "platform/netenet/EnetHostWalks.h"
 
 namespace engine::net {
 
@@ -20,19 +21,8 @@ namespace {
 // window, once one is taken, make it grow.
 constexpr std::size_t kFirstPeerWindow = 64;
 constexpr std::size_t kPeerWindowSpare = 16;
-
-// A read of a host (see ReadHost): its window of peer slots, put back by
-// the first datagram it receives.
-thread_local ENetHost* readingHost = nullptr;
-thread_local std::size_t readingWindow = 0;
-
-int ENET_CALLBACK RestoreWindow(ENetHost* host, ENetEvent*) {
-    if (host == readingHost) {
-        host->peerCount = readingWindow;
-        readingHost = nullptr;
-    }
-    return 0;  // ENet handles the datagram as usual
-}
+// Connections acknowledged in one service at least (see Service).
+constexpr std::size_t kAcknowledgedPerService = 64;
 
 ConnectionId IdOf(const ENetPeer* peer) {
     return static_cast<ConnectionId>(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -86,7 +76,7 @@ EnetRoomServer::EnetRoomServer(RoomServerOptions options)
 EnetRoomServer::~EnetRoomServer() {
     ForgetPacketCache();
     for (std::size_t h = 0; h < hosts_.size(); ++h) {
-        hosts_[h]->peerCount = hostSlots_[h];  // every slot is reset and freed
+        hosts_[h]->peerCount = walks_[h]->slots();  // every slot is reset and freed
         enet_host_destroy(hosts_[h]);
     }
     if (started_) enet_deinitialize();
@@ -140,17 +130,13 @@ bool EnetRoomServer::Start() {
         return false;
     }
     hostOpen_.assign(hosts_.size(), 0);
-    hostQueued_.assign(hosts_.size(), false);
-    hostSlots_.clear();
-    lastFullService_.clear();
+    walks_.clear();
     for (ENetHost* host : hosts_) {
-        hostSlots_.push_back(host->peerCount);
-        lastFullService_.push_back(0);
+        walks_.push_back(std::make_unique<EnetHostWalks>(host, host->peerCount));
         host->peerCount = std::min<std::size_t>(host->peerCount, kFirstPeerWindow);
         // Messages somewhat above the limit still arrive, so their sender learns
         // why it is closed; ENet refuses to reassemble anything larger.
         host->maximumPacketSize = std::min(kMaxMessageBytes, options_.maxMessageBytes * 4);
-        host->intercept = RestoreWindow;
     }
     if (hosts_.size() > 1)
         Log(LogLevel::Info, std::to_string(hosts_.size()) + " hosts of " + std::to_string(options_.peersPerHost) +
@@ -233,8 +219,8 @@ void EnetRoomServer::FitPeerWindows(bool mayShrink) {
         };
         // A slot taken near the top: room for the next newcomers.
         const std::size_t spare = std::min<std::size_t>(kPeerWindowSpare, window);
-        if (window < hostSlots_[h] && inUse(window - spare, window)) {
-            host->peerCount = std::min(hostSlots_[h], window * 2);
+        if (window < walks_[h]->slots() && inUse(window - spare, window)) {
+            host->peerCount = std::min(walks_[h]->slots(), window * 2);
             continue;
         }
         // The upper half empty: ENet stops walking it.
@@ -271,7 +257,7 @@ void EnetRoomServer::SendTo(Connection& c, const Packet& packet, bool reliable) 
     if (enet_peer_send(c.peer, reliable ? kReliableChannel : kUnreliableChannel, cachedPacket_) != 0)
         Log(LogLevel::Debug, "could not queue a message to connection " + std::to_string(c.id));
     else
-        Queued(c.host);
+        Queued(c.host, c.peer);
 }
 
 void EnetRoomServer::Output::Send(ConnectionId to, const Packet& packet, bool reliable) {
@@ -293,7 +279,7 @@ void EnetRoomServer::MarkClosing(Connection& c) {
     if (c.closing) return;
     c.closing = true;
     c.closingSince = Now();
-    Queued(c.host);  // the goodbye that follows
+    Queued(c.host, c.peer);  // the goodbye that follows
     --open_;
     --hostOpen_[c.host];
 }
@@ -343,7 +329,7 @@ void EnetRoomServer::OnConnect(std::size_t host, ENetPeer* peer) {
         if (enet_peer_send(peer, kReliableChannel, p) != 0) enet_packet_destroy(p);
         peer->data = nullptr;
         enet_peer_disconnect_later(peer, static_cast<enet_uint32>(CloseReason::ServerFull));
-        Queued(host);
+        Queued(host, peer);
         Log(LogLevel::Warning, "refused a connection from " + address + ": server full");
         return;
     }
@@ -516,9 +502,13 @@ void EnetRoomServer::Wait(int waitMs) {
     pollFds_.clear();
     for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
     readable_.assign(hosts_.size(), true);
+    // Acknowledgements still to send: no waiting.
+    if (std::any_of(walks_.begin(), walks_.end(), [](const auto& w) { return w->UnflushedReads() > 0; })) waitMs = 0;
     if (poll(pollFds_.data(), pollFds_.size(), std::max(0, waitMs)) < 0) return;  // then read every socket
     for (std::size_t h = 0; h < hosts_.size(); ++h) readable_[h] = (pollFds_[h].revents & ~POLLOUT) != 0;
 }
+
+void EnetRoomServer::Queued(std::size_t host, const ENetPeer* peer) { walks_[host]->Touch(peer); }
 
 void EnetRoomServer::Service(int waitMs) {
     if (hosts_.empty()) return;
@@ -529,69 +519,70 @@ void EnetRoomServer::Service(int waitMs) {
     const double now = Now();
     core_.Advance(now);
     for (std::size_t h = 0; h < hosts_.size(); ++h) {
-        // Servicing a host sends what was queued to its peers and frees the
-        // packets it no longer needs: the shared one among them.
-        ForgetPacketCache();
-        ENetEvent event;
-        // A host with nothing to read only hands out what it has queued, but is
-        // serviced in full now and then, which is when ENet looks for peers that
-        // time out; the flush below sends what is queued on any host.
-        const bool full = readable_[h] || now - lastFullService_[h] >= 0.02;
-        if (full) lastFullService_[h] = now;
-        int result = full ? ReadHost(h, event) : enet_host_check_events(hosts_[h], &event);
-        // ENet walked the host's peers and sent what was queued; a service
-        // that ends early with an event may not have, so it is flushed below.
-        if (full) hostQueued_[h] = result != 0;
-        // Bounded, so that a flood cannot starve the clock and the time-outs.
-        for (int handled = 0; result > 0 && handled < 4096; ++handled) {
-            switch (event.type) {
-                case ENET_EVENT_TYPE_CONNECT: OnConnect(h, event.peer); break;
-                case ENET_EVENT_TYPE_RECEIVE:
-                    OnReceive(event.peer, event.packet, event.channelID);
-                    enet_packet_destroy(event.packet);
-                    break;
-                case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
-                case ENET_EVENT_TYPE_NONE: break;
-            }
-            result = enet_host_check_events(hosts_[h], &event);
-        }
-        if (result < 0) Log(LogLevel::Warning, "the network socket reported an error");
+        ServiceHost(h, readable_[h], now);
+        // What this host's messages queued goes out before the next host is
+        // read, to each connection concerned and no other.
+        FlushQueued();
     }
     FinishAuthentications();
     core_.Advance(Now());
-    ForgetPacketCache();
-    // Only hosts with something new to send: each flush walks every peer of
-    // its host, idle ones too. A quiet host's pings and resends go out at its
-    // full service above.
-    for (std::size_t h = 0; h < hosts_.size(); ++h) {
-        if (!hostQueued_[h]) continue;
-        hostQueued_[h] = false;
-        enet_host_flush(hosts_[h]);
-    }
+    FlushQueued();
+    // Then what was read is acknowledged, a share each service (the rest
+    // next time, which then comes without a wait): 64 connections, or an
+    // eighth of those waiting when more wait, so that a server that reads
+    // more than 64 a service keeps up.
+    std::size_t waiting = 0;
+    for (auto& walks : walks_) waiting += walks->UnflushedReads();
+    std::size_t share = std::max(kAcknowledgedPerService, waiting / 8);
+    for (auto& walks : walks_) share -= walks->FlushRead(share);
     FitPeerWindows(false);
     Housekeeping();
     FlushLogSummary();
 }
 
-int EnetRoomServer::ReadHost(std::size_t h, ENetEvent& event) {
-    ENetHost* host = hosts_[h];
-    // ENet's service walks every peer to send, reads, and walks them again.
-    // Nothing of this server waits for the first walk (each service ends with
-    // a flush of what it queued; pings, resends and acknowledgements go out
-    // in the second), so ENet is shown no peers until the first datagram
-    // arrives. A host with nothing to read is walked as usual, as is one
-    // whose bandwidth throttle (a walk of its own, once a second) is due.
-    const enet_uint32 sinceThrottle = enet_time_get() - host->bandwidthThrottleEpoch;  // ENet's clock wraps
-    const bool throttleDue = sinceThrottle >= ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL;
-    if (!readable_[h] || throttleDue) return enet_host_service(host, &event, 0);
-    const std::size_t window = host->peerCount;
-    readingHost = host;
-    readingWindow = window;
-    host->peerCount = 0;
-    const int result = enet_host_service(host, &event, 0);
-    host->peerCount = window;  // nothing arrived after all, or an event came first
-    readingHost = nullptr;
-    return result;
+void EnetRoomServer::FlushQueued() {
+    ForgetPacketCache();
+    for (auto& walks : walks_) walks->FlushQueued();
+}
+
+void EnetRoomServer::ServiceHost(std::size_t h, bool readable, double now) {
+    EnetHostWalks& walks = *walks_[h];
+    walks.ThrottleIfDue();
+    ENetEvent event;
+    // Connections with reliable data out whose resend or time-out is due.
+    // (A copy: servicing them may add others.)
+    const std::vector<std::uint16_t> due = walks.DueResends();
+    for (std::uint16_t slot : due) {
+        // Servicing a host sends what was queued to its peers and frees the
+        // packets it no longer needs: the shared one among them.
+        ForgetPacketCache();
+        HandleEvents(h, walks.Service(event, slot, 1), event);
+    }
+    // This host's turn of the sweep, then what arrived.
+    const PeerSweep::Turn turn = walks.SweepTurn(now);
+    ForgetPacketCache();
+    if (!readable && !walks.HasEvents()) {
+        walks.Walk(turn);
+        return;
+    }
+    HandleEvents(h, walks.Service(event, turn.from, turn.count), event);
+}
+
+void EnetRoomServer::HandleEvents(std::size_t h, int result, ENetEvent& event) {
+    // Bounded, so that a flood cannot starve the clock and the time-outs.
+    for (int handled = 0; result > 0 && handled < 4096; ++handled) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: OnConnect(h, event.peer); break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                OnReceive(event.peer, event.packet, event.channelID);
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+        result = enet_host_check_events(hosts_[h], &event);
+    }
+    if (result < 0) Log(LogLevel::Warning, "the network socket reported an error");
 }
 
 void EnetRoomServer::FlushLogSummary() {

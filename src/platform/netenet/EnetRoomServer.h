@@ -8,8 +8,9 @@
 //
 // ENet walks a host's peer slots on every service and flush, so each host
 // shows ENet only a window of its slots, grown as they fill (ENet gives a
-// newcomer the lowest free slot) and shrunk when the top half empties: the
-// cost of a routed message follows the connections held, not the limit.
+// newcomer the lowest free slot) and shrunk when the top half empties, and
+// within it only the slots with work (EnetHostWalks): the cost of a routed
+// message follows its sender and receivers, not the connections held.
 //
 // One ENet host numbers its peers in 12 bits (4,095 at most), so a server
 // for more connections runs several hosts on the same UDP port
@@ -42,6 +43,8 @@ struct _ENetPeer;
 struct _ENetPacket;
 
 namespace engine::net {
+
+class EnetHostWalks;
 
 // Connections one ENet host takes at most (ENet's limit is 4,095 peers a
 // host; a few more are kept to tell a newcomer why it is refused).
@@ -167,7 +170,12 @@ private:
     // Fits each host's window of peer slots to what is in use (see above).
     void FitPeerWindows(bool mayShrink);
     // Services a host in full: reads what arrived, sends what is due.
-    int ReadHost(std::size_t h, _ENetEvent& event);
+    // Services a host for its sweep turn, due resends and what arrived.
+    void ServiceHost(std::size_t h, bool readable, double now);
+    // Sends what was queued on every host (see EnetHostWalks).
+    void FlushQueued();
+    // Handles ENet's events from `result` on (a service's), at most 4,096.
+    void HandleEvents(std::size_t h, int result, _ENetEvent& event);
     // Waits up to waitMs for a datagram on any host's socket.
     void Wait(int waitMs);
     void OnConnect(std::size_t host, _ENetPeer* peer);
@@ -183,8 +191,8 @@ private:
     void Forget(ConnectionId id);
     Connection* Find(_ENetPeer* peer);
     void SendTo(Connection& c, const Packet& packet, bool reliable);
-    // Something was queued on this host: the end of the service flushes it.
-    void Queued(std::size_t host) { hostQueued_[host] = true; }
+    // Something was queued for this peer: the end of the service sends it.
+    void Queued(std::size_t host, const _ENetPeer* peer);
     // Ends a connection for a reason of this server (the core forgets it first).
     void Refuse(Connection& c, CloseReason reason, const std::string& message);
     // The connection says goodbye: it no longer counts as open.
@@ -198,13 +206,9 @@ private:
     Output output_;
     ServerCore core_;
     std::vector<_ENetHost*> hosts_;
-    std::vector<std::size_t> hostSlots_;
+    std::vector<std::unique_ptr<EnetHostWalks>> walks_;  // one per host
     std::vector<struct pollfd> pollFds_;  // Wait's, kept between calls
     std::vector<bool> readable_;          // which hosts' sockets Wait saw ready
-    std::vector<double> lastFullService_;  // when each host was last serviced in full
-    // Hosts with something queued since ENet last walked their peers: only
-    // those are flushed (a walk costs one visit per connected peer).
-    std::vector<bool> hostQueued_;
     Endpoint bound_;
     std::chrono::steady_clock::time_point epoch_;
     std::unordered_map<ConnectionId, Connection> connections_;

@@ -8,8 +8,9 @@
 
 namespace nettest {
 
-RoomdProcess::RoomdProcess(std::vector<std::string> args) {
-    args.insert(args.begin(), {VANTOR_ROOMD_PATH, "--bind", "127.0.0.1:0"});
+RoomdProcess::RoomdProcess(std::vector<std::string> args, std::string program) {
+    if (program.empty()) program = VANTOR_ROOMD_PATH;
+    args.insert(args.begin(), {program, "--bind", "127.0.0.1:0"});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

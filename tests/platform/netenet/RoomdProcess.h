@@ -18,8 +18,9 @@ namespace nettest {
 class RoomdProcess {
 public:
     // Starts the server with these options (plus --bind 127.0.0.1:0) and
-    // waits for it to listen; endpoint().port is 0 when it did not.
-    explicit RoomdProcess(std::vector<std::string> args = {});
+    // waits for it to listen; endpoint().port is 0 when it did not. `program`:
+    // another build of the server (benchmarks against a baseline); empty: this one.
+    explicit RoomdProcess(std::vector<std::string> args = {}, std::string program = {});
     ~RoomdProcess();
     RoomdProcess(const RoomdProcess&) = delete;
     RoomdProcess& operator=(const RoomdProcess&) = delete;

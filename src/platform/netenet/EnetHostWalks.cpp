@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+// What follows reads and sets ENet's host and peer fields as 1.3.17 lays them
+// out and uses them; another version wants them checked again.
+static_assert(ENET_VERSION == ENET_VERSION_CREATE(1, 3, 17), "the peer walks are written against ENet 1.3.17");
+
 namespace engine::net {
 
 namespace {

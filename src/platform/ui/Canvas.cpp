@@ -9,9 +9,13 @@
 namespace engine::ui {
 
 Canvas* FindCanvas(const GameObject* go) {
-    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        Canvas* found = nullptr;
+        t->gameObject()->ForEachComponent<Canvas>([&](Canvas* c) {
+            if (!found && c->enabled()) found = c;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -23,8 +27,9 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* p = transform()->parent(); p; p = p->parent())
-        for (Canvas* c : p->gameObject()->GetComponents<Canvas>())
+        p->gameObject()->ForEachComponent<Canvas>([&](Canvas* c) {
             if (c->enabled()) root = c;
+        });
     return root;
 }
 

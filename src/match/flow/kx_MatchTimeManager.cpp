@@ -284,7 +284,11 @@ void kx_MatchTimeManager::DisplayStep() {
     if (m_currentTime == 0 || !isThisActive || !TimeText) return;
     const float minutes = std::floor(m_currentTime / SECOND);
     const float seconds = std::floor(std::fmod(m_currentTime, static_cast<float>(SECOND)));
-    TimeText->SetText(kx_StringUtility::GetTimeFormat(minutes, seconds));
+    if (minutes == shownMinutes_ && seconds == shownSeconds_ && TimeText->text() == shownText_) return;
+    shownMinutes_ = minutes;
+    shownSeconds_ = seconds;
+    shownText_ = kx_StringUtility::GetTimeFormat(minutes, seconds);
+    TimeText->SetText(shownText_);
 }
 
 // Clock control ---------------------------------------------------------------------

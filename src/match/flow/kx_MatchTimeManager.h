@@ -87,6 +87,10 @@ private:
     kx_ListenerId masterListener_ = 0;
     kx_ListenerId propertiesListener_ = 0;
     bool offline_ = false;
+    // The minutes and seconds last written to the time text, and that text:
+    // the clock is formatted again only when what it shows changes.
+    float shownMinutes_ = -1, shownSeconds_ = -1;
+    std::string shownText_;
 };
 
 }  // namespace Vantor

@@ -13,10 +13,12 @@ namespace {
 
 // Collected before any is called; the pass keeps a receiver that another
 // destroys readable, and it is skipped as destroying.
+// Read in place: an object without receivers allocates nothing.
 std::vector<Behaviour*> Receivers(const GameObject& go, Hook hook) {
     std::vector<Behaviour*> out;
-    for (Behaviour* b : go.GetComponents<Behaviour>())
+    go.ForEachComponent<Behaviour>([&](Behaviour* b) {
         if (b->Overrides(hook)) out.push_back(b);
+    });
     return out;
 }
 

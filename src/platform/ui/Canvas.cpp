@@ -9,9 +9,13 @@
 namespace engine::ui {
 
 Canvas* FindCanvas(const GameObject* go) {
-    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        for (Canvas* c : t->gameObject()->GetComponents<Canvas>())
-            if (c->enabled()) return c;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        Canvas* found = nullptr;
+        t->gameObject()->ForEachComponent<Canvas>([&](Canvas* c) {
+            if (!found && c->enabled()) found = c;
+        });
+        if (found) return found;
+    }
     return nullptr;
 }
 
@@ -23,8 +27,9 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* p = transform()->parent(); p; p = p->parent())
-        for (Canvas* c : p->gameObject()->GetComponents<Canvas>())
+        p->gameObject()->ForEachComponent<Canvas>([&](Canvas* c) {
             if (c->enabled()) root = c;
+        });
     return root;
 }
 
@@ -54,9 +59,14 @@ void Canvas::UpdateRootPlacement() {
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
     Transform* t = transform();
-    t->SetLocalRotation(Quaternion::identity());
-    t->SetLocalScale({scaleFactor_, scaleFactor_, 1});
-    t->SetPosition({w * 0.5f, h * 0.5f, 0});
+    // Written only where they differ: a write marks every pose below stale.
+    const Quaternion& q = t->localRotation();
+    if (q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1) t->SetLocalRotation(Quaternion::identity());
+    const Vector3& s = t->localScale();
+    if (s.x != scaleFactor_ || s.y != scaleFactor_ || s.z != 1) t->SetLocalScale({scaleFactor_, scaleFactor_, 1});
+    const Vector3 at{w * 0.5f, h * 0.5f, 0};
+    const Vector3 p = t->position();
+    if (p.x != at.x || p.y != at.y || p.z != at.z) t->SetPosition(at);
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});

@@ -9,11 +9,11 @@ template <class F>
 void ForEachGroup(const GameObject* go, F&& fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
-        }
+        });
         if (stop) return;
     }
 }

@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha = 1;
     bool interactable = true;

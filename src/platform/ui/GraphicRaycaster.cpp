@@ -63,22 +63,25 @@ void GraphicRaycaster::Visit(GameObject& go, bool blocks, bool root, int& depth,
     if (!go.activeInHierarchy()) return;
     if (!root) {
         // A nested canvas with its own raycaster answers for itself.
-        for (GraphicRaycaster* r : go.GetComponents<GraphicRaycaster>())
-            if (r->isActiveAndEnabled() && r->canvas() && r->canvas()->enabled()) return;
-        for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-        }
+        bool answered = false;
+        go.ForEachComponent<GraphicRaycaster>([&](GraphicRaycaster* r) {
+            answered = answered || (r->isActiveAndEnabled() && r->canvas() && r->canvas()->enabled());
+        });
+        if (answered) return;
+        go.ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (g->enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        });
     }
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
+    // Hit tests read the hierarchy only, so the components are walked in place.
+    go.ForEachComponent<Graphic>([&](Graphic* g) {
+        if (!g->isActiveAndEnabled()) return;
         const int d = depth++;
-        if (!blocks || !g->raycastTarget) continue;
+        if (!blocks || !g->raycastTarget) return;
         if (ignoreReversedGraphics && cam) {
             const Vector3 fwd = g->transform()->forward();
-            if (Vector3::Dot(cam->transform()->forward(), fwd) <= 0) continue;
+            if (Vector3::Dot(cam->transform()->forward(), fwd) <= 0) return;
         }
-        if (!g->Raycast(point, cam)) continue;
+        if (!g->Raycast(point, cam)) return;
         RaycastResult r;
         r.gameObject = &go;
         r.depth = d;
@@ -87,7 +90,7 @@ void GraphicRaycaster::Visit(GameObject& go, bool blocks, bool root, int& depth,
             r.worldPosition = g->transform()->position();
         }
         hits.push_back(r);
-    }
+    });
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) Visit(*t->GetChild(i)->gameObject(), blocks, false, depth, point, cam, hits);
 }

@@ -83,15 +83,17 @@ void LayoutRebuilder::MarkRectChanged(RectTransform* rect) {
 void LayoutRebuilder::SourceEnabled(Behaviour* owner, ILayoutSource* source) {
     UIService& s = UIService::Get();
     s.AddLayoutSource(owner, source);
-    s.BumpHitGeneration();
-    if (auto* rt = owner->GetComponent<RectTransform>()) MarkLayoutForRebuild(rt);
+    auto* rt = owner->GetComponent<RectTransform>();
+    s.BumpHitGeneration(rt);
+    if (rt) MarkLayoutForRebuild(rt);
 }
 
 void LayoutRebuilder::SourceDisabled(Behaviour* owner) {
     UIService* s = UIService::Find();
     if (!s) return;
-    s->BumpHitGeneration();
-    if (auto* rt = owner->GetComponent<RectTransform>()) MarkLayoutForRebuild(rt);
+    auto* rt = owner->GetComponent<RectTransform>();
+    s->BumpHitGeneration(rt);
+    if (rt) MarkLayoutForRebuild(rt);
 }
 
 void LayoutRebuilder::Rebuild(RectTransform* root) {

@@ -9,8 +9,8 @@ bool PassesMasks(const GameObject* go, Vector2 screenPoint, const Camera* camera
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         GameObject* o = t->gameObject();
         bool masked = false;
-        for (Mask* m : o->GetComponents<Mask>()) masked = masked || m->enabled();
-        for (RectMask2D* m : o->GetComponents<RectMask2D>()) masked = masked || m->enabled();
+        o->ForEachComponent<Mask>([&](Mask* m) { masked = masked || m->enabled(); });
+        o->ForEachComponent<RectMask2D>([&](RectMask2D* m) { masked = masked || m->enabled(); });
         if (!masked) continue;
         auto* rt = o->GetComponent<RectTransform>();
         if (rt && !rt->ContainsScreenPoint(screenPoint, camera)) return false;

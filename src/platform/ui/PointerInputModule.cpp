@@ -1,12 +1,54 @@
 #include "platform/ui/PointerInputModule.h"
 
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ExecuteEvents.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/UIService.h"
 
 namespace engine::ui {
+namespace {
+
+bool IsInSubtree(const GameObject* go, const RectTransform* root) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == root->gameObject()) return true;
+    return false;
+}
+
+// Whether an active raycast target below `root` (itself included) covers the
+// point: groups and masks are not asked, so a false answer is certain.
+bool AnyTargetAt(const GameObject& go, Vector2 point, const Camera* cam) {
+    if (!go.activeInHierarchy()) return false;
+    bool hit = false;
+    go.ForEachComponent<Graphic>([&](Graphic* g) {
+        hit = hit || (g->raycastTarget && g->isActiveAndEnabled() && g->rectTransform()->ContainsScreenPoint(point, cam));
+    });
+    if (hit) return true;
+    const Transform* t = go.transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (AnyTargetAt(*t->GetChild(i)->gameObject(), point, cam)) return true;
+    return false;
+}
+
+// Whether the UI's changes since generation `since` can change what the
+// pointer hits: one of them was anywhere, moved what it hits, or put a
+// target under it.
+bool ChangesReachPointer(const UIService& ui, std::uint64_t since, const PointerEventData& data) {
+    thread_local std::vector<RectTransform*> where;
+    if (!ui.HitChangesSince(since, where)) return true;
+    const GameObject* hit = data.pointerCurrentRaycast.gameObject.get();
+    for (RectTransform* root : where) {
+        if (IsInSubtree(hit, root)) return true;
+        const Canvas* canvas = FindCanvas(root->gameObject());
+        if (AnyTargetAt(*root->gameObject(), data.position, canvas ? canvas->eventCamera() : nullptr)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 PointerEventData* PointerInputModule::GetPointerData(int id, bool create, bool* created) {
     if (created) *created = false;
@@ -44,7 +86,13 @@ void PointerInputModule::RaycastPointerIfNeeded(PointerEventData& data, bool mov
     const auto cast = castGeneration_.find(data.pointerId);
     const Ref<GameObject>& hit = data.pointerCurrentRaycast.gameObject;
     const bool hitGone = hit.expired() || (hit.get() && !hit->activeInHierarchy());
-    if (!moved && !hitGone && cast != castGeneration_.end() && cast->second == generation) return;
+    if (!moved && !hitGone && cast != castGeneration_.end()) {
+        // Changes elsewhere on the screen leave the hit as it is.
+        if (cast->second == generation || (ui && !ChangesReachPointer(*ui, cast->second, data))) {
+            cast->second = generation;
+            return;
+        }
+    }
     RaycastPointer(data);
     castGeneration_[data.pointerId] = generation;
 }

@@ -38,20 +38,20 @@ std::vector<T*> Live(const std::vector<Ref<T>>& list) {
 
 void UIService::AddCanvas(Canvas* c) {
     AddTo(canvases_, c);
-    ++hitGeneration_;
+    BumpHitGeneration();
 }
 void UIService::RemoveCanvas(Canvas* c) {
     RemoveFrom(canvases_, c);
-    ++hitGeneration_;
+    BumpHitGeneration();
 }
 std::vector<Canvas*> UIService::canvases() const { return Live(canvases_); }
 void UIService::AddRaycaster(BaseRaycaster* r) {
     AddTo(raycasters_, r);
-    ++hitGeneration_;
+    BumpHitGeneration();
 }
 void UIService::RemoveRaycaster(BaseRaycaster* r) {
     RemoveFrom(raycasters_, r);
-    ++hitGeneration_;
+    BumpHitGeneration();
 }
 std::vector<BaseRaycaster*> UIService::raycasters() const { return Live(raycasters_); }
 void UIService::AddSelectable(Selectable* s) { AddTo(selectables_, s); }
@@ -144,13 +144,39 @@ void UIService::RebuildMarkedLayouts() {
     }
     rebuilding_ = false;
     lastRebuilt_ = std::move(alive);
-    ++hitGeneration_;
+    // The layout moved and sized rectangles below these roots only.
+    for (const Ref<RectTransform>& r : lastRebuilt_)
+        if (RectTransform* rt = r.get()) BumpHitGeneration(rt);
+}
+
+void UIService::BumpHitGeneration(RectTransform* where) {
+    // Pointers look back a frame or two; older changes are forgotten in halves.
+    constexpr std::size_t kKept = 64;
+    if (hitChanges_.size() >= 2 * kKept)
+        hitChanges_.erase(hitChanges_.begin(), hitChanges_.begin() + static_cast<std::ptrdiff_t>(kKept));
+    hitChanges_.push_back({++hitGeneration_, Ref<RectTransform>(where)});
+}
+
+bool UIService::HitChangesSince(std::uint64_t since, std::vector<RectTransform*>& where) const {
+    where.clear();
+    if (since >= hitGeneration_) return true;
+    // Changes before the oldest one kept are not known.
+    if (hitChanges_.empty() || hitChanges_.front().generation > since + 1) return false;
+    for (const HitChange& c : hitChanges_) {
+        if (c.generation <= since) continue;
+        if (RectTransform* rt = c.where.get()) where.push_back(rt);
+        else if (!c.where.expired()) return false;
+    }
+    return true;
 }
 
 std::vector<RectTransform*> UIService::lastRebuiltRoots() const { return Live(lastRebuilt_); }
 
 void UIService::RefreshSelectables() {
-    for (Selectable* s : selectables()) s->RefreshState(false);
+    // Walked in place, by index: a transition that enables or disables a
+    // selectable changes the list, and the next frame's walk sees it.
+    for (std::size_t i = 0; i < selectables_.size(); ++i)
+        if (Selectable* s = selectables_[i].get()) s->RefreshState(false);
 }
 
 EventSystem* UIService::currentEventSystem() const {

@@ -47,9 +47,14 @@ public:
     std::vector<RectTransform*> lastRebuiltRoots() const;
     // Changes whenever what a pointer can hit may have changed without the
     // pointer moving (layout rebuilt, canvases, raycasters or layout parts
-    // turned on or off).
+    // turned on or off). A change is either confined to the subtree of one
+    // rectangle (`where`) or anywhere (null).
     std::uint64_t hitGeneration() const { return hitGeneration_; }
-    void BumpHitGeneration() { ++hitGeneration_; }
+    void BumpHitGeneration(RectTransform* where = nullptr);
+    // The subtrees of the changes after generation `since`; false when one
+    // of them was anywhere or is no longer known. Subtrees destroyed since
+    // are left out (what was hit there is gone too).
+    bool HitChangesSince(std::uint64_t since, std::vector<RectTransform*>& where) const;
 
     // Registries, in enabling order (components add themselves when enabled).
     void AddCanvas(Canvas* c);
@@ -94,6 +99,11 @@ private:
     std::vector<Ref<RectTransform>> lastRebuilt_;
     std::uint64_t rebuilds_ = 0;
     std::uint64_t hitGeneration_ = 0;
+    struct HitChange {
+        std::uint64_t generation;
+        Ref<RectTransform> where;  // empty: anywhere
+    };
+    std::vector<HitChange> hitChanges_;  // the latest changes, oldest first
     bool rebuilding_ = false;
 
     std::vector<Ref<Canvas>> canvases_;

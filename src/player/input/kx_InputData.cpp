@@ -115,9 +115,32 @@ bool kx_InputData::IsCached(const std::string& key) {
     return false;
 }
 
-bool kx_InputData::GetButton(const std::string& key) { return IsCached(key) && cachedKeys[key]->isButton(); }
-bool kx_InputData::GetButtonDown(const std::string& key) { return IsCached(key) && cachedKeys[key]->isButtonDown(); }
-bool kx_InputData::GetButtonUp(const std::string& key) { return IsCached(key) && cachedKeys[key]->isButtonUp(); }
+namespace {
+
+// The action's entry: one look-up of the cache when it is there (actions are
+// read several times a frame), else as IsCached finds and logs it.
+ButtonData* Cached(kx_InputData& input, const std::string& key) {
+    if (input.mappedInstance) {
+        const auto it = input.cachedKeys.find(key);
+        if (it != input.cachedKeys.end()) return it->second;
+    }
+    return input.IsCached(key) ? input.cachedKeys[key] : nullptr;
+}
+
+}  // namespace
+
+bool kx_InputData::GetButton(const std::string& key) {
+    ButtonData* data = Cached(*this, key);
+    return data && data->isButton();
+}
+bool kx_InputData::GetButtonDown(const std::string& key) {
+    ButtonData* data = Cached(*this, key);
+    return data && data->isButtonDown();
+}
+bool kx_InputData::GetButtonUp(const std::string& key) {
+    ButtonData* data = Cached(*this, key);
+    return data && data->isButtonUp();
+}
 
 std::string kx_InputData::GetButtonName(const std::string& key) {
     if (!IsCached(key)) return "None";

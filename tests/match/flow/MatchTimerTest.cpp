@@ -50,6 +50,22 @@ TEST_F(MatchTimerTest, EveryClockRunsFromTheMastersStamp) {
     EXPECT_EQ(Clock(2), Clock(0));
 }
 
+// The clock writes its text when the second it shows changes, and again when
+// something else wrote over it in between.
+TEST_F(MatchTimerTest, TheClockTextFollowsTheSecondsAndComesBackWhenWrittenOver) {
+    Start(1, NoCountdown);
+    Host(Room(600));
+    Seconds(29.5f);
+    EXPECT_EQ(Clock(0), "09:30");
+    Do(0, [] { Timer()->TimeText->SetText("written over"); });
+    harness->StepFrames(1);
+    EXPECT_EQ(Clock(0), "09:30");
+    Seconds(1);
+    EXPECT_EQ(Clock(0), "09:29");
+    Seconds(60);
+    EXPECT_EQ(Clock(0), "08:29");
+}
+
 TEST_F(MatchTimerTest, BadTimerValuesKeepThePreviousOnes) {
     Start(2, NoCountdown);
     Host(Room(600));

@@ -184,6 +184,14 @@ TEST_F(UITest, PointersCastOnlyWhenThereIsInputOrTheUIChanged) {
         std::vector<std::string> events;
     };
     GameObject* b = nullptr;
+    // Away from the pointer: a list of labels, and an image that grows over it.
+    GameObject* list = CreateUIObject("List", canvasObject);
+    RectTransform::Of(list)->SetAnchoredPosition({-600, 300});
+    list->AddComponent<VerticalLayoutGroup>();
+    auto* label = CreateUIObject("Label", list)->AddComponent<Text>();
+    label->SetText("far");
+    GameObject* c = hoverable("C", {500, 0});
+    driver.Step();
     const std::vector<Step> steps = {
         {"still pointer", [] {}, false, {}},
         {"moved within A", [&] { input.MoveMouseTo(At({10, 10})); }, true, {}},
@@ -195,6 +203,22 @@ TEST_F(UITest, PointersCastOnlyWhenThereIsInputOrTheUIChanged) {
         {"B appears under the pointer", [&] { b = hoverable("B", {0, 0}); }, true, {"enter B"}},
         {"B destroyed", [&] { DestroyImmediate(b); }, true, {}},
         {"A back on", [&] { a->SetActive(true); }, true, {"enter A"}},
+        // Changes confined to rectangles away from the pointer.
+        {"a label far away changes", [&] { label->SetText("farther\naway"); }, false, {}},
+        {"a label far away turned off", [&] { label->gameObject()->SetActive(false); }, false, {}},
+        {"and on again", [&] { label->gameObject()->SetActive(true); }, false, {}},
+        {"an image far away resized", [&] { RectTransform::Of(c)->SetSizeDelta({300, 300}); }, false, {}},
+        {"an image far away turned off", [&] { c->GetComponent<Image>()->SetEnabled(false); }, false, {}},
+        {"and on again", [&] { c->GetComponent<Image>()->SetEnabled(true); }, false, {}},
+        // ... and the same kinds of change reaching it.
+        {"the image grows under the pointer", [&] { RectTransform::Of(c)->SetSizeDelta({1100, 300}); }, true,
+         {"exit A", "enter C"}},
+        {"the image turned off under the pointer", [&] { c->GetComponent<Image>()->SetEnabled(false); }, true,
+         {"exit C", "enter A"}},
+        {"on again", [&] { c->GetComponent<Image>()->SetEnabled(true); }, true, {"exit A", "enter C"}},
+        {"the image shrinks off the pointer", [&] { RectTransform::Of(c)->SetSizeDelta({200, 200}); }, true,
+         {"exit C", "enter A"}},
+        {"the list grows under the pointer", [&] { RectTransform::Of(list)->SetSizeDelta({1400, 100}); }, false, {}},
         {"moved off everything", [&] { input.MoveMouseTo(At({700, 400})); }, true, {"exit A"}},
         {"still off", [] {}, false, {}},
     };

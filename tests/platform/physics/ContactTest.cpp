@@ -286,3 +286,58 @@ TEST_F(ContactTest, TriggerOnABodyFollowsItAndReportsToTheBodyObject) {
 }
 
 }  // namespace
+
+// However a body holds its collider, it lands and reports the landing alike:
+// the first contact comes when the box reaches the ground, at the speed it fell
+// with (not slowed before touching), it comes to rest on the ground, and a ray
+// finds the box where it lies. Without its collider the body has nothing to hit.
+TEST_F(ContactTest, ABoxBodyLandsAndIsFoundAlikeHoweverItHoldsItsCollider) {
+    enum class Layout { OnTheBodysObject, CentreMoved, OnAChildObject, CustomCentreOfMass };
+    struct Case {
+        const char* name;
+        Layout layout;
+    };
+    for (const Case& c : {Case{"collider on the body's object", Layout::OnTheBodysObject},
+                          Case{"collider centre moved", Layout::CentreMoved},
+                          Case{"collider on a child object", Layout::OnAChildObject},
+                          Case{"custom centre of mass", Layout::CustomCentreOfMass}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        collisions.clear();
+        GameObject* ground = Ground();
+        Listen(ground, "ground.");
+        GameObject* root = GameObject::Create("Crate");
+        root->transform()->SetPosition(Vector3{0, 1.5f, 0});
+        GameObject* holder = root;
+        if (c.layout == Layout::OnAChildObject) {
+            holder = GameObject::Create("Part");
+            holder->transform()->SetParent(root->transform(), false);
+        }
+        auto* box = holder->AddComponent<BoxCollider>();
+        box->SetSize(Vector3{0.4f, 0.4f, 0.4f});
+        if (c.layout == Layout::CentreMoved) box->SetCenter(Vector3{0.1f, 0.2f, 0});
+        auto* rb = root->AddComponent<Rigidbody>();
+        if (c.layout == Layout::CustomCentreOfMass) rb->SetCenterOfMass(Vector3{0, -0.05f, 0});
+        for (int i = 0; i < 100 && log.empty(); ++i) Step();
+        ASSERT_FALSE(collisions.empty());
+        EXPECT_EQ(log[0], "ground.CollisionEnter:" + holder->name());
+        EXPECT_GT(collisions[0].relativeVelocity.y, 4.0f) << "slowed before it touched";  // the ground minus the box
+        Step(100);
+        EXPECT_NEAR(box->bounds().min().y, 0.0f, 0.02f) << "not resting on the ground";
+        const Vector3 top = box->bounds().center + Vector3{0, 2, 0};
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(top, Vector3::down(), hit, 5));
+        EXPECT_EQ(hit.collider(), box);
+        EXPECT_NEAR(hit.point.y, box->bounds().max().y, 0.01f);
+        box->SetEnabled(false);
+        Step();
+        EXPECT_TRUE(Physics::Raycast(top, Vector3::down(), hit, 5));
+        EXPECT_EQ(hit.collider(), ground->GetComponent<Collider>()) << "the body still holds the disabled box";
+        box->SetEnabled(true);
+        Step();
+        ASSERT_TRUE(Physics::Raycast(top, Vector3::down(), hit, 5));
+        EXPECT_EQ(hit.collider(), box);
+        DestroyImmediate(root);
+        DestroyImmediate(ground);
+    }
+}

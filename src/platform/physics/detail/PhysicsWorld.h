@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -202,7 +202,7 @@ private:
     bool queriesHitTriggers_ = true;
     bool autoSync_ = false;
     std::array<std::uint32_t, 32> layerCollides_;
-    std::set<std::pair<int, int>> ignoredPairs_;
+    std::unordered_set<std::uint64_t> ignoredPairs_;  // collider id pairs, lower id in the high half
     std::uint64_t stepCount_ = 0;
     bool stepping_ = false;
     bool syncingForStep_ = false;  // the sync at the start of a step

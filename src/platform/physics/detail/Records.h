@@ -112,6 +112,8 @@ struct BodyRecord {
     std::vector<ColliderRecord*> children;
     std::vector<ColliderRecord*> attached;
     bool shapeDirty = true;
+    // The body's shape is its only collider's leaf shape rather than the compound.
+    bool direct = false;
     Vector3 lastPos;
     Quaternion lastRot;
     bool hasMoveTarget = false;

@@ -421,6 +421,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& br) {
     br.lastPos = pos;
     br.lastRot = rot;
     AddObject(br.object);
+    br.inWorldSince = stepCount_;
     PlaceAttached(br);
 }
 
@@ -445,9 +446,14 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
+    // An idle kinematic body made dynamic starts awake and moving, as any
+    // kinematic one: a bot killed while running falls forward.
+    const bool wasIdle = br.idle;
+    if (wasIdle) DeriveIdleVelocity(br);
+    br.idle = false;
     if (kinematic) {
         body.forceActivationState(DISABLE_DEACTIVATION);
-    } else if (body.getActivationState() == DISABLE_DEACTIVATION) {
+    } else if (body.getActivationState() == DISABLE_DEACTIVATION || wasIdle) {
         body.forceActivationState(ACTIVE_TAG);
     }
     if (rb->useGravity() && !kinematic) {

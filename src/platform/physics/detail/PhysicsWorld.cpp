@@ -552,6 +552,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     const std::uint64_t key = PairOf(a.GetInstanceID(), b.GetInstanceID());
+    if (ignore) a.inIgnoredPair_ = b.inIgnoredPair_ = true;
     const bool changed = ignore ? ignoredPairs_.insert(key).second : ignoredPairs_.erase(key) > 0;
     // A pair no longer ignored is offered again by the broadphase as soon as
     // either side moves or wakes; until then neither can touch the other.
@@ -583,7 +584,8 @@ bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderReco
     const int lb = cb->gameObject()->layer();
     if (la >= 0 && la < Layers::Count && lb >= 0 && lb < Layers::Count && (layerCollides_[la] & (1u << lb)) == 0)
         return false;
-    if (!ignoredPairs_.empty() && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId))) return false;
+    if (ca->inIgnoredPair_ && cb->inIgnoredPair_ && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId)))
+        return false;
     return true;
 }
 

@@ -57,6 +57,9 @@ private:
     // Set by the physics world while the collider is registered there.
     friend class PhysicsWorld;
     physics_detail::ColliderRecord* record_ = nullptr;
+    // Set once the collider is in an ignored pair, and kept: pairs of colliders
+    // never in one skip the look-up of ignored pairs.
+    mutable bool inIgnoredPair_ = false;
 };
 
 }  // namespace engine

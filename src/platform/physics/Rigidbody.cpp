@@ -95,8 +95,16 @@ Vector3 Rigidbody::worldCenterOfMass() const {
     return transform()->position() + transform()->rotation() * centerOfMass_;
 }
 
+namespace {
+// A kinematic body left out of the step reports the velocity the step would have given it.
+const BodyRecord* WithVelocity(BodyRecord* r) {
+    if (r && r->idle) r->world->DeriveIdleVelocity(*r);
+    return r;
+}
+}  // namespace
+
 Vector3 Rigidbody::velocity() const {
-    const BodyRecord* r = Record();
+    const BodyRecord* r = WithVelocity(Record());
     return r ? FromBt(r->body->getLinearVelocity()) : velocity_;
 }
 
@@ -111,7 +119,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    const BodyRecord* r = Record();
+    const BodyRecord* r = WithVelocity(Record());
     return r ? FromBt(r->body->getAngularVelocity()) : angularVelocity_;
 }
 
@@ -126,7 +134,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
-    const BodyRecord* r = Record();
+    const BodyRecord* r = WithVelocity(Record());
     if (!r) return velocity_ + Vector3::Cross(angularVelocity_, worldPoint - worldCenterOfMass());
     return FromBt(r->body->getVelocityInLocalPoint(ToBt(worldPoint) - r->body->getCenterOfMassPosition()));
 }

@@ -14,6 +14,7 @@
 #include "modes/bots/kx_AIShooterNetwork.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -184,6 +185,46 @@ TEST_F(BotSyncTest, AGrenadeDeathAddsTheExplosionToTheRagdollPush) {
     EXPECT_GT(Vector3::Dot(extra.normalized(), result.away), 0.95f);
     // The push of 150 alone (same for both) moves the rifle victim away from the shot too.
     EXPECT_GT(result.rifle.x, 0.0f);
+}
+
+// A dead bot's bones are unlinked boxes, as a player's ragdoll is: each lies
+// straight under the model, so that none is carried along by the one above it
+// (a sleeping forearm was dragged, and woken, by its moving upper arm), each
+// box ignores the body's other boxes, and the pile comes to rest and sleeps.
+TEST_F(BotSyncTest, ARagdolledBotsBonesFallEachOnItsOwnAndComeToRest) {
+    Do(1, [&] {
+        std::vector<kx_AIShooter*> bodies = Bodies();
+        ASSERT_FALSE(bodies.empty());
+        const Vector3 place{0, 0.2f, 40};
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->transform()->SetPosition(Vector3{place.x, -0.5f, place.z});
+        floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3{20, 1, 20});
+        bodies[0]->transform()->SetPositionAndRotation(place, Quaternion::identity());
+        engine::Physics::SyncTransforms();
+        auto* animation = bodies[0]->GetComponentInChildren<kx_AIAnimation>();
+        animation->Ragdolled(place + Vector3{-1.5f, 1.2f, 0}, false);
+        std::vector<engine::Rigidbody*> bones;
+        for (auto& ref : animation->mRigidBody)
+            if (ref) bones.push_back(ref.get());
+        ASSERT_GE(bones.size(), 8u);
+        for (engine::Rigidbody* bone : bones) {
+            EXPECT_EQ(bone->transform()->parent(), animation->transform()) << bone->gameObject()->name();
+            for (engine::Rigidbody* other : bones) {
+                if (other == bone) continue;
+                EXPECT_TRUE(engine::Physics::GetIgnoreCollision(bone->GetComponent<engine::Collider>(),
+                                                                other->GetComponent<engine::Collider>()))
+                    << bone->gameObject()->name() << " and " << other->gameObject()->name();
+            }
+        }
+        const float step = engine::Time::fixedDeltaTime();
+        int asleepAt = -1;
+        for (int i = 1; i <= 250 && asleepAt < 0; ++i) {
+            engine::Physics::Simulate(step);
+            if (std::all_of(bones.begin(), bones.end(), [](engine::Rigidbody* b) { return b->IsSleeping(); })) asleepAt = i;
+        }
+        EXPECT_GT(asleepAt, 0) << "still moving five seconds after death";
+        for (engine::Rigidbody* bone : bones) EXPECT_LT(bone->position().y, place.y + 0.5f) << bone->gameObject()->name();
+    });
 }
 
 }  // namespace

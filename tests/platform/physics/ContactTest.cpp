@@ -286,3 +286,153 @@ TEST_F(ContactTest, TriggerOnABodyFollowsItAndReportsToTheBodyObject) {
 }
 
 }  // namespace
+
+// However a body holds its collider, it lands and reports the landing alike:
+// the first contact comes when the box reaches the ground, at the speed it fell
+// with (not slowed before touching), it comes to rest on the ground, and a ray
+// finds the box where it lies. Without its collider the body has nothing to hit.
+TEST_F(ContactTest, ABoxBodyLandsAndIsFoundAlikeHoweverItHoldsItsCollider) {
+    enum class Layout { OnTheBodysObject, CentreMoved, OnAChildObject, CustomCentreOfMass };
+    struct Case {
+        const char* name;
+        Layout layout;
+    };
+    for (const Case& c : {Case{"collider on the body's object", Layout::OnTheBodysObject},
+                          Case{"collider centre moved", Layout::CentreMoved},
+                          Case{"collider on a child object", Layout::OnAChildObject},
+                          Case{"custom centre of mass", Layout::CustomCentreOfMass}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        collisions.clear();
+        GameObject* ground = Ground();
+        Listen(ground, "ground.");
+        GameObject* root = GameObject::Create("Crate");
+        root->transform()->SetPosition(Vector3{0, 1.5f, 0});
+        GameObject* holder = root;
+        if (c.layout == Layout::OnAChildObject) {
+            holder = GameObject::Create("Part");
+            holder->transform()->SetParent(root->transform(), false);
+        }
+        auto* box = holder->AddComponent<BoxCollider>();
+        box->SetSize(Vector3{0.4f, 0.4f, 0.4f});
+        if (c.layout == Layout::CentreMoved) box->SetCenter(Vector3{0.1f, 0.2f, 0});
+        auto* rb = root->AddComponent<Rigidbody>();
+        if (c.layout == Layout::CustomCentreOfMass) rb->SetCenterOfMass(Vector3{0, -0.05f, 0});
+        for (int i = 0; i < 100 && log.empty(); ++i) Step();
+        ASSERT_FALSE(collisions.empty());
+        EXPECT_EQ(log[0], "ground.CollisionEnter:" + holder->name());
+        EXPECT_GT(collisions[0].relativeVelocity.y, 4.0f) << "slowed before it touched";  // the ground minus the box
+        Step(100);
+        EXPECT_NEAR(box->bounds().min().y, 0.0f, 0.02f) << "not resting on the ground";
+        const Vector3 top = box->bounds().center + Vector3{0, 2, 0};
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(top, Vector3::down(), hit, 5));
+        EXPECT_EQ(hit.collider(), box);
+        EXPECT_NEAR(hit.point.y, box->bounds().max().y, 0.01f);
+        box->SetEnabled(false);
+        Step();
+        EXPECT_TRUE(Physics::Raycast(top, Vector3::down(), hit, 5));
+        EXPECT_EQ(hit.collider(), ground->GetComponent<Collider>()) << "the body still holds the disabled box";
+        box->SetEnabled(true);
+        Step();
+        ASSERT_TRUE(Physics::Raycast(top, Vector3::down(), hit, 5));
+        EXPECT_EQ(hit.collider(), box);
+        DestroyImmediate(root);
+        DestroyImmediate(ground);
+    }
+}
+
+// An animated kinematic body with nothing beside it is left out of the
+// simulation's per-step work; whatever it does next meets the world as a
+// kinematic body that was never left alone: rays and sweeps find it exactly
+// where it is, it enters a trigger in the step it reaches it, pushes a
+// sleeping crate aside, holds up a ball dropped on it, and once made dynamic
+// falls, carried on at the speed it was moving with.
+TEST_F(ContactTest, AKinematicBodyLeftAloneMeetsTheWorldAsAnyOther) {
+    enum class Next { Queried, MovedIntoATrigger, PushesASleepingCrate, CatchesABall, MadeDynamic };
+    struct Case {
+        const char* name;
+        Next next;
+    };
+    for (const Case& c : {Case{"queried as it moves", Next::Queried}, Case{"moved into a trigger", Next::MovedIntoATrigger},
+                          Case{"moved into a sleeping crate", Next::PushesASleepingCrate},
+                          Case{"a ball dropped onto it", Next::CatchesABall}, Case{"made dynamic", Next::MadeDynamic}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        std::vector<GameObject*> created{Ground()};
+        GameObject* bone = Box("Bone", Vector3{0, 1, 0}, Vector3{0.2f, 0.4f, 0.2f});
+        created.push_back(bone);
+        Rigidbody* body = bone->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        Collider* box = bone->GetComponent<Collider>();
+        // Animated on its own for a while, far from everything but the ground below.
+        for (int i = 0; i < 20; ++i) {
+            bone->transform()->SetPosition(Vector3{0.01f * static_cast<float>(i), 1, 0});
+            Step();
+        }
+        switch (c.next) {
+            case Next::Queried: {
+                for (const float x : {0.25f, 0.3f, 1.5f}) {
+                    bone->transform()->SetPosition(Vector3{x, 1, 0});
+                    Step();
+                    RaycastHit hit;
+                    ASSERT_TRUE(Physics::Raycast(Vector3{x, 3, 0}, Vector3::down(), hit, 5)) << x;
+                    EXPECT_EQ(hit.collider(), box) << x;
+                    EXPECT_NEAR(hit.point.y, 1.2f, 1e-3f) << x;
+                    EXPECT_NE(Physics::Raycast(Vector3{x + 0.12f, 3, 0}, Vector3::down(), hit, 5) ? hit.collider() : nullptr,
+                              box)
+                        << "found beside itself at " << x;
+                    ASSERT_TRUE(Physics::SphereCast(Vector3{x - 2, 1, 0}, 0.05f, Vector3::right(), hit, 5)) << x;
+                    EXPECT_EQ(hit.collider(), box) << x;
+                    EXPECT_NEAR(hit.point.x, x - 0.1f, 1e-3f) << x;
+                }
+                break;
+            }
+            case Next::MovedIntoATrigger: {
+                GameObject* zone = Box("Zone", Vector3{3, 1, 0}, Vector3{1, 1, 1});
+                created.push_back(zone);
+                zone->GetComponent<Collider>()->SetIsTrigger(true);
+                Listen(zone);
+                Step(5);
+                ASSERT_TRUE(log.empty());
+                bone->transform()->SetPosition(Vector3{3, 1, 0});
+                Step();
+                EXPECT_EQ(log, (std::vector<std::string>{"TriggerEnter:Bone"}));
+                break;
+            }
+            case Next::PushesASleepingCrate: {
+                GameObject* crate = Box("Crate", Vector3{2, 0.25f, 0}, Vector3{0.5f, 0.5f, 0.5f});
+                created.push_back(crate);
+                Rigidbody* crateBody = crate->AddComponent<Rigidbody>();
+                for (int i = 0; i < 100 && !crateBody->IsSleeping(); ++i) Step();
+                ASSERT_TRUE(crateBody->IsSleeping());
+                bone->transform()->SetPosition(Vector3{1.5f, 0.3f, 0});
+                Step(5);
+                for (int i = 1; i <= 20; ++i) {
+                    bone->transform()->SetPosition(Vector3{1.5f + 0.03f * static_cast<float>(i), 0.3f, 0});
+                    Step();
+                }
+                EXPECT_GT(crate->transform()->position().x, 2.1f) << "not pushed aside";
+                break;
+            }
+            case Next::CatchesABall: {
+                Rigidbody* ball = Ball("Ball", Vector3{0.19f, 2.5f, 0}, 0.1f);
+                created.push_back(ball->gameObject());
+                Step(60);
+                EXPECT_NEAR(ball->position().y, 1.3f, 0.03f) << "not resting on the bone";
+                break;
+            }
+            case Next::MadeDynamic: {
+                // It was moving 1 cm a step: it reports that speed and keeps it once falling.
+                EXPECT_NEAR(body->velocity().x, 0.01f / kStep, 0.01f);
+                body->SetIsKinematic(false);
+                Step();
+                EXPECT_NEAR(body->velocity().x, 0.01f / kStep, 0.01f) << "stopped dead when it went limp";
+                Step(19);
+                EXPECT_LT(bone->transform()->position().y, 0.8f) << "hangs where it was";
+                break;
+            }
+        }
+        for (GameObject* go : created) DestroyImmediate(go);
+    }
+}

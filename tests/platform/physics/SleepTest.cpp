@@ -171,4 +171,54 @@ TEST_F(SleepTest, AControllerWalksOverASleepingCorpseAsOverAnAwakeOne) {
     EXPECT_NEAR(reached[0], reached[1], 0.05f);
 }
 
+// Bodies that cannot touch (an ignored pair, layers that ignore each other, a
+// body that detects no collisions) sleep each on its own even where their
+// bounds overlap: a corpse's boxes do not keep each other awake. Allowed to
+// touch again, the two push apart.
+TEST_F(SleepTest, BodiesThatCannotTouchSleepEachOnItsOwn) {
+    enum class Apart { IgnoredPair, IgnoredLayers, NoDetection };
+    struct Case {
+        const char* name;
+        Apart how;
+    };
+    for (const Case& c : {Case{"an ignored pair", Apart::IgnoredPair}, Case{"layers that ignore each other", Apart::IgnoredLayers},
+                          Case{"a body that detects no collisions", Apart::NoDetection}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* ground = Ground();
+        GameObject* restingBox = Box("Resting", Vector3{0, 0.25f, 0}, Vector3{0.5f, 0.5f, 0.5f}, 8);
+        Rigidbody* resting = restingBox->AddComponent<Rigidbody>();
+        // Floating inside the resting box's side, kept awake throughout.
+        GameObject* busyBox = Box("Busy", Vector3{0.3f, 0.25f, 0}, Vector3{0.5f, 0.5f, 0.5f}, 9);
+        Rigidbody* busy = busyBox->AddComponent<Rigidbody>();
+        busy->SetUseGravity(false);
+        Collider* a = restingBox->GetComponent<Collider>();
+        Collider* b = busyBox->GetComponent<Collider>();
+        const auto setApart = [&](bool apart) {
+            switch (c.how) {
+                case Apart::IgnoredPair: Physics::IgnoreCollision(a, b, apart); break;
+                case Apart::IgnoredLayers: Physics::IgnoreLayerCollision(8, 9, apart); break;
+                case Apart::NoDetection: busy->SetDetectCollisions(!apart); break;
+            }
+        };
+        setApart(true);
+        int asleepAt = -1;
+        for (int i = 1; i <= 100 && asleepAt < 0; ++i) {
+            busy->WakeUp();
+            Step();
+            if (resting->IsSleeping()) asleepAt = i;
+        }
+        EXPECT_GT(asleepAt, 0) << "kept awake by a body it cannot touch";
+        EXPECT_FALSE(busy->IsSleeping());
+        setApart(false);
+        for (int i = 0; i < 50; ++i) {
+            busy->WakeUp();
+            Step();
+        }
+        EXPECT_GT(busy->position().x - resting->position().x, 0.45f) << "still inside each other";
+        DestroyImmediate(busyBox);
+        DestroyImmediate(restingBox);
+        DestroyImmediate(ground);
+    }
+}
+
 }  // namespace

@@ -26,7 +26,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     const WorldObject* a = ObjectOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const WorldObject* b = ObjectOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return true;  // query objects
-    return StructuralPair(*a, *b);
+    // Pairs that cannot touch stay out of the pair cache: Bullet also joins
+    // the bodies of every cached pair into one island that sleeps and wakes
+    // as a whole, so a corpse's boxes that ignore each other would keep each
+    // other awake. A pair is offered again each step while either side moves.
+    return StructuralPair(*a, *b) && a->DetectsCollisions() && b->DetectsCollisions() && ObjectsInteract(*a, *b);
 }
 
 namespace {

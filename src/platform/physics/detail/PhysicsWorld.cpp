@@ -47,6 +47,16 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
         allowed = StructuralPair(*wa, *wb) && wa->DetectsCollisions() && wb->DetectsCollisions() &&
                   ObjectsInteract(*wa, *wb);
     }
+    // A body that is its collider's shape meets others only while the shapes'
+    // own bounds overlap, as the collider did inside a compound: the pair's
+    // bounds in the broadphase are wider, and contacts found in that margin
+    // would stop a falling body before it touches and wake sleepers nearby.
+    if (allowed && ((wa && wa->body && wa->body->direct) || (wb && wb->body && wb->body->direct))) {
+        btVector3 loA, hiA, loB, hiB;
+        a->getCollisionShape()->getAabb(a->getWorldTransform(), loA, hiA);
+        b->getCollisionShape()->getAabb(b->getWorldTransform(), loB, hiB);
+        allowed = TestAabbAgainstAabb2(loA, hiA, loB, hiB);
+    }
     if (!allowed) {
         if (pair.m_algorithm) {
             pair.m_algorithm->~btCollisionAlgorithm();
@@ -73,7 +83,12 @@ btTransform ColliderPose(const Collider& c, const ShapeDesc& d, const Vector3& s
     return ToBt(center, upright ? Quaternion::identity() : rot);
 }
 
-std::pair<int, int> PairOf(int a, int b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+// Two collider ids as one key, the lower first.
+std::uint64_t PairOf(int a, int b) {
+    const auto lo = static_cast<std::uint32_t>(a < b ? a : b);
+    const auto hi = static_cast<std::uint32_t>(a < b ? b : a);
+    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
 
 template <class T>
 void EraseValue(std::vector<T*>& v, T* value) {
@@ -133,9 +148,9 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Forget(const Collider& c) {
-    const int id = c.GetInstanceID();
+    const auto id = static_cast<std::uint32_t>(c.GetInstanceID());
     for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();) {
-        if (it->first == id || it->second == id) {
+        if (static_cast<std::uint32_t>(*it >> 32) == id || static_cast<std::uint32_t>(*it) == id) {
             it = ignoredPairs_.erase(it);
         } else {
             ++it;
@@ -263,6 +278,11 @@ void PhysicsWorld::Detach(ColliderRecord& rec) {
     } else if (BodyRecord* br = rec.body) {
         EraseValue(br->children, &rec);
         // Take the shape out of the compound now; mass and centre follow at the next refresh.
+        if (br->body->getCollisionShape() == rec.shape.get()) {
+            // The body was this collider's shape, which goes with the record.
+            br->body->setCollisionShape(br->empty.get());
+            br->direct = false;
+        }
         if (br->compound) {
             br->compound->removeChildShape(rec.shape.get());
             br->object.colliders.clear();
@@ -318,6 +338,7 @@ void PhysicsWorld::RemoveBody(BodyRecord& br, bool requeueColliders) {
     for (ColliderRecord* rec : children) {
         Collider* c = rec->ref.get();
         rec->body = nullptr;  // the body goes with its compound; nothing to patch
+        if (br.body->getCollisionShape() == rec->shape.get()) br.body->setCollisionShape(br.empty.get());
         if (c) c->record_ = nullptr;
         DropRecord(*rec);
         if (c && requeueColliders) MarkDirty(*c);
@@ -367,6 +388,17 @@ void PhysicsWorld::RebuildBody(BodyRecord& br) {
         child->lastRot = c->transform()->rotation();
     }
     br.com = rb->customCenterOfMass_ ? rb->centerOfMass_ : (total > 0 ? weighted / total : Vector3::zero());
+    // A body of one collider on its own object, its centre of mass at the
+    // collider's centre, is that collider's shape placed at the body: Bullet
+    // then meets it as a box or a sphere rather than through a compound of
+    // one child (every bone of a body is such a body).
+    br.direct = br.children.size() == 1 && !rb->customCenterOfMass_ && br.children[0]->ref &&
+                br.children[0]->ref->transform() == t;
+    if (br.direct) {
+        ColliderRecord& only = *br.children[0];
+        only.local = btTransform(btQuaternion::getIdentity(), only.local.getOrigin());
+        br.com = FromBt(only.local.getOrigin());
+    }
     const btTransform comShift(btQuaternion::getIdentity(), ToBt(-br.com));
 
     br.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(br.children.size()));
@@ -380,6 +412,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& br) {
         if (Collider* c = rec->ref.get()) rec->local = toLocal * ColliderPose(*c, rec->desc, rec->scale, false);
     }
     br.body->setCollisionShape(br.children.empty() ? static_cast<btCollisionShape*>(br.empty.get())
+                               : br.direct         ? br.children[0]->shape.get()
                                                    : static_cast<btCollisionShape*>(br.compound.get()));
     ApplyBodySettings(br);
     const btTransform bodyPose = frame * btTransform(btQuaternion::getIdentity(), ToBt(br.com));
@@ -388,6 +421,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& br) {
     br.lastPos = pos;
     br.lastRot = rot;
     AddObject(br.object);
+    br.inWorldSince = stepCount_;
     PlaceAttached(br);
 }
 
@@ -412,9 +446,14 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.updateInertiaTensor();
+    // An idle kinematic body made dynamic starts awake and moving, as any
+    // kinematic one: a bot killed while running falls forward.
+    const bool wasIdle = br.idle;
+    if (wasIdle) DeriveIdleVelocity(br);
+    br.idle = false;
     if (kinematic) {
         body.forceActivationState(DISABLE_DEACTIVATION);
-    } else if (body.getActivationState() == DISABLE_DEACTIVATION) {
+    } else if (body.getActivationState() == DISABLE_DEACTIVATION || wasIdle) {
         body.forceActivationState(ACTIVE_TAG);
     }
     if (rb->useGravity() && !kinematic) {
@@ -512,15 +551,25 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
-    const std::pair<int, int> key = PairOf(a.GetInstanceID(), b.GetInstanceID());
+    const std::uint64_t key = PairOf(a.GetInstanceID(), b.GetInstanceID());
+    if (ignore) a.inIgnoredPair_ = b.inIgnoredPair_ = true;
     const bool changed = ignore ? ignoredPairs_.insert(key).second : ignoredPairs_.erase(key) > 0;
+    // A pair no longer ignored is offered again by the broadphase as soon as
+    // either side moves or wakes; until then neither can touch the other.
     if (!changed || !ignore) return;
-    // Drop the contacts the two already have.
-    for (const Collider* c : {&a, &b}) {
-        ColliderRecord* rec = c->record_;
-        if (rec && rec->owner && rec->owner->inWorld && rec->owner->object->getBroadphaseHandle())
-            world_->getPairCache()->cleanProxyFromPairs(rec->owner->object->getBroadphaseHandle(), dispatcher_.get());
-    }
+    auto proxyOf = [](const Collider& c) -> btBroadphaseProxy* {
+        const ColliderRecord* rec = c.record_;
+        if (!rec || !rec->owner || !rec->owner->inWorld) return nullptr;
+        return rec->owner->object->getBroadphaseHandle();
+    };
+    btBroadphaseProxy* pa = proxyOf(a);
+    btBroadphaseProxy* pb = proxyOf(b);
+    // Drop the contacts the two already have, and the pair itself where it
+    // was the pair of their objects.
+    for (btBroadphaseProxy* p : {pa, pb})
+        if (p) world_->getPairCache()->cleanProxyFromPairs(p, dispatcher_.get());
+    if (pa && pb && pa != pb && !ObjectsInteract(*a.record_->owner, *b.record_->owner))
+        world_->getPairCache()->removeOverlappingPair(pa, pb, dispatcher_.get());
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -535,7 +584,8 @@ bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderReco
     const int lb = cb->gameObject()->layer();
     if (la >= 0 && la < Layers::Count && lb >= 0 && lb < Layers::Count && (layerCollides_[la] & (1u << lb)) == 0)
         return false;
-    if (!ignoredPairs_.empty() && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId))) return false;
+    if (ca->inIgnoredPair_ && cb->inIgnoredPair_ && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId)))
+        return false;
     return true;
 }
 

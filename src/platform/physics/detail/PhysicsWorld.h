@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -117,6 +117,8 @@ public:
     void ApplyBodySettings(physics_detail::BodyRecord& br);
     // Places a body at its transform's pose now (no sweep, no derived velocity).
     void Teleport(physics_detail::BodyRecord& br);
+    // Gives an idle kinematic body the velocity Bullet would have derived at the last step.
+    void DeriveIdleVelocity(physics_detail::BodyRecord& br);
     // Length used for an infinite query: far enough to leave the world.
     float ClampDistance(const Vector3& from, float maxDistance) const;
     std::uint64_t stepCount() const { return stepCount_; }
@@ -144,6 +146,13 @@ private:
     void PlaceAttached(BodyRecord& br);
     // Pushes a moved object's bounds into the broadphase.
     void RefreshBounds(btCollisionObject& object);
+    // Idle kinematic bodies: chosen from the pairs the broadphase found, and
+    // their padded bounds kept around their pose.
+    void ChooseIdleBodies();
+    void PadBounds(btRigidBody& body);
+    bool InsidePadding(const btRigidBody& body) const;
+
+    std::vector<std::uint64_t> pairedStep_;  // by body list index: the last step a pair held it
     void ApplyDrag(float dt);
 
     // Contacts
@@ -202,8 +211,9 @@ private:
     bool queriesHitTriggers_ = true;
     bool autoSync_ = false;
     std::array<std::uint32_t, 32> layerCollides_;
-    std::set<std::pair<int, int>> ignoredPairs_;
+    std::unordered_set<std::uint64_t> ignoredPairs_;  // collider id pairs, lower id in the high half
     std::uint64_t stepCount_ = 0;
+    float lastStepDt_ = 0;
     bool stepping_ = false;
     bool syncingForStep_ = false;  // the sync at the start of a step
 };

@@ -112,6 +112,14 @@ struct BodyRecord {
     std::vector<ColliderRecord*> children;
     std::vector<ColliderRecord*> attached;
     bool shapeDirty = true;
+    // The body's shape is its only collider's leaf shape rather than the compound.
+    bool direct = false;
+    // A kinematic body with nothing in the broadphase beside it (no dynamic
+    // body, no trigger): asleep for Bullet, which then neither updates its
+    // bounds nor derives its velocity each step; its bounds are padded so that
+    // the broadphase rarely moves it. Animated bones far from any corpse.
+    bool idle = false;
+    std::uint64_t inWorldSince = 0;  // the step count when it last entered the world
     Vector3 lastPos;
     Quaternion lastRot;
     bool hasMoveTarget = false;

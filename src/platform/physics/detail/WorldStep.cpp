@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <LinearMath/btTransformUtil.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Filters.h"
 #include "platform/physics/detail/PhysicsWorld.h"
 
 namespace engine {
@@ -80,9 +83,14 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     const Vector3 targetPos = br.hasMoveTarget ? br.moveTarget : pos;
     const Quaternion targetRot = br.hasRotateTarget ? br.rotateTarget : rot;
     const bool place = moved || br.hasMoveTarget || br.hasRotateTarget;
+    if (br.idle && !place && dt > 0) body.setInterpolationWorldTransform(body.getWorldTransform());  // standing still
     if (place) {
         const btTransform pose = ToBt(targetPos, targetRot) * Shift(br.com);
-        if (rb->isKinematic()) {
+        if (rb->isKinematic() && br.idle) {
+            // Kept one pose behind, for the velocity Bullet derives once something comes near.
+            body.setInterpolationWorldTransform(dt > 0 ? body.getWorldTransform() : pose);
+            body.setWorldTransform(pose);
+        } else if (rb->isKinematic()) {
             // Bullet derives the kinematic velocity from the previous pose at the step.
             body.setWorldTransform(pose);
             if (dt <= 0) body.setInterpolationWorldTransform(pose);
@@ -92,7 +100,13 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             body.activate(true);
             br.hasMoveTarget = br.hasRotateTarget = false;
         }
-        if (br.object.inWorld) RefreshBounds(body);
+        if (br.idle && !InsidePadding(body)) {
+            // Leaving its padded bounds, it may meet something new: it takes
+            // part in this step, its velocity from the pose of the last one.
+            br.idle = false;
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        }
+        if (br.object.inWorld && !br.idle) RefreshBounds(body);
         if (!rb->isKinematic() || !(br.hasMoveTarget || br.hasRotateTarget)) {
             br.lastPos = pos;
             br.lastRot = rot;
@@ -150,6 +164,95 @@ void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
     // The step about to run refreshes the bounds of every awake object itself.
     if (syncingForStep_ && object.isActive()) return;
     world_->updateSingleAabb(&object);
+}
+
+namespace {
+// How far an idle body's bounds reach beyond it: a running bone leaves them
+// every few steps rather than every step.
+constexpr float kIdlePadding = 0.4f;
+}  // namespace
+
+namespace {
+// The bounds Bullet gives the body where it is now.
+void TightBounds(const btCollisionObject& body, btVector3& lo, btVector3& hi) {
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= reach;
+    hi += reach;
+}
+}  // namespace
+
+bool PhysicsWorld::InsidePadding(const btRigidBody& body) const {
+    const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy) return true;
+    btVector3 lo, hi;
+    TightBounds(body, lo, hi);
+    const btVector3& padLo = proxy->m_aabbMin;
+    const btVector3& padHi = proxy->m_aabbMax;
+    return padLo.x() <= lo.x() && padLo.y() <= lo.y() && padLo.z() <= lo.z() && padHi.x() >= hi.x() &&
+           padHi.y() >= hi.y() && padHi.z() >= hi.z();
+}
+
+void PhysicsWorld::PadBounds(btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 lo, hi;
+    TightBounds(body, lo, hi);
+    const btVector3 pad(kIdlePadding, kIdlePadding, kIdlePadding);
+    broadphase_->setAabb(proxy, lo - pad, hi + pad, dispatcher_.get());
+}
+
+void PhysicsWorld::DeriveIdleVelocity(BodyRecord& br) {
+    if (!br.idle || lastStepDt_ <= 0) return;
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(br.body->getInterpolationWorldTransform(), br.body->getWorldTransform(),
+                                       lastStepDt_, linear, angular);
+    br.body->setLinearVelocity(linear);
+    br.body->setAngularVelocity(angular);
+}
+
+void PhysicsWorld::ChooseIdleBodies() {
+    // A kinematic body takes part in a step only beside something it can
+    // touch; the broadphase's pairs (found with the padded bounds) tell which.
+    pairedStep_.resize(bodies_.size(), 0);
+    const std::uint64_t now = stepCount_ + 1;
+    btOverlappingPairCache* pairs = world_->getPairCache();
+    const int count = pairs->getNumOverlappingPairs();
+    const btBroadphasePair* array = count > 0 ? pairs->getOverlappingPairArrayPtr() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        for (const btBroadphaseProxy* p : {array[i].m_pProxy0, array[i].m_pProxy1}) {
+            const WorldObject* wo = ObjectOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (wo && wo->kind == ObjectKind::Body && wo->body && wo->body->listIndex < pairedStep_.size())
+                pairedStep_[wo->body->listIndex] = now;
+        }
+    }
+    for (auto& brp : bodies_) {
+        BodyRecord& br = *brp;
+        Rigidbody* rb = br.ref.get();
+        if (!rb || !rb->isKinematic() || !br.object.inWorld || br.hasMoveTarget || br.hasRotateTarget) {
+            if (br.idle) {
+                br.idle = false;
+                br.body->forceActivationState(DISABLE_DEACTIVATION);
+            }
+            continue;
+        }
+        // Only a body the broadphase has seen where it is can be left out.
+        const bool paired = pairedStep_[br.listIndex] == now || br.inWorldSince >= stepCount_;
+        if (br.idle && paired) {
+            // Its velocity is derived from here on, from the pose of the last step.
+            br.idle = false;
+            br.body->forceActivationState(DISABLE_DEACTIVATION);
+            br.body->setInterpolationWorldTransform(br.body->getWorldTransform());
+            world_->updateSingleAabb(br.body.get());
+        } else if (!br.idle && !paired) {
+            br.idle = true;
+            br.body->forceActivationState(ISLAND_SLEEPING);
+            br.body->setLinearVelocity(btVector3(0, 0, 0));
+            br.body->setAngularVelocity(btVector3(0, 0, 0));
+            br.body->setInterpolationWorldTransform(br.body->getWorldTransform());
+            PadBounds(*br.body);
+        }
+    }
 }
 
 void PhysicsWorld::Teleport(BodyRecord& br) {
@@ -251,6 +354,8 @@ void PhysicsWorld::Step(float dt) {
     stepping_ = true;
     // Wheels cast rays before the step, so with wheels the bounds are kept current.
     syncingForStep_ = wheels_.empty();
+    Refresh();
+    ChooseIdleBodies();
     SyncTransforms(dt);
     syncingForStep_ = false;
     ApplyDrag(dt);
@@ -263,6 +368,7 @@ void PhysicsWorld::Step(float dt) {
     }
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;
+    lastStepDt_ = dt;
     WriteBack();
     GatherContacts(currentContacts_);
     DeliverContacts(currentContacts_);

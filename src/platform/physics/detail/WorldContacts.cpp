@@ -1,5 +1,6 @@
 // Trigger and collision reports after each step.
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/CallGame.h"
 #include "platform/core/Engine.h"
@@ -200,8 +201,8 @@ void PhysicsWorld::GatherContacts(PairMap& out) {
             }
             c0.impulse += normalOn0 * pt.getAppliedImpulse();
             c1.impulse -= normalOn0 * pt.getAppliedImpulse();
-            c0.contacts.push_back(for0);
-            c1.contacts.push_back(for1);
+            c0.contacts.push_back(std::move(for0));
+            c1.contacts.push_back(std::move(for1));
         }
     }
 }

@@ -169,7 +169,6 @@ private:
     bool CreateHosts();
     // Fits each host's window of peer slots to what is in use (see above).
     void FitPeerWindows(bool mayShrink);
-    // Services a host in full: reads what arrived, sends what is due.
     // Services a host for its sweep turn, due resends and what arrived.
     void ServiceHost(std::size_t h, bool readable, double now);
     // Sends what was queued on every host (see EnetHostWalks).

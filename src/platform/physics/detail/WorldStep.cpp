@@ -33,6 +33,12 @@ int Depth(const Transform* t) {
     return depth;
 }
 
+// An idle kinematic body takes part in the steps again.
+void EndIdle(BodyRecord& br) {
+    br.idle = false;
+    br.body->forceActivationState(DISABLE_DEACTIVATION);
+}
+
 }  // namespace
 
 
@@ -103,8 +109,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (br.idle && !InsidePadding(body)) {
             // Leaving its padded bounds, it may meet something new: it takes
             // part in this step, its velocity from the pose of the last one.
-            br.idle = false;
-            body.forceActivationState(DISABLE_DEACTIVATION);
+            EndIdle(br);
         }
         if (br.object.inWorld && !br.idle) RefreshBounds(body);
         if (!rb->isKinematic() || !(br.hasMoveTarget || br.hasRotateTarget)) {
@@ -170,9 +175,7 @@ namespace {
 // How far an idle body's bounds reach beyond it: a running bone leaves them
 // every few steps rather than every step.
 constexpr float kIdlePadding = 0.4f;
-}  // namespace
 
-namespace {
 // The bounds Bullet gives the body where it is now.
 void TightBounds(const btCollisionObject& body, btVector3& lo, btVector3& hi) {
     body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
@@ -230,18 +233,14 @@ void PhysicsWorld::ChooseIdleBodies() {
         BodyRecord& br = *brp;
         Rigidbody* rb = br.ref.get();
         if (!rb || !rb->isKinematic() || !br.object.inWorld || br.hasMoveTarget || br.hasRotateTarget) {
-            if (br.idle) {
-                br.idle = false;
-                br.body->forceActivationState(DISABLE_DEACTIVATION);
-            }
+            if (br.idle) EndIdle(br);
             continue;
         }
         // Only a body the broadphase has seen where it is can be left out.
         const bool paired = pairedStep_[br.listIndex] == now || br.inWorldSince >= stepCount_;
         if (br.idle && paired) {
             // Its velocity is derived from here on, from the pose of the last step.
-            br.idle = false;
-            br.body->forceActivationState(DISABLE_DEACTIVATION);
+            EndIdle(br);
             br.body->setInterpolationWorldTransform(br.body->getWorldTransform());
             world_->updateSingleAabb(br.body.get());
         } else if (!br.idle && !paired) {

@@ -11,8 +11,8 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/animation/RagdollBones.h"
 
 namespace Vantor {
 
@@ -119,18 +119,12 @@ void kx_AIAnimation::Ragdolled(const Vector3& from, bool isExplosion) {
     const Vector3 at = transform()->position();
     const Vector3 offset = at - from;
     const Vector3 direction = offset.magnitude() > 0.00001f ? offset.normalized() : Vector3{};
-    // No joints hold the bones together: like a player's ragdoll, each falls
-    // on its own, straight under the model so that no bone is carried along
-    // by the one above it, and its box ignores the body's other boxes.
+    // No joints hold the bones together: like a player's ragdoll, each falls on its own.
     std::vector<engine::Collider*> boxes;
-    for (auto& ref : mRigidBody) {
-        engine::Rigidbody* body = ref.get();
-        if (!body) continue;
-        body->transform()->SetParent(transform(), true);
-        if (auto* box = body->GetComponent<engine::Collider>()) boxes.push_back(box);
-    }
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t k = i + 1; k < boxes.size(); ++k) engine::Physics::IgnoreCollision(boxes[i], boxes[k], true);
+    for (auto& ref : mRigidBody)
+        if (engine::Rigidbody* body = ref.get())
+            if (auto* box = body->GetComponent<engine::Collider>()) boxes.push_back(box);
+    ragdoll_bones::Loosen(*transform(), mRigidBody, boxes);
     for (auto& ref : mRigidBody) {
         engine::Rigidbody* body = ref.get();
         if (!body) continue;

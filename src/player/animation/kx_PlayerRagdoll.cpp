@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/animation/RagdollBones.h"
 #include "player/animation/kx_PlayerAnimationsBase.h"
 #include "player/kx_PlayerReferences.h"
 
@@ -57,15 +58,10 @@ void kx_PlayerRagdoll::Ragdolled(const RagdollInfo& info) {
     if (animation) engine::Destroy(animation);
     transform()->SetParent(nullptr, true);
     if (animator) animator->SetEnabled(false);
-    // Without joints each bone falls on its own: straight under the ragdoll,
-    // so that no bone is carried along by the one above it, and its box
-    // ignores the others where the bones meet.
-    for (auto& body : rigidBodys)
-        if (engine::Rigidbody* rb = body.get()) rb->transform()->SetParent(transform(), true);
-    for (std::size_t i = 0; i < playerColliders.size(); ++i)
-        for (std::size_t k = i + 1; k < playerColliders.size(); ++k)
-            if (playerColliders[i] && playerColliders[k])
-                engine::Physics::IgnoreCollision(playerColliders[i].get(), playerColliders[k].get(), true);
+    // Without joints each bone falls on its own.
+    std::vector<engine::Collider*> boxes;
+    for (auto& collider : playerColliders) boxes.push_back(collider.get());
+    ragdoll_bones::Loosen(*transform(), rigidBodys, boxes);
     SetActiveRagdollPhysics(true);
     // A velocity given by the caller (the player's own movement on its
     // machine) carries the bodies; the animation's only when none is given.

@@ -10,6 +10,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavigationService.h"
 #include "platform/physics/BoxCollider.h"
 
 using namespace engine;
@@ -96,9 +97,19 @@ BENCHMARK(BM_BuildBoxMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 // again every other frame as a bot's brain does at close range; every fourth
 // agent holds still (stopped) for half of each ten seconds. One iteration is a
 // frame of 1/60 s, the crowd's step and the agents' orders together.
+// `state.range(1)`: 1 with the crowd's savings (the default), 0 with every
+// agent stepped in full every frame.
 void BM_CrowdChasingTargets(benchmark::State& state) {
     BoxMap& map = Map();
     const int count = static_cast<int>(state.range(0));
+    NavigationService& nav = map.engine.GetService<NavigationService>();
+    CrowdSavings savings;
+    if (state.range(1) == 0) {
+        savings.parkStanding = false;
+        savings.visibilityEvery = 1;
+    }
+    nav.SetSavings(savings);
+    long parked = 0;
     std::vector<NavMeshAgent*> agents;
     std::vector<GameObject*> objects;
     unsigned seed = 2024;
@@ -133,11 +144,18 @@ void BM_CrowdChasingTargets(benchmark::State& state) {
             agent->SetDestination(centre + Vector3{std::cos(a) * 8, 0, std::sin(a) * 8});
         }
         map.engine.Tick(frame);
+        parked += nav.parkedLastStep();
         ++frames;
     }
     for (GameObject* go : objects) DestroyImmediate(go);
+    nav.SetSavings(CrowdSavings{});
+    state.counters["parked_share"] =
+        benchmark::Counter(static_cast<double>(parked) / static_cast<double>(state.iterations() * count));
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_CrowdChasingTargets)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdChasingTargets)
+    ->ArgsProduct({{16, 64}, {0, 1}})
+    ->ArgNames({"agents", "savings"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -107,6 +107,11 @@ private:
     Vector3 destination_;
     Vector3 lastWritten_;      // the position last given to the object
     int filter_ = 0;
+    // How many of the crowd's last full steps in a row left the agent standing
+    // (no velocity, none wanted) at stoodAt_ with its path ending at stoodTarget_.
+    int stoodSteps_ = 0;
+    Vector3 stoodAt_;
+    Vector3 stoodTarget_;
     // The last destination asked for and where it snapped (askedVersion_: the
     // service's mesh version then, 0 for none).
     Vector3 askedTarget_;

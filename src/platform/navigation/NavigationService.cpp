@@ -231,6 +231,7 @@ bool NavigationService::Place(NavMeshAgent& agent, const Vector3& position) {
     }
     agent.index_ = index;
     agent.paramsDirty_ = false;
+    agent.stoodSteps_ = 0;
     const Vector3 at = snapped.vec() + Vector3::up() * agent.baseOffset();
     if (agent.updatePosition()) agent.transform()->SetPosition(at);
     agent.lastWritten_ = agent.transform()->position();
@@ -340,10 +341,13 @@ void NavigationService::Step(float dt) {
             Place(*a, a->transform()->position() - Vector3::up() * a->baseOffset());
         if (a->index_ >= 0) {
             ApplyParams(*a);
-            SkipAvoidanceWhileStill(*a);
+            PaceCrowdWork(*a);
         }
     }
+    ParkStanding(dt);
     crowd_->update(dt, nullptr);
+    UnparkStanding(dt);
+    ++steps_;
     for (auto& ref : agents) {
         NavMeshAgent* a = ref.get();
         if (!Alive(a) || a->index_ < 0) continue;
@@ -360,9 +364,16 @@ void NavigationService::Step(float dt) {
     agents.clear();
 }
 
-void NavigationService::SkipAvoidanceWhileStill(NavMeshAgent& agent) {
+void NavigationService::PaceCrowdWork(NavMeshAgent& agent) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
-    if (!ag || !ag->active || agent.obstacleAvoidanceType() == ObstacleAvoidanceType::None) return;
+    if (!ag || !ag->active) return;
+    // The visibility shortcut on the agent's turn, turns spread over the agents.
+    const auto every = static_cast<std::uint64_t>(std::max(savings_.visibilityEvery, 1));
+    if ((steps_ + static_cast<std::uint64_t>(agent.index_)) % every == 0)
+        ag->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    else
+        ag->params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+    if (agent.obstacleAvoidanceType() == ObstacleAvoidanceType::None) return;
     // An agent held at speed 0 samples no velocity but 0: the crowd steers at the
     // speed it wants, the maximum once it steers along a path, the last one it
     // had while it follows none.

@@ -18,6 +18,17 @@ namespace engine {
 
 class NavMeshAgent;
 
+// Work the crowd's step leaves out where its answer would not change, or where
+// a cheaper one does as well. All on by default; off, the crowd steps every
+// agent in full every frame (kept for comparisons).
+struct CrowdSavings {
+    // Agents standing still with no other agent within reach sit out the step.
+    bool parkStanding = true;
+    // The shortcut of a path's corridor by a ray towards its next corners is
+    // looked for on one step in this many per agent (1: every step).
+    int visibilityEvery = 4;
+};
+
 class NavigationService final : public EngineService {
 public:
     explicit NavigationService(Engine& engine);
@@ -38,6 +49,11 @@ public:
     void SnapExtents(float out[3]) const;
     // Changes with every new mesh and every polygon closed or opened (never 0).
     std::uint64_t meshVersion() const { return meshVersion_; }
+
+    const CrowdSavings& savings() const { return savings_; }
+    void SetSavings(const CrowdSavings& savings) { savings_ = savings; }
+    // How many agents sat out the last step standing.
+    int parkedLastStep() const { return lastParked_; }
 
     // Agents --------------------------------------------------------------------
     void Add(NavMeshAgent& agent);
@@ -64,9 +80,16 @@ private:
     int FilterSlot(int areaMask);
     void Step(float dt);
     void WriteBack(NavMeshAgent& agent, float dt);
-    // An agent that cannot move does without the velocity sampling of obstacle
-    // avoidance, whose answer for it is no motion anyway.
-    void SkipAvoidanceWhileStill(NavMeshAgent& agent);
+    // Sets the agent's flags for this step: an agent that cannot move does
+    // without the velocity sampling of obstacle avoidance (its answer for it is
+    // no motion anyway); the corridor's visibility shortcut on the agent's turn only.
+    void PaceCrowdWork(NavMeshAgent& agent);
+    // Agents that stand still and that nothing reaches this frame sit out the
+    // crowd's step, whose answer for them is to stay as they are: their slots
+    // are marked out of the step and put back after it (see Park/Unpark).
+    bool Standing(const NavMeshAgent& agent, float dt) const;
+    void ParkStanding(float dt);
+    void UnparkStanding(float dt);
     // Whether the distance left along the agent's path is within `limit` (at or
     // below it when `inclusive`), as remainingDistance() would say, without
     // walking the whole path when its first corners decide.
@@ -79,6 +102,11 @@ private:
     float maxRadius_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<Ref<NavMeshAgent>> stepAgents_;  // Step's copy of agents_
+    CrowdSavings savings_;
+    std::uint64_t steps_ = 0;
+    std::vector<int> parked_;  // crowd slots sitting out this step
+    int lastParked_ = 0;
+    std::uint64_t steppedVersion_ = 0;  // the mesh version of the last step
     std::vector<int> filterMasks_;
     std::map<std::uint64_t, unsigned short> closedPolys_;  // polygon reference -> its flags while open
     std::uint64_t meshVersion_ = 1;

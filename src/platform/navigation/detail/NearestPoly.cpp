@@ -16,8 +16,12 @@ class NearestCollector : public dtPolyQuery {
 public:
     NearestCollector(const dtNavMeshQuery& query, const float* center) : query_(query), center_(center) {}
 
-    void process(const dtMeshTile* tile, dtPoly**, dtPolyRef* refs, int count) override {
+    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
         for (int i = 0; i < count; ++i) {
+            // A point outside a polygon's outline over the ground is not over it, and its closest
+            // point lies within that outline: at least as far as the outline's bounds, which decide
+            // for most polygons of the box that they cannot be nearer than the best so far.
+            if (best < FLT_MAX && FartherThanBest(tile, *polys[i])) continue;
             float closest[3];
             bool over = false;
             if (dtStatusFailed(query_.closestPointOnPoly(refs[i], center_, closest, &over))) continue;
@@ -36,6 +40,21 @@ public:
                 dtVcopy(point, closest);
             }
         }
+    }
+
+    bool FartherThanBest(const dtMeshTile* tile, const dtPoly& poly) const {
+        float minX = FLT_MAX, maxX = -FLT_MAX, minZ = FLT_MAX, maxZ = -FLT_MAX;
+        for (int v = 0; v < poly.vertCount; ++v) {
+            const float* p = &tile->verts[poly.verts[v] * 3];
+            minX = std::min(minX, p[0]);
+            maxX = std::max(maxX, p[0]);
+            minZ = std::min(minZ, p[2]);
+            maxZ = std::max(maxZ, p[2]);
+        }
+        if (poly.vertCount == 0) return false;
+        const float dx = std::max({minX - center_[0], center_[0] - maxX, 0.0f});
+        const float dz = std::max({minZ - center_[2], center_[2] - maxZ, 0.0f});
+        return dx * dx + dz * dz >= best;
     }
 
     float best = FLT_MAX;

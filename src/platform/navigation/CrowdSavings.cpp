@@ -1,0 +1,117 @@
+// Work the crowd's step leaves out (see CrowdSavings).
+//
+// Agents standing still sit out the crowd's step. For an agent held at speed 0
+// that has stopped, has a complete path (or none) and no other agent within
+// reach, the step would only compute again what it computed last time: no
+// velocity wanted, no motion, the same corners from the same place. Such an
+// agent's slot is marked out of the step and put back after it, with the
+// clocks the step keeps for it advanced as the step would have; the other
+// agents still see it as a neighbour to avoid.
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCrowd.h>
+
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationService.h"
+#include "platform/navigation/detail/F3.h"
+
+namespace engine {
+
+using nav_detail::ToVec;
+
+namespace {
+
+// Detour's crowd queues an agent for the optimisation of its path's topology
+// once this much time has passed since the last one.
+constexpr float kTopologyOptimisationDue = 0.5f;
+// Full steps an agent must have stood in a row (its corners settled, a
+// visibility shortcut taken on one of them) before it sits out.
+constexpr int kStandSteps = 2;
+// Clearance, beyond the radii and the other agent's motion in one step, from
+// which another agent cannot push a standing one.
+constexpr float kPushMargin = 0.1f;
+
+bool Zero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
+// Exactly the point kept (Vector3's == allows a little).
+bool Same(const float* v, const Vector3& p) { return v[0] == p.x && v[1] == p.y && v[2] == p.z; }
+
+}  // namespace
+
+bool NavigationService::Standing(const NavMeshAgent& agent, float dt) const {
+    if (agent.stoodSteps_ < std::max(kStandSteps, savings_.visibilityEvery + 1) || meshVersion_ != steppedVersion_)
+        return false;
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
+    if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    // Held at speed 0 with no velocity to sample, and nothing asked of the path finder.
+    if (ag->params.maxSpeed != 0 || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0 || ag->targetReplan)
+        return false;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        // A path short of its target is planned again from time to time; one due
+        // for its topology optimisation takes part in the step's choice of agents.
+        if (ag->corridor.getLastPoly() != ag->targetRef) return false;
+        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) != 0 &&
+            ag->topologyOptTime + dt >= kTopologyOptimisationDue)
+            return false;
+    } else if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
+        return false;
+    }
+    if (!Zero(ag->vel) || !Zero(ag->dvel) || !Zero(ag->nvel)) return false;
+    if (!Same(ag->npos, agent.stoodAt_) || !Same(ag->corridor.getTarget(), agent.stoodTarget_)) return false;
+    // No other agent overlaps it by the end of the step.
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        const dtCrowdAgent* other = crowd_->getAgent(i);
+        if (other == ag || !other->active) continue;
+        const float vx = other->vel[0], vz = other->vel[2];
+        const float travel = (std::sqrt(vx * vx + vz * vz) + other->params.maxAcceleration * dt) * dt;
+        const float reach = ag->params.radius + other->params.radius + 2 * travel + kPushMargin;
+        const float dx = other->npos[0] - ag->npos[0], dz = other->npos[2] - ag->npos[2];
+        if (dx * dx + dz * dz <= reach * reach) return false;
+    }
+    return true;
+}
+
+void NavigationService::ParkStanding(float dt) {
+    parked_.clear();
+    for (const auto& ref : stepAgents_) {
+        if (!savings_.parkStanding) break;
+        const NavMeshAgent* a = ref.get();
+        if (!a || a->isDestroying() || a->index_ < 0 || !Standing(*a, dt)) continue;
+        crowd_->getEditableAgent(a->index_)->state = DT_CROWDAGENT_STATE_INVALID;
+        parked_.push_back(a->index_);
+    }
+    lastParked_ = static_cast<int>(parked_.size());
+}
+
+void NavigationService::UnparkStanding(float dt) {
+    for (const int index : parked_) {
+        dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+        ag->state = DT_CROWDAGENT_STATE_WALKING;
+        ag->targetReplanTime += dt;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && (ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) != 0)
+            ag->topologyOptTime += dt;
+    }
+    // Who stands after a full step.
+    for (const auto& ref : stepAgents_) {
+        NavMeshAgent* a = ref.get();
+        if (!a || a->isDestroying() || a->index_ < 0) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
+        if (!ag || !ag->active) continue;
+        if (std::find(parked_.begin(), parked_.end(), a->index_) != parked_.end()) continue;
+        const bool standing = ag->state == DT_CROWDAGENT_STATE_WALKING && ag->params.maxSpeed == 0 &&
+                              Zero(ag->vel) && Zero(ag->dvel) && Zero(ag->nvel);
+        if (!standing)
+            a->stoodSteps_ = 0;
+        else if (a->stoodSteps_ > 0 && Same(ag->npos, a->stoodAt_) && Same(ag->corridor.getTarget(), a->stoodTarget_))
+            ++a->stoodSteps_;
+        else
+            a->stoodSteps_ = 1;
+        a->stoodAt_ = ToVec(ag->npos);
+        a->stoodTarget_ = ToVec(ag->corridor.getTarget());
+    }
+    parked_.clear();
+    steppedVersion_ = meshVersion_;
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// The work the crowd's step leaves out: standing agents sitting out the step
+// change nothing at all, and the visibility shortcut taken on fewer steps keeps
+// agents on the same ways, apart from each other and off the walls.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "NavFixture.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationService.h"
+
+using namespace engine;
+using engine::testing::NavFixture;
+
+namespace {
+
+constexpr float kFrame = 0.05f;
+
+struct Walker {
+    Vector3 from, to;
+    ObstacleAvoidanceType avoidance = ObstacleAvoidanceType::High;
+};
+
+// Orders given before the frame of that number.
+using Script = std::function<void(int frame, std::vector<NavMeshAgent*>& agents, NavigationService& nav)>;
+
+struct Played {
+    std::vector<std::vector<Vector3>> tracks;  // per agent, its position after each frame
+    std::vector<int> arrived;                  // the frame each agent arrived at its destination (-1: never)
+    int parkedSteps = 0;                       // steps in which some agent sat out
+};
+
+class CrowdSavingsTest : public NavFixture {
+protected:
+    NavigationService& Nav() { return engine.GetService<NavigationService>(); }
+
+    Played Play(const std::vector<Walker>& walkers, const CrowdSavings& savings, int frames, const Script& script = {}) {
+        Nav().SetSavings(savings);
+        std::vector<NavMeshAgent*> agents;
+        for (const Walker& w : walkers) {
+            GameObject* go = GameObject::Create("Agent");
+            go->transform()->SetPosition(w.from);
+            NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+            agent->SetObstacleAvoidanceType(w.avoidance);
+            EXPECT_TRUE(agent->isOnNavMesh());
+            EXPECT_TRUE(agent->SetDestination(w.to));
+            agents.push_back(agent);
+        }
+        Played run;
+        run.tracks.resize(agents.size());
+        run.arrived.assign(agents.size(), -1);
+        for (int f = 0; f < frames; ++f) {
+            if (script) script(f, agents, Nav());
+            engine.Tick(kFrame);
+            if (Nav().parkedLastStep() > 0) ++run.parkedSteps;
+            for (std::size_t i = 0; i < agents.size(); ++i) {
+                const Vector3 p = agents[i]->transform()->position();
+                run.tracks[i].push_back(p);
+                if (run.arrived[i] < 0 && !agents[i]->pathPending() && !agents[i]->isStopped() &&
+                    Vector3::Distance(p, walkers[i].to) < 0.3f)
+                    run.arrived[i] = f;
+            }
+        }
+        for (NavMeshAgent* a : agents) DestroyImmediate(a->gameObject());
+        return run;
+    }
+
+    static CrowdSavings AllSteps() {
+        CrowdSavings s;
+        s.parkStanding = false;
+        s.visibilityEvery = 1;
+        return s;
+    }
+};
+
+// Distance from a point to the wall of the room (x in [-0.5, 0.5], z in [-6, 6]) over the ground.
+float FromWall(const Vector3& p) {
+    const float dx = std::max(std::fabs(p.x) - 0.5f, 0.0f), dz = std::max(std::fabs(p.z) - 6.0f, 0.0f);
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// Standing agents that sit out the step move exactly as when stepped: pushed by
+// a walker that runs into them, planning again when their way closes, walking
+// on when let go.
+TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    struct Case {
+        std::string name;
+        std::vector<Walker> walkers;
+        Script script;
+    };
+    const Bounds closing{Vector3{0, 0, -7.5f}, Vector3{1.5f, 2, 1.5f}};
+    const std::vector<Case> cases = {
+        {"a walker without avoidance runs into a stopped agent, which then walks on",
+         {{{-4, 0, -8}, {4, 0, -8}}, {{-8, 0, -8}, {8, 0, -8}, ObstacleAvoidanceType::None}},
+         [](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
+             if (f == 0) a[0]->SetIsStopped(true);
+             if (f == 120) a[0]->SetIsStopped(false);
+             if (f == 0) a[1]->SetIsStopped(true);
+             if (f == 20) a[1]->SetIsStopped(false);
+         }},
+        {"a stopped agent's way round the wall closes and opens again",
+         {{{-3, 0, -8}, {3, 0, -8}}},
+         [closing](int f, std::vector<NavMeshAgent*>& a, NavigationService& nav) {
+             if (f == 0) a[0]->SetIsStopped(true);
+             if (f == 30) nav.SetPolygonsEnabled(closing, false);
+             if (f == 60) nav.SetPolygonsEnabled(closing, true);
+             if (f == 90) a[0]->SetIsStopped(false);
+         }},
+        {"an agent waiting within its stopping distance of a destination that moves away",
+         {{{-8, 0, 8}, {-5, 0, 8}}},
+         [](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
+             if (f == 0) a[0]->SetStoppingDistance(3.5f);
+             if (f == 80) a[0]->SetDestination(Vector3{-4, 0, 8});
+             if (f == 120) a[0]->SetDestination(Vector3{5, 0, 8});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrowdSavings parking = AllSteps();
+        parking.parkStanding = true;
+        const Played full = Play(c.walkers, AllSteps(), 300, c.script);
+        const Played parked = Play(c.walkers, parking, 300, c.script);
+        EXPECT_EQ(full.parkedSteps, 0);
+        EXPECT_GT(parked.parkedSteps, 10) << "nobody sat out a step";
+        for (std::size_t i = 0; i < c.walkers.size(); ++i)
+            for (std::size_t f = 0; f < full.tracks[i].size(); ++f) {
+                const Vector3 a = full.tracks[i][f], b = parked.tracks[i][f];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
+                    << "agent " << i << " frame " << f << ": (" << a.x << ", " << a.z << ") stepped, (" << b.x
+                    << ", " << b.z << ") sitting out";
+            }
+    }
+}
+
+// With every saving on, agents walk the ways they walk when the crowd steps
+// them in full: a lone agent round the wall, one along it, two crossing.
+TEST_F(CrowdSavingsTest, AgentsKeepTheirWaysApartFromEachOtherAndOffTheWall) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    struct Case {
+        std::string name;
+        std::vector<Walker> walkers;
+    };
+    const std::vector<Case> cases = {
+        {"a lone agent round the wall's end", {{{-5, 0, 0}, {5, 0, 0}}}},
+        {"a lone agent along the wall", {{{-1.5f, 0, -5}, {-1.5f, 0, 5}}}},
+        {"two agents crossing head-on", {{{-8, 0, 8}, {8, 0, 8}}, {{8, 0, 8.2f}, {-8, 0, 8.2f}}}},
+        {"two agents crossing at the wall's end",
+         {{{-4, 0, 7}, {4, 0, 7}}, {{4, 0, 6.8f}, {-4, 0, 7.2f}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played full = Play(c.walkers, AllSteps(), 240);
+        const Played saved = Play(c.walkers, CrowdSavings{}, 240);
+        for (std::size_t i = 0; i < c.walkers.size(); ++i) {
+            ASSERT_GE(full.arrived[i], 0) << "agent " << i << " never arrived when stepped in full";
+            ASSERT_GE(saved.arrived[i], 0) << "agent " << i << " never arrived";
+            EXPECT_LE(std::abs(saved.arrived[i] - full.arrived[i]), 3) << "agent " << i;
+            float farthest = 0, nearestWall = 1e9f;
+            for (std::size_t f = 0; f < saved.tracks[i].size(); ++f) {
+                const Vector3 p = saved.tracks[i][f];
+                float nearest = 1e9f;
+                for (const Vector3& q : full.tracks[i]) nearest = std::min(nearest, Vector3::Distance(p, q));
+                farthest = std::max(farthest, nearest);
+                nearestWall = std::min(nearestWall, FromWall(p));
+            }
+            EXPECT_LT(farthest, 0.2f) << "agent " << i << " left the way it walks when stepped in full";
+            EXPECT_GE(nearestWall, 0.45f) << "agent " << i << " came up against the wall";
+        }
+        if (c.walkers.size() == 2) {
+            float closest = 1e9f;
+            for (std::size_t f = 0; f < saved.tracks[0].size(); ++f)
+                closest = std::min(closest, Vector3::Distance(saved.tracks[0][f], saved.tracks[1][f]));
+            EXPECT_GE(closest, 0.9f) << "the two agents (radius 0.5) ran into each other";
+        }
+    }
+}
+
+}  // namespace

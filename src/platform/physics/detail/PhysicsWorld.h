@@ -164,6 +164,10 @@ private:
         Ref<Collider> a, b;
         bool trigger = false;
         bool active = true;  // at least one side awake this step
+        // The contact points, velocities and impulses are gathered: at once when
+        // a side listens for collisions, else when a listener appears before
+        // the report (an exit of a pair nobody heard carries none).
+        bool points = false;
         Collision forA, forB;
     };
     using PairMap = std::map<PairKey, PairState>;
@@ -172,6 +176,13 @@ private:
     // A pair entry for `key` in `out`, taken from the spare entries when there are some.
     PairMap::iterator NewPair(PairMap& out, const PairKey& key);
     void RecyclePairs(PairMap& pairs);
+    bool HearsCollisions(ColliderRecord& rec);
+    // Adds one manifold point to a solid pair's reports; `swapped` when the
+    // manifold's side 0 is the pair's second collider.
+    void AddPoint(PairState& st, const WorldObject& wa, const WorldObject& wb, const btManifoldPoint& pt,
+                  bool swapped);
+    // Gathers the points of a pair whose points were left out, from the manifolds.
+    void FillPoints(PairState& st);
 
     // Bullet
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -193,7 +204,7 @@ private:
     std::vector<PairMap::node_type> sparePairs_;
     struct ContactEvent {
         int phase = 0;
-        const PairState* state = nullptr;
+        PairState* state = nullptr;
     };
     std::vector<ContactEvent> contactEvents_;
     std::vector<ContactEvent> exitEvents_;  // gathered apart, then reported after the others

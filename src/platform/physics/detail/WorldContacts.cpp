@@ -121,6 +121,7 @@ void PhysicsWorld::RecyclePairs(PairMap& pairs) {
         st.b = nullptr;
         st.trigger = false;
         st.active = true;
+        st.points = false;
         for (Collision* c : {&st.forA, &st.forB}) {
             c->relativeVelocity = Vector3::zero();
             c->impulse = Vector3::zero();
@@ -130,6 +131,45 @@ void PhysicsWorld::RecyclePairs(PairMap& pairs) {
         }
         sparePairs_.push_back(std::move(node));
     }
+}
+
+bool PhysicsWorld::HearsCollisions(ColliderRecord& rec) {
+    if (rec.hearsStep == stepCount_) return rec.hears;
+    rec.hearsStep = stepCount_;
+    rec.hears = false;
+    const Collider* c = rec.ref.get();
+    if (!c) return false;
+    constexpr HookMask kCollisionHooks =
+        HookBit(Hook::OnCollisionEnter) | HookBit(Hook::OnCollisionStay) | HookBit(Hook::OnCollisionExit);
+    for (GameObject* go : Listeners(*c)) {
+        go->ForEachComponent<Behaviour>([&rec](Behaviour* b) {
+            if ((b->hooks() & kCollisionHooks) != 0) rec.hears = true;
+        });
+    }
+    return rec.hears;
+}
+
+void PhysicsWorld::AddPoint(PairState& st, const WorldObject& wa, const WorldObject& wb, const btManifoldPoint& pt,
+                            bool swapped) {
+    // Manifold side 0 is `wa`; Bullet's normal points from side 1 towards side 0.
+    const ColliderRecord* ra = ColliderAt(wa, pt.m_index0);
+    const ColliderRecord* rb = ColliderAt(wb, pt.m_index1);
+    const float dist = pt.getDistance();
+    const Vector3 normalOn0 = FromBt(pt.m_normalWorldOnB);
+    ContactPoint for0{FromBt(pt.getPositionWorldOnB()), normalOn0, dist, ra->ref, rb->ref};
+    ContactPoint for1{FromBt(pt.getPositionWorldOnA()), -normalOn0, dist, rb->ref, ra->ref};
+    Collision& c0 = swapped ? st.forB : st.forA;
+    Collision& c1 = swapped ? st.forA : st.forB;
+    if (c0.contacts.empty()) {
+        const Vector3 v0 = VelocityAt(wa, pt.getPositionWorldOnA());
+        const Vector3 v1 = VelocityAt(wb, pt.getPositionWorldOnB());
+        c0.relativeVelocity = v0 - v1;
+        c1.relativeVelocity = v1 - v0;
+    }
+    c0.impulse += normalOn0 * pt.getAppliedImpulse();
+    c1.impulse -= normalOn0 * pt.getAppliedImpulse();
+    c0.contacts.push_back(std::move(for0));
+    c1.contacts.push_back(std::move(for1));
 }
 
 void PhysicsWorld::GatherContacts(PairMap& out) {
@@ -180,29 +220,45 @@ void PhysicsWorld::GatherContacts(PairMap& out) {
                 st.b = second->ref;
                 st.trigger = trigger;
                 st.active = awake;
+                // Most touching pairs (bones on the ground, crates on crates)
+                // have nobody listening: their points are not built.
+                st.points = !trigger && (HearsCollisions(*first) || HearsCollisions(*second));
                 st.forA.collider_ = second->ref;
                 st.forB.collider_ = first->ref;
                 if (second->body) st.forA.rigidbody_ = second->body->ref;
                 if (first->body) st.forB.rigidbody_ = first->body->ref;
             }
             st.active = st.active || awake;
-            if (trigger) continue;
-            // Manifold side 0 is `ra`; Bullet's normal points from side 1 towards side 0.
-            const Vector3 normalOn0 = FromBt(pt.m_normalWorldOnB);
-            ContactPoint for0{FromBt(pt.getPositionWorldOnB()), normalOn0, dist, ra->ref, rb->ref};
-            ContactPoint for1{FromBt(pt.getPositionWorldOnA()), -normalOn0, dist, rb->ref, ra->ref};
-            Collision& c0 = swapped ? st.forB : st.forA;
-            Collision& c1 = swapped ? st.forA : st.forB;
-            if (c0.contacts.empty()) {
-                const Vector3 v0 = VelocityAt(*wa, pt.getPositionWorldOnA());
-                const Vector3 v1 = VelocityAt(*wb, pt.getPositionWorldOnB());
-                c0.relativeVelocity = v0 - v1;
-                c1.relativeVelocity = v1 - v0;
-            }
-            c0.impulse += normalOn0 * pt.getAppliedImpulse();
-            c1.impulse -= normalOn0 * pt.getAppliedImpulse();
-            c0.contacts.push_back(std::move(for0));
-            c1.contacts.push_back(std::move(for1));
+            if (st.points) AddPoint(st, *wa, *wb, pt, swapped);
+        }
+    }
+}
+
+void PhysicsWorld::FillPoints(PairState& st) {
+    if (st.points || st.trigger) return;
+    st.points = true;
+    const Collider* first = st.a.get();
+    const Collider* second = st.b.get();
+    if (!first || !second) return;
+    // The manifolds are as the step left them: the same points, in the same
+    // order, as gathering them at once would have given.
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const WorldObject* wa = ObjectOf(m->getBody0());
+        const WorldObject* wb = ObjectOf(m->getBody1());
+        if (!wa || !wb || wa->trigger || wb->trigger) continue;
+        const int n = m->getNumContacts();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            const ColliderRecord* ra = ColliderAt(*wa, pt.m_index0);
+            const ColliderRecord* rb = ColliderAt(*wb, pt.m_index1);
+            if (!ra || !rb) continue;
+            const Collider* ca = ra->ref.get();
+            const Collider* cb = rb->ref.get();
+            if (ca == first && cb == second) AddPoint(st, *wa, *wb, pt, false);
+            else if (ca == second && cb == first) AddPoint(st, *wa, *wb, pt, true);
         }
     }
 }
@@ -238,7 +294,7 @@ void PhysicsWorld::DeliverContacts(PairMap& current) {
     std::vector<Behaviour*>& receivers = contactReceivers_;
     for (const ContactEvent& ev : events) {
         const Phase phase = static_cast<Phase>(ev.phase);
-        const PairState& st = *ev.state;
+        PairState& st = *ev.state;
         if (st.trigger) {
             const Hook hook = TriggerHook(phase);
             auto call = [&](const Ref<Collider>& other) {
@@ -253,8 +309,11 @@ void PhysicsWorld::DeliverContacts(PairMap& current) {
             Notify(st.b, st.a, hook, receivers, call(st.a));
         } else {
             const Hook hook = CollisionHook(phase);
-            auto call = [hook](const Collision& c) {
-                return [&c, hook](Behaviour& b) {
+            // A pair gathered without points gets them once someone hears its
+            // enter or stay (a listener added since the step began).
+            auto call = [&](const Collision& c) {
+                return [this, &st, &c, hook](Behaviour& b) {
+                    if (hook != Hook::OnCollisionExit) FillPoints(st);
                     if (hook == Hook::OnCollisionEnter) b.OnCollisionEnter(c);
                     else if (hook == Hook::OnCollisionStay) b.OnCollisionStay(c);
                     else b.OnCollisionExit(c);

@@ -125,7 +125,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (br->object.inWorld) RemoveObject(br->object);
         if (Rigidbody* rb = br->ref.get()) rb->record_ = nullptr;
     }
-    contacts_.clear();
+    pairs_.clear();
     colliders_.clear();
     bodies_.clear();
     world_.reset();

@@ -369,8 +369,8 @@ void PhysicsWorld::Step(float dt) {
     ++stepCount_;
     lastStepDt_ = dt;
     WriteBack();
-    GatherContacts(currentContacts_);
-    DeliverContacts(currentContacts_);
+    GatherContacts();
+    DeliverContacts();
     stepping_ = false;
 }
 

@@ -25,6 +25,10 @@ bool Same(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
+bool SameBasis(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
 btTransform Shift(const Vector3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
 int Depth(const Transform* t) {
@@ -271,9 +275,22 @@ void PhysicsWorld::Teleport(BodyRecord& br) {
 void PhysicsWorld::PlaceAttached(BodyRecord& br) {
     if (br.attached.empty()) return;
     const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+    // The triggers and meshes of a dynamic body sleep with it, as its own
+    // colliders do: Bullet then neither refreshes their bounds nor tests them
+    // against the ground or zones they rest in, and they report no stays
+    // there. Whatever comes near still wakes them (it is awake itself).
+    const Rigidbody* rb = br.ref.get();
+    const bool asleep = rb && !rb->isKinematic() && !br.body->isActive();
+    const int state = asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
     for (ColliderRecord* rec : br.attached) {
-        rec->own.object->setWorldTransform(frame * rec->local);
-        if (rec->own.inWorld) RefreshBounds(*rec->own.object);
+        btCollisionObject& object = *rec->own.object;
+        if (object.getActivationState() != state) object.forceActivationState(state);
+        const btTransform pose = frame * rec->local;
+        // Bounds set again, even unchanged, would keep it among the moving
+        // objects the broadphase walks each step.
+        if (SameBasis(pose, object.getWorldTransform())) continue;
+        object.setWorldTransform(pose);
+        if (rec->own.inWorld) RefreshBounds(object);
     }
 }
 

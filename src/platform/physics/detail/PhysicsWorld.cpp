@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/Filters.h"
 #include "platform/physics/detail/Shapes.h"
 
@@ -108,7 +109,7 @@ PhysicsWorld::PhysicsWorld() {
     // queries between steps read the tree, not the pairs.
     broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     world_->setForceUpdateAllAabbs(false);
     pairFilter_ = std::make_unique<PairFilter>();

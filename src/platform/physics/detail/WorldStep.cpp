@@ -121,14 +121,23 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             br.lastRot = rot;
         }
     }
-    // Colliders that moved relative to the body.
-    const btTransform toLocal = ToBt(targetPos, targetRot).inverse();
+    // Colliders that moved relative to the body. Most bodies hold one collider
+    // on their own object: the body's inverse pose is worked out only for others.
+    btTransform toLocal;
+    bool haveToLocal = false;
+    auto ToLocal = [&]() -> const btTransform& {
+        if (!haveToLocal) {
+            toLocal = ToBt(targetPos, targetRot).inverse();
+            haveToLocal = true;
+        }
+        return toLocal;
+    };
     bool childMoved = false;
     for (ColliderRecord* child : br.children) {
+        const Transform* ct = child->transform;
+        if (ct == t) continue;  // on the body's own object: fixed offset
         Collider* c = child->ref.get();
         if (!c) continue;
-        const Transform* ct = c->transform();
-        if (ct == t) continue;  // on the body's own object: fixed offset
         if (ct->parent() != child->lastParent) {
             MarkDirty(*c);  // moved to another part of the hierarchy
             continue;
@@ -139,7 +148,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         child->lastPos = cp;
         child->lastRot = cr;
         const btTransform local =
-            toLocal * ToBt(cp + cr * Vector3::Scale(child->desc.center, child->scale), cr);
+            ToLocal() * ToBt(cp + cr * Vector3::Scale(child->desc.center, child->scale), cr);
         if (Same(local, child->local)) continue;
         child->local = local;
         if (br.compound && child->childIndex >= 0 && child->childIndex < br.compound->getNumChildShapes())
@@ -151,10 +160,10 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (br.object.inWorld) RefreshBounds(body);
     }
     for (ColliderRecord* rec : br.attached) {
+        const Transform* ct = rec->transform;
+        if (ct == t) continue;
         Collider* c = rec->ref.get();
         if (!c) continue;
-        const Transform* ct = c->transform();
-        if (ct == t) continue;
         if (ct->parent() != rec->lastParent) {
             MarkDirty(*c);
             continue;
@@ -164,7 +173,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (Same(cp, rec->lastPos) && Same(cr, rec->lastRot)) continue;
         rec->lastPos = cp;
         rec->lastRot = cr;
-        rec->local = toLocal * ToBt(cp + cr * Vector3::Scale(rec->desc.center, rec->scale), cr);
+        rec->local = ToLocal() * ToBt(cp + cr * Vector3::Scale(rec->desc.center, rec->scale), cr);
     }
     PlaceAttached(br);
 }

@@ -544,6 +544,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         layerCollides_[a] |= bitB;
         layerCollides_[b] |= bitA;
     }
+    layersAllCollide_ = std::all_of(layerCollides_.begin(), layerCollides_.end(),
+                                    [](std::uint32_t row) { return row == 0xFFFFFFFFu; });
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -581,11 +583,13 @@ bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderReco
     const Collider* ca = a.ref.get();
     const Collider* cb = b.ref.get();
     if (!ca || !cb) return false;
+    if (ca->inIgnoredPair_ && cb->inIgnoredPair_ && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId)))
+        return false;
+    // Most games never set the layer matrix: then layers decide nothing.
+    if (layersAllCollide_) return true;
     const int la = ca->gameObject()->layer();
     const int lb = cb->gameObject()->layer();
     if (la >= 0 && la < Layers::Count && lb >= 0 && lb < Layers::Count && (layerCollides_[la] & (1u << lb)) == 0)
-        return false;
-    if (ca->inIgnoredPair_ && cb->inIgnoredPair_ && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId)))
         return false;
     return true;
 }

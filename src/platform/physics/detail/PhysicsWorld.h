@@ -232,6 +232,7 @@ private:
     bool queriesHitTriggers_ = true;
     bool autoSync_ = false;
     std::array<std::uint32_t, 32> layerCollides_;
+    bool layersAllCollide_ = true;  // no layer pair ignored
     std::unordered_set<std::uint64_t> ignoredPairs_;  // collider id pairs, lower id in the high half
     std::uint64_t stepCount_ = 0;
     float lastStepDt_ = 0;

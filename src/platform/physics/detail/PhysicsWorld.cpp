@@ -443,6 +443,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
         }
     }
     body.setMassProps(mass, inertia);
+    if (br.object.inWorld) ApplyClassBits(br.object);
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
@@ -503,12 +504,11 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
 
 void PhysicsWorld::AddObject(WorldObject& wo) {
     if (wo.inWorld) return;
-    const int group = btBroadphaseProxy::DefaultFilter;
-    const int mask = btBroadphaseProxy::AllFilter;
+    const ClassBits bits = ClassBitsOf(wo);
     if (wo.kind == ObjectKind::Body) {
-        world_->addRigidBody(static_cast<btRigidBody*>(wo.object), group, mask);
+        world_->addRigidBody(static_cast<btRigidBody*>(wo.object), bits.group, bits.mask);
     } else {
-        world_->addCollisionObject(wo.object, group, mask);
+        world_->addCollisionObject(wo.object, bits.group, bits.mask);
     }
     wo.inWorld = true;
 }

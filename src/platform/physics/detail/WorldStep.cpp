@@ -356,7 +356,7 @@ void PhysicsWorld::WriteBack() {
         }
     }
     for (auto& brp : bodies_)
-        if (brp->ref) PlaceAttached(*brp);
+        if (!brp->attached.empty() && brp->ref) PlaceAttached(*brp);
 }
 
 void PhysicsWorld::ApplyDrag(float dt) {

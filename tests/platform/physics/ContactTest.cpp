@@ -111,6 +111,44 @@ TEST_F(ContactTest, TriggersNeedSomethingThatMoves) {
     EXPECT_EQ(log, (std::vector<std::string>{"TriggerEnter:Door"}));
 }
 
+// A body switched between dynamic and kinematic meets what its kind meets at
+// the next step: kinematic, static boxes no longer stop it but static triggers
+// still notice it; dynamic again, it lands on the ground.
+TEST_F(ContactTest, ABodySwitchedBetweenDynamicAndKinematicMeetsWhatItsKindMeets) {
+    Ground();
+    GameObject* zone = Box("Zone", Vector3{4, 0.5f, 0}, Vector3{1, 1, 1});
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Listen(zone, "zone.");
+    Box("Wall", Vector3{8, 0.5f, 0}, Vector3{1, 1, 1});
+    Rigidbody* crate = Ball("Crate", Vector3{0, 0.5f, 0});
+    Listen(crate->gameObject(), "crate.");
+    Step(5);
+    ASSERT_EQ(log, (std::vector<std::string>{"crate.CollisionEnter:Ground"}));
+    log.clear();
+
+    crate->SetIsKinematic(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"crate.CollisionExit:Ground"}));
+    log.clear();
+    for (int i = 1; i <= 16; ++i) {
+        crate->transform()->SetPosition(Vector3{0.5f * static_cast<float>(i), 0.5f, 0});
+        Step();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.TriggerEnter:Crate", "crate.TriggerEnter:Zone",
+                                             "zone.TriggerExit:Crate", "crate.TriggerExit:Zone"}))
+        << "a kinematic body passes through static boxes and enters static triggers";
+    EXPECT_NEAR(crate->transform()->position().x, 8.0f, 1e-4f);
+
+    // Held still for a step (a kinematic body made dynamic keeps the speed it was moved at).
+    crate->transform()->SetPosition(Vector3{12, 2, 0});
+    Step(2);
+    log.clear();
+    crate->SetIsKinematic(false);
+    Step(60);
+    EXPECT_EQ(log, (std::vector<std::string>{"crate.CollisionEnter:Ground"}));
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+}
+
 TEST_F(ContactTest, TriggerCallbacksStopForAnObjectRemovedInTheSameStep) {
     for (auto mode : {Remover::Mode::DestroyNow, Remover::Mode::DestroyAtEndOfFrame, Remover::Mode::Deactivate}) {
         const bool deactivate = mode == Remover::Mode::Deactivate;

@@ -200,6 +200,9 @@ void PhysicsWorld::GatherContacts() {
         if (!wa || !wb) continue;
         const bool trigger = wa->trigger || wb->trigger;
         const bool awake = oa->isActive() || ob->isActive();
+        // Every point of a manifold between objects of one collider each
+        // belongs to the same pair: without points to gather, one will do.
+        const bool onePair = ColliderAt(*wa, -1) && ColliderAt(*wb, -1);
         // The points of a manifold mostly belong to one pair of colliders: its
         // entry is looked up once for them.
         const ColliderRecord* lastA = nullptr;
@@ -252,6 +255,7 @@ void PhysicsWorld::GatherContacts() {
             }
             st->active = st->active || awake;
             if (st->points) AddPoint(*st, *wa, *wb, pt, swapped);
+            else if (onePair) break;
         }
     }
 }

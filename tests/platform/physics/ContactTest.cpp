@@ -17,7 +17,11 @@ public:
     std::vector<Collision>* collisions = nullptr;
     std::string prefix;
     void OnTriggerEnter(Collider& other) override { Add("TriggerEnter", other); }
-    void OnTriggerStay(Collider& other) override { ++stays; (void)other; }
+    void OnTriggerStay(Collider& other) override {
+        ++stays;
+        ++triggerStays;
+        (void)other;
+    }
     void OnTriggerExit(Collider& other) override { Add("TriggerExit", other); }
     void OnCollisionEnter(const Collision& c) override {
         Add("CollisionEnter", *c.collider());
@@ -26,6 +30,7 @@ public:
     void OnCollisionStay(const Collision&) override { ++stays; }
     void OnCollisionExit(const Collision& c) override { Add("CollisionExit", *c.collider()); }
     int stays = 0;
+    int triggerStays = 0;
 
 private:
     void Add(const char* what, Collider& other) {
@@ -104,6 +109,44 @@ TEST_F(ContactTest, TriggersNeedSomethingThatMoves) {
     door->AddComponent<Rigidbody>()->SetIsKinematic(true);
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"TriggerEnter:Door"}));
+}
+
+// A body switched between dynamic and kinematic meets what its kind meets at
+// the next step: kinematic, static boxes no longer stop it but static triggers
+// still notice it; dynamic again, it lands on the ground.
+TEST_F(ContactTest, ABodySwitchedBetweenDynamicAndKinematicMeetsWhatItsKindMeets) {
+    Ground();
+    GameObject* zone = Box("Zone", Vector3{4, 0.5f, 0}, Vector3{1, 1, 1});
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    Listen(zone, "zone.");
+    Box("Wall", Vector3{8, 0.5f, 0}, Vector3{1, 1, 1});
+    Rigidbody* crate = Ball("Crate", Vector3{0, 0.5f, 0});
+    Listen(crate->gameObject(), "crate.");
+    Step(5);
+    ASSERT_EQ(log, (std::vector<std::string>{"crate.CollisionEnter:Ground"}));
+    log.clear();
+
+    crate->SetIsKinematic(true);
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"crate.CollisionExit:Ground"}));
+    log.clear();
+    for (int i = 1; i <= 16; ++i) {
+        crate->transform()->SetPosition(Vector3{0.5f * static_cast<float>(i), 0.5f, 0});
+        Step();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"zone.TriggerEnter:Crate", "crate.TriggerEnter:Zone",
+                                             "zone.TriggerExit:Crate", "crate.TriggerExit:Zone"}))
+        << "a kinematic body passes through static boxes and enters static triggers";
+    EXPECT_NEAR(crate->transform()->position().x, 8.0f, 1e-4f);
+
+    // Held still for a step (a kinematic body made dynamic keeps the speed it was moved at).
+    crate->transform()->SetPosition(Vector3{12, 2, 0});
+    Step(2);
+    log.clear();
+    crate->SetIsKinematic(false);
+    Step(60);
+    EXPECT_EQ(log, (std::vector<std::string>{"crate.CollisionEnter:Ground"}));
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
 }
 
 TEST_F(ContactTest, TriggerCallbacksStopForAnObjectRemovedInTheSameStep) {
@@ -283,6 +326,46 @@ TEST_F(ContactTest, TriggerOnABodyFollowsItAndReportsToTheBodyObject) {
     player->transform()->SetPosition(Vector3{4.5f, 0, 0});
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"pickup.TriggerEnter:Sensor", "player.TriggerEnter:Pickup"}));
+}
+
+// A pickup lying on the ground: its trigger sleeps with its body, so it
+// reports no stays against the ground it rests on, yet it still notices a
+// body that walks in and out, and reports again once its body wakes.
+TEST_F(ContactTest, TriggerOnASleepingBodySleepsWithItAndStillNoticesVisitors) {
+    Ground();
+    GameObject* pickup = Box("Pickup", Vector3{0, 0.2f, 0}, Vector3{0.8f, 0.4f, 0.4f});
+    auto* body = pickup->AddComponent<Rigidbody>();
+    ContactLog* heard = Listen(pickup, "pickup.");
+    GameObject* volume = GameObject::Create("Volume");
+    volume->transform()->SetParent(pickup->transform(), false);
+    auto* sphere = volume->AddComponent<SphereCollider>();
+    sphere->SetRadius(1.2f);
+    sphere->SetIsTrigger(true);
+    for (int i = 0; i < 100 && !body->IsSleeping(); ++i) Step();
+    ASSERT_TRUE(body->IsSleeping());
+    ASSERT_EQ(log, (std::vector<std::string>{"pickup.TriggerEnter:Ground", "pickup.CollisionEnter:Ground"}));
+    heard->stays = heard->triggerStays = 0;
+    Step(20);
+    EXPECT_EQ(heard->stays, 0) << "a sleeping pickup reports stays against the ground";
+
+    // A kinematic visitor passes through the trigger; the pickup sleeps on.
+    GameObject* visitor = Box("Visitor", Vector3{5, 0.5f, 0.9f}, Vector3{0.3f, 1, 0.3f});
+    visitor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Step();
+    log.clear();
+    for (int i = 0; i < 20; ++i) {
+        visitor->transform()->SetPosition(Vector3{5 - 0.5f * static_cast<float>(i + 1), 0.5f, 0.9f});
+        Step();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"pickup.TriggerEnter:Visitor", "pickup.TriggerExit:Visitor"}));
+    EXPECT_GT(heard->triggerStays, 0);
+    EXPECT_TRUE(body->IsSleeping());
+
+    // Woken, its trigger hears the ground again.
+    heard->triggerStays = 0;
+    body->WakeUp();
+    Step();
+    EXPECT_GT(heard->triggerStays, 0);
 }
 
 }  // namespace

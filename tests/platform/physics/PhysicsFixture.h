@@ -13,6 +13,24 @@
 
 namespace engine::testing {
 
+// Scene builders for the current client.
+inline GameObject* MakeBox(const char* name, const Vector3& position, const Vector3& size, int layer = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->transform()->SetPosition(position);
+    go->AddComponent<BoxCollider>()->SetSize(size);
+    return go;
+}
+
+inline Rigidbody* MakeBall(const char* name, const Vector3& position, float radius = 0.5f, float mass = 1) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(position);
+    go->AddComponent<SphereCollider>()->SetRadius(radius);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetMass(mass);
+    return rb;
+}
+
 class PhysicsFixture : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.02f;
@@ -23,11 +41,7 @@ protected:
     }
 
     GameObject* Box(const char* name, const Vector3& position, const Vector3& size, int layer = 0) {
-        GameObject* go = GameObject::Create(name);
-        go->SetLayer(layer);
-        go->transform()->SetPosition(position);
-        go->AddComponent<BoxCollider>()->SetSize(size);
-        return go;
+        return MakeBox(name, position, size, layer);
     }
 
     GameObject* Ground(float y = 0, float size = 40) {
@@ -35,12 +49,7 @@ protected:
     }
 
     Rigidbody* Ball(const char* name, const Vector3& position, float radius = 0.5f, float mass = 1) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetPosition(position);
-        go->AddComponent<SphereCollider>()->SetRadius(radius);
-        auto* rb = go->AddComponent<Rigidbody>();
-        rb->SetMass(mass);
-        return rb;
+        return MakeBall(name, position, radius, mass);
     }
 
     Engine engine{EngineOptions{1, "", false}};

@@ -22,7 +22,44 @@ bool StructuralPair(const WorldObject& a, const WorldObject& b) {
     return a.Dynamic() || b.Dynamic();
 }
 
+namespace {
+// Kinds of objects, as filter groups above Bullet's own.
+constexpr int kStaticSolid = 1 << 8;
+constexpr int kMovingSolid = 1 << 9;  // kinematic bodies, controllers, meshes following a body
+constexpr int kDynamicSolid = 1 << 10;
+constexpr int kStaticTrigger = 1 << 11;
+constexpr int kMovingTrigger = 1 << 12;
+constexpr int kAllKinds = kStaticSolid | kMovingSolid | kDynamicSolid | kStaticTrigger | kMovingTrigger;
+}  // namespace
+
+ClassBits ClassBitsOf(const WorldObject& wo) {
+    ClassBits bits;
+    if (wo.trigger) {
+        bits.group = wo.Moving() ? kMovingTrigger : kStaticTrigger;
+    } else {
+        bits.group = wo.Dynamic() ? kDynamicSolid : wo.Moving() ? kMovingSolid : kStaticSolid;
+    }
+    // What each kind meets: solids need a dynamic side, triggers a moving one.
+    switch (bits.group) {
+        case kStaticSolid: bits.mask = kDynamicSolid | kMovingTrigger; break;
+        case kMovingSolid: bits.mask = kDynamicSolid | kStaticTrigger | kMovingTrigger; break;
+        case kStaticTrigger: bits.mask = kMovingSolid | kDynamicSolid | kMovingTrigger; break;
+        default: bits.mask = kAllKinds; break;
+    }
+    bits.mask |= btBroadphaseProxy::DefaultFilter;
+    return bits;
+}
+
+void ApplyClassBits(const WorldObject& wo) {
+    btBroadphaseProxy* proxy = wo.object ? wo.object->getBroadphaseHandle() : nullptr;
+    if (!proxy) return;
+    const ClassBits bits = ClassBitsOf(wo);
+    proxy->m_collisionFilterGroup = bits.group;
+    proxy->m_collisionFilterMask = bits.mask;
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!ClassesMeet(*p0, *p1)) return false;
     const WorldObject* a = ObjectOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
     const WorldObject* b = ObjectOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return true;  // query objects
@@ -58,6 +95,9 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     const WorldObject* wa = ObjectOf(a);
     const WorldObject* wb = ObjectOf(b);
     if (wa && wb) {
+        const btBroadphaseProxy* pa = a->getBroadphaseHandle();
+        const btBroadphaseProxy* pb = b->getBroadphaseHandle();
+        if (pa && pb && !ClassesMeet(*pa, *pb)) return false;
         if (!StructuralPair(*wa, *wb)) return false;
         if (!wa->DetectsCollisions() || !wb->DetectsCollisions()) return false;
         if (!ObjectsInteract(*wa, *wb)) return false;

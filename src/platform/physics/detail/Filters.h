@@ -19,6 +19,23 @@ inline ColliderRecord* RecordOfShape(const btCollisionShape* s) {
 // never do; a trigger needs something that moves; solids need a dynamic body.
 bool StructuralPair(const WorldObject& a, const WorldObject& b);
 
+// The same rule, but for parts of one body, as broadphase filter bits kept in
+// the proxies the broadphase walks: most pairs it finds (the bones of the
+// living, all kinematic) are turned away without reading the objects. A
+// proxy's group is its kind; its mask the kinds it can touch and Bullet's
+// default group, so that queries still see every object.
+struct ClassBits {
+    int group = 0;
+    int mask = 0;
+};
+ClassBits ClassBitsOf(const WorldObject& wo);
+// Puts an object's bits on its proxy again (a body made dynamic or kinematic).
+void ApplyClassBits(const WorldObject& wo);
+inline bool ClassesMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    return (a.m_collisionFilterGroup & b.m_collisionFilterMask) != 0 &&
+           (b.m_collisionFilterGroup & a.m_collisionFilterMask) != 0;
+}
+
 // Whether the layer matrix and ignored pairs let two objects touch, decided
 // here for objects of one collider each (most bodies, every static collider);
 // bodies of several colliders are filtered child by child in the narrowphase.

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/Filters.h"
 #include "platform/physics/detail/Shapes.h"
 
@@ -108,7 +109,7 @@ PhysicsWorld::PhysicsWorld() {
     // queries between steps read the tree, not the pairs.
     broadphase_->m_deferedcollide = true;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     world_->setForceUpdateAllAabbs(false);
     pairFilter_ = std::make_unique<PairFilter>();
@@ -125,7 +126,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (br->object.inWorld) RemoveObject(br->object);
         if (Rigidbody* rb = br->ref.get()) rb->record_ = nullptr;
     }
-    contacts_.clear();
+    pairs_.clear();
     colliders_.clear();
     bodies_.clear();
     world_.reset();
@@ -442,6 +443,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
         }
     }
     body.setMassProps(mass, inertia);
+    if (br.object.inWorld) ApplyClassBits(br.object);
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
@@ -502,12 +504,11 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
 
 void PhysicsWorld::AddObject(WorldObject& wo) {
     if (wo.inWorld) return;
-    const int group = btBroadphaseProxy::DefaultFilter;
-    const int mask = btBroadphaseProxy::AllFilter;
+    const ClassBits bits = ClassBitsOf(wo);
     if (wo.kind == ObjectKind::Body) {
-        world_->addRigidBody(static_cast<btRigidBody*>(wo.object), group, mask);
+        world_->addRigidBody(static_cast<btRigidBody*>(wo.object), bits.group, bits.mask);
     } else {
-        world_->addCollisionObject(wo.object, group, mask);
+        world_->addCollisionObject(wo.object, bits.group, bits.mask);
     }
     wo.inWorld = true;
 }
@@ -543,6 +544,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         layerCollides_[a] |= bitB;
         layerCollides_[b] |= bitA;
     }
+    layersAllCollide_ = std::all_of(layerCollides_.begin(), layerCollides_.end(),
+                                    [](std::uint32_t row) { return row == 0xFFFFFFFFu; });
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -580,11 +583,13 @@ bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderReco
     const Collider* ca = a.ref.get();
     const Collider* cb = b.ref.get();
     if (!ca || !cb) return false;
+    if (ca->inIgnoredPair_ && cb->inIgnoredPair_ && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId)))
+        return false;
+    // Most games never set the layer matrix: then layers decide nothing.
+    if (layersAllCollide_) return true;
     const int la = ca->gameObject()->layer();
     const int lb = cb->gameObject()->layer();
     if (la >= 0 && la < Layers::Count && lb >= 0 && lb < Layers::Count && (layerCollides_[la] & (1u << lb)) == 0)
-        return false;
-    if (ca->inIgnoredPair_ && cb->inIgnoredPair_ && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId)))
         return false;
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/Hooks.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/RaycastHit.h"
@@ -160,18 +161,37 @@ private:
         int a = 0, b = 0;
         auto operator<=>(const PairKey&) const = default;
     };
+    // A pair of colliders touching at this step or the last. An entry lives on
+    // while the pair touches, so its handles are taken once, when it begins.
     struct PairState {
         Ref<Collider> a, b;
         bool trigger = false;
-        bool active = true;  // at least one side awake this step
+        bool active = true;   // at least one side awake this step
+        bool entered = false;  // began touching at this step
+        // The contact points, velocities and impulses are gathered: at once when
+        // a side listens for collisions, else when a listener appears before
+        // the report (an exit of a pair nobody heard carries none).
+        bool points = false;
+        std::uint64_t seen = 0;  // the last step it touched at
         Collision forA, forB;
     };
     using PairMap = std::map<PairKey, PairState>;
-    void GatherContacts(PairMap& out);
-    void DeliverContacts(PairMap& current);
-    // A pair entry for `key` in `out`, taken from the spare entries when there are some.
-    PairMap::iterator NewPair(PairMap& out, const PairKey& key);
-    void RecyclePairs(PairMap& pairs);
+    void GatherContacts();
+    void DeliverContacts();
+    // A pair entry for `key`, taken from the spare entries when there are some.
+    PairMap::iterator NewPair(const PairKey& key);
+    // Drops the pairs that did not touch at this step, keeping their entries.
+    void DropEndedPairs();
+    // Every hook the Behaviours hearing a collider's contacts override (cached
+    // until game code runs).
+    HookMask ListenedHooks(const Collider& c);
+    bool HearsCollisions(const ColliderRecord& rec);
+    // Adds one manifold point to a solid pair's reports; `swapped` when the
+    // manifold's side 0 is the pair's second collider.
+    void AddPoint(PairState& st, const WorldObject& wa, const WorldObject& wb, const btManifoldPoint& pt,
+                  bool swapped);
+    // Gathers the points of a pair whose points were left out, from the manifolds.
+    void FillPoints(PairState& st);
 
     // Bullet
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -186,14 +206,15 @@ private:
     std::vector<Ref<Collider>> dirtyColliders_;
     std::vector<Ref<Rigidbody>> dirtyBodies_;
     std::vector<Ref<WheelCollider>> wheels_;
-    std::map<PairKey, PairState> contacts_;
-    // Each step's contacts are gathered into the entries and lists of earlier
-    // steps rather than new ones: a match has hundreds of touching pairs.
-    PairMap currentContacts_;
+    // Touching pairs by collider ids. New pairs take the entries and lists of
+    // ended ones rather than new ones: a match has hundreds of touching pairs.
+    PairMap pairs_;
     std::vector<PairMap::node_type> sparePairs_;
+    // Bumped whenever game code may have run, which may add or remove listeners.
+    std::uint64_t listenerEpoch_ = 1;
     struct ContactEvent {
         int phase = 0;
-        const PairState* state = nullptr;
+        PairState* state = nullptr;
     };
     std::vector<ContactEvent> contactEvents_;
     std::vector<ContactEvent> exitEvents_;  // gathered apart, then reported after the others
@@ -211,6 +232,7 @@ private:
     bool queriesHitTriggers_ = true;
     bool autoSync_ = false;
     std::array<std::uint32_t, 32> layerCollides_;
+    bool layersAllCollide_ = true;  // no layer pair ignored
     std::unordered_set<std::uint64_t> ignoredPairs_;  // collider id pairs, lower id in the high half
     std::uint64_t stepCount_ = 0;
     float lastStepDt_ = 0;

@@ -98,6 +98,10 @@ struct ColliderRecord {
     const Transform* lastParent = nullptr;
     const Transform* transform = nullptr;  // the collider's own; lives as long as the collider
     std::size_t listIndex = 0;
+    // The hooks the Behaviours on the collider's object and its body's object
+    // override, as found at the world's listener epoch `hooksEpoch`.
+    std::uint64_t hooksEpoch = 0;
+    std::uint32_t hooks = 0;
 };
 
 struct BodyRecord {

@@ -82,9 +82,10 @@ ListenerSet Listeners(const Collider& c) {
 // both colliders stay alive. Disabled Behaviours hear contacts too, so they
 // can enable themselves in response.
 // `receivers` is the caller's list, reused from call to call.
+// `epoch` is bumped by every call: game code may add or remove listeners.
 template <class Call>
 void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, std::vector<Behaviour*>& receivers,
-            Call&& call) {
+            std::uint64_t& epoch, Call&& call) {
     Collider* me = self.get();
     if (!Alive(me) || !Alive(other.get())) return;
     // Listeners and receivers are collected before the calls; one destroyed by
@@ -98,6 +99,7 @@ void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, st
         for (Behaviour* b : receivers) {
             if (b->isDestroying() || go->isDestroying() || !go->activeInHierarchy()) continue;
             if (!Alive(self.get()) || !Alive(other.get())) return;
+            ++epoch;
             CallGame(HookName(hook), b, [&] { call(*b); });
         }
     }
@@ -105,26 +107,27 @@ void Notify(const Ref<Collider>& self, const Ref<Collider>& other, Hook hook, st
 
 }  // namespace
 
-PhysicsWorld::PairMap::iterator PhysicsWorld::NewPair(PairMap& out, const PairKey& key) {
-    if (sparePairs_.empty()) return out.try_emplace(key).first;
+PhysicsWorld::PairMap::iterator PhysicsWorld::NewPair(const PairKey& key) {
+    if (sparePairs_.empty()) return pairs_.try_emplace(key).first;  // seen 0: not touching
     PairMap::node_type node = std::move(sparePairs_.back());
     sparePairs_.pop_back();
     node.key() = key;
-    return out.insert(std::move(node)).position;
+    return pairs_.insert(std::move(node)).position;
 }
 
-void PhysicsWorld::RecyclePairs(PairMap& pairs) {
-    while (!pairs.empty()) {
-        PairMap::node_type node = pairs.extract(pairs.begin());
+void PhysicsWorld::DropEndedPairs() {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen == stepCount_) {
+            ++it;
+            continue;
+        }
+        PairMap::node_type node = pairs_.extract(it++);
         PairState& st = node.mapped();
+        st.seen = 0;
         st.a = nullptr;
         st.b = nullptr;
-        st.trigger = false;
-        st.active = true;
         for (Collision* c : {&st.forA, &st.forB}) {
-            c->relativeVelocity = Vector3::zero();
-            c->impulse = Vector3::zero();
-            c->contacts.clear();  // keeps its room for the next step
+            c->contacts.clear();  // keeps its room for the next pair
             c->collider_ = nullptr;
             c->rigidbody_ = nullptr;
         }
@@ -132,7 +135,59 @@ void PhysicsWorld::RecyclePairs(PairMap& pairs) {
     }
 }
 
-void PhysicsWorld::GatherContacts(PairMap& out) {
+HookMask PhysicsWorld::ListenedHooks(const Collider& c) {
+    ColliderRecord* rec = RecordOf(c);
+    if (rec && rec->hooksEpoch == listenerEpoch_) return rec->hooks;
+    HookMask hooks = 0;
+    for (GameObject* go : Listeners(c)) go->ForEachComponent<Behaviour>([&hooks](Behaviour* b) { hooks |= b->hooks(); });
+    if (rec) {
+        rec->hooksEpoch = listenerEpoch_;
+        rec->hooks = hooks;
+    }
+    return hooks;
+}
+
+bool PhysicsWorld::HearsCollisions(const ColliderRecord& rec) {
+    constexpr HookMask kCollisionHooks =
+        HookBit(Hook::OnCollisionEnter) | HookBit(Hook::OnCollisionStay) | HookBit(Hook::OnCollisionExit);
+    const Collider* c = rec.ref.get();
+    return c && (ListenedHooks(*c) & kCollisionHooks) != 0;
+}
+
+void PhysicsWorld::AddPoint(PairState& st, const WorldObject& wa, const WorldObject& wb, const btManifoldPoint& pt,
+                            bool swapped) {
+    // Manifold side 0 is `wa`; Bullet's normal points from side 1 towards side 0.
+    const ColliderRecord* ra = ColliderAt(wa, pt.m_index0);
+    const ColliderRecord* rb = ColliderAt(wb, pt.m_index1);
+    const float dist = pt.getDistance();
+    const Vector3 normalOn0 = FromBt(pt.m_normalWorldOnB);
+    ContactPoint for0{FromBt(pt.getPositionWorldOnB()), normalOn0, dist, ra->ref, rb->ref};
+    ContactPoint for1{FromBt(pt.getPositionWorldOnA()), -normalOn0, dist, rb->ref, ra->ref};
+    Collision& c0 = swapped ? st.forB : st.forA;
+    Collision& c1 = swapped ? st.forA : st.forB;
+    if (c0.contacts.empty()) {
+        const Vector3 v0 = VelocityAt(wa, pt.getPositionWorldOnA());
+        const Vector3 v1 = VelocityAt(wb, pt.getPositionWorldOnB());
+        c0.relativeVelocity = v0 - v1;
+        c1.relativeVelocity = v1 - v0;
+    }
+    c0.impulse += normalOn0 * pt.getAppliedImpulse();
+    c1.impulse -= normalOn0 * pt.getAppliedImpulse();
+    c0.contacts.push_back(std::move(for0));
+    c1.contacts.push_back(std::move(for1));
+}
+
+namespace {
+template <class T>
+void Keep(Ref<T>& held, const Ref<T>& now) {
+    if (held.get() != now.get()) held = now;
+}
+}  // namespace
+
+void PhysicsWorld::GatherContacts() {
+    // Game code ran since the last step: listeners may have come or gone.
+    ++listenerEpoch_;
+    const std::uint64_t now = stepCount_;
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -145,12 +200,14 @@ void PhysicsWorld::GatherContacts(PairMap& out) {
         if (!wa || !wb) continue;
         const bool trigger = wa->trigger || wb->trigger;
         const bool awake = oa->isActive() || ob->isActive();
+        // Every point of a manifold between objects of one collider each
+        // belongs to the same pair: without points to gather, one will do.
+        const bool onePair = ColliderAt(*wa, -1) && ColliderAt(*wb, -1);
         // The points of a manifold mostly belong to one pair of colliders: its
         // entry is looked up once for them.
         const ColliderRecord* lastA = nullptr;
         const ColliderRecord* lastB = nullptr;
-        PairMap::iterator it = out.end();
-        bool fresh = false;
+        PairState* st = nullptr;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             const float dist = pt.getDistance();
@@ -165,80 +222,99 @@ void PhysicsWorld::GatherContacts(PairMap& out) {
                 lastA = ra;
                 lastB = rb;
                 const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
-                it = out.find(key);
-                fresh = it == out.end();
-                if (fresh) it = NewPair(out, key);
-            } else {
-                fresh = false;
+                auto it = pairs_.find(key);
+                if (it == pairs_.end()) it = NewPair(key);
+                st = &it->second;
+                if (st->seen != now) {
+                    // The pair's first points this step. Side "first" is the collider with the lower id.
+                    ColliderRecord* first = swapped ? rb : ra;
+                    ColliderRecord* second = swapped ? ra : rb;
+                    // Entries of pairs that end are dropped after each report, so
+                    // an entry seen at the last step is a pair that stays.
+                    st->entered = st->seen == 0 || st->seen + 1 != now;
+                    st->seen = now;
+                    st->trigger = trigger;
+                    st->active = awake;
+                    if (st->entered) {
+                        st->a = first->ref;
+                        st->b = second->ref;
+                        st->forA.collider_ = second->ref;
+                        st->forB.collider_ = first->ref;
+                    }
+                    Keep(st->forA.rigidbody_, second->body ? second->body->ref : Ref<Rigidbody>());
+                    Keep(st->forB.rigidbody_, first->body ? first->body->ref : Ref<Rigidbody>());
+                    for (Collision* c : {&st->forA, &st->forB}) {
+                        c->relativeVelocity = Vector3::zero();
+                        c->impulse = Vector3::zero();
+                        c->contacts.clear();
+                    }
+                    // Most touching pairs (bones on the ground, crates on crates)
+                    // have nobody listening: their points are not built.
+                    st->points = !trigger && (HearsCollisions(*first) || HearsCollisions(*second));
+                }
             }
-            PairState& st = it->second;
-            // Side "first" of the pair is the collider with the lower id.
-            ColliderRecord* first = swapped ? rb : ra;
-            ColliderRecord* second = swapped ? ra : rb;
-            if (fresh) {
-                st.a = first->ref;
-                st.b = second->ref;
-                st.trigger = trigger;
-                st.active = awake;
-                st.forA.collider_ = second->ref;
-                st.forB.collider_ = first->ref;
-                if (second->body) st.forA.rigidbody_ = second->body->ref;
-                if (first->body) st.forB.rigidbody_ = first->body->ref;
-            }
-            st.active = st.active || awake;
-            if (trigger) continue;
-            // Manifold side 0 is `ra`; Bullet's normal points from side 1 towards side 0.
-            const Vector3 normalOn0 = FromBt(pt.m_normalWorldOnB);
-            ContactPoint for0{FromBt(pt.getPositionWorldOnB()), normalOn0, dist, ra->ref, rb->ref};
-            ContactPoint for1{FromBt(pt.getPositionWorldOnA()), -normalOn0, dist, rb->ref, ra->ref};
-            Collision& c0 = swapped ? st.forB : st.forA;
-            Collision& c1 = swapped ? st.forA : st.forB;
-            if (c0.contacts.empty()) {
-                const Vector3 v0 = VelocityAt(*wa, pt.getPositionWorldOnA());
-                const Vector3 v1 = VelocityAt(*wb, pt.getPositionWorldOnB());
-                c0.relativeVelocity = v0 - v1;
-                c1.relativeVelocity = v1 - v0;
-            }
-            c0.impulse += normalOn0 * pt.getAppliedImpulse();
-            c1.impulse -= normalOn0 * pt.getAppliedImpulse();
-            c0.contacts.push_back(std::move(for0));
-            c1.contacts.push_back(std::move(for1));
+            st->active = st->active || awake;
+            if (st->points) AddPoint(*st, *wa, *wb, pt, swapped);
+            else if (onePair) break;
         }
     }
 }
 
-void PhysicsWorld::DeliverContacts(PairMap& current) {
+void PhysicsWorld::FillPoints(PairState& st) {
+    if (st.points || st.trigger) return;
+    st.points = true;
+    const Collider* first = st.a.get();
+    const Collider* second = st.b.get();
+    if (!first || !second) return;
+    // The manifolds are as the step left them: the same points, in the same
+    // order, as gathering them at once would have given.
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const WorldObject* wa = ObjectOf(m->getBody0());
+        const WorldObject* wb = ObjectOf(m->getBody1());
+        if (!wa || !wb || wa->trigger || wb->trigger) continue;
+        const int n = m->getNumContacts();
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            const ColliderRecord* ra = ColliderAt(*wa, pt.m_index0);
+            const ColliderRecord* rb = ColliderAt(*wb, pt.m_index1);
+            if (!ra || !rb) continue;
+            const Collider* ca = ra->ref.get();
+            const Collider* cb = rb->ref.get();
+            if (ca == first && cb == second) AddPoint(st, *wa, *wb, pt, false);
+            else if (ca == second && cb == first) AddPoint(st, *wa, *wb, pt, true);
+        }
+    }
+}
+
+void PhysicsWorld::DeliverContacts() {
     std::vector<ContactEvent>& events = contactEvents_;
     std::vector<ContactEvent>& exits = exitEvents_;
     events.clear();
     exits.clear();
-    PairMap& previous = contacts_;
-    // Both maps are in key order: one walk over the two finds the pairs that
-    // began, stayed and ended.
-    auto p = previous.begin();
-    for (auto& [key, st] : current) {
-        while (p != previous.end() && p->first < key) {
-            if (Alive(p->second.a.get()) && Alive(p->second.b.get()))
-                exits.push_back({static_cast<int>(Phase::Exit), &p->second});
-            ++p;
-        }
-        const bool known = p != previous.end() && p->first == key;
-        if (known) ++p;
-        if (!known) {
+    // Pairs in key order: those that began or stayed, then those that ended.
+    for (auto& [key, st] : pairs_) {
+        if (st.seen != stepCount_) {
+            if (Alive(st.a.get()) && Alive(st.b.get())) exits.push_back({static_cast<int>(Phase::Exit), &st});
+        } else if (st.entered) {
             events.push_back({static_cast<int>(Phase::Enter), &st});
         } else if (st.active) {
             events.push_back({static_cast<int>(Phase::Stay), &st});
         }
     }
-    for (; p != previous.end(); ++p)
-        if (Alive(p->second.a.get()) && Alive(p->second.b.get()))
-            exits.push_back({static_cast<int>(Phase::Exit), &p->second});
-    // Enters and stays first, then exits, as pairs are reported.
     events.insert(events.end(), exits.begin(), exits.end());
     std::vector<Behaviour*>& receivers = contactReceivers_;
+    // Most reports have nobody to hear them (bones passing through zones):
+    // they are skipped without walking the listeners' components.
+    auto Heard = [this](const Ref<Collider>& side, Hook hook) {
+        const Collider* c = side.get();
+        return c && (ListenedHooks(*c) & HookBit(hook)) != 0;
+    };
     for (const ContactEvent& ev : events) {
         const Phase phase = static_cast<Phase>(ev.phase);
-        const PairState& st = *ev.state;
+        PairState& st = *ev.state;
         if (st.trigger) {
             const Hook hook = TriggerHook(phase);
             auto call = [&](const Ref<Collider>& other) {
@@ -249,25 +325,25 @@ void PhysicsWorld::DeliverContacts(PairMap& current) {
                     else b.OnTriggerExit(o);
                 };
             };
-            Notify(st.a, st.b, hook, receivers, call(st.b));
-            Notify(st.b, st.a, hook, receivers, call(st.a));
+            if (Heard(st.a, hook)) Notify(st.a, st.b, hook, receivers, listenerEpoch_, call(st.b));
+            if (Heard(st.b, hook)) Notify(st.b, st.a, hook, receivers, listenerEpoch_, call(st.a));
         } else {
             const Hook hook = CollisionHook(phase);
-            auto call = [hook](const Collision& c) {
-                return [&c, hook](Behaviour& b) {
+            // A pair gathered without points gets them once someone hears its
+            // enter or stay (a listener added since the step began).
+            auto call = [&](const Collision& c) {
+                return [this, &st, &c, hook](Behaviour& b) {
+                    if (hook != Hook::OnCollisionExit) FillPoints(st);
                     if (hook == Hook::OnCollisionEnter) b.OnCollisionEnter(c);
                     else if (hook == Hook::OnCollisionStay) b.OnCollisionStay(c);
                     else b.OnCollisionExit(c);
                 };
             };
-            Notify(st.a, st.b, hook, receivers, call(st.forA));
-            Notify(st.b, st.a, hook, receivers, call(st.forB));
+            if (Heard(st.a, hook)) Notify(st.a, st.b, hook, receivers, listenerEpoch_, call(st.forA));
+            if (Heard(st.b, hook)) Notify(st.b, st.a, hook, receivers, listenerEpoch_, call(st.forB));
         }
     }
-    // The next step compares against this one's pairs; exits are forgotten and
-    // their entries kept for the next step's pairs.
-    RecyclePairs(previous);
-    std::swap(contacts_, current);
+    DropEndedPairs();
 }
 
 }  // namespace engine

@@ -25,6 +25,10 @@ bool Same(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
+bool SameBasis(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
 btTransform Shift(const Vector3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
 int Depth(const Transform* t) {
@@ -117,14 +121,23 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             br.lastRot = rot;
         }
     }
-    // Colliders that moved relative to the body.
-    const btTransform toLocal = ToBt(targetPos, targetRot).inverse();
+    // Colliders that moved relative to the body. Most bodies hold one collider
+    // on their own object: the body's inverse pose is worked out only for others.
+    btTransform toLocal;
+    bool haveToLocal = false;
+    auto ToLocal = [&]() -> const btTransform& {
+        if (!haveToLocal) {
+            toLocal = ToBt(targetPos, targetRot).inverse();
+            haveToLocal = true;
+        }
+        return toLocal;
+    };
     bool childMoved = false;
     for (ColliderRecord* child : br.children) {
+        const Transform* ct = child->transform;
+        if (ct == t) continue;  // on the body's own object: fixed offset
         Collider* c = child->ref.get();
         if (!c) continue;
-        const Transform* ct = c->transform();
-        if (ct == t) continue;  // on the body's own object: fixed offset
         if (ct->parent() != child->lastParent) {
             MarkDirty(*c);  // moved to another part of the hierarchy
             continue;
@@ -135,7 +148,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         child->lastPos = cp;
         child->lastRot = cr;
         const btTransform local =
-            toLocal * ToBt(cp + cr * Vector3::Scale(child->desc.center, child->scale), cr);
+            ToLocal() * ToBt(cp + cr * Vector3::Scale(child->desc.center, child->scale), cr);
         if (Same(local, child->local)) continue;
         child->local = local;
         if (br.compound && child->childIndex >= 0 && child->childIndex < br.compound->getNumChildShapes())
@@ -147,10 +160,10 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (br.object.inWorld) RefreshBounds(body);
     }
     for (ColliderRecord* rec : br.attached) {
+        const Transform* ct = rec->transform;
+        if (ct == t) continue;
         Collider* c = rec->ref.get();
         if (!c) continue;
-        const Transform* ct = c->transform();
-        if (ct == t) continue;
         if (ct->parent() != rec->lastParent) {
             MarkDirty(*c);
             continue;
@@ -160,7 +173,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (Same(cp, rec->lastPos) && Same(cr, rec->lastRot)) continue;
         rec->lastPos = cp;
         rec->lastRot = cr;
-        rec->local = toLocal * ToBt(cp + cr * Vector3::Scale(rec->desc.center, rec->scale), cr);
+        rec->local = ToLocal() * ToBt(cp + cr * Vector3::Scale(rec->desc.center, rec->scale), cr);
     }
     PlaceAttached(br);
 }
@@ -271,9 +284,22 @@ void PhysicsWorld::Teleport(BodyRecord& br) {
 void PhysicsWorld::PlaceAttached(BodyRecord& br) {
     if (br.attached.empty()) return;
     const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+    // The triggers and meshes of a dynamic body sleep with it, as its own
+    // colliders do: Bullet then neither refreshes their bounds nor tests them
+    // against the ground or zones they rest in, and they report no stays
+    // there. Whatever comes near still wakes them (it is awake itself).
+    const Rigidbody* rb = br.ref.get();
+    const bool asleep = rb && !rb->isKinematic() && !br.body->isActive();
+    const int state = asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
     for (ColliderRecord* rec : br.attached) {
-        rec->own.object->setWorldTransform(frame * rec->local);
-        if (rec->own.inWorld) RefreshBounds(*rec->own.object);
+        btCollisionObject& object = *rec->own.object;
+        if (object.getActivationState() != state) object.forceActivationState(state);
+        const btTransform pose = frame * rec->local;
+        // Bounds set again, even unchanged, would keep it among the moving
+        // objects the broadphase walks each step.
+        if (SameBasis(pose, object.getWorldTransform())) continue;
+        object.setWorldTransform(pose);
+        if (rec->own.inWorld) RefreshBounds(object);
     }
 }
 
@@ -330,7 +356,7 @@ void PhysicsWorld::WriteBack() {
         }
     }
     for (auto& brp : bodies_)
-        if (brp->ref) PlaceAttached(*brp);
+        if (!brp->attached.empty() && brp->ref) PlaceAttached(*brp);
 }
 
 void PhysicsWorld::ApplyDrag(float dt) {
@@ -369,8 +395,8 @@ void PhysicsWorld::Step(float dt) {
     ++stepCount_;
     lastStepDt_ = dt;
     WriteBack();
-    GatherContacts(currentContacts_);
-    DeliverContacts(currentContacts_);
+    GatherContacts();
+    DeliverContacts();
     stepping_ = false;
 }
 

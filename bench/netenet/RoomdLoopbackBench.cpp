@@ -17,13 +17,20 @@
 // BM_Ratios gives this build's figures against the baseline's too. With
 // VANTOR_BENCH_ROUNDS=N the whole set runs N times in turn and BM_Ratios
 // takes the median of each figure over the rounds (a p99 of one round on a
-// loaded machine varies by 2x and more).
+// loaded machine varies by 2x and more), every second round in the reverse
+// order, with the smallest and largest ratio of a single round beside it.
+//
+// Besides the round trip of each sender's own copy (3,200 a run) every copy
+// is timed from its send to its arrival at each receiver (all_*: 51,200 a
+// run, every place in the server's order of sends alike): the clients share
+// one clock. The server's CPU is read through its process CPU clock.
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -54,8 +61,15 @@ constexpr int kIdlePerHost = 50;  // idle peers per client socket (the kernel sp
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-// User plus system CPU seconds of a process.
+// User plus system CPU seconds of a process (all its threads), to the
+// nanosecond through its CPU clock; /proc's clock ticks (10 ms) when that
+// clock cannot be read. Ticks alone put an error of several per cent on the
+// ~0.3 s a run takes.
 double CpuSeconds(pid_t pid) {
+    clockid_t clock{};
+    timespec t{};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &t) == 0)
+        return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto close = text.rfind(')');
@@ -89,24 +103,30 @@ NetArray Update(double sentAt, int client, int n) {
 
 struct Figures {
     double cpuPerMessageUs = 0, p50Ms = 0, p99Ms = 0, messagesPerSecond = 0, load = 0;
+    // From the send to every copy's arrival, at each of the 16 receivers (the
+    // sender's own copy among them): 16 times the samples of the round trip,
+    // every place in the server's order of sends alike.
+    double allP50Ms = 0, allP99Ms = 0;
     bool valid = false;
 };
 // One entry a round.
-std::vector<Figures> relayRuns, roomdRuns, idleRuns, baseRoomdRuns, baseIdleRuns;
+std::vector<Figures> relayRuns, threadRelayRuns, roomdRuns, idleRuns, baseRoomdRuns, baseIdleRuns;
 
 // The median of one figure over the rounds that measured.
 struct Medians {
-    double cpuPerMessageUs = 0, p50Ms = 0, p99Ms = 0;
+    double cpuPerMessageUs = 0, p50Ms = 0, p99Ms = 0, allP50Ms = 0, allP99Ms = 0;
     bool valid = false;
 };
 Medians MedianOf(const std::vector<Figures>& runs) {
     Medians m;
-    std::vector<double> cpu, p50, p99;
+    std::vector<double> cpu, p50, p99, allP50, allP99;
     for (const Figures& f : runs)
         if (f.valid) {
             cpu.push_back(f.cpuPerMessageUs);
             p50.push_back(f.p50Ms);
             p99.push_back(f.p99Ms);
+            allP50.push_back(f.allP50Ms);
+            allP99.push_back(f.allP99Ms);
         }
     if (cpu.empty()) return m;
     auto median = [](std::vector<double>& v) {
@@ -116,6 +136,8 @@ Medians MedianOf(const std::vector<Figures>& runs) {
     m.cpuPerMessageUs = median(cpu);
     m.p50Ms = median(p50);
     m.p99Ms = median(p99);
+    m.allP50Ms = median(allP50);
+    m.allP99Ms = median(allP99);
     m.valid = true;
     return m;
 }
@@ -135,7 +157,7 @@ struct Client {
 template <class Cpu>
 Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
     prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
-    std::vector<double> rtts;
+    std::vector<double> rtts, all;
     std::vector<Packet> in;
     std::uint64_t routed = 0;
     double load = LoadAverage();
@@ -174,7 +196,10 @@ Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
                 if (!a || a->size() < 2) continue;
                 const double* sentAt = (*a)[0].Get<double>();
                 const std::int32_t* from = (*a)[1].Get<std::int32_t>();
-                if (sentAt && from && *from == i) rtts.push_back(Now() - *sentAt);
+                if (!sentAt || !from) continue;
+                const double took = Now() - *sentAt;
+                all.push_back(took);
+                if (*from == i) rtts.push_back(took);
             }
         }
         // The clients look for their messages every ~0.1 ms: a round trip is
@@ -185,13 +210,17 @@ Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
     double wall = Now() - start;
     double used = cpu() - cpuStart;
     std::sort(rtts.begin(), rtts.end());
-    auto pct = [&](double q) {
-        return rtts.empty() ? 0.0 : rtts[std::min(rtts.size() - 1, static_cast<std::size_t>(q * rtts.size()))];
+    std::sort(all.begin(), all.end());
+    auto pctOf = [](const std::vector<double>& v, double q) {
+        return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
     };
+    auto pct = [&](double q) { return pctOf(rtts, q); };
     Figures f;
     f.cpuPerMessageUs = routed ? used * 1e6 / static_cast<double>(routed) : 0;
     f.p50Ms = pct(0.50) * 1000;
     f.p99Ms = pct(0.99) * 1000;
+    f.allP50Ms = pctOf(all, 0.50) * 1000;
+    f.allP99Ms = pctOf(all, 0.99) * 1000;
     f.messagesPerSecond = static_cast<double>(routed) / std::max(wall, 1e-9);
     f.load = (load + LoadAverage()) / 2;
     f.valid = routed > 0 && !rtts.empty();
@@ -202,6 +231,8 @@ void Report(benchmark::State& state, const Figures& f) {
     state.counters["cpu_us_per_msg"] = f.cpuPerMessageUs;
     state.counters["rtt_p50_ms"] = f.p50Ms;
     state.counters["rtt_p99_ms"] = f.p99Ms;
+    state.counters["all_p50_ms"] = f.allP50Ms;
+    state.counters["all_p99_ms"] = f.allP99Ms;
     state.counters["routed_msgs_per_s"] = f.messagesPerSecond;
     state.counters["load_avg"] = f.load;
 }
@@ -245,10 +276,14 @@ bool ConnectClients(std::vector<Client>& clients, const Endpoint& server, bool v
     return false;
 }
 
-// The raw relay: one ENet host sized for the room, every datagram to every peer.
+// The raw relay: one ENet host sized for the room, every datagram to every
+// peer. It runs as a process of its own, as the server does (a thread of
+// this process shares its address space with the clients: each wake of the
+// relay then skips the switch to another process's memory, which the server
+// always pays); `inThread` keeps the relay on a thread here, for comparison.
 class RawRelay {
 public:
-    RawRelay() {
+    explicit RawRelay(bool inThread) {
         enet_initialize();
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
@@ -257,13 +292,31 @@ public:
         if (!host_) return;
         ENetAddress bound{};
         enet_socket_get_address(host_->socket, &bound);
+        if (inThread) {
+            thread_ = std::thread([this] { Run(); });
+            pthread_getcpuclockid(thread_.native_handle(), &clock_);
+        } else {
+            child_ = fork();
+            if (child_ == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL, 0UL, 0UL, 0UL);
+                signal(SIGTERM, [](int) { stopChild = 1; });
+                Run();
+                _exit(0);
+            }
+            // This copy of the host only closes its copy of the socket.
+            enet_host_destroy(host_);
+            host_ = nullptr;
+            if (child_ < 0 || clock_getcpuclockid(child_, &clock_) != 0) return;
+        }
         port_ = bound.port;
-        thread_ = std::thread([this] { Run(); });
-        pthread_getcpuclockid(thread_.native_handle(), &clock_);
     }
     ~RawRelay() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
+        if (child_ > 0) {
+            kill(child_, SIGTERM);
+            waitpid(child_, nullptr, 0);
+        }
         if (host_) enet_host_destroy(host_);
         enet_deinitialize();
     }
@@ -271,9 +324,10 @@ public:
     double CpuSeconds() const { return ThreadCpuSeconds(clock_); }
 
 private:
+    static inline volatile sig_atomic_t stopChild = 0;
     void Run() {
         std::vector<ENetPeer*> peers;
-        while (!stop_) {
+        while (!stop_ && !stopChild) {
             ENetEvent e;
             for (int r = enet_host_service(host_, &e, 5); r > 0; r = enet_host_check_events(host_, &e)) {
                 if (e.type == ENET_EVENT_TYPE_CONNECT) peers.push_back(e.peer);
@@ -291,6 +345,7 @@ private:
     std::uint16_t port_ = 0;
     clockid_t clock_{};
     std::thread thread_;
+    pid_t child_ = -1;
     std::atomic<bool> stop_{false};
 };
 
@@ -342,18 +397,20 @@ private:
     std::atomic<int> connected_{0};
 };
 
-void BM_RawRelay16x20(benchmark::State& state) {
-    RawRelay relay;
+void RunRelay(benchmark::State& state, std::vector<Figures>& runs, bool inThread) {
+    Figures& figures = runs.emplace_back();  // one a round, measured or not
+    RawRelay relay(inThread);
     if (relay.port() == 0) return state.SkipWithError("the relay did not start");
     std::vector<Client> clients;
     if (!ConnectClients(clients, Endpoint{"127.0.0.1", relay.port()}, false))
         return state.SkipWithError("the clients did not connect");
-    Figures figures;
     for (auto _ : state) figures = Measure(clients, [&] { return relay.CpuSeconds(); }, false);
     Report(state, figures);
-    relayRuns.push_back(figures);
     for (auto& c : clients) c.link->Sever();
 }
+
+void BM_RawRelay16x20(benchmark::State& state) { RunRelay(state, relayRuns, false); }
+void BM_RawRelayInThread16x20(benchmark::State& state) { RunRelay(state, threadRelayRuns, true); }
 
 void RunRoomd(benchmark::State& state, std::vector<Figures>& runs, int idle, const std::string& program = {}) {
     Figures& figures = runs.emplace_back();
@@ -386,6 +443,24 @@ void BM_Roomd16x20With7984IdleBaseline(benchmark::State& state) {
     RunRoomd(state, baseIdleRuns, kIdle, BaselineRoomd());
 }
 
+// Per round, one figure of `runs` against the same round's relay: the
+// smallest and largest such ratio (how far one round can be trusted).
+template <class Field>
+void RoundSpread(benchmark::State& state, const std::string& name, const std::vector<Figures>& runs, Field field) {
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (std::size_t r = 0; r < runs.size() && r < relayRuns.size(); ++r) {
+        if (!runs[r].valid || !relayRuns[r].valid || field(relayRuns[r]) <= 0) continue;
+        const double ratio = field(runs[r]) / field(relayRuns[r]);
+        lo = any ? std::min(lo, ratio) : ratio;
+        hi = any ? std::max(hi, ratio) : ratio;
+        any = true;
+    }
+    if (!any) return;
+    state.counters[name + "_min"] = lo;
+    state.counters[name + "_max"] = hi;
+}
+
 // The goals' ratios from the runs above (this process, one after the other;
 // medians over the rounds).
 void BM_Ratios(benchmark::State& state) {
@@ -398,11 +473,25 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["roomd_cpu_x_relay"] = roomd.cpuPerMessageUs / relay.cpuPerMessageUs;
     state.counters["roomd_p50_x_relay"] = roomd.p50Ms / relay.p50Ms;
     state.counters["roomd_p99_x_relay"] = roomd.p99Ms / relay.p99Ms;
+    state.counters["roomd_all_p50_x_relay"] = roomd.allP50Ms / relay.allP50Ms;
+    if (const Medians inThread = MedianOf(threadRelayRuns); inThread.valid) {
+        state.counters["thread_relay_cpu_x_relay"] = inThread.cpuPerMessageUs / relay.cpuPerMessageUs;
+        state.counters["thread_relay_all_p50_x_relay"] = inThread.allP50Ms / relay.allP50Ms;
+        state.counters["thread_relay_all_p99_x_relay"] = inThread.allP99Ms / relay.allP99Ms;
+    }
+    state.counters["roomd_all_p99_x_relay"] = roomd.allP99Ms / relay.allP99Ms;
+    if (relayRuns.size() > 1) {
+        RoundSpread(state, "roomd_cpu_x_relay", roomdRuns, [](const Figures& f) { return f.cpuPerMessageUs; });
+        RoundSpread(state, "roomd_all_p50_x_relay", roomdRuns, [](const Figures& f) { return f.allP50Ms; });
+        RoundSpread(state, "roomd_all_p99_x_relay", roomdRuns, [](const Figures& f) { return f.allP99Ms; });
+    }
     if (idle.valid) state.counters["idle_p99_x_plain"] = idle.p99Ms / roomd.p99Ms;
     if (baseRoomd.valid) {
         state.counters["base_cpu_x_relay"] = baseRoomd.cpuPerMessageUs / relay.cpuPerMessageUs;
         state.counters["base_p50_x_relay"] = baseRoomd.p50Ms / relay.p50Ms;
         state.counters["base_p99_x_relay"] = baseRoomd.p99Ms / relay.p99Ms;
+        state.counters["base_all_p50_x_relay"] = baseRoomd.allP50Ms / relay.allP50Ms;
+        state.counters["base_all_p99_x_relay"] = baseRoomd.allP99Ms / relay.allP99Ms;
         if (baseIdle.valid) {
             state.counters["base_idle_p99_x_plain"] = baseIdle.p99Ms / baseRoomd.p99Ms;
             if (idle.valid) {
@@ -414,7 +503,9 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["load_avg"] = LoadAverage();
 }
 
-// The relay, then the server runs, with the baseline's beside this build's when one is named.
+// The relay, then the server runs, with the baseline's beside this build's
+// when one is named; every second round in the reverse order, so that a load
+// rising or falling over a round favours none of them.
 int RegisterServerRuns() {
     const bool baseline = !BaselineRoomd().empty();
     const char* roundsText = std::getenv("VANTOR_BENCH_ROUNDS");
@@ -427,11 +518,18 @@ int RegisterServerRuns() {
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         };
-        add("BM_RawRelay16x20", BM_RawRelay16x20);
-        add("BM_Roomd16x20", BM_Roomd16x20);
-        if (baseline) add("BM_Roomd16x20Baseline", BM_Roomd16x20Baseline);
-        add("BM_Roomd16x20With7984Idle", BM_Roomd16x20With7984Idle);
-        if (baseline) add("BM_Roomd16x20With7984IdleBaseline", BM_Roomd16x20With7984IdleBaseline);
+        std::vector<std::pair<std::string, void (*)(benchmark::State&)>> runs{
+            {"BM_RawRelay16x20", BM_RawRelay16x20},
+            {"BM_RawRelayInThread16x20", BM_RawRelayInThread16x20},
+            {"BM_Roomd16x20", BM_Roomd16x20}};
+        if (baseline) runs.emplace_back("BM_Roomd16x20Baseline", BM_Roomd16x20Baseline);
+        if (round % 2 == 1) std::reverse(runs.begin(), runs.end());
+        std::vector<std::pair<std::string, void (*)(benchmark::State&)>> idle{
+            {"BM_Roomd16x20With7984Idle", BM_Roomd16x20With7984Idle}};
+        if (baseline) idle.emplace_back("BM_Roomd16x20With7984IdleBaseline", BM_Roomd16x20With7984IdleBaseline);
+        if (round % 2 == 1) std::reverse(idle.begin(), idle.end());
+        for (auto& [name, run] : runs) add(name, run);
+        for (auto& [name, run] : idle) add(name, run);
     }
     benchmark::RegisterBenchmark("BM_Ratios", BM_Ratios)->Iterations(1);
     return 0;

@@ -134,6 +134,31 @@ std::size_t EnetHostWalks::Flush(Slots& slots, std::size_t most) {
     return to - from;
 }
 
+std::size_t EnetHostWalks::FlushQueued() {
+    std::vector<std::uint16_t>& list = queued_.list;
+    if (list.empty()) return 0;
+    std::sort(list.begin(), list.end());
+    resting_ = host_->peerCount;
+    std::size_t walks = 0;
+    for (std::size_t i = 0; i < list.size();) {
+        const std::size_t from = list[i];
+        std::size_t to = from + 1;
+        for (; i < list.size() && list[i] <= to - 1 + kQueuedRunGap; ++i) {
+            to = static_cast<std::size_t>(list[i]) + 1;
+            queued_.in[list[i]] = false;
+        }
+        host_->peers = base_ + from;
+        host_->peerCount = to - from;
+        enet_host_flush(host_);
+        ++walks;
+        NoteInFlight(from, to - from);
+    }
+    Rest();
+    list.clear();
+    queued_.head = 0;
+    return walks;
+}
+
 void EnetHostWalks::NoteInFlight(std::size_t from, std::size_t count) {
     for (std::size_t slot = from; slot < from + count && slot < slots_; ++slot) {
         const ENetPeer& peer = base_[slot];
@@ -143,9 +168,8 @@ void EnetHostWalks::NoteInFlight(std::size_t from, std::size_t count) {
     }
 }
 
-const std::vector<std::uint16_t>& EnetHostWalks::DueResends() {
+const std::vector<std::uint16_t>& EnetHostWalks::DueResends(enet_uint32 now) {
     due_.clear();
-    const enet_uint32 now = enet_time_get();
     for (std::size_t i = 0; i < inFlight_.size();) {
         const std::uint16_t slot = inFlight_[i];
         const ENetPeer& peer = base_[slot];
@@ -166,8 +190,8 @@ const std::vector<std::uint16_t>& EnetHostWalks::DueResends() {
     return due_;
 }
 
-void EnetHostWalks::ThrottleIfDue() {
-    if (ENET_TIME_DIFFERENCE(enet_time_get(), host_->bandwidthThrottleEpoch) < ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL)
+void EnetHostWalks::ThrottleIfDue(enet_uint32 now) {
+    if (ENET_TIME_DIFFERENCE(now, host_->bandwidthThrottleEpoch) < ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL)
         return;
     // Without bandwidth limits on this host the throttle's messages after a
     // connection only repeat the limits each peer was told when it connected

@@ -355,7 +355,7 @@ void EnetRoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet, std::uint8_t 
     Connection* c = Find(peer);
     if (!c || c->closing) return;
     LogSource source(*this, c->address);
-    double now = Now();
+    const double now = serviceNow_;  // this service's clock
     c->lastHeard = now;
     std::span<const std::uint8_t> bytes(packet->data, packet->dataLength);
     if (bytes.size() > options_.maxMessageBytes) {
@@ -515,17 +515,25 @@ void EnetRoomServer::Service(int waitMs) {
     ForgetPacketCache();
     // One wait over every host's socket, then each host in turn.
     Wait(waitMs);
-    // The clock once for what arrived in this tick, not once per message.
+    // The clock once for what arrived in this tick, not once per message
+    // (ENet's own clock once for every host's resends and throttle).
     const double now = Now();
+    serviceNow_ = now;
+    const enet_uint32 enetNow = enet_time_get();
     core_.Advance(now);
-    for (std::size_t h = 0; h < hosts_.size(); ++h) {
-        ServiceHost(h, readable_[h], now);
-        // What this host's messages queued goes out before the next host is
-        // read, to each connection concerned and no other.
-        FlushQueued();
-    }
+    // Hosts with something to read first, so that a datagram is read and
+    // routed before the other hosts' resends and sweep turns.
+    for (const bool toRead : {true, false})
+        for (std::size_t h = 0; h < hosts_.size(); ++h) {
+            if ((readable_[h] || walks_[h]->HasEvents()) != toRead) continue;
+            ServiceHost(h, readable_[h], now, enetNow);
+            // What this host's messages queued goes out before the next host
+            // is read, to each connection concerned and no other.
+            FlushQueued();
+        }
     FinishAuthentications();
-    core_.Advance(Now());
+    const double later = Now();
+    core_.Advance(later);
     FlushQueued();
     // Then what was read is acknowledged, a share each service (the rest
     // next time, which then comes without a wait): 64 connections, or an
@@ -536,8 +544,8 @@ void EnetRoomServer::Service(int waitMs) {
     std::size_t share = std::max(kAcknowledgedPerService, waiting / 8);
     for (auto& walks : walks_) share -= walks->FlushRead(share);
     FitPeerWindows(false);
-    Housekeeping();
-    FlushLogSummary();
+    Housekeeping(later);
+    FlushLogSummary(later);
 }
 
 void EnetRoomServer::FlushQueued() {
@@ -545,13 +553,13 @@ void EnetRoomServer::FlushQueued() {
     for (auto& walks : walks_) walks->FlushQueued();
 }
 
-void EnetRoomServer::ServiceHost(std::size_t h, bool readable, double now) {
+void EnetRoomServer::ServiceHost(std::size_t h, bool readable, double now, enet_uint32 enetNow) {
     EnetHostWalks& walks = *walks_[h];
-    walks.ThrottleIfDue();
+    walks.ThrottleIfDue(enetNow);
     ENetEvent event;
     // Connections with reliable data out whose resend or time-out is due.
     // (A copy: servicing them may add others.)
-    const std::vector<std::uint16_t> due = walks.DueResends();
+    const std::vector<std::uint16_t> due = walks.DueResends(enetNow);
     for (std::uint16_t slot : due) {
         // Servicing a host sends what was queued to its peers and frees the
         // packets it no longer needs: the shared one among them.
@@ -585,8 +593,8 @@ void EnetRoomServer::HandleEvents(std::size_t h, int result, ENetEvent& event) {
     if (result < 0) Log(LogLevel::Warning, "the network socket reported an error");
 }
 
-void EnetRoomServer::FlushLogSummary() {
-    std::string line = logThrottle_.TakeSummary(Now());
+void EnetRoomServer::FlushLogSummary(double now) {
+    std::string line = logThrottle_.TakeSummary(now);
     if (line.empty() || LogLevel::Warning > options_.logLevel) return;
     if (options_.log)
         options_.log(LogLevel::Warning, line);
@@ -594,8 +602,7 @@ void EnetRoomServer::FlushLogSummary() {
         std::fprintf(stderr, "vantor-roomd %s: %s\n", LogLevelName(LogLevel::Warning), line.c_str());
 }
 
-void EnetRoomServer::Housekeeping() {
-    double now = Now();
+void EnetRoomServer::Housekeeping(double now) {
     if (now - lastHousekeeping_ >= 0.25) {
         lastHousekeeping_ = now;
         FitPeerWindows(true);

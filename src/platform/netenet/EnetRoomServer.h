@@ -165,12 +165,12 @@ private:
         const EnetRoomServer& s_;
         std::string saved_;
     };
-    void FlushLogSummary();
+    void FlushLogSummary(double now);
     bool CreateHosts();
     // Fits each host's window of peer slots to what is in use (see above).
     void FitPeerWindows(bool mayShrink);
     // Services a host for its sweep turn, due resends and what arrived.
-    void ServiceHost(std::size_t h, bool readable, double now);
+    void ServiceHost(std::size_t h, bool readable, double now, std::uint32_t enetNow);
     // Sends what was queued on every host (see EnetHostWalks).
     void FlushQueued();
     // Handles ENet's events from `result` on (a service's), at most 4,096.
@@ -196,7 +196,7 @@ private:
     void Refuse(Connection& c, CloseReason reason, const std::string& message);
     // The connection says goodbye: it no longer counts as open.
     void MarkClosing(Connection& c);
-    void Housekeeping();
+    void Housekeeping(double now);
     void Summary();
     void ForgetPacketCache();
 
@@ -221,6 +221,7 @@ private:
     bool cachedReliable_ = false;
     _ENetPacket* cachedPacket_ = nullptr;
     double lastHousekeeping_ = 0, lastSummary_ = 0;
+    double serviceNow_ = 0;  // the clock read at the start of the running service
     ServerCounters summaryCounters_;
     std::uint64_t closedForAbuse_ = 0;
     bool started_ = false;

@@ -1,11 +1,19 @@
 // A room of 16 clients over loopback, each sending a player update 20 times
 // per second to the whole room (itself included, which times the round trip).
-// Three runs in one process, one after the other:
+// Runs one after the other, from one bench process:
 //   - a raw ENet relay (one host, no room logic: each datagram to every peer),
-//     the floor any server over ENet stands on;
+//     the floor any server over ENet stands on, in a process of its own as
+//     the server is (and the same relay on a thread of the bench);
 //   - a real vantor-roomd with its defaults (8,000 connections);
 //   - the same server holding 7,984 idle connections besides the 16 (8,000 in
 //     all, its limit).
+//   - BM_SideBySide16x20: the relay, the server (and the baseline's, see
+//     below) at the same time, each with its own 16 clients served from one
+//     thread. The load on a shared machine swings between runs a few seconds
+//     apart (a round's p50 by 1.5x, its p99 by 2.5x, both servers alike), so
+//     ratios of runs one after the other say more of the machine than of the
+//     server; side by side they see the same machine. Its side_* ratios are
+//     the ones to trust.
 // Each reports the relay's or server's CPU per routed message and the round
 // trip's percentiles; BM_Ratios gives the server against the relay and the
 // idle-loaded server against the plain one, from this one run, with the
@@ -40,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -110,6 +119,7 @@ struct Figures {
     bool valid = false;
 };
 // One entry a round.
+std::vector<Figures> sideRelayRuns, sideRoomdRuns, sideBaseRuns;  // BM_SideBySide16x20's
 std::vector<Figures> relayRuns, threadRelayRuns, roomdRuns, idleRuns, baseRoomdRuns, baseIdleRuns;
 
 // The median of one figure over the rounds that measured.
@@ -153,53 +163,77 @@ struct Client {
     int sent = 0;
 };
 
-// The 16 clients' traffic for kSeconds; cpu() reads the relaying side's CPU seconds.
-template <class Cpu>
-Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
+// One relaying side under measure: its 16 clients and its CPU clock.
+struct Target {
+    std::vector<Client>* clients = nullptr;
+    std::function<double()> cpu;
+    bool viaRoom = false;
+};
+
+// The traffic of every target's 16 clients for kSeconds, all at once from
+// this one thread: side by side, the targets see the same machine (its load
+// comes and goes over seconds) and the same scheduling of the clients. Their
+// sends are staggered (a target's client i a fraction of a slot after the
+// previous target's), and each pass over the clients starts with another
+// target, so none is looked at first.
+std::vector<Figures> MeasureTogether(std::vector<Target>& targets) {
     prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
-    std::vector<double> rtts, all;
+    struct Tally {
+        std::vector<double> rtts, all;
+        std::uint64_t routed = 0;
+        double cpuStart = 0;
+    };
+    const std::size_t n = targets.size();
+    std::vector<Tally> tallies(n);
     std::vector<Packet> in;
-    std::uint64_t routed = 0;
     double load = LoadAverage();
-    double cpuStart = cpu();
+    for (std::size_t t = 0; t < n; ++t) tallies[t].cpuStart = targets[t].cpu();
     double start = Now();
-    for (int i = 0; i < kClients; ++i) clients[i].nextSend = start + kInterval * i / kClients;
-    while (Now() - start < kSeconds) {
-        double now = Now();
-        for (int i = 0; i < kClients; ++i) {
-            Client& c = clients[i];
-            if (now >= c.nextSend) {
-                RaiseEventOp op;
-                op.code = 1;
-                op.payload = NetValue(Update(now, i, c.sent++));
-                op.receivers = static_cast<std::uint8_t>(ReceiverGroup::All);
-                c.link->Send(Encode(op), false);
-                c.nextSend += kInterval;
-            }
-            c.link->Service(0);
-            in.clear();
-            c.link->Receive(0, in);
-            for (auto& p : in) {
-                std::string error;
-                NetValue payload;
-                if (viaRoom) {
-                    EventMsg m;
-                    if (!Decode(*p, m, error)) continue;
-                    payload = std::move(m.payload);
-                } else {
-                    RaiseEventOp m;
-                    if (!Decode(*p, m, error)) continue;
-                    payload = std::move(m.payload);
+    for (std::size_t t = 0; t < n; ++t)
+        for (int i = 0; i < kClients; ++i)
+            (*targets[t].clients)[i].nextSend =
+                start + kInterval * (i + static_cast<double>(t) / static_cast<double>(n)) / kClients;
+    for (std::size_t pass = 0; Now() - start < kSeconds; ++pass) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t t = (pass + k) % n;
+            std::vector<Client>& clients = *targets[t].clients;
+            Tally& tally = tallies[t];
+            double now = Now();
+            for (int i = 0; i < kClients; ++i) {
+                Client& c = clients[i];
+                if (now >= c.nextSend) {
+                    RaiseEventOp op;
+                    op.code = 1;
+                    op.payload = NetValue(Update(now, i, c.sent++));
+                    op.receivers = static_cast<std::uint8_t>(ReceiverGroup::All);
+                    c.link->Send(Encode(op), false);
+                    c.nextSend += kInterval;
                 }
-                ++routed;
-                const NetArray* a = payload.Get<NetArray>();
-                if (!a || a->size() < 2) continue;
-                const double* sentAt = (*a)[0].Get<double>();
-                const std::int32_t* from = (*a)[1].Get<std::int32_t>();
-                if (!sentAt || !from) continue;
-                const double took = Now() - *sentAt;
-                all.push_back(took);
-                if (*from == i) rtts.push_back(took);
+                c.link->Service(0);
+                in.clear();
+                c.link->Receive(0, in);
+                for (auto& p : in) {
+                    std::string error;
+                    NetValue payload;
+                    if (targets[t].viaRoom) {
+                        EventMsg m;
+                        if (!Decode(*p, m, error)) continue;
+                        payload = std::move(m.payload);
+                    } else {
+                        RaiseEventOp m;
+                        if (!Decode(*p, m, error)) continue;
+                        payload = std::move(m.payload);
+                    }
+                    ++tally.routed;
+                    const NetArray* a = payload.Get<NetArray>();
+                    if (!a || a->size() < 2) continue;
+                    const double* sentAt = (*a)[0].Get<double>();
+                    const std::int32_t* from = (*a)[1].Get<std::int32_t>();
+                    if (!sentAt || !from) continue;
+                    const double took = Now() - *sentAt;
+                    tally.all.push_back(took);
+                    if (*from == i) tally.rtts.push_back(took);
+                }
             }
         }
         // The clients look for their messages every ~0.1 ms: a round trip is
@@ -208,23 +242,33 @@ Figures Measure(std::vector<Client>& clients, Cpu cpu, bool viaRoom) {
         std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     double wall = Now() - start;
-    double used = cpu() - cpuStart;
-    std::sort(rtts.begin(), rtts.end());
-    std::sort(all.begin(), all.end());
+    load = (load + LoadAverage()) / 2;
     auto pctOf = [](const std::vector<double>& v, double q) {
         return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
     };
-    auto pct = [&](double q) { return pctOf(rtts, q); };
-    Figures f;
-    f.cpuPerMessageUs = routed ? used * 1e6 / static_cast<double>(routed) : 0;
-    f.p50Ms = pct(0.50) * 1000;
-    f.p99Ms = pct(0.99) * 1000;
-    f.allP50Ms = pctOf(all, 0.50) * 1000;
-    f.allP99Ms = pctOf(all, 0.99) * 1000;
-    f.messagesPerSecond = static_cast<double>(routed) / std::max(wall, 1e-9);
-    f.load = (load + LoadAverage()) / 2;
-    f.valid = routed > 0 && !rtts.empty();
-    return f;
+    std::vector<Figures> figures(n);
+    for (std::size_t t = 0; t < n; ++t) {
+        Tally& tally = tallies[t];
+        const double used = targets[t].cpu() - tally.cpuStart;
+        std::sort(tally.rtts.begin(), tally.rtts.end());
+        std::sort(tally.all.begin(), tally.all.end());
+        Figures& f = figures[t];
+        f.cpuPerMessageUs = tally.routed ? used * 1e6 / static_cast<double>(tally.routed) : 0;
+        f.p50Ms = pctOf(tally.rtts, 0.50) * 1000;
+        f.p99Ms = pctOf(tally.rtts, 0.99) * 1000;
+        f.allP50Ms = pctOf(tally.all, 0.50) * 1000;
+        f.allP99Ms = pctOf(tally.all, 0.99) * 1000;
+        f.messagesPerSecond = static_cast<double>(tally.routed) / std::max(wall, 1e-9);
+        f.load = load;
+        f.valid = tally.routed > 0 && !tally.rtts.empty();
+    }
+    return figures;
+}
+
+// The 16 clients' traffic for kSeconds; cpu() reads the relaying side's CPU seconds.
+Figures Measure(std::vector<Client>& clients, std::function<double()> cpu, bool viaRoom) {
+    std::vector<Target> one{Target{&clients, std::move(cpu), viaRoom}};
+    return MeasureTogether(one).front();
 }
 
 void Report(benchmark::State& state, const Figures& f) {
@@ -412,10 +456,13 @@ void RunRelay(benchmark::State& state, std::vector<Figures>& runs, bool inThread
 void BM_RawRelay16x20(benchmark::State& state) { RunRelay(state, relayRuns, false); }
 void BM_RawRelayInThread16x20(benchmark::State& state) { RunRelay(state, threadRelayRuns, true); }
 
+std::vector<std::string> RoomdArgs() {
+    return {"--log-level", "warning", "--summary-interval", "0", "--idle-timeout", "3600"};
+}
+
 void RunRoomd(benchmark::State& state, std::vector<Figures>& runs, int idle, const std::string& program = {}) {
     Figures& figures = runs.emplace_back();
-    nettest::RoomdProcess roomd({"--log-level", "warning", "--summary-interval", "0", "--idle-timeout", "3600"},
-                                program);
+    nettest::RoomdProcess roomd(RoomdArgs(), program);
     if (roomd.endpoint().port == 0) return state.SkipWithError("vantor-roomd did not start");
     std::unique_ptr<IdleCrowd> crowd;
     if (idle > 0) {
@@ -443,6 +490,72 @@ void BM_Roomd16x20With7984IdleBaseline(benchmark::State& state) {
     RunRoomd(state, baseIdleRuns, kIdle, BaselineRoomd());
 }
 
+// The relay (a process), this build's server and the baseline's when one is
+// named, each with its own 16 clients, all measured at once (see
+// MeasureTogether): their ratios do not follow the load's swings between
+// runs, which the runs one after the other do.
+void BM_SideBySide16x20(benchmark::State& state) {
+    Figures& relayFigures = sideRelayRuns.emplace_back();
+    Figures& roomdFigures = sideRoomdRuns.emplace_back();
+    const std::string baseline = BaselineRoomd();
+    Figures* baseFigures = baseline.empty() ? nullptr : &sideBaseRuns.emplace_back();
+    RawRelay relay(false);
+    if (relay.port() == 0) return state.SkipWithError("the relay did not start");
+    nettest::RoomdProcess roomd(RoomdArgs());
+    if (roomd.endpoint().port == 0) return state.SkipWithError("vantor-roomd did not start");
+    std::unique_ptr<nettest::RoomdProcess> base;
+    if (baseFigures) {
+        base = std::make_unique<nettest::RoomdProcess>(RoomdArgs(), baseline);
+        if (base->endpoint().port == 0) return state.SkipWithError("the baseline vantor-roomd did not start");
+    }
+    std::vector<Client> relayClients, roomdClients, baseClients;
+    if (!ConnectClients(relayClients, Endpoint{"127.0.0.1", relay.port()}, false) ||
+        !ConnectClients(roomdClients, roomd.endpoint(), true) ||
+        (base && !ConnectClients(baseClients, base->endpoint(), true)))
+        return state.SkipWithError("the clients did not all connect");
+    std::vector<Target> targets{Target{&relayClients, [&] { return relay.CpuSeconds(); }, false},
+                                Target{&roomdClients, [&] { return CpuSeconds(roomd.pid()); }, true}};
+    if (base) targets.push_back(Target{&baseClients, [&] { return CpuSeconds(base->pid()); }, true});
+    std::vector<Figures> figures;
+    for (auto _ : state) figures = MeasureTogether(targets);
+    relayFigures = figures[0];
+    roomdFigures = figures[1];
+    if (baseFigures) *baseFigures = figures[2];
+    Report(state, roomdFigures);
+    auto ratios = [&](const std::string& name, const Figures& f) {
+        if (!f.valid || !relayFigures.valid) return;
+        state.counters[name + "_cpu_x_relay"] = f.cpuPerMessageUs / relayFigures.cpuPerMessageUs;
+        state.counters[name + "_all_p50_x_relay"] = f.allP50Ms / relayFigures.allP50Ms;
+        state.counters[name + "_all_p99_x_relay"] = f.allP99Ms / relayFigures.allP99Ms;
+    };
+    ratios("roomd", roomdFigures);
+    if (baseFigures) ratios("base", *baseFigures);
+    for (auto& c : relayClients) c.link->Sever();
+    for (auto& c : roomdClients) c.link->Close();
+    for (auto& c : baseClients) c.link->Close();
+    roomd.Stop(SIGTERM);
+    if (base) base->Stop(SIGTERM);
+}
+
+// The median over the rounds of one figure's ratio within each round (runs
+// measured at once), with the smallest and largest.
+template <class Field>
+void PairedRatios(benchmark::State& state, const std::string& name, const std::vector<Figures>& runs,
+                  const std::vector<Figures>& against, Field field) {
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < runs.size() && r < against.size(); ++r)
+        if (runs[r].valid && against[r].valid && field(against[r]) > 0)
+            ratios.push_back(field(runs[r]) / field(against[r]));
+    if (ratios.empty()) return;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t m = ratios.size();
+    state.counters[name] = m % 2 ? ratios[m / 2] : (ratios[m / 2 - 1] + ratios[m / 2]) / 2;
+    if (m > 1) {
+        state.counters[name + "_min"] = ratios.front();
+        state.counters[name + "_max"] = ratios.back();
+    }
+}
+
 // Per round, one figure of `runs` against the same round's relay: the
 // smallest and largest such ratio (how far one round can be trusted).
 template <class Field>
@@ -466,9 +579,30 @@ void RoundSpread(benchmark::State& state, const std::string& name, const std::ve
 void BM_Ratios(benchmark::State& state) {
     for (auto _ : state) {
     }
+    // Side by side (the figures to trust): this build and the baseline against the relay, and against each other.
+    auto cpu = [](const Figures& f) { return f.cpuPerMessageUs; };
+    auto p50 = [](const Figures& f) { return f.allP50Ms; };
+    auto p99 = [](const Figures& f) { return f.allP99Ms; };
+    auto rtt50 = [](const Figures& f) { return f.p50Ms; };
+    auto rtt99 = [](const Figures& f) { return f.p99Ms; };
+    PairedRatios(state, "side_roomd_cpu_x_relay", sideRoomdRuns, sideRelayRuns, cpu);
+    PairedRatios(state, "side_roomd_all_p50_x_relay", sideRoomdRuns, sideRelayRuns, p50);
+    PairedRatios(state, "side_roomd_all_p99_x_relay", sideRoomdRuns, sideRelayRuns, p99);
+    PairedRatios(state, "side_roomd_p50_x_relay", sideRoomdRuns, sideRelayRuns, rtt50);
+    PairedRatios(state, "side_roomd_p99_x_relay", sideRoomdRuns, sideRelayRuns, rtt99);
+    PairedRatios(state, "side_base_cpu_x_relay", sideBaseRuns, sideRelayRuns, cpu);
+    PairedRatios(state, "side_base_all_p50_x_relay", sideBaseRuns, sideRelayRuns, p50);
+    PairedRatios(state, "side_base_all_p99_x_relay", sideBaseRuns, sideRelayRuns, p99);
+    PairedRatios(state, "side_roomd_cpu_x_base", sideRoomdRuns, sideBaseRuns, cpu);
+    PairedRatios(state, "side_roomd_all_p50_x_base", sideRoomdRuns, sideBaseRuns, p50);
+    PairedRatios(state, "side_roomd_all_p99_x_base", sideRoomdRuns, sideBaseRuns, p99);
     const Medians relay = MedianOf(relayRuns), roomd = MedianOf(roomdRuns), idle = MedianOf(idleRuns),
                   baseRoomd = MedianOf(baseRoomdRuns), baseIdle = MedianOf(baseIdleRuns);
-    if (!relay.valid || !roomd.valid) return state.SkipWithError("a run above did not measure");
+    if (!relay.valid || !roomd.valid) {
+        if (sideRoomdRuns.empty()) return state.SkipWithError("a run above did not measure");
+        state.counters["load_avg"] = LoadAverage();
+        return;
+    }
     state.counters["rounds"] = static_cast<double>(relayRuns.size());
     state.counters["roomd_cpu_x_relay"] = roomd.cpuPerMessageUs / relay.cpuPerMessageUs;
     state.counters["roomd_p50_x_relay"] = roomd.p50Ms / relay.p50Ms;
@@ -519,6 +653,7 @@ int RegisterServerRuns() {
                 ->UseRealTime();
         };
         std::vector<std::pair<std::string, void (*)(benchmark::State&)>> runs{
+            {"BM_SideBySide16x20", BM_SideBySide16x20},
             {"BM_RawRelay16x20", BM_RawRelay16x20},
             {"BM_RawRelayInThread16x20", BM_RawRelayInThread16x20},
             {"BM_Roomd16x20", BM_Roomd16x20}};

@@ -130,6 +130,7 @@ bool EnetRoomServer::Start() {
         return false;
     }
     hostOpen_.assign(hosts_.size(), 0);
+    SizeReceiveBuffers();
     walks_.clear();
     for (ENetHost* host : hosts_) {
         walks_.push_back(std::make_unique<EnetHostWalks>(host, host->peerCount));
@@ -143,6 +144,33 @@ bool EnetRoomServer::Start() {
                                 " connections share port " + std::to_string(bound_.port));
     lastHousekeeping_ = lastSummary_ = Now();
     return true;
+}
+
+void EnetRoomServer::SizeReceiveBuffers() {
+    const auto asked = static_cast<int>(std::min<std::size_t>(options_.receiveBufferBytes, 1u << 30));
+    for (ENetHost* host : hosts_) {
+        int had = 0;
+        socklen_t length = sizeof had;
+        // The kernel reports twice what was set (its bookkeeping on top).
+        if (getsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &had, &length) != 0 || had / 2 >= asked) continue;
+        setsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
+    }
+    if (hosts_.empty() || ReceiveBufferBytes().front() >= static_cast<std::size_t>(asked)) return;
+    Log(LogLevel::Info, "the system gives each network socket a receive buffer of " +
+                            std::to_string(ReceiveBufferBytes().front()) + " bytes, not " + std::to_string(asked) +
+                            " (raise net.core.rmem_max for room for bursts)");
+}
+
+std::vector<std::size_t> EnetRoomServer::ReceiveBufferBytes() const {
+    std::vector<std::size_t> sizes;
+    for (const ENetHost* host : hosts_) {
+        int bytes = 0;
+        socklen_t length = sizeof bytes;
+        sizes.push_back(getsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &bytes, &length) == 0
+                            ? static_cast<std::size_t>(bytes) / 2
+                            : 0);
+    }
+    return sizes;
 }
 
 bool EnetRoomServer::CreateHosts() {

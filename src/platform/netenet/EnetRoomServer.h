@@ -57,6 +57,11 @@ struct RoomServerOptions {
     std::size_t maxConnections = 8000;
     // Connections one host takes (tests make it small to cross hosts soon).
     std::size_t peersPerHost = kMaxPeersPerHost;
+    // Receive buffer of each host's socket: room for a burst (thousands of
+    // clients connecting at once, after a restart) while the loop is busy;
+    // ENet's own 256 KiB held ~2,500 too few of 8,000 connection requests.
+    // The system's limit (net.core.rmem_max) caps it; never below ENet's.
+    std::size_t receiveBufferBytes = 4 * 1024 * 1024;
     RoomLimits limits{1000, 64};
     // Clients with another app version are refused; empty accepts any.
     std::string appVersion;
@@ -122,6 +127,8 @@ public:
     static std::uint32_t KeepAliveMs(int peerTimeoutMs, ConnectionId id);
     // The peer slots ENet walks on each host now (tests).
     std::vector<std::size_t> PeerWindows() const;
+    // Each host's socket receive buffer as set (the kernel's count halved).
+    std::vector<std::size_t> ReceiveBufferBytes() const;
 
 private:
     struct Connection {
@@ -167,6 +174,8 @@ private:
     };
     void FlushLogSummary(double now);
     bool CreateHosts();
+    // Gives each host's socket the receive buffer asked for (see the options).
+    void SizeReceiveBuffers();
     // Fits each host's window of peer slots to what is in use (see above).
     void FitPeerWindows(bool mayShrink);
     // Services a host for its sweep turn, due resends and what arrived.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -347,6 +348,46 @@ TEST(KeepAlive, ShareOfTheTimeOutSpreadOverConnections) {
         }
         EXPECT_GE(seen.size(), 60u) << c.timeoutMs << " ms: consecutive connections get spread intervals";
         EXPECT_GE(*seen.rbegin() - *seen.begin(), c.base / 5) << c.timeoutMs << " ms";
+    }
+}
+
+// Every host's socket gets the receive buffer asked for, as far as the system
+// allows (net.core.rmem_max), and never less than ENet's own 256 KiB; the
+// server says when the system gives less.
+TEST(ReceiveBuffers, EveryHostsSocketGetsTheBufferAskedForWithinTheSystemsLimit) {
+    std::size_t systemMost = 0;
+    std::ifstream("/proc/sys/net/core/rmem_max") >> systemMost;
+    ASSERT_GT(systemMost, 0u);
+    constexpr std::size_t kEnets = 256 * 1024;
+    struct Case {
+        std::size_t maxConnections, peersPerHost, asked;
+    };
+    const Case cases[] = {
+        {100, 4000, 4 * 1024 * 1024},  // one host, the default
+        {8000, 4000, 4 * 1024 * 1024}, // three hosts on one port
+        {8000, 4000, 1024 * 1024},
+        {8000, 4000, 64 * 1024},       // below ENet's: ENet's stays
+        {8000, 4000, 1u << 30},        // above the system's limit
+    };
+    for (const Case& c : cases) {
+        RoomServerOptions o;
+        o.bind = {"127.0.0.1", 0};
+        o.maxConnections = c.maxConnections;
+        o.peersPerHost = c.peersPerHost;
+        o.receiveBufferBytes = c.asked;
+        o.summaryIntervalSeconds = 0;
+        std::vector<std::string> lines;
+        o.log = [&](LogLevel, const std::string& line) { lines.push_back(line); };
+        EnetRoomServer server(o);
+        ASSERT_TRUE(server.Start());
+        const std::size_t expected = std::min(std::max(c.asked, kEnets), systemMost);
+        const auto sizes = server.ReceiveBufferBytes();
+        EXPECT_EQ(sizes.size(), EnetRoomServer::HostCount(c.maxConnections, c.peersPerHost));
+        for (std::size_t h = 0; h < sizes.size(); ++h)
+            EXPECT_EQ(sizes[h], expected) << c.asked << " bytes asked, host " << h;
+        const bool told = std::any_of(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.find("net.core.rmem_max") != std::string::npos; });
+        EXPECT_EQ(told, std::max(c.asked, kEnets) > systemMost) << c.asked << " bytes asked";
     }
 }
 

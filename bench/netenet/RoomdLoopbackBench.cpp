@@ -176,7 +176,8 @@ struct Target {
 // sends are staggered (a target's client i a fraction of a slot after the
 // previous target's), and each pass over the clients starts with another
 // target, so none is looked at first.
-std::vector<Figures> MeasureTogether(std::vector<Target>& targets) {
+// `turn` moves each target's place in the stagger along by one (a round's number).
+std::vector<Figures> MeasureTogether(std::vector<Target>& targets, std::size_t turn = 0) {
     prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
     struct Tally {
         std::vector<double> rtts, all;
@@ -192,7 +193,7 @@ std::vector<Figures> MeasureTogether(std::vector<Target>& targets) {
     for (std::size_t t = 0; t < n; ++t)
         for (int i = 0; i < kClients; ++i)
             (*targets[t].clients)[i].nextSend =
-                start + kInterval * (i + static_cast<double>(t) / static_cast<double>(n)) / kClients;
+                start + kInterval * (i + static_cast<double>((t + turn) % n) / static_cast<double>(n)) / kClients;
     for (std::size_t pass = 0; Now() - start < kSeconds; ++pass) {
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t t = (pass + k) % n;
@@ -517,7 +518,7 @@ void BM_SideBySide16x20(benchmark::State& state) {
                                 Target{&roomdClients, [&] { return CpuSeconds(roomd.pid()); }, true}};
     if (base) targets.push_back(Target{&baseClients, [&] { return CpuSeconds(base->pid()); }, true});
     std::vector<Figures> figures;
-    for (auto _ : state) figures = MeasureTogether(targets);
+    for (auto _ : state) figures = MeasureTogether(targets, sideRelayRuns.size());
     relayFigures = figures[0];
     roomdFigures = figures[1];
     if (baseFigures) *baseFigures = figures[2];

@@ -10,10 +10,11 @@
 //     whole window ENet searches for a free slot;
 //   - when it sends, each connection something was queued for since the
 //     last flush (in runs of nearby slots, one walk each: the few idle
-//     slots between them cost less than a walk of its own for each), then (after what every host read) each connection
-//     something was read from, for its acknowledgements, in the order read
-//     and a share at a time (see EnetRoomServer::Service): a burst of keep-alive pings does not hold up
-//     the messages routed meanwhile, and their acknowledgements go out
+//     slots between them cost less than a walk of its own for each), then
+//     (after what every host read) each connection something was read
+//     from, for its acknowledgements, in the order read and a share at a
+//     time (see EnetRoomServer::Service): a burst of keep-alive pings does
+//     not hold up the messages routed meanwhile, and their acknowledgements go out
 //     spread, so that the next burst comes spread too (ENet pings a set
 //     time after it last heard from the other side);
 //   - connections with reliable data unacknowledged, when their resend or

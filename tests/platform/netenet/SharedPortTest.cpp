@@ -385,8 +385,9 @@ TEST(ReceiveBuffers, EveryHostsSocketGetsTheBufferAskedForWithinTheSystemsLimit)
         EXPECT_EQ(sizes.size(), EnetRoomServer::HostCount(c.maxConnections, c.peersPerHost));
         for (std::size_t h = 0; h < sizes.size(); ++h)
             EXPECT_EQ(sizes[h], expected) << c.asked << " bytes asked, host " << h;
-        const bool told = std::any_of(lines.begin(), lines.end(),
-                                      [](const std::string& l) { return l.find("net.core.rmem_max") != std::string::npos; });
+        const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("net.core.rmem_max") != std::string::npos;
+        });
         EXPECT_EQ(told, std::max(c.asked, kEnets) > systemMost) << c.asked << " bytes asked";
     }
 }

@@ -76,8 +76,10 @@ void EnetHostWalks::OnDatagram() {
     host_->peerCount = 0;
     if (host_->receivedDataLength < sizeof(enet_uint16)) return;
     if (host_->checksum) {
-        // A checksum covers the header: it is left as it came, with the window.
+        // A checksum covers the header: it is left as it came, with the window
+        // (any datagram may then be a connection request).
         host_->peerCount = resting_;
+        connectionRequests_ = true;
         return;
     }
     enet_uint8* header = host_->receivedData;
@@ -88,6 +90,7 @@ void EnetHostWalks::OnDatagram() {
         // A connection request: ENet looks through the window for a
         // duplicate and takes the first free slot, which then answers.
         host_->peerCount = resting_;
+        connectionRequests_ = true;
         if (std::size_t free = FirstFreeSlot(); free < resting_) Touch(queued_, free);
         return;
     }

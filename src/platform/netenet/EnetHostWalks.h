@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/netenet/PeerSweep.h"
@@ -77,6 +78,9 @@ public:
     // ENet's bandwidth throttle when due at `now` (see above).
     void ThrottleIfDue(enet_uint32 now);
     bool HasEvents() const { return !enet_list_empty(&host_->dispatchQueue); }
+    // Whether a connection request was read since the last call (only one
+    // takes a slot, so only then can the window need to grow at once).
+    bool TakeConnectionRequests() { return std::exchange(connectionRequests_, false); }
 
     // Reading: a datagram has arrived (ENet's intercept).
     void OnDatagram();
@@ -106,6 +110,7 @@ private:
     std::vector<std::uint16_t> inFlight_;
     std::vector<bool> isInFlight_;
     std::vector<std::uint16_t> due_;
+    bool connectionRequests_ = false;
 };
 
 }  // namespace engine::net

@@ -238,6 +238,9 @@ bool EnetRoomServer::CreateHosts() {
 
 void EnetRoomServer::FitPeerWindows(bool mayShrink) {
     for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        // Between housekeeping rounds a window grows only for a newcomer (a
+        // look at its top slots would otherwise read 16 peers a host a service).
+        if (!walks_[h]->TakeConnectionRequests() && !mayShrink) continue;
         ENetHost* host = hosts_[h];
         std::size_t window = host->peerCount;
         auto inUse = [&](std::size_t from, std::size_t to) {
@@ -527,8 +530,10 @@ void EnetRoomServer::OnDisconnect(ENetPeer* peer) {
 }
 
 void EnetRoomServer::Wait(int waitMs) {
-    pollFds_.clear();
-    for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
+    if (pollFds_.size() != hosts_.size()) {
+        pollFds_.clear();
+        for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
+    }
     readable_.assign(hosts_.size(), true);
     // Acknowledgements still to send: no waiting.
     if (std::any_of(walks_.begin(), walks_.end(), [](const auto& w) { return w->UnflushedReads() > 0; })) waitMs = 0;

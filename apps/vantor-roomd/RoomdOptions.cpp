@@ -26,7 +26,7 @@ constexpr std::string_view kValueOptions[] = {
     "--bind", "--max-rooms", "--max-players-per-room", "--max-connections", "--peers-per-host",
     "--room-cache-bytes", "--room-cache-entries", "--room-cache-player-percent", "--app-version", "--auth-url", "--region",
     "--log-level", "--max-message-bytes", "--rate", "--peer-timeout-ms", "--idle-timeout", "--summary-interval",
-    "--chat-app-id"};
+    "--chat-app-id", "--receive-buffer-bytes"};
 
 }  // namespace
 
@@ -39,6 +39,8 @@ const char* UsageText() {
            "  --max-connections N       connections at once, up to 64000 (default 8000: 1000 rooms of 8)\n"
            "  --peers-per-host N        connections one network host takes, 1..4000 (default 4000); more\n"
            "                            connections share the port among several hosts\n"
+           "  --receive-buffer-bytes N  each network socket's receive buffer, 65536..1073741824 (default\n"
+           "                            4194304; the system's net.core.rmem_max caps it)\n"
            "  --room-cache-bytes N      bytes a room keeps for late joiners (default 4194304)\n"
            "  --room-cache-entries N    cached events, buffered calls and objects a room keeps (default 2000)\n"
            "  --room-cache-player-percent N  share of both one player's writes may take (default 50)\n"
@@ -112,6 +114,11 @@ RoomdOptions ParseOptions(const std::vector<std::string>& args) {
                 s.peersPerHost = static_cast<std::size_t>(n);
             else
                 bad("a number from 1 to " + std::to_string(engine::net::kMaxPeersPerHost));
+        } else if (arg == "--receive-buffer-bytes") {
+            if (ReadCount(value, 65536, 1ll << 30, n))
+                s.receiveBufferBytes = static_cast<std::size_t>(n);
+            else
+                bad("a number from 65536 to 1073741824");
         } else if (arg == "--room-cache-bytes") {
             if (ReadCount(value, 1024, 1ll << 30, n))
                 s.cache.roomBytes = static_cast<std::size_t>(n);

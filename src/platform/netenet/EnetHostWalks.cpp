@@ -76,8 +76,10 @@ void EnetHostWalks::OnDatagram() {
     host_->peerCount = 0;
     if (host_->receivedDataLength < sizeof(enet_uint16)) return;
     if (host_->checksum) {
-        // A checksum covers the header: it is left as it came, with the window.
+        // A checksum covers the header: it is left as it came, with the window
+        // (any datagram may then be a connection request).
         host_->peerCount = resting_;
+        connectionRequests_ = true;
         return;
     }
     enet_uint8* header = host_->receivedData;
@@ -88,6 +90,7 @@ void EnetHostWalks::OnDatagram() {
         // A connection request: ENet looks through the window for a
         // duplicate and takes the first free slot, which then answers.
         host_->peerCount = resting_;
+        connectionRequests_ = true;
         if (std::size_t free = FirstFreeSlot(); free < resting_) Touch(queued_, free);
         return;
     }
@@ -134,6 +137,31 @@ std::size_t EnetHostWalks::Flush(Slots& slots, std::size_t most) {
     return to - from;
 }
 
+std::size_t EnetHostWalks::FlushQueued() {
+    std::vector<std::uint16_t>& list = queued_.list;
+    if (list.empty()) return 0;
+    std::sort(list.begin(), list.end());
+    resting_ = host_->peerCount;
+    std::size_t walks = 0;
+    for (std::size_t i = 0; i < list.size();) {
+        const std::size_t from = list[i];
+        std::size_t to = from + 1;
+        for (; i < list.size() && list[i] <= to - 1 + kQueuedRunGap; ++i) {
+            to = static_cast<std::size_t>(list[i]) + 1;
+            queued_.in[list[i]] = false;
+        }
+        host_->peers = base_ + from;
+        host_->peerCount = to - from;
+        enet_host_flush(host_);
+        ++walks;
+        NoteInFlight(from, to - from);
+    }
+    Rest();
+    list.clear();
+    queued_.head = 0;
+    return walks;
+}
+
 void EnetHostWalks::NoteInFlight(std::size_t from, std::size_t count) {
     for (std::size_t slot = from; slot < from + count && slot < slots_; ++slot) {
         const ENetPeer& peer = base_[slot];
@@ -143,9 +171,8 @@ void EnetHostWalks::NoteInFlight(std::size_t from, std::size_t count) {
     }
 }
 
-const std::vector<std::uint16_t>& EnetHostWalks::DueResends() {
+const std::vector<std::uint16_t>& EnetHostWalks::DueResends(enet_uint32 now) {
     due_.clear();
-    const enet_uint32 now = enet_time_get();
     for (std::size_t i = 0; i < inFlight_.size();) {
         const std::uint16_t slot = inFlight_[i];
         const ENetPeer& peer = base_[slot];
@@ -166,8 +193,8 @@ const std::vector<std::uint16_t>& EnetHostWalks::DueResends() {
     return due_;
 }
 
-void EnetHostWalks::ThrottleIfDue() {
-    if (ENET_TIME_DIFFERENCE(enet_time_get(), host_->bandwidthThrottleEpoch) < ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL)
+void EnetHostWalks::ThrottleIfDue(enet_uint32 now) {
+    if (ENET_TIME_DIFFERENCE(now, host_->bandwidthThrottleEpoch) < ENET_HOST_BANDWIDTH_THROTTLE_INTERVAL)
         return;
     // Without bandwidth limits on this host the throttle's messages after a
     // connection only repeat the limits each peer was told when it connected

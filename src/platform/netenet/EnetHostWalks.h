@@ -9,10 +9,12 @@
 //     header, which is rewritten to match) or, for a connection request, the
 //     whole window ENet searches for a free slot;
 //   - when it sends, each connection something was queued for since the
-//     last flush, then (after what every host read) each connection
-//     something was read from, for its acknowledgements, in the order read
-//     and a share at a time (see EnetRoomServer::Service): a burst of keep-alive pings does not hold up
-//     the messages routed meanwhile, and their acknowledgements go out
+//     last flush (in runs of nearby slots, one walk each: the few idle
+//     slots between them cost less than a walk of its own for each), then
+//     (after what every host read) each connection something was read
+//     from, for its acknowledgements, in the order read and a share at a
+//     time (see EnetRoomServer::Service): a burst of keep-alive pings does
+//     not hold up the messages routed meanwhile, and their acknowledgements go out
 //     spread, so that the next burst comes spread too (ENet pings a set
 //     time after it last heard from the other side);
 //   - connections with reliable data unacknowledged, when their resend or
@@ -27,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/netenet/PeerSweep.h"
@@ -57,21 +60,27 @@ public:
     // would only ask the socket in vain.
     void Walk(PeerSweep::Turn turn);
     // Slots whose unacknowledged reliable data is due for a resend or its
-    // time-out check now; each wants a Service of its own slot. (Slots with
-    // data queued that a walk could not send go with the next FlushQueued.)
-    const std::vector<std::uint16_t>& DueResends();
+    // time-out check at `now` (ENet's clock, read once a service for every
+    // host); each wants a Service of its own slot. (Slots with data queued
+    // that a walk could not send go with the next FlushQueued.)
+    const std::vector<std::uint16_t>& DueResends(enet_uint32 now);
     // Something was queued for this peer: the next Flush sends it.
     void Touch(const ENetPeer* peer) { Touch(queued_, static_cast<std::size_t>(peer - base_)); }
-    // Sends what was queued for each peer touched above, one slot at a time.
-    void FlushQueued() { Flush(queued_, queued_.list.size()); }
+    // Sends what was queued for each peer touched above: the slots in order,
+    // those at most kQueuedRunGap apart walked together. How many walks.
+    std::size_t FlushQueued();
+    static constexpr std::size_t kQueuedRunGap = 8;
     // The same for the first `most` peers something was read from, in the
     // order read (their acknowledgements); how many it took.
     std::size_t FlushRead(std::size_t most) { return Flush(read_, most); }
     // Peers read from and not yet flushed (each counts once, however much it sent).
     std::size_t UnflushedReads() const { return read_.list.size() - read_.head; }
-    // ENet's bandwidth throttle when due (see above).
-    void ThrottleIfDue();
+    // ENet's bandwidth throttle when due at `now` (see above).
+    void ThrottleIfDue(enet_uint32 now);
     bool HasEvents() const { return !enet_list_empty(&host_->dispatchQueue); }
+    // Whether a connection request was read since the last call (only one
+    // takes a slot, so only then can the window need to grow at once).
+    bool TakeConnectionRequests() { return std::exchange(connectionRequests_, false); }
 
     // Reading: a datagram has arrived (ENet's intercept).
     void OnDatagram();
@@ -101,6 +110,7 @@ private:
     std::vector<std::uint16_t> inFlight_;
     std::vector<bool> isInFlight_;
     std::vector<std::uint16_t> due_;
+    bool connectionRequests_ = false;
 };
 
 }  // namespace engine::net

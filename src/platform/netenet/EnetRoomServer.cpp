@@ -130,6 +130,7 @@ bool EnetRoomServer::Start() {
         return false;
     }
     hostOpen_.assign(hosts_.size(), 0);
+    SizeReceiveBuffers();
     walks_.clear();
     for (ENetHost* host : hosts_) {
         walks_.push_back(std::make_unique<EnetHostWalks>(host, host->peerCount));
@@ -143,6 +144,33 @@ bool EnetRoomServer::Start() {
                                 " connections share port " + std::to_string(bound_.port));
     lastHousekeeping_ = lastSummary_ = Now();
     return true;
+}
+
+void EnetRoomServer::SizeReceiveBuffers() {
+    const auto asked = static_cast<int>(std::min<std::size_t>(options_.receiveBufferBytes, 1u << 30));
+    for (ENetHost* host : hosts_) {
+        int had = 0;
+        socklen_t length = sizeof had;
+        // The kernel reports twice what was set (its bookkeeping on top).
+        if (getsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &had, &length) != 0 || had / 2 >= asked) continue;
+        setsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
+    }
+    if (hosts_.empty() || ReceiveBufferBytes().front() >= static_cast<std::size_t>(asked)) return;
+    Log(LogLevel::Info, "the system gives each network socket a receive buffer of " +
+                            std::to_string(ReceiveBufferBytes().front()) + " bytes, not " + std::to_string(asked) +
+                            " (raise net.core.rmem_max for room for bursts)");
+}
+
+std::vector<std::size_t> EnetRoomServer::ReceiveBufferBytes() const {
+    std::vector<std::size_t> sizes;
+    for (const ENetHost* host : hosts_) {
+        int bytes = 0;
+        socklen_t length = sizeof bytes;
+        sizes.push_back(getsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &bytes, &length) == 0
+                            ? static_cast<std::size_t>(bytes) / 2
+                            : 0);
+    }
+    return sizes;
 }
 
 bool EnetRoomServer::CreateHosts() {
@@ -210,6 +238,9 @@ bool EnetRoomServer::CreateHosts() {
 
 void EnetRoomServer::FitPeerWindows(bool mayShrink) {
     for (std::size_t h = 0; h < hosts_.size(); ++h) {
+        // Between housekeeping rounds a window grows only for a newcomer (a
+        // look at its top slots would otherwise read 16 peers a host a service).
+        if (!walks_[h]->TakeConnectionRequests() && !mayShrink) continue;
         ENetHost* host = hosts_[h];
         std::size_t window = host->peerCount;
         auto inUse = [&](std::size_t from, std::size_t to) {
@@ -355,7 +386,7 @@ void EnetRoomServer::OnReceive(ENetPeer* peer, ENetPacket* packet, std::uint8_t 
     Connection* c = Find(peer);
     if (!c || c->closing) return;
     LogSource source(*this, c->address);
-    double now = Now();
+    const double now = serviceNow_;  // this service's clock
     c->lastHeard = now;
     std::span<const std::uint8_t> bytes(packet->data, packet->dataLength);
     if (bytes.size() > options_.maxMessageBytes) {
@@ -499,8 +530,10 @@ void EnetRoomServer::OnDisconnect(ENetPeer* peer) {
 }
 
 void EnetRoomServer::Wait(int waitMs) {
-    pollFds_.clear();
-    for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
+    if (pollFds_.size() != hosts_.size()) {
+        pollFds_.clear();
+        for (ENetHost* host : hosts_) pollFds_.push_back(pollfd{host->socket, POLLIN, 0});
+    }
     readable_.assign(hosts_.size(), true);
     // Acknowledgements still to send: no waiting.
     if (std::any_of(walks_.begin(), walks_.end(), [](const auto& w) { return w->UnflushedReads() > 0; })) waitMs = 0;
@@ -515,17 +548,25 @@ void EnetRoomServer::Service(int waitMs) {
     ForgetPacketCache();
     // One wait over every host's socket, then each host in turn.
     Wait(waitMs);
-    // The clock once for what arrived in this tick, not once per message.
+    // The clock once for what arrived in this tick, not once per message
+    // (ENet's own clock once for every host's resends and throttle).
     const double now = Now();
+    serviceNow_ = now;
+    const enet_uint32 enetNow = enet_time_get();
     core_.Advance(now);
-    for (std::size_t h = 0; h < hosts_.size(); ++h) {
-        ServiceHost(h, readable_[h], now);
-        // What this host's messages queued goes out before the next host is
-        // read, to each connection concerned and no other.
-        FlushQueued();
-    }
+    // Hosts with something to read first, so that a datagram is read and
+    // routed before the other hosts' resends and sweep turns.
+    for (const bool toRead : {true, false})
+        for (std::size_t h = 0; h < hosts_.size(); ++h) {
+            if ((readable_[h] || walks_[h]->HasEvents()) != toRead) continue;
+            ServiceHost(h, readable_[h], now, enetNow);
+            // What this host's messages queued goes out before the next host
+            // is read, to each connection concerned and no other.
+            FlushQueued();
+        }
     FinishAuthentications();
-    core_.Advance(Now());
+    const double later = Now();
+    core_.Advance(later);
     FlushQueued();
     // Then what was read is acknowledged, a share each service (the rest
     // next time, which then comes without a wait): 64 connections, or an
@@ -536,8 +577,8 @@ void EnetRoomServer::Service(int waitMs) {
     std::size_t share = std::max(kAcknowledgedPerService, waiting / 8);
     for (auto& walks : walks_) share -= walks->FlushRead(share);
     FitPeerWindows(false);
-    Housekeeping();
-    FlushLogSummary();
+    Housekeeping(later);
+    FlushLogSummary(later);
 }
 
 void EnetRoomServer::FlushQueued() {
@@ -545,13 +586,13 @@ void EnetRoomServer::FlushQueued() {
     for (auto& walks : walks_) walks->FlushQueued();
 }
 
-void EnetRoomServer::ServiceHost(std::size_t h, bool readable, double now) {
+void EnetRoomServer::ServiceHost(std::size_t h, bool readable, double now, enet_uint32 enetNow) {
     EnetHostWalks& walks = *walks_[h];
-    walks.ThrottleIfDue();
+    walks.ThrottleIfDue(enetNow);
     ENetEvent event;
     // Connections with reliable data out whose resend or time-out is due.
     // (A copy: servicing them may add others.)
-    const std::vector<std::uint16_t> due = walks.DueResends();
+    const std::vector<std::uint16_t> due = walks.DueResends(enetNow);
     for (std::uint16_t slot : due) {
         // Servicing a host sends what was queued to its peers and frees the
         // packets it no longer needs: the shared one among them.
@@ -585,8 +626,8 @@ void EnetRoomServer::HandleEvents(std::size_t h, int result, ENetEvent& event) {
     if (result < 0) Log(LogLevel::Warning, "the network socket reported an error");
 }
 
-void EnetRoomServer::FlushLogSummary() {
-    std::string line = logThrottle_.TakeSummary(Now());
+void EnetRoomServer::FlushLogSummary(double now) {
+    std::string line = logThrottle_.TakeSummary(now);
     if (line.empty() || LogLevel::Warning > options_.logLevel) return;
     if (options_.log)
         options_.log(LogLevel::Warning, line);
@@ -594,8 +635,7 @@ void EnetRoomServer::FlushLogSummary() {
         std::fprintf(stderr, "vantor-roomd %s: %s\n", LogLevelName(LogLevel::Warning), line.c_str());
 }
 
-void EnetRoomServer::Housekeeping() {
-    double now = Now();
+void EnetRoomServer::Housekeeping(double now) {
     if (now - lastHousekeeping_ >= 0.25) {
         lastHousekeeping_ = now;
         FitPeerWindows(true);

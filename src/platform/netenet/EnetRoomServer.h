@@ -57,6 +57,11 @@ struct RoomServerOptions {
     std::size_t maxConnections = 8000;
     // Connections one host takes (tests make it small to cross hosts soon).
     std::size_t peersPerHost = kMaxPeersPerHost;
+    // Receive buffer of each host's socket: room for a burst (thousands of
+    // clients connecting at once, after a restart) while the loop is busy;
+    // ENet's own 256 KiB held ~2,500 too few of 8,000 connection requests.
+    // The system's limit (net.core.rmem_max) caps it; never below ENet's.
+    std::size_t receiveBufferBytes = 4 * 1024 * 1024;
     RoomLimits limits{1000, 64};
     // Clients with another app version are refused; empty accepts any.
     std::string appVersion;
@@ -122,6 +127,8 @@ public:
     static std::uint32_t KeepAliveMs(int peerTimeoutMs, ConnectionId id);
     // The peer slots ENet walks on each host now (tests).
     std::vector<std::size_t> PeerWindows() const;
+    // Each host's socket receive buffer as set (the kernel's count halved).
+    std::vector<std::size_t> ReceiveBufferBytes() const;
 
 private:
     struct Connection {
@@ -165,12 +172,14 @@ private:
         const EnetRoomServer& s_;
         std::string saved_;
     };
-    void FlushLogSummary();
+    void FlushLogSummary(double now);
     bool CreateHosts();
+    // Gives each host's socket the receive buffer asked for (see the options).
+    void SizeReceiveBuffers();
     // Fits each host's window of peer slots to what is in use (see above).
     void FitPeerWindows(bool mayShrink);
     // Services a host for its sweep turn, due resends and what arrived.
-    void ServiceHost(std::size_t h, bool readable, double now);
+    void ServiceHost(std::size_t h, bool readable, double now, std::uint32_t enetNow);
     // Sends what was queued on every host (see EnetHostWalks).
     void FlushQueued();
     // Handles ENet's events from `result` on (a service's), at most 4,096.
@@ -196,7 +205,7 @@ private:
     void Refuse(Connection& c, CloseReason reason, const std::string& message);
     // The connection says goodbye: it no longer counts as open.
     void MarkClosing(Connection& c);
-    void Housekeeping();
+    void Housekeeping(double now);
     void Summary();
     void ForgetPacketCache();
 
@@ -221,6 +230,7 @@ private:
     bool cachedReliable_ = false;
     _ENetPacket* cachedPacket_ = nullptr;
     double lastHousekeeping_ = 0, lastSummary_ = 0;
+    double serviceNow_ = 0;  // the clock read at the start of the running service
     ServerCounters summaryCounters_;
     std::uint64_t closedForAbuse_ = 0;
     bool started_ = false;

@@ -2,10 +2,12 @@
 // hosts on one UDP port. Clients spread over them by the kernel meet in rooms
 // that cross host boundaries, and the server's limit holds over all hosts.
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -348,6 +350,89 @@ TEST(KeepAlive, ShareOfTheTimeOutSpreadOverConnections) {
         EXPECT_GE(seen.size(), 60u) << c.timeoutMs << " ms: consecutive connections get spread intervals";
         EXPECT_GE(*seen.rbegin() - *seen.begin(), c.base / 5) << c.timeoutMs << " ms";
     }
+}
+
+// Every host's socket gets the receive buffer asked for, as far as the system
+// allows (net.core.rmem_max), and never less than ENet's own 256 KiB; the
+// server says when the system gives less.
+TEST(ReceiveBuffers, EveryHostsSocketGetsTheBufferAskedForWithinTheSystemsLimit) {
+    std::size_t systemMost = 0;
+    std::ifstream("/proc/sys/net/core/rmem_max") >> systemMost;
+    ASSERT_GT(systemMost, 0u);
+    constexpr std::size_t kEnets = 256 * 1024;
+    struct Case {
+        std::size_t maxConnections, peersPerHost, asked;
+    };
+    const Case cases[] = {
+        {100, 4000, 4 * 1024 * 1024},  // one host, the default
+        {8000, 4000, 4 * 1024 * 1024}, // three hosts on one port
+        {8000, 4000, 1024 * 1024},
+        {8000, 4000, 64 * 1024},       // below ENet's: ENet's stays
+        {8000, 4000, 1u << 30},        // above the system's limit
+    };
+    for (const Case& c : cases) {
+        RoomServerOptions o;
+        o.bind = {"127.0.0.1", 0};
+        o.maxConnections = c.maxConnections;
+        o.peersPerHost = c.peersPerHost;
+        o.receiveBufferBytes = c.asked;
+        o.summaryIntervalSeconds = 0;
+        std::vector<std::string> lines;
+        o.log = [&](LogLevel, const std::string& line) { lines.push_back(line); };
+        EnetRoomServer server(o);
+        ASSERT_TRUE(server.Start());
+        const std::size_t expected = std::min(std::max(c.asked, kEnets), systemMost);
+        const auto sizes = server.ReceiveBufferBytes();
+        EXPECT_EQ(sizes.size(), EnetRoomServer::HostCount(c.maxConnections, c.peersPerHost));
+        for (std::size_t h = 0; h < sizes.size(); ++h)
+            EXPECT_EQ(sizes[h], expected) << c.asked << " bytes asked, host " << h;
+        const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("net.core.rmem_max") != std::string::npos;
+        });
+        EXPECT_EQ(told, std::max(c.asked, kEnets) > systemMost) << c.asked << " bytes asked";
+    }
+}
+
+// A newcomer that takes one of the top 16 slots of a host's window grows the
+// window in the service that read its request, not at the next housekeeping
+// round: the next newcomers find free slots at once.
+TEST(PeerWindowGrowth, TheServiceThatReadsARequestForATopSlotGrowsTheWindow) {
+    ASSERT_EQ(enet_initialize(), 0);
+    RoomServerOptions o;
+    o.bind = {"127.0.0.1", 0};
+    o.maxConnections = 200;
+    o.peersPerHost = 200;  // one host
+    o.summaryIntervalSeconds = 0;
+    o.log = [](LogLevel, const std::string&) {};
+    auto server = std::make_unique<EnetRoomServer>(o);
+    ASSERT_TRUE(server->Start());
+    ASSERT_EQ(server->PeerWindows(), std::vector<std::size_t>{64});
+    ENetAddress to{};
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    to.port = server->bound().port;
+    std::vector<ENetHost*> clients;
+    for (int k = 0; k < 50; ++k) {
+        ENetHost* c = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+        ASSERT_NE(c, nullptr);
+        clients.push_back(c);
+        ASSERT_NE(enet_host_connect(c, &to, kChannelCount, 0), nullptr);
+        // Serviced until the server holds it; ENet gives it slot k.
+        bool connected = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(connected && server->Stats().connections == std::size_t(k + 1)) &&
+               std::chrono::steady_clock::now() < until) {
+            server->Service(0);
+            ENetEvent e;
+            while (enet_host_service(c, &e, 0) > 0)
+                if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+        }
+        ASSERT_TRUE(connected) << "client " << k;
+        // Slot 48 is the first of the window's top 16.
+        EXPECT_EQ(server->PeerWindows().front(), k < 48 ? 64u : 128u) << "after slot " << k << " was taken";
+    }
+    server.reset();
+    for (ENetHost* c : clients) enet_host_destroy(c);
+    enet_deinitialize();
 }
 
 }  // namespace

@@ -82,3 +82,39 @@ TEST_F(AudioHelpersTest, MapEndWarningPlaysOncePerThreshold) {
 }
 
 }  // namespace
+
+// The controller in use follows controllers coming and going, and each client
+// of a thread gets its own.
+TEST_F(AudioHelpersTest, InstanceFollowsControllersAndClients) {
+    using engine::GameObject;
+    EXPECT_EQ(kx_AudioController::Instance(), controller);
+    auto* second = GameObject::Create("Audio 2")->AddComponent<kx_AudioController>();
+    EXPECT_EQ(kx_AudioController::Instance(), controller) << "the first stays in use";
+    engine::DestroyImmediate(controller->gameObject());
+    EXPECT_EQ(kx_AudioController::Instance(), second) << "the scene's other one after a destroy";
+    engine::DestroyImmediate(second->gameObject());
+    EXPECT_EQ(kx_AudioController::Instance(), nullptr);
+    Frames(3);
+    EXPECT_EQ(kx_AudioController::Instance(), nullptr);
+
+    GameObject* hidden = GameObject::Create("Audio 3");
+    hidden->SetActive(false);
+    auto* third = hidden->AddComponent<kx_AudioController>();
+    EXPECT_EQ(kx_AudioController::Instance(), nullptr) << "not while its object is inactive";
+    hidden->SetActive(true);
+    EXPECT_EQ(kx_AudioController::Instance(), third) << "found without a search once it is enabled";
+
+    {
+        engine::Engine other;
+        other.MakeCurrent();
+        EXPECT_EQ(kx_AudioController::Instance(), nullptr) << "another client has none";
+        auto* theirs = GameObject::Create("Their audio")->AddComponent<kx_AudioController>();
+        EXPECT_EQ(kx_AudioController::Instance(), theirs);
+        client.MakeCurrent();
+        EXPECT_EQ(kx_AudioController::Instance(), third);
+        other.MakeCurrent();
+        EXPECT_EQ(kx_AudioController::Instance(), theirs);
+    }
+    client.MakeCurrent();
+    EXPECT_EQ(kx_AudioController::Instance(), third);
+}

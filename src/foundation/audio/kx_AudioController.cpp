@@ -7,12 +7,27 @@
 namespace Vantor::Audio {
 
 namespace {
+// The controller in use, for the client it was found in. A controller that
+// becomes active and enabled takes the place when it is empty; the scene is
+// searched only when a client first asks and after the one in use is
+// destroyed (shots and explosions ask on every hit, in matches with none).
 thread_local engine::Ref<kx_AudioController> t_instance;
+thread_local const engine::Engine* t_client = nullptr;
+thread_local bool t_searched = false;
 constexpr float kFadeSeconds = 1.0f;
 }  // namespace
 
 kx_AudioController* kx_AudioController::Instance() {
-    if (!t_instance) t_instance = engine::FindObjectOfType<kx_AudioController>();
+    const engine::Engine* client = engine::Engine::TryCurrent();
+    if (client != t_client) {
+        t_client = client;
+        t_instance.reset();
+        t_searched = false;
+    }
+    if (!t_instance && !t_searched && client) {
+        t_instance = engine::FindObjectOfType<kx_AudioController>();
+        t_searched = true;
+    }
     return t_instance.get();
 }
 
@@ -22,12 +37,18 @@ void kx_AudioController::Awake() {
     backgroundSource->playOnAwake = false;
 }
 
-void kx_AudioController::OnEnable() { MaxBackgroundVolume = kx_Vantor::MusicVolume; }
+void kx_AudioController::OnEnable() {
+    MaxBackgroundVolume = kx_Vantor::MusicVolume;
+    const engine::Engine* client = engine::Engine::TryCurrent();
+    if (client == t_client && !t_instance) t_instance = this;
+}
 
 void kx_AudioController::Start() { audioController.Initialized(transform()); }
 
 void kx_AudioController::OnDestroy() {
-    if (t_instance.get() == this) t_instance.reset();
+    if (t_instance.get() != this) return;
+    t_instance.reset();
+    t_searched = false;  // another one may be in the scene
 }
 
 void kx_AudioController::PlayBackground() {

@@ -71,9 +71,9 @@ bool Animator::ApplyPending(int layer) {
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const int h = AnimatorNameHash(c.parameter);
-        const Param* p = nullptr;
-        for (const Param& q : params_)
-            if (q.hash == h) p = &q;
+        const Param* p = nullptr;  // the last of that name, as the walk from the front found
+        for (auto q = params_.rbegin(); q != params_.rend() && !p; ++q)
+            if (q->hash == h) p = &*q;
         if (!p) return false;
         const float v = p->type == AnimatorControllerParameterType::Float ? p->f : static_cast<float>(p->i);
         switch (c.mode) {

@@ -12,10 +12,6 @@ void Behaviour::SetEnabled(bool value) {
     if (gameObject() && !isDestroying()) Engine::Current().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !isDestroying();
-}
-
 Coroutine Behaviour::StartCoroutine(Routine routine, std::string name) {
     if (!gameObject() || !gameObject()->activeInHierarchy() || isDestroying()) {
         Debug::LogErrorFormat("Coroutine couldn't be started because the the game object '{0}' is inactive!",

@@ -25,7 +25,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled and its object active in the hierarchy (and not being destroyed).
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
 
     // Lifecycle hooks ---------------------------------------------------------
     virtual void Awake() {}
@@ -139,6 +139,11 @@ constexpr HookMask DetectHooks() {
     VANTOR_DETECT(OnAnimatorMove)
 #undef VANTOR_DETECT
     return m;
+}
+
+// Read by every per-frame pass: inline, with the object complete here.
+inline bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !isDestroying();
 }
 
 }  // namespace engine

@@ -234,6 +234,11 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::unordered_map<std::uint64_t, RoutineEntry*> routineIndex_;
     std::uint64_t nextRoutineId_ = 1;
+    // Routines waiting for the end of the frame and for a fixed step: those
+    // passes walk the routines only while some wait for them.
+    std::size_t endOfFrameWaiters_ = 0;
+    std::size_t fixedStepWaiters_ = 0;
+    void CountWait(RoutineEntry& e, WaitKind kind);
     int routineDepth_ = 0;
 
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;

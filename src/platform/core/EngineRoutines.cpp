@@ -48,8 +48,21 @@ std::uint64_t Engine::StartRoutine(Behaviour* owner, Routine routine, std::strin
     return id;
 }
 
+void Engine::CountWait(RoutineEntry& e, WaitKind kind) {
+    auto counter = [this](WaitKind k) -> std::size_t* {
+        if (k == WaitKind::EndOfFrame) return &endOfFrameWaiters_;
+        if (k == WaitKind::FixedStep) return &fixedStepWaiters_;
+        return nullptr;
+    };
+    if (std::size_t* old = counter(e.counted)) --*old;
+    std::size_t* now = counter(kind);
+    if (now) ++*now;
+    e.counted = now ? kind : WaitKind::None;
+}
+
 void Engine::ResumeRoutine(std::size_t index) {
     RoutineEntry* e = routines_[index].get();
+    CountWait(*e, WaitKind::None);
     e->running = true;
     ++routineDepth_;
     e->handle.promise().wait = {};
@@ -60,9 +73,12 @@ void Engine::ResumeRoutine(std::size_t index) {
     --routineDepth_;
     e->running = false;
     if (e->handle.done()) e->finished = true;
+    else CountWait(*e, e->handle.promise().wait.kind);
 }
 
 void Engine::RunRoutines(WaitKind phase) {
+    if (phase == WaitKind::EndOfFrame && endOfFrameWaiters_ == 0) return;
+    if (phase == WaitKind::FixedStep && fixedStepWaiters_ == 0) return;
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry* e = routines_[i].get();
@@ -141,6 +157,7 @@ void Engine::PurgeRoutines() {
     std::vector<Routine::Handle> dead;
     for (auto& r : routines_) {
         if ((r->finished || r->cancelled) && !r->running) {
+            CountWait(*r, WaitKind::None);
             routineIndex_.erase(r->id);
             dead.push_back(r->handle);
         } else {

@@ -70,7 +70,9 @@ void Transform::RefreshWorld() const {
         localToWorld_ = ComposeAffine(p.localToWorld_, Matrix4x4::TRS(localPosition_, localRotation_, localScale_));
         worldRotation_ = p.worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
-        worldPosition_ = p.TransformPoint(localPosition_);
+        // Below a parent that has one, the parent's TransformPoint is its cached
+        // matrix applied to the local position: the composition's translation.
+        worldPosition_ = p.parent_ ? localToWorld_.GetPosition() : p.TransformPoint(localPosition_);
     }
     stale_ &= static_cast<std::uint8_t>(~kWorldStale);
 }
@@ -97,8 +99,9 @@ void Transform::SetPosition(const Vector3& p) {
         return;
     }
     // Rotation and scale stay: write the new translation through, as a refresh would compute it.
-    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
     const Vector3 t = parent_ ? parent_->localToWorld_.MultiplyPoint3x4(localPosition_) : localPosition_;
+    // A parent below another applies its cached matrix in TransformPoint too.
+    worldPosition_ = parent_ && !parent_->parent_ ? parent_->TransformPoint(localPosition_) : t;
     localToWorld_.m03 = t.x;
     localToWorld_.m13 = t.y;
     localToWorld_.m23 = t.z;

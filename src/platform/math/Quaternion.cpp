@@ -23,9 +23,21 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     const double hx = x * kDeg2Rad * 0.5;
     const double hy = y * kDeg2Rad * 0.5;
     const double hz = z * kDeg2Rad * 0.5;
-    const double sx = std::sin(hx), cx = std::cos(hx);
-    const double sy = std::sin(hy), cy = std::cos(hy);
-    const double sz = std::sin(hz), cz = std::cos(hz);
+    // Turns about one or two axes are the common case: a zero half angle's sine is
+    // itself (its sign kept) and its cosine 1, exactly what the library returns.
+    const auto sinCos = [](double h, double& s, double& c) {
+        if (h == 0.0) {
+            s = h;
+            c = 1.0;
+        } else {
+            s = std::sin(h);
+            c = std::cos(h);
+        }
+    };
+    double sx, cx, sy, cy, sz, cz;
+    sinCos(hx, sx, cx);
+    sinCos(hy, sy, cy);
+    sinCos(hz, sz, cz);
     // qy * qx * qz
     return {static_cast<float>(cy * sx * cz + sy * cx * sz), static_cast<float>(sy * cx * cz - cy * sx * sz),
             static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};

@@ -5,12 +5,18 @@
 namespace engine::ui {
 namespace {
 
+// Every selectable asks this each frame, through every parent: the class id
+// is read once and compared in place (a component of unknown class is cast).
 template <class F>
 void ForEachGroup(const GameObject* go, F&& fn) {
+    const ComponentTypeId group = ComponentTypeOf<CanvasGroup>();
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
-            if (!g->enabled()) return;
+        t->gameObject()->ForEachComponent<Component>([&](Component* c) {
+            const ComponentTypeId id = c->typeId();
+            if (id != group && id != 0) return;
+            CanvasGroup* g = id == group ? static_cast<CanvasGroup*>(c) : ComponentCast<CanvasGroup>(c);
+            if (!g || !g->enabled()) return;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
         });

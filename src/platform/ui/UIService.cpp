@@ -67,14 +67,18 @@ UIService* UIService::Find() {
 
 void UIService::OnFrameBegin() {
     AdvanceFades();
-    UpdateCanvases();
+    RefreshCanvases(false);
     RefreshSelectables();
 }
 
-void UIService::OnRender() { UpdateCanvases(); }
+void UIService::OnRender() { RefreshCanvases(true); }
 
-void UIService::UpdateCanvases() {
-    PollLayoutSources();
+void UIService::RefreshCanvases(bool beforeDrawing) {
+    // A frame's begin with nothing marked leaves the comparison to the pass
+    // before drawing: changes of plain fields are laid out once, in the same
+    // frame. With marks pending, fields changed since are found now, so both
+    // are rebuilt together rather than their common root twice.
+    if (beforeDrawing || !markedRoots_.empty()) PollLayoutSources();
     for (std::size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i].get();
         if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;

@@ -32,15 +32,17 @@ public:
     void OnRender() override;
 
     // Scalers and screen fitting of every root canvas, then the layout of
-    // the roots marked for a rebuild (each once).
-    void UpdateCanvases();
+    // the roots marked for a rebuild (each once), after comparing the plain
+    // settings fields of the layout sources.
+    void UpdateCanvases() { RefreshCanvases(true); }
 
     // Layout roots wait here until the next canvas update. Marks made while
     // the layout itself runs (it moves and sizes rectangles) are ignored.
     void MarkLayoutRoot(RectTransform* root);
     bool rebuildingLayout() const { return rebuilding_; }
-    // Components whose settings feed the layout, compared once a frame
-    // while active and enabled.
+    // Components whose settings feed the layout, compared while active and
+    // enabled before the canvases are drawn, and at the frame's begin when
+    // something is marked already (a change seen then joins that rebuild).
     void AddLayoutSource(Behaviour* owner, ILayoutSource* source);
     // Roots rebuilt so far, and those of the last update that rebuilt any.
     std::uint64_t layoutRebuilds() const { return rebuilds_; }
@@ -85,6 +87,8 @@ private:
         bool ignoreTimeScale, useRGB, useAlpha;
     };
 
+    // `beforeDrawing`: always compare the sources (else only with marks pending).
+    void RefreshCanvases(bool beforeDrawing);
     void AdvanceFades();
     void RefreshSelectables();
     void PollLayoutSources();

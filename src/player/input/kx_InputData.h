@@ -4,10 +4,12 @@
 // own), with a look-up cache by action name. One per client, loaded on first
 // use.
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "player/input/ButtonData.h"
@@ -43,7 +45,12 @@ public:
     std::string GamePadPointerTemplate;
     std::vector<ButtonMapped> mappedOptions;
     std::unique_ptr<ButtonMapped> mappedInstance;
-    std::map<std::string, ButtonData*, std::less<>> cachedKeys;
+    // Actions are read by name several times a frame: hashed, not ordered.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, ButtonData*, KeyHash, std::equal_to<>> cachedKeys;
 
     const std::optional<ButtonMapped>& DefaultMapped() const { return Mapped; }
     InputType inputType() const { return Mapped ? Mapped->inputType : InputType::Keyboard; }

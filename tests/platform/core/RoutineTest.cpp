@@ -71,6 +71,52 @@ TEST_F(RoutineTest, WaitsResumeAtTheirPhase) {
     EXPECT_EQ(engine.routineCount(), 0u);
 }
 
+// The end-of-frame and fixed-step passes skip their walk while nobody waits
+// for them; the count behind that follows routines that switch kinds, stop
+// while waiting or finish, so the remaining waiters still resume each time.
+class PhaseWaiter : public Behaviour {
+public:
+    std::vector<std::string> log;
+    Routine EveryEnd(std::string name, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await EndOfFrame();
+            log.push_back(name + " end@" + std::to_string(Time::frameCount()));
+        }
+    }
+    Routine Switches() {
+        co_await FixedStep();
+        log.push_back("fixed@" + std::to_string(Time::frameCount()));
+        co_await EndOfFrame();
+        log.push_back("switch end@" + std::to_string(Time::frameCount()));
+        co_await FixedStep();
+        log.push_back("fixed@" + std::to_string(Time::frameCount()));
+    }
+    Routine NestedEnd() {
+        co_await EveryEnd("nested", 1);
+        log.push_back("parent@" + std::to_string(Time::frameCount()));
+    }
+};
+
+TEST_F(RoutineTest, PhaseWaitersResumeAfterOthersStopFinishOrSwitch) {
+    auto* w = GameObject::Create("phases")->AddComponent<PhaseWaiter>();
+    Coroutine stopped = w->StartCoroutine(w->EveryEnd("a", 100));
+    w->StartCoroutine(w->EveryEnd("b", 2));
+    w->StartCoroutine(w->Switches());
+    engine.Tick(0.02f);  // one fixed step (0.02 s) in each frame
+    w->StopCoroutine(stopped);
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    // b finished, a stopped, Switches done: nothing waits; new waiters still resume.
+    EXPECT_EQ(engine.routineCount(), 0u);
+    w->StartCoroutine(w->EveryEnd("c", 1));
+    w->StartCoroutine(w->NestedEnd());
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"fixed@1", "a end@1", "b end@1", "switch end@1", "fixed@2",
+                                                "b end@2", "c end@4", "nested end@4", "parent@5"}));
+    EXPECT_EQ(engine.routineCount(), 0u);
+}
+
 TEST_F(RoutineTest, NestedRoutineResumesItsParentWhenDone) {
     Runner* r = MakeRunner();
     r->StartCoroutine(r->Outer());

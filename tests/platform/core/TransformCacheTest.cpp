@@ -68,6 +68,12 @@ void ExpectSameRotation(const Quaternion& got, const Quaternion& want, const std
     EXPECT_GT(std::fabs(Quaternion::Dot(got.normalized(), want.normalized())), 1.0f - 1e-5f) << what;
 }
 
+void ExpectSameBits(const Vector3& got, const Vector3& want, const std::string& what) {
+    EXPECT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z)
+        << what << ": " << got.x << " " << got.y << " " << got.z << " against " << want.x << " " << want.y << " "
+        << want.z;
+}
+
 struct Pose {
     Vector3 position;
     Quaternion rotation;
@@ -120,6 +126,15 @@ struct Tree {
             if (std::fabs(ref.determinant()) > 1e-6f)
                 ExpectNear(tr->worldToLocalMatrix().MultiplyPoint3x4(RefPoint(tr, probe)), probe,
                            what + " worldToLocalMatrix");
+            // To the bit, whichever way the cache was filled (a refresh, a world
+            // position written through): the parent's own queries of the local values.
+            const Transform* parent = tr->parent();
+            ExpectSameBits(tr->position(), parent ? parent->TransformPoint(tr->localPosition()) : tr->localPosition(),
+                           what + " exact position");
+            if (parent) {
+                const Quaternion q = tr->rotation(), want = parent->rotation() * tr->localRotation();
+                EXPECT_TRUE(q.x == want.x && q.y == want.y && q.z == want.z && q.w == want.w) << what << " exact rotation";
+            }
         }
     }
     std::map<char, Pose> Poses() const {

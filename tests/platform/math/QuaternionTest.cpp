@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "MathTestUtil.h"
@@ -180,3 +183,26 @@ TEST(Quaternion, EqualityAndNormalisation) {
 
 }  // namespace
 }  // namespace engine
+
+// Angles of zero skip the library's sine and cosine; the result must be the
+// library formula's to the bit, signed zeros included (replays depend on it).
+TEST(Quaternion, EulerWithZeroAnglesMatchesTheFullFormulaToTheBit) {
+    const auto full = [](float x, float y, float z) {
+        constexpr double kDeg2Rad = 3.14159265358979323846 / 180.0;
+        const double hx = x * kDeg2Rad * 0.5, hy = y * kDeg2Rad * 0.5, hz = z * kDeg2Rad * 0.5;
+        const double sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+        const double sz = std::sin(hz), cz = std::cos(hz);
+        return std::array<float, 4>{static_cast<float>(cy * sx * cz + sy * cx * sz),
+                                    static_cast<float>(sy * cx * cz - cy * sx * sz),
+                                    static_cast<float>(cy * cx * sz - sy * sx * cz),
+                                    static_cast<float>(cy * cx * cz + sy * sx * sz)};
+    };
+    const float values[] = {0.0f, -0.0f, 37.5f, -90.0f, 180.0f, 1e-30f};
+    for (float x : values)
+        for (float y : values)
+            for (float z : values) {
+                const engine::Quaternion q = engine::Quaternion::Euler(x, y, z);
+                const std::array<float, 4> got{q.x, q.y, q.z, q.w};
+                EXPECT_EQ(std::memcmp(got.data(), full(x, y, z).data(), sizeof got), 0) << x << " " << y << " " << z;
+            }
+}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/ContentSizeFitter.h"
@@ -44,6 +45,15 @@ void ExpectSameRects(const std::map<std::string, Rect>& a, const std::map<std::s
     }
 }
 
+// Runs what a test hands it inside the next frame's update pass, as game code would.
+class InFrame : public Behaviour {
+public:
+    std::function<void()> next;
+    void Update() override {
+        if (next) std::exchange(next, nullptr)();
+    }
+};
+
 class LayoutWhenDirty : public UITest {
 protected:
     LayoutWhenDirty() {
@@ -62,6 +72,7 @@ protected:
         other = List("Other", {0, -200});
         Label(other, "Only", "only");
         loose = Label(canvasObject, "Loose", "loose");
+        inFrame = canvasObject->AddComponent<InFrame>();
         driver.Step(2);
     }
     GameObject* List(const char* name, Vector2 pos) {
@@ -86,6 +97,7 @@ protected:
     GameObject* feed = nullptr;
     GameObject* inner = nullptr;
     GameObject* other = nullptr;
+    InFrame* inFrame = nullptr;
 };
 
 TEST_F(LayoutWhenDirty, RebuildsOnlyTheMarkedRootsOnceAndEndsWhereAFullRebuildDoes) {
@@ -104,6 +116,15 @@ TEST_F(LayoutWhenDirty, RebuildsOnlyTheMarkedRootsOnceAndEndsWhereAFullRebuildDo
         {"a font size (a plain field)", [&] { first->fontSize = 30; }, {"Feed"}},
         {"a list's spacing (a plain field)", [&] { other->GetComponent<VerticalLayoutGroup>()->spacing = 12; },
          {"Other"}},
+        // Plain fields are compared once a frame, before drawing: a change
+        // made by an update is laid out in that same frame.
+        {"a font size set by an update", [&] { inFrame->next = [&] { first->fontSize = 18; }; }, {"Feed"}},
+        {"a wrap mode and a list's padding set by an update", [&] {
+             inFrame->next = [&] {
+                 deep->horizontalOverflow = HorizontalWrapMode::Wrap;
+                 other->GetComponent<VerticalLayoutGroup>()->padding.left = 7;
+             };
+         }, {"Feed", "Other"}},
         {"a row turned off", [&] { inner->SetActive(false); }, {"Feed"}},
         {"the row back on", [&] { inner->SetActive(true); }, {"Feed"}},
         {"a row added", [&] { Label(other, "Added", "added"); }, {"Other"}},

@@ -50,6 +50,47 @@ TEST_F(UITest, ClickReachesTheTopmostButtonAndPassesThroughAGroupThatBlocksNothi
     EXPECT_EQ(driver.HitAt(At({0, 0}))->name(), "Back");
 }
 
+// Groups combine up the hierarchy until one that ignores its parents; turned-off
+// groups take no part. A button follows a group's plain fields by the next frame.
+TEST_F(UITest, CanvasGroupsCombineUpTheHierarchy) {
+    GameObject* outer = CreateUIObject("Outer", canvasObject);
+    GameObject* inner = CreateUIObject("Inner", outer);
+    Button* button = MakeButton(inner, "Button", {0, 0});
+    auto* top = canvasObject->AddComponent<CanvasGroup>();
+    auto* og = outer->AddComponent<CanvasGroup>();
+    auto* ig = inner->AddComponent<CanvasGroup>();
+    struct Case {
+        const char* what;
+        bool topInteractable;
+        float outerAlpha;
+        bool outerBlocks, innerInteractable, innerIgnores, innerOn;
+        bool interactable, raycasts;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"all open", true, 1, true, true, false, true, true, true, 1},
+        {"the top closed, the outer half seen", false, 0.5f, true, true, false, true, false, true, 0.5f},
+        {"the inner ignores its parents", false, 0.5f, false, true, true, true, true, true, 1},
+        {"the inner turned off: its ignoring too", false, 0.5f, false, true, true, false, false, false, 0.5f},
+        {"the inner closed, the outer lets hits through", true, 0.25f, false, false, false, true, false, false, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        top->interactable = c.topInteractable;
+        og->alpha = c.outerAlpha;
+        og->blocksRaycasts = c.outerBlocks;
+        ig->interactable = c.innerInteractable;
+        ig->ignoreParentGroups = c.innerIgnores;
+        ig->SetEnabled(c.innerOn);
+        driver.Step();
+        const GameObject* at = button->gameObject();
+        EXPECT_EQ(CanvasGroup::AllowsInteraction(at), c.interactable);
+        EXPECT_EQ(CanvasGroup::AllowsRaycasts(at), c.raycasts);
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(at), c.alpha);
+        EXPECT_EQ(button->currentSelectionState() == SelectionState::Disabled, !c.interactable);
+    }
+}
+
 TEST_F(UITest, GraphicsThatAreNotRaycastTargetsAndLowerCanvasesDoNotBlock) {
     Button* b = MakeButton(canvasObject, "Play", {0, 0});
     int clicks = 0;

@@ -19,6 +19,9 @@ struct Engine::RoutineEntry {
     bool cancelled = false;
     bool running = false;
     bool finished = false;
+    // The wait this routine is counted under in the engine's per-phase counts
+    // (end of frame, fixed step); None when it is counted under neither.
+    WaitKind counted = WaitKind::None;
 };
 
 struct Engine::InvokeEntry {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/StringHash.h"
 
 namespace engine {
 
@@ -31,10 +32,6 @@ void Behaviour::StopCoroutine(std::string_view name) { Engine::Current().StopRou
 void Behaviour::StopAllCoroutines() { Engine::Current().StopAllRoutines(this); }
 
 struct Behaviour::MethodTable {
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     std::unordered_map<std::string, std::function<void()>, StringHash, std::equal_to<>> byName;
 };
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/StringHash.h"
 #include "player/input/ButtonData.h"
 
 namespace Vantor::InputManager {
@@ -46,11 +46,7 @@ public:
     std::vector<ButtonMapped> mappedOptions;
     std::unique_ptr<ButtonMapped> mappedInstance;
     // Actions are read by name several times a frame: hashed, not ordered.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, ButtonData*, KeyHash, std::equal_to<>> cachedKeys;
+    std::unordered_map<std::string, ButtonData*, engine::StringHash, std::equal_to<>> cachedKeys;
 
     const std::optional<ButtonMapped>& DefaultMapped() const { return Mapped; }
     InputType inputType() const { return Mapped ? Mapped->inputType : InputType::Keyboard; }

@@ -155,10 +155,11 @@ void EnetRoomServer::SizeReceiveBuffers() {
         if (getsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &had, &length) != 0 || had / 2 >= asked) continue;
         setsockopt(host->socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
     }
-    if (hosts_.empty() || ReceiveBufferBytes().front() >= static_cast<std::size_t>(asked)) return;
-    Log(LogLevel::Info, "the system gives each network socket a receive buffer of " +
-                            std::to_string(ReceiveBufferBytes().front()) + " bytes, not " + std::to_string(asked) +
-                            " (raise net.core.rmem_max for room for bursts)");
+    if (hosts_.empty()) return;
+    const std::size_t given = ReceiveBufferBytes().front();
+    if (given >= static_cast<std::size_t>(asked)) return;
+    Log(LogLevel::Info, "the system gives each network socket a receive buffer of " + std::to_string(given) +
+                            " bytes, not " + std::to_string(asked) + " (raise net.core.rmem_max for room for bursts)");
 }
 
 std::vector<std::size_t> EnetRoomServer::ReceiveBufferBytes() const {

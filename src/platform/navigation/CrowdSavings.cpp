@@ -60,22 +60,35 @@ bool NavigationService::Standing(const NavMeshAgent& agent, float dt) const {
     if (!Zero(ag->vel) || !Zero(ag->dvel) || !Zero(ag->nvel)) return false;
     if (!Same(ag->npos, agent.stoodAt_) || !Same(ag->corridor.getTarget(), agent.stoodTarget_)) return false;
     // No other agent overlaps it by the end of the step.
-    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
-        const dtCrowdAgent* other = crowd_->getAgent(i);
-        if (other == ag || !other->active) continue;
-        const float vx = other->vel[0], vz = other->vel[2];
-        const float travel = (std::sqrt(vx * vx + vz * vz) + other->params.maxAcceleration * dt) * dt;
-        const float reach = ag->params.radius + other->params.radius + 2 * travel + kPushMargin;
-        const float dx = other->npos[0] - ag->npos[0], dz = other->npos[2] - ag->npos[2];
+    for (const Mover& other : movers_) {
+        if (other.agent == ag) continue;
+        const float reach = ag->params.radius + other.agent->params.radius + 2 * other.travel + kPushMargin;
+        const float dx = other.agent->npos[0] - ag->npos[0], dz = other.agent->npos[2] - ag->npos[2];
         if (dx * dx + dz * dz <= reach * reach) return false;
     }
     return true;
 }
 
+void NavigationService::GatherMovers(float dt) {
+    movers_.clear();
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        const dtCrowdAgent* other = crowd_->getAgent(i);
+        if (!other->active) continue;
+        const float vx = other->vel[0], vz = other->vel[2];
+        movers_.push_back({other, (std::sqrt(vx * vx + vz * vz) + other->params.maxAcceleration * dt) * dt});
+    }
+}
+
 void NavigationService::ParkStanding(float dt) {
     parked_.clear();
+    if (!savings_.parkStanding) {
+        lastParked_ = 0;
+        return;
+    }
+    // The crowd's agents and how far each may travel in the step, gathered once
+    // for all the candidates (before any of them is marked out).
+    GatherMovers(dt);
     for (const auto& ref : stepAgents_) {
-        if (!savings_.parkStanding) break;
         const NavMeshAgent* a = ref.get();
         if (!a || a->isDestroying() || a->index_ < 0 || !Standing(*a, dt)) continue;
         crowd_->getEditableAgent(a->index_)->state = DT_CROWDAGENT_STATE_INVALID;

@@ -12,6 +12,7 @@
 
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgent;
 class dtQueryFilter;
 
 namespace engine {
@@ -88,6 +89,7 @@ private:
     // crowd's step, whose answer for them is to stay as they are: their slots
     // are marked out of the step and put back after it (see Park/Unpark).
     bool Standing(const NavMeshAgent& agent, float dt) const;
+    void GatherMovers(float dt);
     void ParkStanding(float dt);
     void UnparkStanding(float dt);
     // Whether the distance left along the agent's path is within `limit` (at or
@@ -105,6 +107,13 @@ private:
     CrowdSavings savings_;
     std::uint64_t steps_ = 0;
     std::vector<int> parked_;  // crowd slots sitting out this step
+    // The crowd's active agents at the start of the step, with the farthest
+    // each can travel in it (moving at its speed and speeding up all the way).
+    struct Mover {
+        const dtCrowdAgent* agent;
+        float travel;
+    };
+    std::vector<Mover> movers_;
     int lastParked_ = 0;
     std::uint64_t steppedVersion_ = 0;  // the mesh version of the last step
     std::vector<int> filterMasks_;

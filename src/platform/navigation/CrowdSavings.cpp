@@ -7,11 +7,17 @@
 // agent's slot is marked out of the step and put back after it, with the
 // clocks the step keeps for it advanced as the step would have; the other
 // agents still see it as a neighbour to avoid.
+//
+// When no agent is left to step (none in the crowd, or every one sitting out)
+// the step itself is left out, unless a path search may still be in the
+// crowd's queue: the step works on those whether or not anyone waits for them,
+// and a search left to run later would take the turn of the next ones asked for.
 
 #include <algorithm>
 #include <cmath>
 
 #include <DetourCrowd.h>
+#include <DetourPathQueue.h>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationService.h"
@@ -32,6 +38,9 @@ constexpr int kStandSteps = 2;
 // Clearance, beyond the radii and the other agent's motion in one step, from
 // which another agent cannot push a standing one.
 constexpr float kPushMargin = 0.1f;
+// Steps with no search under way in the crowd's queue after which it holds
+// none: a search done is kept for its caller this many steps, then dropped.
+constexpr int kQueueSettles = 3;
 
 bool Zero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
 // Exactly the point kept (Vector3's == allows a little).
@@ -81,13 +90,13 @@ void NavigationService::GatherMovers(float dt) {
 
 void NavigationService::ParkStanding(float dt) {
     parked_.clear();
+    // The crowd's agents and how far each may travel in the step, gathered once
+    // for all the candidates (before any of them is marked out).
+    GatherMovers(dt);
     if (!savings_.parkStanding) {
         lastParked_ = 0;
         return;
     }
-    // The crowd's agents and how far each may travel in the step, gathered once
-    // for all the candidates (before any of them is marked out).
-    GatherMovers(dt);
     for (const auto& ref : stepAgents_) {
         const NavMeshAgent* a = ref.get();
         if (!a || a->isDestroying() || a->index_ < 0 || !Standing(*a, dt)) continue;
@@ -95,6 +104,38 @@ void NavigationService::ParkStanding(float dt) {
         parked_.push_back(a->index_);
     }
     lastParked_ = static_cast<int>(parked_.size());
+}
+
+bool NavigationService::CrowdIdle() const {
+    if (!savings_.skipIdleSteps || queueQuietSteps_ < kQueueSettles) return false;
+    for (const Mover& m : movers_)
+        if (m.agent->state == DT_CROWDAGENT_STATE_WALKING || m.agent->state == DT_CROWDAGENT_STATE_OFFMESH) return false;
+    return true;
+}
+
+void NavigationService::WatchPathQueue() {
+    // Every search in the queue was asked for by an agent that waits for it
+    // after the step that queued it; one whose agent left or asked again stays.
+    bool busy = false;
+    for (const Mover& m : movers_) {
+        const dtCrowdAgent* ag = m.agent;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
+            busy = true;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH &&
+            std::find(searches_.begin(), searches_.end(), ag->targetPathqRef) == searches_.end())
+            searches_.push_back(ag->targetPathqRef);
+    }
+    const dtPathQueue* queue = crowd_->getPathQueue();
+    searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
+                                   [queue, &busy](unsigned ref) {
+                                       const dtStatus status = queue->getRequestStatus(ref);
+                                       if (dtStatusSucceed(status) || dtStatusFailed(status)) return true;
+                                       busy = true;  // not started, or under way
+                                       return false;
+                                   }),
+                    searches_.end());
+    queueQuietSteps_ = busy ? 0 : queueQuietSteps_ + 1;
 }
 
 void NavigationService::UnparkStanding(float dt) {
@@ -125,6 +166,17 @@ void NavigationService::UnparkStanding(float dt) {
     }
     parked_.clear();
     steppedVersion_ = meshVersion_;
+}
+
+void NavigationService::StepCrowd(float dt) {
+    ParkStanding(dt);
+    lastSkipped_ = CrowdIdle();
+    if (!lastSkipped_) {
+        crowd_->update(dt, nullptr);
+        WatchPathQueue();
+    }
+    UnparkStanding(dt);
+    movers_.clear();
 }
 
 }  // namespace engine

@@ -28,6 +28,9 @@ struct CrowdSavings {
     // The shortcut of a path's corridor by a ray towards its next corners is
     // looked for on one step in this many per agent (1: every step).
     int visibilityEvery = 4;
+    // The crowd's step is left out when no agent is left to step and no path
+    // search may still be in its queue.
+    bool skipIdleSteps = true;
 };
 
 class NavigationService final : public EngineService {
@@ -55,6 +58,8 @@ public:
     void SetSavings(const CrowdSavings& savings) { savings_ = savings; }
     // How many agents sat out the last step standing.
     int parkedLastStep() const { return lastParked_; }
+    // Whether the crowd's last step was left out, nothing needing it.
+    bool skippedLastStep() const { return lastSkipped_; }
 
     // Agents --------------------------------------------------------------------
     void Add(NavMeshAgent& agent);
@@ -90,6 +95,11 @@ private:
     // are marked out of the step and put back after it (see Park/Unpark).
     bool Standing(const NavMeshAgent& agent, float dt) const;
     void GatherMovers(float dt);
+    // Parks, steps the crowd unless it is idle, and puts the parked back.
+    void StepCrowd(float dt);
+    bool CrowdIdle() const;
+    // Notes the searches in the crowd's queue after a step.
+    void WatchPathQueue();
     void ParkStanding(float dt);
     void UnparkStanding(float dt);
     // Whether the distance left along the agent's path is within `limit` (at or
@@ -114,6 +124,9 @@ private:
         float travel;
     };
     std::vector<Mover> movers_;
+    std::vector<unsigned> searches_;  // path searches of the crowd's queue not seen done
+    int queueQuietSteps_ = 0;         // steps in a row with no search waiting or under way
+    bool lastSkipped_ = false;
     int lastParked_ = 0;
     std::uint64_t steppedVersion_ = 0;  // the mesh version of the last step
     std::vector<int> filterMasks_;

@@ -6,7 +6,10 @@
 // velocity wanted, no motion, the same corners from the same place. Such an
 // agent's slot is marked out of the step and put back after it, with the
 // clocks the step keeps for it advanced as the step would have; the other
-// agents still see it as a neighbour to avoid.
+// agents still see it as a neighbour to avoid. The step optimises the path
+// topology of one agent a step, the one that has waited longest since its last
+// turn; others due only wait on, so a standing agent sits out while it is due
+// unless it is the one the step would pick.
 //
 // When no agent is left to step (none in the crowd, or every one sitting out)
 // the step itself is left out, unless a path search may still be in the
@@ -48,7 +51,7 @@ bool Same(const float* v, const Vector3& p) { return v[0] == p.x && v[1] == p.y 
 
 }  // namespace
 
-bool NavigationService::Standing(const NavMeshAgent& agent, float dt) const {
+bool NavigationService::Standing(const NavMeshAgent& agent) const {
     if (agent.stoodSteps_ < std::max(kStandSteps, savings_.visibilityEvery + 1) || meshVersion_ != steppedVersion_)
         return false;
     const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
@@ -60,9 +63,7 @@ bool NavigationService::Standing(const NavMeshAgent& agent, float dt) const {
         // A path short of its target is planned again from time to time; one due
         // for its topology optimisation takes part in the step's choice of agents.
         if (ag->corridor.getLastPoly() != ag->targetRef) return false;
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) != 0 &&
-            ag->topologyOptTime + dt >= kTopologyOptimisationDue)
-            return false;
+        if (ag == topologyPick_) return false;
     } else if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
         return false;
     }
@@ -80,11 +81,25 @@ bool NavigationService::Standing(const NavMeshAgent& agent, float dt) const {
 
 void NavigationService::GatherMovers(float dt) {
     movers_.clear();
+    topologyPick_ = nullptr;
+    float longest = 0;
     for (int i = 0; i < crowd_->getAgentCount(); ++i) {
         const dtCrowdAgent* other = crowd_->getAgent(i);
         if (!other->active) continue;
         const float vx = other->vel[0], vz = other->vel[2];
         movers_.push_back({other, (std::sqrt(vx * vx + vz * vz) + other->params.maxAcceleration * dt) * dt});
+        // The step's pick for the optimisation of its path's topology: of the
+        // walking agents following a path that are due, in the crowd's order,
+        // the first that has waited longest (its clock as the step advances it).
+        if (other->state != DT_CROWDAGENT_STATE_WALKING || other->targetState == DT_CROWDAGENT_TARGET_NONE ||
+            other->targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
+            (other->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0)
+            continue;
+        const float waited = other->topologyOptTime + dt;
+        if (waited >= kTopologyOptimisationDue && (!topologyPick_ || waited > longest)) {
+            topologyPick_ = other;
+            longest = waited;
+        }
     }
 }
 
@@ -99,7 +114,7 @@ void NavigationService::ParkStanding(float dt) {
     }
     for (const auto& ref : stepAgents_) {
         const NavMeshAgent* a = ref.get();
-        if (!a || a->isDestroying() || a->index_ < 0 || !Standing(*a, dt)) continue;
+        if (!a || a->isDestroying() || a->index_ < 0 || !Standing(*a)) continue;
         crowd_->getEditableAgent(a->index_)->state = DT_CROWDAGENT_STATE_INVALID;
         parked_.push_back(a->index_);
     }

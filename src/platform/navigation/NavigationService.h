@@ -93,7 +93,7 @@ private:
     // Agents that stand still and that nothing reaches this frame sit out the
     // crowd's step, whose answer for them is to stay as they are: their slots
     // are marked out of the step and put back after it (see Park/Unpark).
-    bool Standing(const NavMeshAgent& agent, float dt) const;
+    bool Standing(const NavMeshAgent& agent) const;
     void GatherMovers(float dt);
     // Parks, steps the crowd unless it is idle, and puts the parked back.
     void StepCrowd(float dt);
@@ -124,6 +124,7 @@ private:
         float travel;
     };
     std::vector<Mover> movers_;
+    const dtCrowdAgent* topologyPick_ = nullptr;  // whose path's topology the step optimises
     std::vector<unsigned> searches_;  // path searches of the crowd's queue not seen done
     int queueQuietSteps_ = 0;         // steps in a row with no search waiting or under way
     bool lastSkipped_ = false;

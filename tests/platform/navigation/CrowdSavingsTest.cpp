@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <DetourCrowd.h>
+
 #include "NavFixture.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationService.h"
@@ -29,6 +31,9 @@ using Script = std::function<void(int frame, std::vector<NavMeshAgent*>& agents,
 struct Played {
     std::vector<std::vector<Vector3>> tracks;  // per agent, its position after each frame
     std::vector<std::vector<bool>> pending;    // per agent, whether its path was pending after each frame
+    // After each frame, the crowd's clocks of every agent in it, in its order:
+    // time since the last optimisation of the path's topology, and since the last plan.
+    std::vector<std::vector<float>> clocks;
     std::vector<int> arrived;                  // the frame each agent arrived at its destination (-1: never)
     int parkedSteps = 0;                       // steps in which some agent sat out
     int skippedSteps = 0;                      // steps the crowd was not stepped at all
@@ -67,6 +72,14 @@ protected:
                     Vector3::Distance(p, walkers[i].to) < 0.3f)
                     run.arrived[i] = f;
             }
+            std::vector<float> clocks;
+            for (int slot = 0; slot < Nav().crowd()->getAgentCount(); ++slot) {
+                const dtCrowdAgent* ag = Nav().crowd()->getAgent(slot);
+                if (!ag->active) continue;
+                clocks.push_back(ag->topologyOptTime);
+                clocks.push_back(ag->targetReplanTime);
+            }
+            run.clocks.push_back(clocks);
         }
         for (NavMeshAgent* a : agents) DestroyImmediate(a->gameObject());
         return run;
@@ -90,6 +103,8 @@ protected:
                     << ", " << b.z << ") with savings";
                 ASSERT_EQ(full.pending[i][f], saved.pending[i][f]) << "agent " << i << " frame " << f;
             }
+        for (std::size_t f = 0; f < full.clocks.size(); ++f)
+            ASSERT_EQ(full.clocks[f], saved.clocks[f]) << "the crowd's clocks after frame " << f;
     }
 };
 
@@ -135,6 +150,16 @@ TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
              if (f == 80) a[0]->SetDestination(Vector3{-4, 0, 8});
              if (f == 120) a[0]->SetDestination(Vector3{5, 0, 8});
          }},
+        // The step optimises one path's topology at a time, the longest waiting first.
+        {"three agents stopped apart, each due in turn for its path's optimisation, and a walker",
+         {{{-8, 0, -8}, {-8, 0, 8}}, {{8, 0, -8}, {8, 0, 8}}, {{-4, 0, 8}, {4, 0, 8}}, {{3, 0, -3}, {3, 0, 3}}},
+         [](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
+             if (f == 0)
+                 for (int i = 0; i < 3; ++i) a[static_cast<std::size_t>(i)]->SetIsStopped(true);
+             if (f > 0 && f % 40 == 0) a[3]->SetDestination(Vector3{3, 0, (f / 40) % 2 == 0 ? 3.0f : -3.0f});
+             if (f == 150) a[0]->SetIsStopped(false);
+             if (f == 200) a[1]->SetIsStopped(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,13 +169,7 @@ TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
         const Played parked = Play(c.walkers, parking, 300, c.script);
         EXPECT_EQ(full.parkedSteps, 0);
         EXPECT_GT(parked.parkedSteps, 10) << "nobody sat out a step";
-        for (std::size_t i = 0; i < c.walkers.size(); ++i)
-            for (std::size_t f = 0; f < full.tracks[i].size(); ++f) {
-                const Vector3 a = full.tracks[i][f], b = parked.tracks[i][f];
-                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
-                    << "agent " << i << " frame " << f << ": (" << a.x << ", " << a.z << ") stepped, (" << b.x
-                    << ", " << b.z << ") sitting out";
-            }
+        ExpectSameTracks(full, parked);
     }
 }
 

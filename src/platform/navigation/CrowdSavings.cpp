@@ -33,7 +33,7 @@ using nav_detail::ToVec;
 namespace {
 
 // Detour's crowd queues an agent for the optimisation of its path's topology
-// once this much time has passed since the last one.
+// once this much time has passed since the last one, and takes one a step.
 constexpr float kTopologyOptimisationDue = 0.5f;
 // Full steps an agent must have stood in a row (its corners settled, a
 // visibility shortcut taken on one of them) before it sits out.
@@ -60,8 +60,8 @@ bool NavigationService::Standing(const NavMeshAgent& agent) const {
     if (ag->params.maxSpeed != 0 || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0 || ag->targetReplan)
         return false;
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-        // A path short of its target is planned again from time to time; one due
-        // for its topology optimisation takes part in the step's choice of agents.
+        // A path short of its target is planned again from time to time; the
+        // agent the step picks for its topology optimisation takes that turn.
         if (ag->corridor.getLastPoly() != ag->targetRef) return false;
         if (ag == topologyPick_) return false;
     } else if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {

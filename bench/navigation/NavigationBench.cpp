@@ -158,4 +158,51 @@ BENCHMARK(BM_CrowdChasingTargets)
     ->ArgNames({"agents", "savings"})
     ->Unit(benchmark::kMicrosecond);
 
+// `state.range(0)` agents stopped at their places, 4 m apart, as between
+// rounds: one iteration is a frame of 1/60 s. `state.range(1)`: 1 with the
+// crowd's savings (everyone sits out, and the crowd's step is left out), 0 with
+// every agent stepped in full every frame.
+void BM_CrowdAllStanding(benchmark::State& state) {
+    BoxMap& map = Map();
+    const int count = static_cast<int>(state.range(0));
+    NavigationService& nav = map.engine.GetService<NavigationService>();
+    CrowdSavings savings;
+    if (state.range(1) == 0) {
+        savings.parkStanding = false;
+        savings.visibilityEvery = 1;
+        savings.skipIdleSteps = false;
+    }
+    nav.SetSavings(savings);
+    std::vector<GameObject*> objects;
+    NavMeshHit hit;
+    for (int i = 0; static_cast<int>(objects.size()) < count && i < count * 4; ++i) {
+        const Vector3 p{static_cast<float>(i % 8) * 4 - 16, 0, static_cast<float>(i / 8) * 4 - 16};
+        if (!NavMesh::SamplePosition(p, hit, 1)) continue;
+        GameObject* go = GameObject::Create("Agent");
+        go->transform()->SetPosition(hit.position);
+        NavMeshAgent* agent = go->AddComponent<NavMeshAgent>();
+        agent->SetRadius(0.35f);
+        objects.push_back(go);
+        if (!agent->isOnNavMesh()) continue;
+        agent->SetIsStopped(true);
+        agent->SetDestination(hit.position + Vector3{2, 0, 0});
+    }
+    const float frame = 1.0f / 60.0f;
+    long skipped = 0;
+    for (auto _ : state) {
+        map.engine.Tick(frame);
+        if (nav.skippedLastStep()) ++skipped;
+    }
+    for (GameObject* go : objects) DestroyImmediate(go);
+    nav.SetSavings(CrowdSavings{});
+    state.counters["agents"] = static_cast<double>(objects.size());
+    state.counters["skipped_share"] =
+        benchmark::Counter(static_cast<double>(skipped) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CrowdAllStanding)
+    ->ArgsProduct({{16, 64}, {0, 1}})
+    ->ArgNames({"agents", "savings"})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

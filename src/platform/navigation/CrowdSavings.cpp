@@ -6,12 +6,21 @@
 // velocity wanted, no motion, the same corners from the same place. Such an
 // agent's slot is marked out of the step and put back after it, with the
 // clocks the step keeps for it advanced as the step would have; the other
-// agents still see it as a neighbour to avoid.
+// agents still see it as a neighbour to avoid. The step optimises the path
+// topology of one agent a step, the one that has waited longest since its last
+// turn; others due only wait on, so a standing agent sits out while it is due
+// unless it is the one the step would pick.
+//
+// When no agent is left to step (none in the crowd, or every one sitting out)
+// the step itself is left out, unless a path search may still be in the
+// crowd's queue: the step works on those whether or not anyone waits for them,
+// and a search left to run later would take the turn of the next ones asked for.
 
 #include <algorithm>
 #include <cmath>
 
 #include <DetourCrowd.h>
+#include <DetourPathQueue.h>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationService.h"
@@ -24,7 +33,7 @@ using nav_detail::ToVec;
 namespace {
 
 // Detour's crowd queues an agent for the optimisation of its path's topology
-// once this much time has passed since the last one.
+// once this much time has passed since the last one, and takes one a step.
 constexpr float kTopologyOptimisationDue = 0.5f;
 // Full steps an agent must have stood in a row (its corners settled, a
 // visibility shortcut taken on one of them) before it sits out.
@@ -32,6 +41,9 @@ constexpr int kStandSteps = 2;
 // Clearance, beyond the radii and the other agent's motion in one step, from
 // which another agent cannot push a standing one.
 constexpr float kPushMargin = 0.1f;
+// Steps with no search under way in the crowd's queue after which it holds
+// none: a search done is kept for its caller this many steps, then dropped.
+constexpr int kQueueSettles = 3;
 
 bool Zero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
 // Exactly the point kept (Vector3's == allows a little).
@@ -39,7 +51,7 @@ bool Same(const float* v, const Vector3& p) { return v[0] == p.x && v[1] == p.y 
 
 }  // namespace
 
-bool NavigationService::Standing(const NavMeshAgent& agent, float dt) const {
+bool NavigationService::Standing(const NavMeshAgent& agent) const {
     if (agent.stoodSteps_ < std::max(kStandSteps, savings_.visibilityEvery + 1) || meshVersion_ != steppedVersion_)
         return false;
     const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
@@ -48,40 +60,97 @@ bool NavigationService::Standing(const NavMeshAgent& agent, float dt) const {
     if (ag->params.maxSpeed != 0 || (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0 || ag->targetReplan)
         return false;
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-        // A path short of its target is planned again from time to time; one due
-        // for its topology optimisation takes part in the step's choice of agents.
+        // A path short of its target is planned again from time to time; the
+        // agent the step picks for its topology optimisation takes that turn.
         if (ag->corridor.getLastPoly() != ag->targetRef) return false;
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) != 0 &&
-            ag->topologyOptTime + dt >= kTopologyOptimisationDue)
-            return false;
+        if (ag == topologyPick_) return false;
     } else if (ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
         return false;
     }
     if (!Zero(ag->vel) || !Zero(ag->dvel) || !Zero(ag->nvel)) return false;
     if (!Same(ag->npos, agent.stoodAt_) || !Same(ag->corridor.getTarget(), agent.stoodTarget_)) return false;
     // No other agent overlaps it by the end of the step.
-    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
-        const dtCrowdAgent* other = crowd_->getAgent(i);
-        if (other == ag || !other->active) continue;
-        const float vx = other->vel[0], vz = other->vel[2];
-        const float travel = (std::sqrt(vx * vx + vz * vz) + other->params.maxAcceleration * dt) * dt;
-        const float reach = ag->params.radius + other->params.radius + 2 * travel + kPushMargin;
-        const float dx = other->npos[0] - ag->npos[0], dz = other->npos[2] - ag->npos[2];
+    for (const Mover& other : movers_) {
+        if (other.agent == ag) continue;
+        const float reach = ag->params.radius + other.agent->params.radius + 2 * other.travel + kPushMargin;
+        const float dx = other.agent->npos[0] - ag->npos[0], dz = other.agent->npos[2] - ag->npos[2];
         if (dx * dx + dz * dz <= reach * reach) return false;
     }
     return true;
 }
 
+void NavigationService::GatherMovers(float dt) {
+    movers_.clear();
+    topologyPick_ = nullptr;
+    float longest = 0;
+    for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+        const dtCrowdAgent* other = crowd_->getAgent(i);
+        if (!other->active) continue;
+        const float vx = other->vel[0], vz = other->vel[2];
+        movers_.push_back({other, (std::sqrt(vx * vx + vz * vz) + other->params.maxAcceleration * dt) * dt});
+        // The step's pick for the optimisation of its path's topology: of the
+        // walking agents following a path that are due, in the crowd's order,
+        // the first that has waited longest (its clock as the step advances it).
+        if (other->state != DT_CROWDAGENT_STATE_WALKING || other->targetState == DT_CROWDAGENT_TARGET_NONE ||
+            other->targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
+            (other->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0)
+            continue;
+        const float waited = other->topologyOptTime + dt;
+        if (waited >= kTopologyOptimisationDue && (!topologyPick_ || waited > longest)) {
+            topologyPick_ = other;
+            longest = waited;
+        }
+    }
+}
+
 void NavigationService::ParkStanding(float dt) {
     parked_.clear();
+    // The crowd's agents and how far each may travel in the step, gathered once
+    // for all the candidates (before any of them is marked out).
+    GatherMovers(dt);
+    if (!savings_.parkStanding) {
+        lastParked_ = 0;
+        return;
+    }
     for (const auto& ref : stepAgents_) {
-        if (!savings_.parkStanding) break;
         const NavMeshAgent* a = ref.get();
-        if (!a || a->isDestroying() || a->index_ < 0 || !Standing(*a, dt)) continue;
+        if (!a || a->isDestroying() || a->index_ < 0 || !Standing(*a)) continue;
         crowd_->getEditableAgent(a->index_)->state = DT_CROWDAGENT_STATE_INVALID;
         parked_.push_back(a->index_);
     }
     lastParked_ = static_cast<int>(parked_.size());
+}
+
+bool NavigationService::CrowdIdle() const {
+    if (!savings_.skipIdleSteps || queueQuietSteps_ < kQueueSettles) return false;
+    for (const Mover& m : movers_)
+        if (m.agent->state == DT_CROWDAGENT_STATE_WALKING || m.agent->state == DT_CROWDAGENT_STATE_OFFMESH) return false;
+    return true;
+}
+
+void NavigationService::WatchPathQueue() {
+    // Every search in the queue was asked for by an agent that waits for it
+    // after the step that queued it; one whose agent left or asked again stays.
+    bool busy = false;
+    for (const Mover& m : movers_) {
+        const dtCrowdAgent* ag = m.agent;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+            ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE)
+            busy = true;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH &&
+            std::find(searches_.begin(), searches_.end(), ag->targetPathqRef) == searches_.end())
+            searches_.push_back(ag->targetPathqRef);
+    }
+    const dtPathQueue* queue = crowd_->getPathQueue();
+    searches_.erase(std::remove_if(searches_.begin(), searches_.end(),
+                                   [queue, &busy](unsigned ref) {
+                                       const dtStatus status = queue->getRequestStatus(ref);
+                                       if (dtStatusSucceed(status) || dtStatusFailed(status)) return true;
+                                       busy = true;  // not started, or under way
+                                       return false;
+                                   }),
+                    searches_.end());
+    queueQuietSteps_ = busy ? 0 : queueQuietSteps_ + 1;
 }
 
 void NavigationService::UnparkStanding(float dt) {
@@ -112,6 +181,17 @@ void NavigationService::UnparkStanding(float dt) {
     }
     parked_.clear();
     steppedVersion_ = meshVersion_;
+}
+
+void NavigationService::StepCrowd(float dt) {
+    ParkStanding(dt);
+    lastSkipped_ = CrowdIdle();
+    if (!lastSkipped_) {
+        crowd_->update(dt, nullptr);
+        WatchPathQueue();
+    }
+    UnparkStanding(dt);
+    movers_.clear();
 }
 
 }  // namespace engine

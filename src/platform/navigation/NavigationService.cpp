@@ -122,6 +122,8 @@ void NavigationService::SnapExtents(float out[3]) const {
 
 void NavigationService::RebuildCrowd(int capacity) {
     crowd_.reset(dtAllocCrowd());
+    searches_.clear();
+    queueQuietSteps_ = 0;
     capacity_ = capacity;
     maxRadius_ = 2.0f;
     for (auto& ref : agents_)
@@ -344,9 +346,7 @@ void NavigationService::Step(float dt) {
             PaceCrowdWork(*a);
         }
     }
-    ParkStanding(dt);
-    crowd_->update(dt, nullptr);
-    UnparkStanding(dt);
+    StepCrowd(dt);
     ++steps_;
     for (auto& ref : agents) {
         NavMeshAgent* a = ref.get();

@@ -12,6 +12,7 @@
 
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgent;
 class dtQueryFilter;
 
 namespace engine {
@@ -27,6 +28,9 @@ struct CrowdSavings {
     // The shortcut of a path's corridor by a ray towards its next corners is
     // looked for on one step in this many per agent (1: every step).
     int visibilityEvery = 4;
+    // The crowd's step is left out when no agent is left to step and no path
+    // search may still be in its queue.
+    bool skipIdleSteps = true;
 };
 
 class NavigationService final : public EngineService {
@@ -54,6 +58,8 @@ public:
     void SetSavings(const CrowdSavings& savings) { savings_ = savings; }
     // How many agents sat out the last step standing.
     int parkedLastStep() const { return lastParked_; }
+    // Whether the crowd's last step was left out, nothing needing it.
+    bool skippedLastStep() const { return lastSkipped_; }
 
     // Agents --------------------------------------------------------------------
     void Add(NavMeshAgent& agent);
@@ -87,7 +93,13 @@ private:
     // Agents that stand still and that nothing reaches this frame sit out the
     // crowd's step, whose answer for them is to stay as they are: their slots
     // are marked out of the step and put back after it (see Park/Unpark).
-    bool Standing(const NavMeshAgent& agent, float dt) const;
+    bool Standing(const NavMeshAgent& agent) const;
+    void GatherMovers(float dt);
+    // Parks, steps the crowd unless it is idle, and puts the parked back.
+    void StepCrowd(float dt);
+    bool CrowdIdle() const;
+    // Notes the searches in the crowd's queue after a step.
+    void WatchPathQueue();
     void ParkStanding(float dt);
     void UnparkStanding(float dt);
     // Whether the distance left along the agent's path is within `limit` (at or
@@ -105,6 +117,17 @@ private:
     CrowdSavings savings_;
     std::uint64_t steps_ = 0;
     std::vector<int> parked_;  // crowd slots sitting out this step
+    // The crowd's active agents at the start of the step, with the farthest
+    // each can travel in it (moving at its speed and speeding up all the way).
+    struct Mover {
+        const dtCrowdAgent* agent;
+        float travel;
+    };
+    std::vector<Mover> movers_;
+    const dtCrowdAgent* topologyPick_ = nullptr;  // whose path's topology the step optimises
+    std::vector<unsigned> searches_;  // path searches of the crowd's queue not seen done
+    int queueQuietSteps_ = 0;         // steps in a row with no search waiting or under way
+    bool lastSkipped_ = false;
     int lastParked_ = 0;
     std::uint64_t steppedVersion_ = 0;  // the mesh version of the last step
     std::vector<int> filterMasks_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <DetourCrowd.h>
+
 #include "NavFixture.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationService.h"
@@ -28,8 +30,13 @@ using Script = std::function<void(int frame, std::vector<NavMeshAgent*>& agents,
 
 struct Played {
     std::vector<std::vector<Vector3>> tracks;  // per agent, its position after each frame
+    std::vector<std::vector<bool>> pending;    // per agent, whether its path was pending after each frame
+    // After each frame, the crowd's clocks of every agent in it, in its order:
+    // time since the last optimisation of the path's topology, and since the last plan.
+    std::vector<std::vector<float>> clocks;
     std::vector<int> arrived;                  // the frame each agent arrived at its destination (-1: never)
     int parkedSteps = 0;                       // steps in which some agent sat out
+    int skippedSteps = 0;                      // steps the crowd was not stepped at all
 };
 
 class CrowdSavingsTest : public NavFixture {
@@ -50,18 +57,29 @@ protected:
         }
         Played run;
         run.tracks.resize(agents.size());
+        run.pending.resize(agents.size());
         run.arrived.assign(agents.size(), -1);
         for (int f = 0; f < frames; ++f) {
             if (script) script(f, agents, Nav());
             engine.Tick(kFrame);
             if (Nav().parkedLastStep() > 0) ++run.parkedSteps;
+            if (Nav().skippedLastStep()) ++run.skippedSteps;
             for (std::size_t i = 0; i < agents.size(); ++i) {
                 const Vector3 p = agents[i]->transform()->position();
                 run.tracks[i].push_back(p);
+                run.pending[i].push_back(agents[i]->pathPending());
                 if (run.arrived[i] < 0 && !agents[i]->pathPending() && !agents[i]->isStopped() &&
                     Vector3::Distance(p, walkers[i].to) < 0.3f)
                     run.arrived[i] = f;
             }
+            std::vector<float> clocks;
+            for (int slot = 0; slot < Nav().crowd()->getAgentCount(); ++slot) {
+                const dtCrowdAgent* ag = Nav().crowd()->getAgent(slot);
+                if (!ag->active) continue;
+                clocks.push_back(ag->topologyOptTime);
+                clocks.push_back(ag->targetReplanTime);
+            }
+            run.clocks.push_back(clocks);
         }
         for (NavMeshAgent* a : agents) DestroyImmediate(a->gameObject());
         return run;
@@ -71,7 +89,22 @@ protected:
         CrowdSavings s;
         s.parkStanding = false;
         s.visibilityEvery = 1;
+        s.skipIdleSteps = false;
         return s;
+    }
+
+    // The positions of every agent after every frame, the same to the bit.
+    static void ExpectSameTracks(const Played& full, const Played& saved) {
+        for (std::size_t i = 0; i < full.tracks.size(); ++i)
+            for (std::size_t f = 0; f < full.tracks[i].size(); ++f) {
+                const Vector3 a = full.tracks[i][f], b = saved.tracks[i][f];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
+                    << "agent " << i << " frame " << f << ": (" << a.x << ", " << a.z << ") stepped, (" << b.x
+                    << ", " << b.z << ") with savings";
+                ASSERT_EQ(full.pending[i][f], saved.pending[i][f]) << "agent " << i << " frame " << f;
+            }
+        for (std::size_t f = 0; f < full.clocks.size(); ++f)
+            ASSERT_EQ(full.clocks[f], saved.clocks[f]) << "the crowd's clocks after frame " << f;
     }
 };
 
@@ -117,6 +150,16 @@ TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
              if (f == 80) a[0]->SetDestination(Vector3{-4, 0, 8});
              if (f == 120) a[0]->SetDestination(Vector3{5, 0, 8});
          }},
+        // The step optimises one path's topology at a time, the longest waiting first.
+        {"three agents stopped apart, each due in turn for its path's optimisation, and a walker",
+         {{{-8, 0, -8}, {-8, 0, 8}}, {{8, 0, -8}, {8, 0, 8}}, {{-4, 0, 8}, {4, 0, 8}}, {{3, 0, -3}, {3, 0, 3}}},
+         [](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
+             if (f == 0)
+                 for (int i = 0; i < 3; ++i) a[static_cast<std::size_t>(i)]->SetIsStopped(true);
+             if (f > 0 && f % 40 == 0) a[3]->SetDestination(Vector3{3, 0, (f / 40) % 2 == 0 ? 3.0f : -3.0f});
+             if (f == 150) a[0]->SetIsStopped(false);
+             if (f == 200) a[1]->SetIsStopped(false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,13 +169,7 @@ TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
         const Played parked = Play(c.walkers, parking, 300, c.script);
         EXPECT_EQ(full.parkedSteps, 0);
         EXPECT_GT(parked.parkedSteps, 10) << "nobody sat out a step";
-        for (std::size_t i = 0; i < c.walkers.size(); ++i)
-            for (std::size_t f = 0; f < full.tracks[i].size(); ++f) {
-                const Vector3 a = full.tracks[i][f], b = parked.tracks[i][f];
-                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
-                    << "agent " << i << " frame " << f << ": (" << a.x << ", " << a.z << ") stepped, (" << b.x
-                    << ", " << b.z << ") sitting out";
-            }
+        ExpectSameTracks(full, parked);
     }
 }
 
@@ -177,6 +214,57 @@ TEST_F(CrowdSavingsTest, AgentsKeepTheirWaysApartFromEachOtherAndOffTheWall) {
                 closest = std::min(closest, Vector3::Distance(saved.tracks[0][f], saved.tracks[1][f]));
             EXPECT_GE(closest, 0.9f) << "the two agents (radius 0.5) ran into each other";
         }
+    }
+}
+
+// The crowd's step left out while every agent sits out changes nothing, not
+// even for a path search still running in the crowd's queue for an agent that
+// gave it up: the search goes on as when stepped, and the next one asked for
+// is found on the same frame. The field of pillars makes searches long; the
+// point on the block beyond it cannot be reached, so its search looks through
+// the whole field.
+TEST_F(CrowdSavingsTest, IdleCrowdLeftOutChangesNothingEvenForSearchesUnderWay) {
+    Box("Floor", Vector3{0, -0.5f, 0}, Vector3{60, 1, 60});
+    for (int x = 0; x < 20; ++x)
+        for (int z = 0; z < 20; ++z)
+            Box("Pillar", Vector3{-23.5f + 2.5f * x, 1, -23.5f + 2.5f * z}, Vector3{1, 2, 1});
+    Box("Island", Vector3{0, 2.5f, 40}, Vector3{10, 1, 10});
+    ASSERT_TRUE(BuildAndUse());
+    const Vector3 island{0, 3, 40};
+    struct Case {
+        std::string name;
+        std::vector<Walker> walkers;
+        Script script;
+    };
+    const std::vector<Case> cases = {
+        {"a lone agent stops, stands and walks on",
+         {{{-28, 0, -28}, {-28, 0, 28}}},
+         [](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
+             if (f == 5) a[0]->SetIsStopped(true);
+             if (f == 150) a[0]->SetIsStopped(false);
+         }},
+        {"an agent gives up a search still running; another asks for a path across the field",
+         {{{-28, 0, -28}, {-28, 0, -27}}, {{-26, 0, -28}, {-26, 0, -27}}},
+         [island](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
+             if (f == 0) a[0]->SetIsStopped(true);
+             if (f == 0) a[1]->SetIsStopped(true);
+             if (f == 10) a[1]->SetDestination(island);
+             if (f == 11) a[1]->ResetPath();
+             if (f == 40) a[0]->SetDestination(Vector3{28, 0, 28});
+             if (f == 40) a[0]->SetIsStopped(false);
+             if (f == 250) a[0]->SetIsStopped(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrowdSavings saving = AllSteps();
+        saving.parkStanding = true;
+        saving.skipIdleSteps = true;
+        const Played full = Play(c.walkers, AllSteps(), 300, c.script);
+        const Played saved = Play(c.walkers, saving, 300, c.script);
+        EXPECT_EQ(full.skippedSteps, 0);
+        EXPECT_GT(saved.skippedSteps, 10) << "the crowd was stepped every frame";
+        ExpectSameTracks(full, saved);
     }
 }
 

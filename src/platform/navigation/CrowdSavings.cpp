@@ -191,7 +191,9 @@ void NavigationService::StepCrowd(float dt) {
         WatchPathQueue();
     }
     UnparkStanding(dt);
+    // Both point into the crowd's slots: kept no longer than the step.
     movers_.clear();
+    topologyPick_ = nullptr;
 }
 
 }  // namespace engine

@@ -79,10 +79,13 @@ bool kx_UpdateManager::Contains(KxHook list, const kx_Behaviour* behaviour) cons
 
 template <class F>
 void kx_UpdateManager::Pass(const char* hook, engine::DispatchList<kx_Behaviour>& list, F&& call) {
+    // One game pass around the whole list (the engine's frame holds one already; a direct call
+    // does not): the receivers are called inside it without raising the depth each.
+    engine::GamePass pass;
     list.ForEach(
         [&](kx_Behaviour* b) {
             if (b->isDestroying() || !b->enabled()) return;
-            engine::CallGame(hook, b, [&] { call(b); });
+            engine::CallGameInPass(hook, b, [&] { call(b); });
         },
         engine::DispatchList<kx_Behaviour>::Added::SamePass);
 }

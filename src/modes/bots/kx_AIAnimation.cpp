@@ -53,6 +53,7 @@ void kx_AIAnimation::Awake() {
 }
 
 void kx_AIAnimation::OnUpdate() {
+    if (ragdolled_) return;
     ControllerInfo();
     Animate();
 }
@@ -115,6 +116,7 @@ void kx_AIAnimation::OnGetHit() {
 }
 
 void kx_AIAnimation::Ragdolled(const Vector3& from, bool isExplosion) {
+    ragdolled_ = true;
     if (engine::Animator* animator = m_Animator()) animator->SetEnabled(false);
     const Vector3 at = transform()->position();
     const Vector3 offset = at - from;

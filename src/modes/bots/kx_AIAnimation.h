@@ -65,6 +65,9 @@ private:
     engine::Ref<kx_AIShooterReferences> references;
     // The five movement parameters' hashes, read from animatorHashes once awake.
     std::array<int, 5> m_parameterHashes{};
+    // Set once the body falls as a ragdoll: its animator is off for good (the body is
+    // replaced at the respawn), so the movement parameters are no longer worked out.
+    bool ragdolled_ = false;
 };
 
 }  // namespace Vantor

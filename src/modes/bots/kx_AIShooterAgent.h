@@ -16,6 +16,7 @@
 #include "modes/bots/kx_AIShooter.h"
 #include "modes/bots/kx_AISoldierSettings.h"
 #include "modes/bots/kx_AIShooterAttackBase.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/net/NetValue.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -170,6 +171,10 @@ private:
     kx_ListenerId m_spawnListener = 0;
     kx_ListenerId m_matchStartListener = 0;
     kx_ListenerId m_stateListener = 0;
+    // The body's aimed rotation as a quaternion, and the angles it was made from.
+    engine::Quaternion turnGoal_ = engine::Quaternion::identity();
+    engine::Vector3 turnGoalEuler_;
+    bool turnGoalKnown_ = false;
 };
 
 }  // namespace Vantor

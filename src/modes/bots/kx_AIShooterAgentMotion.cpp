@@ -99,8 +99,15 @@ void kx_AIShooterAgent::LookAtControl() {
         localRotation = engine::Vector3{euler.x, yaw, euler.z};
         forceUpdateRotation = false;
     }
-    body->SetRotation(engine::Quaternion::Slerp(body->rotation(), engine::Quaternion::Euler(localRotation),
-                                                delta * Soldier().rotationSmoothing));
+    // The aimed rotation changes only with a new look point: its quaternion is kept until then.
+    // (compared exactly: the vectors' == forgives 1e-5)
+    if (!turnGoalKnown_ || localRotation.x != turnGoalEuler_.x || localRotation.y != turnGoalEuler_.y ||
+        localRotation.z != turnGoalEuler_.z) {
+        turnGoal_ = engine::Quaternion::Euler(localRotation);
+        turnGoalEuler_ = localRotation;
+        turnGoalKnown_ = true;
+    }
+    body->SetRotation(engine::Quaternion::Slerp(body->rotation(), turnGoal_, delta * Soldier().rotationSmoothing));
 }
 
 void kx_AIShooterAgent::CheckVision() {

@@ -7,6 +7,9 @@
 #include "player/input/kx_Input.h"
 #include "player/input/kx_InputData.h"
 
+#include <array>
+#include <string>
+
 namespace Vantor {
 
 thread_local VantorInputFocus kx_GameInput::InputFocus = VantorInputFocus::Player;
@@ -48,6 +51,14 @@ bool kx_GameInput::Run(GameInputType type) {
 }
 
 bool kx_GameInput::WeaponSlot(int slotID, GameInputType type) {
+    // The slot keys are read for every slot every frame: the usual ones are named once.
+    static const std::array<std::string, 10> kSlotKeys = [] {
+        std::array<std::string, 10> keys;
+        for (int i = 0; i < static_cast<int>(keys.size()); ++i) keys[static_cast<std::size_t>(i)] = "Weapon" + std::to_string(i);
+        return keys;
+    }();
+    if (slotID >= 0 && slotID < static_cast<int>(kSlotKeys.size()))
+        return GetInputManager(kSlotKeys[static_cast<std::size_t>(slotID)], type);
     return GetInputManager(engine::Format("Weapon{0}", slotID), type);
 }
 

@@ -83,6 +83,27 @@ TEST_F(CompassTest, EightMarkersStepFortyFiveDegreesAndTheHeadingReadsInWholeDeg
     EXPECT_NEAR(MarkerX(6), 0, 0.01f) << "west (-90) is ahead";
 }
 
+TEST_F(CompassTest, AnUnchangedHeadingStillReachesATextOverwrittenOrReplaced) {
+    view->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    compass->UpdateCompass();
+    ASSERT_EQ(compass->DegreeText.get()->text(), "90");
+
+    compass->DegreeText.get()->SetText("stale");
+    compass->UpdateCompass();
+    EXPECT_EQ(compass->DegreeText.get()->text(), "90") << "the same bearing over another text is written again";
+
+    engine::GameObject* old = compass->DegreeText.get()->gameObject();
+    engine::GameObject* fresh = engine::ui::CreateUIObject("Degrees 2", old->transform()->parent()->gameObject());
+    engine::DestroyImmediate(old);
+    compass->DegreeText = fresh->AddComponent<engine::ui::Text>();
+    compass->UpdateCompass();
+    EXPECT_EQ(compass->DegreeText.get()->text(), "90") << "a new text shows the bearing at once";
+
+    view->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    compass->UpdateCompass();
+    EXPECT_EQ(compass->DegreeText.get()->text(), "180");
+}
+
 TEST_F(CompassTest, MarksSlideByTheirDirectionAndAreNeverDoubled) {
     engine::GameObject* ahead = Target({0, 5, 40});
     engine::GameObject* behind = Target({0, 0, -40});

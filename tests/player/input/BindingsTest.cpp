@@ -217,3 +217,24 @@ TEST_F(Bindings, AMissingAssetLeavesEveryQueryFalse) {
 }
 
 }  // namespace
+
+TEST_F(Bindings, EachNumberKeyAnswersOnlyItsOwnWeaponSlot) {
+    kx_GameData::Instance();
+    const KeyCode keys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4};
+    for (int pressed = 1; pressed <= 4; ++pressed) {
+        input.ReleaseAll();
+        Frame();
+        input.PressKey(keys[pressed - 1]);
+        Frame();
+        for (int slot = 1; slot <= 4; ++slot) {
+            EXPECT_EQ(kx_GameInput::WeaponSlot(slot, GameInputType::Down), slot == pressed)
+                << "slot " << slot << " with key " << pressed;
+            EXPECT_EQ(kx_GameInput::WeaponSlot(slot, GameInputType::Hold), slot == pressed)
+                << "slot " << slot << " held with key " << pressed;
+        }
+    }
+    // Slots without a binding answer nothing and are reported, below and above the usual ones.
+    for (int slot : {0, 5, 12, -1}) EXPECT_FALSE(kx_GameInput::WeaponSlot(slot, GameInputType::Hold)) << slot;
+    EXPECT_TRUE(Logged("Weapon12")) << "a slot past the named ones is looked up under its own name";
+    EXPECT_TRUE(Logged("Weapon5"));
+}

@@ -137,7 +137,14 @@ void kx_Compass::UpdateCompass() {
         if (engine::Vector3::Cross(far, flat).y < 0) angle = 360 - angle;
     }
     angle_ = angle;
-    if (engine::ui::Text* text = DegreeText.get()) text->SetText(engine::Format("{0:F0}", angle_));
+    if (engine::ui::Text* text = DegreeText.get()) {
+        // The same bearing on a text that still shows it is not written (and formatted) again.
+        if (angle_ != shownAngle_ || text->text() != shownDegrees_) {
+            shownDegrees_ = engine::Format("{0:F0}", angle_);
+            shownAngle_ = angle_;
+            text->SetText(shownDegrees_);
+        }
+    }
 
     const int n = static_cast<int>(UIDregres.size());
     const float range = (1 - FadeAmount) * 180;

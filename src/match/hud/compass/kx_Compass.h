@@ -60,6 +60,9 @@ private:
     engine::Routine Run();
     std::shared_ptr<CompassMark>* Find(const engine::Transform* target);
     float angle_ = 0;
+    // What the degree text was last given, so an unchanged bearing is not formatted again.
+    float shownAngle_ = -1;
+    std::string shownDegrees_;
 };
 
 }  // namespace Vantor::Addon::Compass

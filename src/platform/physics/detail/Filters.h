@@ -29,6 +29,9 @@ struct ClassBits {
     int mask = 0;
 };
 ClassBits ClassBitsOf(const WorldObject& wo);
+// The group of kinematic bodies, controllers and meshes following a body,
+// which meet neither each other nor static solids.
+int MovingSolidGroup();
 // Puts an object's bits on its proxy again (a body made dynamic or kinematic).
 void ApplyClassBits(const WorldObject& wo);
 inline bool ClassesMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {

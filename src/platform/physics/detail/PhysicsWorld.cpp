@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/detail/Broadphase.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/Filters.h"
@@ -103,11 +104,7 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     dispatcher_->setNearCallback(&FilteredNearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    // New pairs are looked for once a step, over the whole tree, rather than
-    // each time an object's bounds move: animated bones move every frame and
-    // queries between steps read the tree, not the pairs.
-    broadphase_->m_deferedcollide = true;
+    broadphase_ = std::make_unique<Broadphase>(MovingSolidGroup());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
@@ -443,7 +440,10 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
         }
     }
     body.setMassProps(mass, inertia);
-    if (br.object.inWorld) ApplyClassBits(br.object);
+    if (br.object.inWorld) {
+        ApplyClassBits(br.object);
+        broadphase_->Regroup(body.getBroadphaseHandle());
+    }
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);

@@ -27,6 +27,7 @@ class WheelCollider;
 class CharacterController;
 
 namespace physics_detail {
+class Broadphase;
 class FilteringDispatcher;
 class PairFilter;
 
@@ -196,7 +197,7 @@ private:
     // Bullet
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<physics_detail::FilteringDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<physics_detail::Broadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<physics_detail::PairFilter> pairFilter_;

@@ -150,7 +150,7 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
         p->stage = kSolid;
         if (!m_sets[1].m_root) continue;
         collector.leaf = p->leaf;
-        m_sets[1].collideTV(m_sets[1].m_root, p->leaf->volume, collector);
+        m_sets[1].collideTVNoStackAlloc(m_sets[1].m_root, p->leaf->volume, walkStack_, collector);
     }
     movedSolids_.clear();
     m_newpairs = 1;

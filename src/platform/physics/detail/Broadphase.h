@@ -55,6 +55,7 @@ private:
     btDbvt solids_;
     std::vector<btDbvtProxy*> movedSolids_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    btNodeStack walkStack_;  // kept from step to step
 };
 
 }  // namespace engine::physics_detail

@@ -115,6 +115,8 @@ public:
     physics_detail::BodyRecord* RecordOf(const Rigidbody& rb) const;
     // Sets a controller's capsule pose (after a move).
     void PlaceController(physics_detail::ColliderRecord& rec, const Vector3& center);
+    // Something the collision filters read changed (detectCollisions).
+    void FiltersChanged();
     // Re-applies body settings (mass, gravity, constraints, flags).
     void ApplyBodySettings(physics_detail::BodyRecord& br);
     // Places a body at its transform's pose now (no sweep, no derived velocity).

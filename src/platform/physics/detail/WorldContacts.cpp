@@ -218,7 +218,10 @@ void PhysicsWorld::GatherContacts() {
             const bool swapped = ra->instanceId > rb->instanceId;
             if (ra != lastA || rb != lastB) {
                 lastA = lastB = nullptr;
-                if (!CollidersInteract(*ra, *rb)) continue;
+                // Objects of one collider each were let through by the step's
+                // own filter for these two colliders; bodies of several are
+                // filtered here child by child.
+                if (!onePair && !CollidersInteract(*ra, *rb)) continue;
                 lastA = ra;
                 lastB = rb;
                 const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};

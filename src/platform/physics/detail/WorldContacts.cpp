@@ -138,8 +138,10 @@ void PhysicsWorld::DropEndedPairs() {
 HookMask PhysicsWorld::ListenedHooks(const Collider& c) {
     ColliderRecord* rec = RecordOf(c);
     if (rec && rec->hooksEpoch == listenerEpoch_) return rec->hooks;
+    // The objects' own masks may hold hooks of Behaviours since removed: the
+    // reports those would hear find nobody to call.
     HookMask hooks = 0;
-    for (GameObject* go : Listeners(c)) go->ForEachComponent<Behaviour>([&hooks](Behaviour* b) { hooks |= b->hooks(); });
+    for (GameObject* go : Listeners(c)) hooks |= go->behaviourHooks();
     if (rec) {
         rec->hooksEpoch = listenerEpoch_;
         rec->hooks = hooks;

@@ -81,7 +81,10 @@ Scene* GameObject::scene() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component, HookMask hooks) {
     Component* c = component.get();
     c->gameObject_ = this;
-    if (Behaviour* b = ComponentCast<Behaviour>(c)) b->hooks_ = hooks;
+    if (Behaviour* b = ComponentCast<Behaviour>(c)) {
+        b->hooks_ = hooks;
+        behaviourHooks_ |= hooks;
+    }
     components_.push_back(std::move(component));
     if (!transform_) {
         transform_ = static_cast<Transform*>(c);

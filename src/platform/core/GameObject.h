@@ -48,6 +48,9 @@ public:
 
     Transform* transform() const { return transform_; }
     Scene* scene() const;
+    // Every hook overridden by a Behaviour ever attached here (those removed
+    // since included): none of the others needs calling on this object.
+    HookMask behaviourHooks() const { return behaviourHooks_; }
 
     // The new component, after its Awake and OnEnable (when the object is
     // active); null when those destroyed it or its object.
@@ -189,6 +192,7 @@ private:
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t registryIndex_ = 0;
+    HookMask behaviourHooks_ = 0;
 };
 
 // Component conveniences forwarding to the owner -------------------------------

@@ -164,7 +164,10 @@ ShapeDesc CharacterController::Describe() const {
 void CharacterController::SetDetectCollisions(bool value) {
     detectCollisions_ = value;
     if (PhysicsWorld* w = PhysicsWorld::Find())
-        if (ColliderRecord* rec = w->RecordOf(*this)) rec->own.detectCollisions = value;
+        if (ColliderRecord* rec = w->RecordOf(*this)) {
+            rec->own.detectCollisions = value;
+            w->FiltersChanged();
+        }
 }
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {

@@ -52,7 +52,10 @@ void Rigidbody::SetIsKinematic(bool value) {
 
 void Rigidbody::SetDetectCollisions(bool value) {
     detectCollisions_ = value;
-    if (record_) record_->body->activate(true);
+    if (record_) {
+        record_->body->activate(true);
+        if (record_->world) record_->world->FiltersChanged();
+    }
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {

@@ -32,6 +32,8 @@ constexpr int kMovingTrigger = 1 << 12;
 constexpr int kAllKinds = kStaticSolid | kMovingSolid | kDynamicSolid | kStaticTrigger | kMovingTrigger;
 }  // namespace
 
+int MovingSolidGroup() { return kMovingSolid; }
+
 ClassBits ClassBitsOf(const WorldObject& wo) {
     ClassBits bits;
     if (wo.trigger) {

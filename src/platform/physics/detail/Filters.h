@@ -29,6 +29,9 @@ struct ClassBits {
     int mask = 0;
 };
 ClassBits ClassBitsOf(const WorldObject& wo);
+// The group of kinematic bodies, controllers and meshes following a body,
+// which meet neither each other nor static solids.
+int MovingSolidGroup();
 // Puts an object's bits on its proxy again (a body made dynamic or kinematic).
 void ApplyClassBits(const WorldObject& wo);
 inline bool ClassesMeet(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
@@ -52,6 +55,21 @@ class FilteringDispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+    // A cached pair's filter answer holds until something the filters read
+    // changes (ignored pairs or layers, a body's kind, detectCollisions):
+    // each change starts a new epoch. With layers in use answers are not kept
+    // (an object's layer changes unannounced).
+    void FiltersChanged() {
+        if (++filterEpoch_ == 0) filterEpoch_ = 1;
+    }
+    void SetKeepAnswers(bool keep) { keepAnswers_ = keep; }
+    // The epoch a pair's answer may be stored under; 0 when none is kept.
+    int answerEpoch() const { return keepAnswers_ ? filterEpoch_ : 0; }
+
+private:
+    int filterEpoch_ = 1;
+    bool keepAnswers_ = true;
 };
 
 // The compound-child filters are installed when the program loads.

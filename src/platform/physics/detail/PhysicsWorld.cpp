@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/detail/Broadphase.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/BulletWorld.h"
 #include "platform/physics/detail/Filters.h"
@@ -38,15 +39,19 @@ bool SetSettleTime() {
 
 // Pairs rejected by the filters lose their contacts at once, so a pair that
 // stops colliding (ignored, other layer) does not keep stale contact points.
+// A pair allowed through keeps the epoch of that answer in the pair (Bullet
+// leaves the field to its user and clears it in every new pair).
 void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const WorldObject* wa = ObjectOf(a);
     const WorldObject* wb = ObjectOf(b);
     bool allowed = true;
-    if (wa && wb) {
+    const int epoch = static_cast<FilteringDispatcher&>(dispatcher).answerEpoch();
+    if (wa && wb && (epoch == 0 || pair.m_internalTmpValue != epoch)) {
         allowed = StructuralPair(*wa, *wb) && wa->DetectsCollisions() && wb->DetectsCollisions() &&
                   ObjectsInteract(*wa, *wb);
+        pair.m_internalTmpValue = allowed ? epoch : 0;
     }
     // A body that is its collider's shape meets others only while the shapes'
     // own bounds overlap, as the collider did inside a compound: the pair's
@@ -103,11 +108,7 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     dispatcher_->setNearCallback(&FilteredNearCallback);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
-    // New pairs are looked for once a step, over the whole tree, rather than
-    // each time an object's bounds move: animated bones move every frame and
-    // queries between steps read the tree, not the pairs.
-    broadphase_->m_deferedcollide = true;
+    broadphase_ = std::make_unique<Broadphase>(MovingSolidGroup());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
@@ -161,6 +162,8 @@ void PhysicsWorld::Forget(const Collider& c) {
 
 void PhysicsWorld::Refresh() {
     while (!dirtyBodies_.empty() || !dirtyColliders_.empty()) {
+        // Registrations change what the filters read (kinds, triggers, bodies).
+        dispatcher_->FiltersChanged();
         auto bodies = std::move(dirtyBodies_);
         dirtyBodies_.clear();
         for (auto& ref : bodies) {
@@ -185,8 +188,11 @@ void PhysicsWorld::Refresh() {
             if (!c->isDestroying() && c->isActiveAndEnabled()) Attach(*c);
         }
     }
-    for (auto& br : bodies_)
-        if (br->shapeDirty) RebuildBody(*br);
+    for (auto& br : bodies_) {
+        if (!br->shapeDirty) continue;
+        dispatcher_->FiltersChanged();
+        RebuildBody(*br);
+    }
 }
 
 void PhysicsWorld::PrepareQuery() {
@@ -443,7 +449,11 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
         }
     }
     body.setMassProps(mass, inertia);
-    if (br.object.inWorld) ApplyClassBits(br.object);
+    if (br.object.inWorld) {
+        ApplyClassBits(br.object);
+        broadphase_->Regroup(body.getBroadphaseHandle());
+        dispatcher_->FiltersChanged();
+    }
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
@@ -513,6 +523,8 @@ void PhysicsWorld::AddObject(WorldObject& wo) {
     wo.inWorld = true;
 }
 
+void PhysicsWorld::FiltersChanged() { dispatcher_->FiltersChanged(); }
+
 void PhysicsWorld::RemoveObject(WorldObject& wo) {
     if (!wo.inWorld) return;
     if (wo.kind == ObjectKind::Body) {
@@ -546,6 +558,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
     layersAllCollide_ = std::all_of(layerCollides_.begin(), layerCollides_.end(),
                                     [](std::uint32_t row) { return row == 0xFFFFFFFFu; });
+    dispatcher_->SetKeepAnswers(layersAllCollide_);
+    dispatcher_->FiltersChanged();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -557,6 +571,7 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
     const std::uint64_t key = PairOf(a.GetInstanceID(), b.GetInstanceID());
     if (ignore) a.inIgnoredPair_ = b.inIgnoredPair_ = true;
     const bool changed = ignore ? ignoredPairs_.insert(key).second : ignoredPairs_.erase(key) > 0;
+    if (changed) dispatcher_->FiltersChanged();
     // A pair no longer ignored is offered again by the broadphase as soon as
     // either side moves or wakes; until then neither can touch the other.
     if (!changed || !ignore) return;

@@ -27,6 +27,7 @@ class WheelCollider;
 class CharacterController;
 
 namespace physics_detail {
+class Broadphase;
 class FilteringDispatcher;
 class PairFilter;
 
@@ -114,6 +115,8 @@ public:
     physics_detail::BodyRecord* RecordOf(const Rigidbody& rb) const;
     // Sets a controller's capsule pose (after a move).
     void PlaceController(physics_detail::ColliderRecord& rec, const Vector3& center);
+    // Something the collision filters read changed (detectCollisions).
+    void FiltersChanged();
     // Re-applies body settings (mass, gravity, constraints, flags).
     void ApplyBodySettings(physics_detail::BodyRecord& br);
     // Places a body at its transform's pose now (no sweep, no derived velocity).
@@ -196,7 +199,7 @@ private:
     // Bullet
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<physics_detail::FilteringDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<physics_detail::Broadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<physics_detail::PairFilter> pairFilter_;

@@ -138,8 +138,10 @@ void PhysicsWorld::DropEndedPairs() {
 HookMask PhysicsWorld::ListenedHooks(const Collider& c) {
     ColliderRecord* rec = RecordOf(c);
     if (rec && rec->hooksEpoch == listenerEpoch_) return rec->hooks;
+    // The objects' own masks may hold hooks of Behaviours since removed: the
+    // reports those would hear find nobody to call.
     HookMask hooks = 0;
-    for (GameObject* go : Listeners(c)) go->ForEachComponent<Behaviour>([&hooks](Behaviour* b) { hooks |= b->hooks(); });
+    for (GameObject* go : Listeners(c)) hooks |= go->behaviourHooks();
     if (rec) {
         rec->hooksEpoch = listenerEpoch_;
         rec->hooks = hooks;
@@ -218,7 +220,10 @@ void PhysicsWorld::GatherContacts() {
             const bool swapped = ra->instanceId > rb->instanceId;
             if (ra != lastA || rb != lastB) {
                 lastA = lastB = nullptr;
-                if (!CollidersInteract(*ra, *rb)) continue;
+                // Objects of one collider each were let through by the step's
+                // own filter for these two colliders; bodies of several are
+                // filtered here child by child.
+                if (!onePair && !CollidersInteract(*ra, *rb)) continue;
                 lastA = ra;
                 lastB = rb;
                 const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};

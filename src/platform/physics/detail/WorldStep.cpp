@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/detail/Broadphase.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/Filters.h"
 #include "platform/physics/detail/PhysicsWorld.h"

@@ -1,0 +1,61 @@
+#pragma once
+// Bullet's tree broadphase, with the objects that never touch each other kept
+// in a tree of their own.
+
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+namespace engine::physics_detail {
+
+// Kinematic bodies, character controllers and meshes following a body (the
+// "moving solids") never touch one another, yet they crowd together: every
+// animated bone of a bot lies inside its capsule and its other bones. In
+// Bullet's two trees (moving and fixed) each step's pair search walks those
+// crowds and hands every overlap to the filter, which turns them all away.
+// Here moving solids live in a third tree, searched each step only against
+// the others: the objects that moved are walked against it, and the solids
+// that moved against the fixed objects. Pairs, queries and bounds are as in
+// Bullet's broadphase; only the pairs that cannot be are never looked at.
+class Broadphase : public btDbvtBroadphase {
+public:
+    // The filter group of the moving solids (see ClassBitsOf).
+    explicit Broadphase(int solidGroup);
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                 const btVector3& aabbMin, const btVector3& aabbMax) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
+
+    // Moves a proxy whose filter group changed (a body made kinematic or
+    // dynamic) to the tree of its new kind; its pairs are looked for again.
+    void Regroup(btBroadphaseProxy* proxy);
+
+    // The number of proxies in the moving solids' tree.
+    int solidCount() const { return solids_.m_leaves; }
+
+private:
+    bool IsSolid(const btDbvtProxy& p) const { return p.stage >= kSolid; }
+    void ToSolids(btDbvtProxy& p);
+    void FromSolids(btDbvtProxy& p);
+    void MarkMoved(btDbvtProxy& p);
+
+    // Stages of moving solids, beyond Bullet's own (which index its lists).
+    static constexpr int kSolid = STAGECOUNT + 1;       // in the solids' tree
+    static constexpr int kSolidMoved = STAGECOUNT + 2;  // and moved since the last search
+
+    int solidGroup_;
+    btDbvt solids_;
+    std::vector<btDbvtProxy*> movedSolids_;
+    btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    btNodeStack walkStack_;  // kept from step to step
+};
+
+}  // namespace engine::physics_detail

@@ -38,8 +38,11 @@ struct Chain {
             parent = t;
         }
     }
-    void MoveRoot(benchmark::State& state) {
-        const float x = static_cast<float>(state.iterations() % 100) * 0.01f;
+    // Counted here: state.iterations() reads the same inside a batch of passes,
+    // and a value written again moves nothing.
+    int pass = 0;
+    void MoveRoot(benchmark::State&) {
+        const float x = static_cast<float>(++pass % 100) * 0.01f;
         bones.front()->SetLocalPosition({x, 0, 0});
     }
 };
@@ -105,7 +108,7 @@ template <bool kCached>
 void BM_ChainAnimatedPose(benchmark::State& state) {
     Chain c;
     for (auto _ : state) {
-        const float angle = static_cast<float>(state.iterations() % 90);
+        const float angle = static_cast<float>(++c.pass % 90);
         for (Transform* t : c.bones) t->SetLocalRotation(Quaternion::Euler(angle, 3, 1));
         for (const Transform* t : c.bones) {
             if constexpr (kCached) {

@@ -1,6 +1,8 @@
 #include "platform/animation/Animator.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/animation/detail/AnimatorRecords.h"
 #include "platform/core/CallGame.h"
@@ -12,15 +14,30 @@ namespace engine {
 namespace {
 
 // Collected before any is called; the pass keeps a receiver that another
-// destroys readable, and it is skipped as destroying.
-// Read in place: an object without receivers allocates nothing.
-std::vector<Behaviour*> Receivers(const GameObject& go, Hook hook) {
-    std::vector<Behaviour*> out;
-    go.ForEachComponent<Behaviour>([&](Behaviour* b) {
-        if (b->Overrides(hook)) out.push_back(b);
-    });
-    return out;
-}
+// destroys readable, and it is skipped as destroying. The first few are kept
+// in place: an object's one or two receivers allocate nothing, each frame.
+class Receivers {
+public:
+    Receivers(const GameObject& go, Hook hook) {
+        go.ForEachComponent<Behaviour>([&](Behaviour* b) {
+            if (!b->Overrides(hook)) return;
+            if (count_ < first_.size()) first_[count_] = b;
+            else rest_.push_back(b);
+            ++count_;
+        });
+    }
+    template <class F>
+    bool ForEach(F&& fn) const {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (!fn(i < first_.size() ? first_[i] : rest_[i - first_.size()])) return false;
+        return true;
+    }
+
+private:
+    std::array<Behaviour*, 4> first_{};
+    std::vector<Behaviour*> rest_;
+    std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -287,12 +304,14 @@ bool Animator::RootMotion(float dt) {
             isDestroying())
             return false;
     bool handled = false;
-    for (Behaviour* b : Receivers(*gameObject(), Hook::OnAnimatorMove)) {
-        if (!b->isActiveAndEnabled()) continue;
+    const Receivers movers(*gameObject(), Hook::OnAnimatorMove);
+    const bool ran = movers.ForEach([&](Behaviour* b) {
+        if (!b->isActiveAndEnabled()) return true;
         handled = true;
         CallGame("OnAnimatorMove", b, [b] { b->OnAnimatorMove(); });
-        if (isDestroying() || Changed(generation)) return false;
-    }
+        return !(isDestroying() || Changed(generation));
+    });
+    if (!ran) return false;
     if (!handled && applyRootMotion) {
         Transform* t = transform();
         t->SetPositionAndRotation(t->position() + deltaPosition_, deltaRotation_ * t->rotation());
@@ -314,11 +333,13 @@ bool Animator::IKPass() {
         ikLayer_ = i;
         const bool ok = CallBehaviours(i, l.current, l.currentTime, Callback::IK);
         if (!ok || isDestroying()) return false;
-        for (Behaviour* b : Receivers(*gameObject(), Hook::OnAnimatorIK)) {
-            if (!b->isActiveAndEnabled()) continue;
+        const Receivers solvers(*gameObject(), Hook::OnAnimatorIK);
+        const bool ran = solvers.ForEach([&](Behaviour* b) {
+            if (!b->isActiveAndEnabled()) return true;
             CallGame("OnAnimatorIK", b, [b, i] { b->OnAnimatorIK(i); });
-            if (isDestroying() || Changed(generation)) return false;
-        }
+            return !(isDestroying() || Changed(generation));
+        });
+        if (!ran) return false;
         ikLayer_ = -1;
     }
     return true;

@@ -69,7 +69,7 @@ Engine::~Engine() {
         serviceIds_.pop_back();
         services_.pop_back();
     }
-    servicesInOrder_.clear();
+    servicesInOrder_.reset();
     serviceIndex_.clear();
     tCurrent = before == this ? previous_ : before;
 }
@@ -87,10 +87,11 @@ Engine* Engine::TryCurrent() { return tCurrent; }
 void Engine::MakeCurrent() { tCurrent = this; }
 
 void Engine::ForEachService(const char* hook, const std::function<void(EngineService&)>& fn) {
-    if (servicesInOrder_.empty()) return;
+    if (!servicesInOrder_) return;
     GamePass pass;
-    const std::vector<EngineService*> services = servicesInOrder_;
-    for (EngineService* s : services) {
+    // A hook may add a service: this pass walks the list as it was.
+    const std::shared_ptr<const std::vector<EngineService*>> services = servicesInOrder_;
+    for (EngineService* s : *services) {
         // A throwing hook is logged and the other services still run.
         try {
             fn(*s);
@@ -111,9 +112,12 @@ void Engine::AddService(std::uint32_t type, std::unique_ptr<EngineService> servi
     serviceIds_.push_back(type);
     if (serviceIndex_.size() <= type) serviceIndex_.resize(type + 1, nullptr);
     serviceIndex_[type] = raw;
-    servicesInOrder_.push_back(raw);
-    std::stable_sort(servicesInOrder_.begin(), servicesInOrder_.end(),
+    auto inOrder = servicesInOrder_ ? std::make_shared<std::vector<EngineService*>>(*servicesInOrder_)
+                                    : std::make_shared<std::vector<EngineService*>>();
+    inOrder->push_back(raw);
+    std::stable_sort(inOrder->begin(), inOrder->end(),
                      [](EngineService* a, EngineService* b) { return a->order() < b->order(); });
+    servicesInOrder_ = std::move(inOrder);
 }
 
 // Frame -------------------------------------------------------------------------------------

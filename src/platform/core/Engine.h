@@ -213,7 +213,9 @@ private:
     std::vector<std::function<void()>> quitHooks_;
 
     std::vector<std::unique_ptr<EngineService>> services_;
-    std::vector<EngineService*> servicesInOrder_;
+    // By order; replaced (never changed in place) when a service is added, so a
+    // hook pass holds the list it walks without copying it.
+    std::shared_ptr<const std::vector<EngineService*>> servicesInOrder_;
     std::vector<EngineService*> serviceIndex_;  // by service class id; null where none
     std::vector<std::uint32_t> serviceIds_;     // the class id of each of services_
 

@@ -306,6 +306,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (it == list.end()) return;
     std::shared_ptr<Component> owned(std::move(*it));
     list.erase(it);
+    go->ForgetFoundComponents();
     FreeWhenSafe(std::move(owned));
 }
 

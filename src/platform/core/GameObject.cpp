@@ -86,6 +86,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, HookMask 
         behaviourHooks_ |= hooks;
     }
     components_.push_back(std::move(component));
+    ForgetFoundComponents();
     if (!transform_) {
         transform_ = static_cast<Transform*>(c);
         return;
@@ -94,9 +95,24 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, HookMask 
 }
 
 void* GameObject::FindComponent(ComponentTypeId target, detail::ComponentCaster caster) const {
-    for (const auto& c : components_) {
+    FoundComponent& found = found_[target % found_.size()];
+    if (found.type == target && target != 0) {
+        if (found.index == kNoComponent) return nullptr;
+        if (!components_[found.index]->isDestroying()) return found.seen;
+    }
+    return SearchComponent(target, caster);
+}
+
+void* GameObject::SearchComponent(ComponentTypeId target, detail::ComponentCaster caster) const {
+    FoundComponent& found = found_[target % found_.size()];
+    found = {target, kNoComponent, nullptr};
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
         if (c->isDestroying()) continue;
-        if (void* seen = detail::ResolveComponentCast(c.get(), target, caster)) return seen;
+        if (void* seen = detail::ResolveComponentCast(c, target, caster)) {
+            found = {target, static_cast<std::uint32_t>(i), seen};
+            return seen;
+        }
     }
     return nullptr;
 }

@@ -2,6 +2,8 @@
 // A game object: a named node of a scene with a transform and components.
 // The engine owns every object; code keeps Ref<> handles across frames.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,8 +169,12 @@ private:
     explicit GameObject(std::string name);
 
     void AttachComponent(std::unique_ptr<Component> component, HookMask hooks);
-    // The first live component seen as the target class, or null.
+    // The first live component seen as the target class, or null. The answer
+    // is remembered per class (see found_).
     void* FindComponent(ComponentTypeId target, detail::ComponentCaster caster) const;
+    void* SearchComponent(ComponentTypeId target, detail::ComponentCaster caster) const;
+    // Components added or taken out: what FindComponent remembered is forgotten.
+    void ForgetFoundComponents() const { found_ = {}; }
     // Classes whose look-up needs no table (the bases every component has, and
     // final classes, known by their id alone).
     template <class U>
@@ -191,6 +197,18 @@ private:
     Scene* scene_ = nullptr;       // the scene of its root
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
+    // The latest answers of FindComponent, a few classes by their id: the
+    // component's place in components_ (kNoComponent: none) and the pointer
+    // seen as that class. A component only joins at the end and never comes
+    // back from being destroyed, so an answer holds until the list changes,
+    // except that the component found may be destroyed since (checked).
+    struct FoundComponent {
+        ComponentTypeId type = 0;
+        std::uint32_t index = 0;
+        void* seen = nullptr;
+    };
+    static constexpr std::uint32_t kNoComponent = ~std::uint32_t{0};
+    mutable std::array<FoundComponent, 4> found_{};
     std::size_t registryIndex_ = 0;
     HookMask behaviourHooks_ = 0;
 };

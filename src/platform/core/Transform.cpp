@@ -54,8 +54,16 @@ Matrix4x4 InverseTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
 // Cache ------------------------------------------------------------------------------------------
 
 void Transform::MarkSubtreeStale() {
-    stale_ = kAllStale;
+    stale_ |= kAllStale;
     for (Transform* c : children_) c->MarkStale();
+}
+
+const Matrix4x4& Transform::LocalMatrix() const {
+    if (stale_ & kLocalStale) {
+        localMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        stale_ &= static_cast<std::uint8_t>(~kLocalStale);
+    }
+    return localMatrix_;
 }
 
 void Transform::RefreshWorld() const {
@@ -63,11 +71,11 @@ void Transform::RefreshWorld() const {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
-        localToWorld_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        localToWorld_ = LocalMatrix();
     } else {
         const Transform& p = *parent_;
         if (p.stale_ & kWorldStale) p.RefreshWorld();
-        localToWorld_ = ComposeAffine(p.localToWorld_, Matrix4x4::TRS(localPosition_, localRotation_, localScale_));
+        localToWorld_ = ComposeAffine(p.localToWorld_, LocalMatrix());
         worldRotation_ = p.worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
         // Below a parent that has one, the parent's TransformPoint is its cached
@@ -92,8 +100,11 @@ void Transform::RefreshInverse() const {
 // World pose ------------------------------------------------------------------------------------
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    const Vector3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
     hasChanged = true;
+    if (SameBits(localPosition_, local)) return;  // the cache (fresh or not) stands
+    localPosition_ = local;
+    stale_ |= kLocalStale;
     if (stale_ & kWorldStale) {
         MarkStale();
         return;
@@ -114,7 +125,11 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    const Vector3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
+    if (!SameBits(localPosition_, local)) {
+        localPosition_ = local;
+        MarkLocalStale();
+    }
     SetRotation(q);
 }
 

@@ -2,11 +2,12 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy.
 //
 // The world pose (position, rotation, lossy scale, localToWorld matrix and its
-// inverse) is cached per transform. A change of the local pose or of the parent
+// inverse) and the local matrix are cached per transform. A change of the local pose or of the parent
 // marks the transform and its subtree stale; a transform that is already stale
 // has a stale subtree too, so repeated writes stop at once. A query brings the
 // cache up to date from the parent's (itself brought up to date first).
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -44,23 +45,27 @@ public:
     // Local space -----------------------------------------------------------------
     const Vector3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) {
-        localPosition_ = p;
         hasChanged = true;
-        MarkStale();
+        if (SameBits(localPosition_, p)) return;  // the cache was worked out from these values
+        localPosition_ = p;
+        MarkLocalStale();
     }
     const Quaternion& localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q) {
-        localRotation_ = q.normalized();
         hasChanged = true;
-        MarkStale();
+        const Quaternion n = q.normalized();
+        if (SameBits(localRotation_, n)) return;
+        localRotation_ = n;
+        MarkLocalStale();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     const Vector3& localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) {
-        localScale_ = s;
         hasChanged = true;
-        MarkStale();
+        if (SameBits(localScale_, s)) return;
+        localScale_ = s;
+        MarkLocalStale();
     }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -117,12 +122,33 @@ private:
     static constexpr std::uint8_t kWorldStale = 1;    // position, rotation, scale, localToWorld
     static constexpr std::uint8_t kInverseStale = 2;  // worldToLocal_
     static constexpr std::uint8_t kAllStale = kWorldStale | kInverseStale;
+    static constexpr std::uint8_t kLocalStale = 4;    // localMatrix_ (the local values changed)
+
+    // Bit for bit: a value written again leaves the cache as it is (a NaN
+    // written again too; a zero of the other sign does not).
+    static bool SameBits(const Vector3& a, const Vector3& b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    }
+    static bool SameBits(const Quaternion& a, const Quaternion& b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) &&
+               std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w);
+    }
 
     // Marks this transform and its subtree stale; stops where it already is.
     void MarkStale() {
-        if (stale_ != kAllStale) MarkSubtreeStale();
+        if ((stale_ & kAllStale) != kAllStale) MarkSubtreeStale();
+    }
+    // A local value changed: its matrix too, and all below.
+    void MarkLocalStale() {
+        stale_ |= kLocalStale;
+        MarkStale();
     }
     void MarkSubtreeStale();
+    const Matrix4x4& LocalMatrix() const;
     void RefreshWorld() const;
     void RefreshInverse() const;
 
@@ -136,11 +162,14 @@ private:
 
     // The cache; valid where the matching stale bit is clear. A transform with a
     // clear bit has clear bits all the way up to its root.
-    mutable std::uint8_t stale_ = kAllStale;
+    mutable std::uint8_t stale_ = kAllStale | kLocalStale;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
     mutable Matrix4x4 localToWorld_;
+    // TRS of the local values: a parent's change recomposes the world matrix
+    // from it without working it out again.
+    mutable Matrix4x4 localMatrix_;
     // The exact inverse of the composition (a zero local scale maps to zero), for
     // the InverseTransform queries and the world setters of children.
     mutable Matrix4x4 worldToLocal_;

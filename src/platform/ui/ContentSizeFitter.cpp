@@ -9,11 +9,9 @@ namespace engine::ui {
 void ContentSizeFitter::OnEnable() { LayoutRebuilder::SourceEnabled(this, this); }
 void ContentSizeFitter::OnDisable() { LayoutRebuilder::SourceDisabled(this); }
 
-std::size_t ContentSizeFitter::LayoutInputs() const {
-    std::size_t h = 0;
-    MixLayoutInput(h, horizontalFit);
-    MixLayoutInput(h, verticalFit);
-    return h;
+void ContentSizeFitter::LayoutInputs(LayoutInputWords& out) const {
+    out.Add(horizontalFit);
+    out.Add(verticalFit);
 }
 
 void ContentSizeFitter::Fit(int axis) {

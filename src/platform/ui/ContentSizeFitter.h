@@ -11,7 +11,7 @@ class ContentSizeFitter : public Behaviour, public ILayoutSelfController, public
 public:
     void OnEnable() override;
     void OnDisable() override;
-    std::size_t LayoutInputs() const override;
+    void LayoutInputs(LayoutInputWords& out) const override;
 
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     FitMode horizontalFit = FitMode::Unconstrained;

@@ -10,14 +10,13 @@ int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
 }  // namespace
 
-std::size_t GridLayoutGroup::LayoutInputs() const {
-    std::size_t h = LayoutGroup::LayoutInputs();
-    MixLayoutInput(h, startCorner);
-    MixLayoutInput(h, startAxis);
-    for (float v : {cellSize.x, cellSize.y, spacing.x, spacing.y}) MixLayoutInput(h, v);
-    MixLayoutInput(h, constraint);
-    MixLayoutInput(h, constraintCount);
-    return h;
+void GridLayoutGroup::LayoutInputs(LayoutInputWords& out) const {
+    LayoutGroup::LayoutInputs(out);
+    out.Add(startCorner);
+    out.Add(startAxis);
+    for (float v : {cellSize.x, cellSize.y, spacing.x, spacing.y}) out.Add(v);
+    out.Add(constraint);
+    out.Add(constraintCount);
 }
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {

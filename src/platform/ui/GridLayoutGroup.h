@@ -20,7 +20,7 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-    std::size_t LayoutInputs() const override;
+    void LayoutInputs(LayoutInputWords& out) const override;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

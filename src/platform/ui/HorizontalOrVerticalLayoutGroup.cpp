@@ -8,13 +8,12 @@
 
 namespace engine::ui {
 
-std::size_t HorizontalOrVerticalLayoutGroup::LayoutInputs() const {
-    std::size_t h = LayoutGroup::LayoutInputs();
-    MixLayoutInput(h, spacing);
+void HorizontalOrVerticalLayoutGroup::LayoutInputs(LayoutInputWords& out) const {
+    LayoutGroup::LayoutInputs(out);
+    out.Add(spacing);
     for (bool b : {childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight, childScaleWidth,
                    childScaleHeight, reverseArrangement})
-        MixLayoutInput(h, b);
-    return h;
+        out.Add(b);
 }
 
 float HorizontalOrVerticalLayoutGroup::ScaleOf(RectTransform* child, int axis) const {

@@ -18,7 +18,7 @@ public:
     bool childScaleHeight = false;
     bool reverseArrangement = false;
 
-    std::size_t LayoutInputs() const override;
+    void LayoutInputs(LayoutInputWords& out) const override;
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);

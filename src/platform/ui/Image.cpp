@@ -28,13 +28,11 @@ void Image::OnDisable() {
     LayoutRebuilder::SourceDisabled(this);
 }
 
-std::size_t Image::LayoutInputs() const {
-    std::size_t h = 0;
-    MixLayoutInput(h, static_cast<const void*>(sprite_.get()));
-    MixLayoutInput(h, static_cast<const void*>(override_.get()));
-    MixLayoutInput(h, type);
-    MixLayoutInput(h, static_cast<const void*>(transform()->parent()));
-    return h;
+void Image::LayoutInputs(LayoutInputWords& out) const {
+    out.Add(static_cast<const void*>(sprite_.get()));
+    out.Add(static_cast<const void*>(override_.get()));
+    out.Add(type);
+    out.Add(static_cast<const void*>(transform()->parent()));
 }
 
 void Image::SetFillAmount(float value) { fillAmount_ = std::isfinite(value) ? Mathf::Clamp01(value) : 0.0f; }

@@ -47,7 +47,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // The sprites, the type and the parent.
-    std::size_t LayoutInputs() const override;
+    void LayoutInputs(LayoutInputWords& out) const override;
 
 private:
     std::shared_ptr<Sprite> sprite_;

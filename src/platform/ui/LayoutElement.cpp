@@ -7,14 +7,12 @@ namespace engine::ui {
 void LayoutElement::OnEnable() { LayoutRebuilder::SourceEnabled(this, this); }
 void LayoutElement::OnDisable() { LayoutRebuilder::SourceDisabled(this); }
 
-std::size_t LayoutElement::LayoutInputs() const {
-    std::size_t h = 0;
+void LayoutElement::LayoutInputs(LayoutInputWords& out) const {
     for (float v : {minWidthValue, minHeightValue, preferredWidthValue, preferredHeightValue, flexibleWidthValue,
                     flexibleHeightValue})
-        MixLayoutInput(h, v);
-    MixLayoutInput(h, ignoreLayout);
-    MixLayoutInput(h, priority);
-    return h;
+        out.Add(v);
+    out.Add(ignoreLayout);
+    out.Add(priority);
 }
 
 }  // namespace engine::ui

@@ -11,7 +11,7 @@ class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutSou
 public:
     void OnEnable() override;
     void OnDisable() override;
-    std::size_t LayoutInputs() const override;
+    void LayoutInputs(LayoutInputWords& out) const override;
 
     bool ignoreLayout = false;
     float minWidthValue = -1;

@@ -9,21 +9,19 @@ namespace engine::ui {
 void LayoutGroup::OnEnable() { LayoutRebuilder::SourceEnabled(this, this); }
 void LayoutGroup::OnDisable() { LayoutRebuilder::SourceDisabled(this); }
 
-std::size_t LayoutGroup::LayoutInputs() const {
-    std::size_t h = 0;
-    MixLayoutInput(h, padding.left);
-    MixLayoutInput(h, padding.right);
-    MixLayoutInput(h, padding.top);
-    MixLayoutInput(h, padding.bottom);
-    MixLayoutInput(h, childAlignment);
+void LayoutGroup::LayoutInputs(LayoutInputWords& out) const {
+    out.Add(padding.left);
+    out.Add(padding.right);
+    out.Add(padding.top);
+    out.Add(padding.bottom);
+    out.Add(childAlignment);
     const Transform* t = transform();
-    MixLayoutInput(h, static_cast<const void*>(t->parent()));
+    out.Add(static_cast<const void*>(t->parent()));
     for (int i = 0; i < t->childCount(); ++i) {
         const GameObject* child = t->GetChild(i)->gameObject();
-        MixLayoutInput(h, static_cast<const void*>(child));
-        MixLayoutInput(h, child->activeSelf());
+        out.Add(static_cast<const void*>(child));
+        out.Add(child->activeSelf());
     }
-    return h;
 }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {

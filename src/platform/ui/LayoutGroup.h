@@ -19,7 +19,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Padding, alignment, the parent and the children that may take part.
-    std::size_t LayoutInputs() const override;
+    void LayoutInputs(LayoutInputWords& out) const override;
 
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;

@@ -140,22 +140,18 @@ void Text::OnDisable() {
     LayoutRebuilder::SourceDisabled(this);
 }
 
-std::size_t Text::LayoutInputs() const {
-    std::size_t h = 0;
-    std::size_t name = font.size();  // a short name: folded inline rather than hashed out of line
-    for (char ch : font) name = name * 131 + static_cast<unsigned char>(ch);
-    MixLayoutInput(h, name);
-    MixLayoutInput(h, fontSize);
-    MixLayoutInput(h, fontStyle);
-    MixLayoutInput(h, supportRichText);
-    MixLayoutInput(h, lineSpacing);
-    MixLayoutInput(h, horizontalOverflow);
-    MixLayoutInput(h, verticalOverflow);
-    MixLayoutInput(h, resizeTextForBestFit);
-    MixLayoutInput(h, resizeTextMinSize);
-    MixLayoutInput(h, resizeTextMaxSize);
-    MixLayoutInput(h, static_cast<const void*>(transform()->parent()));
-    return h;
+void Text::LayoutInputs(LayoutInputWords& out) const {
+    out.AddText(font);
+    out.Add(fontSize);
+    out.Add(fontStyle);
+    out.Add(supportRichText);
+    out.Add(lineSpacing);
+    out.Add(horizontalOverflow);
+    out.Add(verticalOverflow);
+    out.Add(resizeTextForBestFit);
+    out.Add(resizeTextMinSize);
+    out.Add(resizeTextMaxSize);
+    out.Add(static_cast<const void*>(transform()->parent()));
 }
 
 std::size_t Text::MeshInputs() const {

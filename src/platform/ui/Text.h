@@ -57,7 +57,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     // Font, size, style, spacing, wrapping and the parent (the content is marked when set).
-    std::size_t LayoutInputs() const override;
+    void LayoutInputs(LayoutInputWords& out) const override;
 
 protected:
     // Six vertices (two triangles) per character of text(), markup and line

@@ -97,7 +97,8 @@ void UIService::MarkLayoutRoot(RectTransform* root) {
 void UIService::AddLayoutSource(Behaviour* owner, ILayoutSource* source) {
     if (source->layoutListed) return;
     source->layoutListed = true;
-    source->layoutDigest = source->LayoutInputs();
+    source->layoutSeen.clear();
+    source->LayoutInputs(source->layoutSeen);
     layoutSources_.push_back({Ref<Behaviour>(owner), source});
 }
 
@@ -111,9 +112,11 @@ void UIService::PollLayoutSources() {
             layoutSources_.pop_back();
             continue;
         }
-        const std::size_t digest = entry.source->LayoutInputs();
-        if (digest != entry.source->layoutDigest) {
-            entry.source->layoutDigest = digest;
+        LayoutInputWords& now = pollWords_;
+        now.clear();
+        entry.source->LayoutInputs(now);
+        if (!(now == entry.source->layoutSeen)) {
+            std::swap(entry.source->layoutSeen, now);
             if (auto* rt = owner->GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(rt);
         }
         ++i;

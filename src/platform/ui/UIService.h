@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/math/Color.h"
+#include "platform/ui/LayoutInterfaces.h"
 
 namespace engine::ui {
 
@@ -18,7 +19,6 @@ class EventSystem;
 class Graphic;
 class RectTransform;
 class Selectable;
-struct ILayoutSource;
 
 class UIService final : public EngineService {
 public:
@@ -99,6 +99,7 @@ private:
         ILayoutSource* source;
     };
     std::vector<LayoutSource> layoutSources_;
+    LayoutInputWords pollWords_;  // reused by each comparison
     std::vector<Ref<RectTransform>> markedRoots_;
     std::vector<Ref<RectTransform>> lastRebuilt_;
     std::uint64_t rebuilds_ = 0;

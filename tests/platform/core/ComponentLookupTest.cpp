@@ -61,6 +61,12 @@ public:
     void OnDestroy() override { *foundSelf = GetComponent<LooksAtItself>() != nullptr; }
 };
 
+class AsksWhenDestroyed : public Behaviour {
+public:
+    std::function<void()> ask;
+    void OnDestroy() override { ask(); }
+};
+
 template <class T>
 std::vector<int> Ids(const std::vector<T*>& found) {
     std::vector<int> out;
@@ -154,6 +160,57 @@ TEST(ComponentLookup, FindsByClassBasesAndInterfacesInComponentOrder) {
     }
 }
 
+// An object remembers its latest answers: each must follow the changes made
+// after it was given (components added, destroyed, taken out of the list).
+TEST(ComponentLookup, AnswersFollowChangesMadeAfterThem) {
+    struct Change {
+        std::string what;
+        std::function<std::vector<int>(const GameObject*)> query;
+        std::function<void(Sample&)> change;
+        std::vector<int> before, after;
+    };
+    const auto unused = [](const GameObject* g) { return std::vector<int>(g->GetComponent<Unused>() ? 1 : 0, 9); };
+    const std::vector<Change> changes = {
+        {"the one found destroyed", First<Base>, [](Sample& o) { DestroyImmediate(o.base); }, {1}, {2}},
+        {"the only one destroyed", First<ISecond>, [](Sample& o) { DestroyImmediate(o.both); }, {30}, {}},
+        {"none, then one added", unused, [](Sample& o) { o.go->AddComponent<Unused>(); }, {}, {9}},
+        {"one before it taken out of the list", First<Derived>, [](Sample& o) { DestroyImmediate(o.base); },
+         {2}, {2}},
+        {"several before it taken out", First<Part>,
+         [](Sample& o) {
+             DestroyImmediate(o.base);
+             DestroyImmediate(o.both);
+         },
+         {4}, {4}},
+        {"the one found destroyed and another added", First<IWho>,
+         [](Sample& o) {
+             DestroyImmediate(o.base);
+             o.go->AddComponent<Base>(7);
+         },
+         {1}, {2}},
+    };
+    Engine engine{EngineOptions{1, "", false}};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Sample o = Build(c.what.c_str());
+        EXPECT_EQ(c.query(o.go), c.before);
+        c.change(o);
+        EXPECT_EQ(c.query(o.go), c.after);
+    }
+    // More classes asked of one object than it remembers, in turns: every answer stays right.
+    Sample o = Build("many");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(First<Base>(o.go), std::vector<int>{1});
+        EXPECT_EQ(First<Derived>(o.go), std::vector<int>{2});
+        EXPECT_EQ(First<ISecond>(o.go), std::vector<int>{30});
+        EXPECT_EQ(First<Part>(o.go), std::vector<int>{4});
+        EXPECT_EQ(unused(o.go), std::vector<int>{});
+        EXPECT_EQ(First<IWho>(o.go), std::vector<int>{1});
+        EXPECT_EQ(First<Both>(o.go), std::vector<int>{3});
+    }
+}
+
 TEST(ComponentLookup, TryGetAndHierarchySearchesUseTheSameIndex) {
     Engine engine{EngineOptions{1, "", false}};
     Sample parent = Build("parent");
@@ -172,6 +229,18 @@ TEST(ComponentLookup, TryGetAndHierarchySearchesUseTheSameIndex) {
     EXPECT_EQ(ComponentCast<IWho>(static_cast<Component*>(parent.part))->Which(), 4);
     EXPECT_EQ(ComponentCast<Sealed>(static_cast<Component*>(parent.part)), nullptr);
     EXPECT_EQ(ComponentCast<Behaviour>(static_cast<Component*>(parent.part)), nullptr);
+}
+
+// Its object destroyed: every part is still in the list while the hooks run,
+// and an answer given before is not handed out again.
+TEST(ComponentLookup, AnAnswerGivenBeforeTheObjectIsDestroyedIsNotReused) {
+    Engine engine{EngineOptions{1, "", false}};
+    Sample o = Build("x");
+    std::vector<int> seen{-1};
+    o.go->AddComponent<AsksWhenDestroyed>()->ask = [&] { seen = First<Base>(o.go); };
+    EXPECT_EQ(First<Base>(o.go), std::vector<int>{1});
+    DestroyImmediate(o.go);
+    EXPECT_EQ(seen, std::vector<int>{});
 }
 
 TEST(ComponentLookup, AComponentBeingDestroyedDoesNotFindItself) {

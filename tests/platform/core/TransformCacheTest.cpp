@@ -222,6 +222,38 @@ const Case kCases[] = {
          t['A']->SetPosition({0, 5, 0});
      },
      "FG", "A"},
+    // A value written again keeps what was cached; hasChanged is still set.
+    {"the same values written again",
+     [](Tree& t) {
+         t['B']->SetLocalPosition(t['B']->localPosition());
+         t['B']->SetLocalRotation(t['B']->localRotation());
+         t['B']->SetLocalScale(t['B']->localScale());
+         t['D']->SetPosition(t['D']->position());
+         t['G']->SetPositionAndRotation(t['G']->position(), t['G']->rotation());
+     },
+     "ABCDEFG", "BDG"},
+    {"world position and rotation, only the rotation new",
+     [](Tree& t) { t['D']->SetPositionAndRotation(t['D']->position(), kTurn); }, "ABCEFG", "D",
+     [](Tree& t) { ExpectSameRotation(t['D']->rotation(), kTurn, "D turned"); }},
+    {"world position and rotation, only the position new",
+     [](Tree& t) { t['C']->SetPositionAndRotation(kTarget, t['C']->rotation()); }, "ABEFG", "C",
+     [](Tree& t) { ExpectNear(t['C']->position(), kTarget, "C at its target"); }},
+    // The local matrix of a transform whose world pose was stale already.
+    {"a parent moved, then the child's local values, then read",
+     [](Tree& t) {
+         t['A']->SetPosition({0, -3, 1});
+         t['C']->SetLocalRotation(Quaternion::Euler(5, 6, 7));
+         t['C']->SetLocalScale({2, 2, 2});
+         (void)t['D']->position();
+         t['C']->SetLocalPosition({0, 0, 4});
+     },
+     "FG", "AC"},
+    {"a world position written through, then the parent turned",
+     [](Tree& t) {
+         t['C']->SetPosition(kTarget);
+         t['B']->SetLocalRotation(Quaternion::Euler(0, 80, 0));
+     },
+     "AFG", "BC"},
     {"writes and reads interleaved",
      [](Tree& t) {
          t['B']->SetLocalPosition({0, 2, 0});

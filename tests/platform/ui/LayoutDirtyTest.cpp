@@ -114,6 +114,9 @@ TEST_F(LayoutWhenDirty, RebuildsOnlyTheMarkedRootsOnceAndEndsWhereAFullRebuildDo
         {"the same content again", [&] { deep->SetText("deeper still"); }, {}},
         {"a text in no layout", [&] { loose->SetText("anything"); }, {}},
         {"a font size (a plain field)", [&] { first->fontSize = 30; }, {"Feed"}},
+        {"a font name (a plain field)", [&] { first->font = "Noto Sans Mono"; }, {"Feed"}},
+        {"a font name of the same length, past its eighth letter", [&] { first->font = "Noto Sans Math"; },
+         {"Feed"}},
         {"a list's spacing (a plain field)", [&] { other->GetComponent<VerticalLayoutGroup>()->spacing = 12; },
          {"Other"}},
         // Plain fields are compared once a frame, before drawing: a change

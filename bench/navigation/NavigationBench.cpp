@@ -103,12 +103,7 @@ void BM_CrowdChasingTargets(benchmark::State& state) {
     BoxMap& map = Map();
     const int count = static_cast<int>(state.range(0));
     NavigationService& nav = map.engine.GetService<NavigationService>();
-    CrowdSavings savings;
-    if (state.range(1) == 0) {
-        savings.parkStanding = false;
-        savings.visibilityEvery = 1;
-    }
-    nav.SetSavings(savings);
+    nav.SetSavings(state.range(1) == 0 ? CrowdSavings::None() : CrowdSavings{});
     long parked = 0;
     std::vector<NavMeshAgent*> agents;
     std::vector<GameObject*> objects;
@@ -166,13 +161,7 @@ void BM_CrowdAllStanding(benchmark::State& state) {
     BoxMap& map = Map();
     const int count = static_cast<int>(state.range(0));
     NavigationService& nav = map.engine.GetService<NavigationService>();
-    CrowdSavings savings;
-    if (state.range(1) == 0) {
-        savings.parkStanding = false;
-        savings.visibilityEvery = 1;
-        savings.skipIdleSteps = false;
-    }
-    nav.SetSavings(savings);
+    nav.SetSavings(state.range(1) == 0 ? CrowdSavings::None() : CrowdSavings{});
     std::vector<GameObject*> objects;
     NavMeshHit hit;
     for (int i = 0; static_cast<int>(objects.size()) < count && i < count * 4; ++i) {

@@ -31,6 +31,9 @@ struct CrowdSavings {
     // The crowd's step is left out when no agent is left to step and no path
     // search may still be in its queue.
     bool skipIdleSteps = true;
+
+    // None of the savings: every agent stepped in full every frame.
+    static constexpr CrowdSavings None() { return {false, 1, false}; }
 };
 
 class NavigationService final : public EngineService {

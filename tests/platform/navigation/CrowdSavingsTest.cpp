@@ -85,14 +85,6 @@ protected:
         return run;
     }
 
-    static CrowdSavings AllSteps() {
-        CrowdSavings s;
-        s.parkStanding = false;
-        s.visibilityEvery = 1;
-        s.skipIdleSteps = false;
-        return s;
-    }
-
     // The positions of every agent after every frame, the same to the bit.
     static void ExpectSameTracks(const Played& full, const Played& saved) {
         for (std::size_t i = 0; i < full.tracks.size(); ++i)
@@ -163,9 +155,9 @@ TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CrowdSavings parking = AllSteps();
+        CrowdSavings parking = CrowdSavings::None();
         parking.parkStanding = true;
-        const Played full = Play(c.walkers, AllSteps(), 300, c.script);
+        const Played full = Play(c.walkers, CrowdSavings::None(), 300, c.script);
         const Played parked = Play(c.walkers, parking, 300, c.script);
         EXPECT_EQ(full.parkedSteps, 0);
         EXPECT_GT(parked.parkedSteps, 10) << "nobody sat out a step";
@@ -191,7 +183,7 @@ TEST_F(CrowdSavingsTest, AgentsKeepTheirWaysApartFromEachOtherAndOffTheWall) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Played full = Play(c.walkers, AllSteps(), 240);
+        const Played full = Play(c.walkers, CrowdSavings::None(), 240);
         const Played saved = Play(c.walkers, CrowdSavings{}, 240);
         for (std::size_t i = 0; i < c.walkers.size(); ++i) {
             ASSERT_GE(full.arrived[i], 0) << "agent " << i << " never arrived when stepped in full";
@@ -257,10 +249,10 @@ TEST_F(CrowdSavingsTest, IdleCrowdLeftOutChangesNothingEvenForSearchesUnderWay) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CrowdSavings saving = AllSteps();
+        CrowdSavings saving = CrowdSavings::None();
         saving.parkStanding = true;
         saving.skipIdleSteps = true;
-        const Played full = Play(c.walkers, AllSteps(), 300, c.script);
+        const Played full = Play(c.walkers, CrowdSavings::None(), 300, c.script);
         const Played saved = Play(c.walkers, saving, 300, c.script);
         EXPECT_EQ(full.skippedSteps, 0);
         EXPECT_GT(saved.skippedSteps, 10) << "the crowd was stepped every frame";

@@ -28,7 +28,7 @@ BodyRecord* Rigidbody::Record() const {
 void Rigidbody::Changed(bool rebuild) {
     if (!record_) return;
     if (rebuild) {
-        record_->shapeDirty = true;
+        record_->world->MarkShapeDirty(*record_);
     } else {
         record_->world->ApplyBodySettings(*record_);
     }

@@ -172,4 +172,51 @@ TEST_F(KinematicCrowdTest, AKinematicBodyGoneBeforeTheStepIsLeftOut) {
     }
 }
 
+// An animated bone far from everything sits out of the steps inside padded
+// bounds. Turning in place, without its centre moving, its ends still swing
+// out of them into what lies beside it: a long box, a capsule and a body of
+// two boxes on child objects, each turned a quarter about the vertical in
+// steps towards a zone off its side, all enter the zone.
+TEST_F(KinematicCrowdTest, AnIdleKinematicBodyTurningInPlaceMeetsWhatItsEndsReach) {
+    enum class Shape { LongBox, Capsule, TwoChildBoxes };
+    for (const Shape shape : {Shape::LongBox, Shape::Capsule, Shape::TwoChildBoxes}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        log.clear();
+        GameObject* bone = GameObject::Create("Bone");
+        bone->transform()->SetPosition(Vector3{0, 1, 0});
+        std::vector<GameObject*> parts;
+        switch (shape) {
+            case Shape::LongBox: bone->AddComponent<BoxCollider>()->SetSize(Vector3{2, 0.1f, 0.1f}); break;
+            case Shape::Capsule: {
+                auto* capsule = bone->AddComponent<CapsuleCollider>();
+                capsule->SetRadius(0.05f);
+                capsule->SetHeight(2);
+                capsule->SetDirection(0);
+                break;
+            }
+            case Shape::TwoChildBoxes:
+                for (const float x : {-0.9f, 0.9f}) {
+                    GameObject* part = Box("Part", Vector3{x, 1, 0}, Vector3{0.2f, 0.1f, 0.1f});
+                    part->transform()->SetParent(bone->transform());
+                    parts.push_back(part);
+                }
+                break;
+        }
+        bone->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        bone->AddComponent<Enters>()->log = &log;
+        // Off the bone's side, beyond its padded bounds, within the reach of its turned ends.
+        GameObject* zone = Box("Zone", Vector3{0, 1, 0.8f}, Vector3{0.2f, 0.2f, 0.2f});
+        zone->GetComponent<Collider>()->SetIsTrigger(true);
+        Step(3);
+        EXPECT_TRUE(log.empty());
+        for (int i = 1; i <= 9; ++i) {
+            bone->transform()->SetRotation(Quaternion::Euler(Vector3{0, 10.0f * static_cast<float>(i), 0}));
+            Step();
+        }
+        EXPECT_EQ(log, std::vector<std::string>{"TriggerEnter:Zone"});
+        DestroyImmediate(zone);
+        DestroyImmediate(bone);
+    }
+}
+
 }  // namespace

@@ -231,4 +231,26 @@ TEST_F(RigidbodyTest, CollidersFollowTheirObjectIntoAndOutOfABody) {
     EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
+// A body whose one collider sits on its own object gains a collider on a child
+// object: moved about below the body, the child's collider is found where its
+// object went, and the body's own collider where it stays.
+TEST_F(RigidbodyTest, AColliderAddedOnAChildObjectMovesWithItsObject) {
+    GameObject* arm = Box("Arm", Vector3{0, 1, 0}, Vector3::one());
+    auto* rb = arm->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    Step(2);
+    GameObject* hand = Box("Hand", Vector3{3, 1, 0}, Vector3::one());
+    hand->transform()->SetParent(arm->transform());
+    Step(2);
+    hand->transform()->SetLocalPosition(Vector3{0, 0, 3});
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 20, 3}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider(), hand->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_FALSE(Physics::Raycast(Vector3{3, 20, 0}, Vector3::down(), hit)) << "left where it was";
+    ASSERT_TRUE(Physics::Raycast(Vector3{0, 20, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider(), arm->GetComponent<Collider>());
+}
+
 }  // namespace

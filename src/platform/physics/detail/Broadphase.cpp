@@ -47,12 +47,20 @@ struct AabbCollector : btDbvt::ICollide {
 
 }  // namespace
 
-Broadphase::Broadphase(int solidGroup) : solidGroup_(solidGroup) {
+btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    if (btBroadphasePair* held = findPair(proxy0, proxy1)) return held;
+    return btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+}
+
+// The base keeps a pair cache it was handed; this one owns it (see the destructor).
+Broadphase::Broadphase(int solidGroup) : btDbvtBroadphase(new PairCache), solidGroup_(solidGroup) {
     // New pairs are looked for once a step, over the whole tree, rather than
     // each time an object's bounds move: animated bones move every frame and
     // queries between steps read the tree, not the pairs.
     m_deferedcollide = true;
 }
+
+Broadphase::~Broadphase() { delete static_cast<PairCache*>(m_paircache); }
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                            void* userPtr, int collisionFilterGroup, int collisionFilterMask,

@@ -8,6 +8,14 @@
 
 namespace engine::physics_detail {
 
+// Bullet's pair cache, which asks the pair filter about every overlap the
+// search finds, again each step for pairs it already holds (and keeps them
+// whatever the answer). A pair it holds is handed back without asking.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+};
+
 // Kinematic bodies, character controllers and meshes following a body (the
 // "moving solids") never touch one another, yet they crowd together: every
 // animated bone of a bot lies inside its capsule and its other bones. In
@@ -21,6 +29,9 @@ class Broadphase : public btDbvtBroadphase {
 public:
     // The filter group of the moving solids (see ClassBitsOf).
     explicit Broadphase(int solidGroup);
+    ~Broadphase();
+    Broadphase(const Broadphase&) = delete;
+    Broadphase& operator=(const Broadphase&) = delete;
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int collisionFilterGroup, int collisionFilterMask,

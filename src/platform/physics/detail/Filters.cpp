@@ -94,6 +94,8 @@ bool ObjectsInteract(const WorldObject& a, const WorldObject& b) {
 }
 
 bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (a && ((a == passedA_ && b == passedB_) || (a == passedB_ && b == passedA_)))
+        return btCollisionDispatcher::needsCollision(a, b);
     const WorldObject* wa = ObjectOf(a);
     const WorldObject* wb = ObjectOf(b);
     if (wa && wb) {
@@ -105,6 +107,12 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
         if (!ObjectsInteract(*wa, *wb)) return false;
     }
     return btCollisionDispatcher::needsCollision(a, b);
+}
+
+void FilteringDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                                    btDispatcher* dispatcher) {
+    ++dispatchPass_;
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // Collision filtering between world objects and between the colliders inside
 // compound bodies.
 
+#include <cstdint>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/Records.h"
@@ -67,7 +69,25 @@ public:
     // The epoch a pair's answer may be stored under; 0 when none is kept.
     int answerEpoch() const { return keepAnswers_ ? filterEpoch_ : 0; }
 
+    // While the step's near callback hands Bullet a pair the filters let
+    // through (just now or by the answer kept for this epoch), the collision
+    // test Bullet asks for those two objects checks only what the filters
+    // do not: whether either is awake.
+    void BeginPassedPair(const btCollisionObject* a, const btCollisionObject* b) {
+        passedA_ = a;
+        passedB_ = b;
+    }
+    void EndPassedPair() { passedA_ = passedB_ = nullptr; }
+
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override;
+    // Counts the passes over the pairs: objects stay put during one.
+    std::uint64_t dispatchPass() const { return dispatchPass_; }
+
 private:
+    std::uint64_t dispatchPass_ = 0;
+    const btCollisionObject* passedA_ = nullptr;
+    const btCollisionObject* passedB_ = nullptr;
     int filterEpoch_ = 1;
     bool keepAnswers_ = true;
 };

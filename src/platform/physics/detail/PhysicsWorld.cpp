@@ -41,11 +41,26 @@ bool SetSettleTime() {
 // stops colliding (ignored, other layer) does not keep stale contact points.
 // A pair allowed through keeps the epoch of that answer in the pair (Bullet
 // leaves the field to its user and clears it in every new pair).
+// The bounds of an object's shape where it is, kept in its world object for
+// the rest of the dispatch pass (poses do not change during one).
+void ShapeBounds(const btCollisionObject* o, WorldObject* wo, std::uint64_t pass, btVector3& lo, btVector3& hi) {
+    if (wo && wo->boundsPass == pass) {
+        lo = wo->boundsLo;
+        hi = wo->boundsHi;
+        return;
+    }
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    if (!wo) return;
+    wo->boundsPass = pass;
+    wo->boundsLo = lo;
+    wo->boundsHi = hi;
+}
+
 void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const WorldObject* wa = ObjectOf(a);
-    const WorldObject* wb = ObjectOf(b);
+    WorldObject* wa = ObjectOf(a);
+    WorldObject* wb = ObjectOf(b);
     bool allowed = true;
     const int epoch = static_cast<FilteringDispatcher&>(dispatcher).answerEpoch();
     if (wa && wb && (epoch == 0 || pair.m_internalTmpValue != epoch)) {
@@ -57,10 +72,12 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     // own bounds overlap, as the collider did inside a compound: the pair's
     // bounds in the broadphase are wider, and contacts found in that margin
     // would stop a falling body before it touches and wake sleepers nearby.
+    // Each object's bounds are worked out once a pass, however many pairs it is in (a floor under a corpse).
     if (allowed && ((wa && wa->body && wa->body->direct) || (wb && wb->body && wb->body->direct))) {
+        const std::uint64_t pass = static_cast<FilteringDispatcher&>(dispatcher).dispatchPass();
         btVector3 loA, hiA, loB, hiB;
-        a->getCollisionShape()->getAabb(a->getWorldTransform(), loA, hiA);
-        b->getCollisionShape()->getAabb(b->getWorldTransform(), loB, hiB);
+        ShapeBounds(a, wa, pass, loA, hiA);
+        ShapeBounds(b, wb, pass, loB, hiB);
         allowed = TestAabbAgainstAabb2(loA, hiA, loB, hiB);
     }
     if (!allowed) {
@@ -71,7 +88,10 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
         }
         return;
     }
+    auto& filtering = static_cast<FilteringDispatcher&>(dispatcher);
+    if (wa && wb) filtering.BeginPassedPair(a, b);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    filtering.EndPassedPair();
 }
 
 // The nearest enabled body at or above the collider's object.
@@ -175,7 +195,7 @@ void PhysicsWorld::Refresh() {
             } else if (!want && rb->record_) {
                 RemoveBody(*rb->record_, true);
             } else if (want && rb->record_) {
-                rb->record_->shapeDirty = true;
+                MarkShapeDirty(*rb->record_);
             }
         }
         auto colliders = std::move(dirtyColliders_);
@@ -188,11 +208,18 @@ void PhysicsWorld::Refresh() {
             if (!c->isDestroying() && c->isActiveAndEnabled()) Attach(*c);
         }
     }
+    if (!shapesDirty_) return;
+    shapesDirty_ = false;
     for (auto& br : bodies_) {
         if (!br->shapeDirty) continue;
         dispatcher_->FiltersChanged();
         RebuildBody(*br);
     }
+}
+
+void PhysicsWorld::MarkShapeDirty(BodyRecord& br) {
+    br.shapeDirty = true;
+    shapesDirty_ = true;
 }
 
 void PhysicsWorld::PrepareQuery() {
@@ -238,7 +265,7 @@ void PhysicsWorld::Attach(Collider& c) {
         rec.body = br;
         rec.owner = &br->object;
         br->children.push_back(&rec);
-        br->shapeDirty = true;
+        MarkShapeDirty(*br);
         return;
     }
     rec.ownObject = std::make_unique<btCollisionObject>();
@@ -299,7 +326,7 @@ void PhysicsWorld::Detach(ColliderRecord& rec) {
                 if (br->object.colliders[i]) br->object.colliders[i]->childIndex = static_cast<int>(i);
             if (br->object.inWorld) world_->updateSingleAabb(br->body.get());
         }
-        br->shapeDirty = true;
+        MarkShapeDirty(*br);
     }
     if (Collider* c = rec.ref.get()) c->record_ = nullptr;
     DropRecord(rec);
@@ -328,6 +355,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     br.object.object = br.body.get();
     br.object.body = &br;
     br.body->setUserPointer(&br.object);
+    shapesDirty_ = true;  // built at the next refresh
     br.body->setLinearVelocity(ToBt(rb.velocity_));
     br.body->setAngularVelocity(ToBt(rb.angularVelocity_));
     br.listIndex = bodies_.size();
@@ -401,6 +429,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& br) {
     // one child (every bone of a body is such a body).
     br.direct = br.children.size() == 1 && !rb->customCenterOfMass_ && br.children[0]->ref &&
                 br.children[0]->ref->transform() == t;
+    br.childrenOnBody = std::all_of(br.children.begin(), br.children.end(),
+                                    [t](const ColliderRecord* child) { return child->transform == t; });
     if (br.direct) {
         ColliderRecord& only = *br.children[0];
         only.local = btTransform(btQuaternion::getIdentity(), only.local.getOrigin());

@@ -117,6 +117,8 @@ public:
     void PlaceController(physics_detail::ColliderRecord& rec, const Vector3& center);
     // Something the collision filters read changed (detectCollisions).
     void FiltersChanged();
+    // The body's shape is built again at the next refresh.
+    void MarkShapeDirty(physics_detail::BodyRecord& br);
     // Re-applies body settings (mass, gravity, constraints, flags).
     void ApplyBodySettings(physics_detail::BodyRecord& br);
     // Places a body at its transform's pose now (no sweep, no derived velocity).
@@ -153,8 +155,8 @@ private:
     // Idle kinematic bodies: chosen from the pairs the broadphase found, and
     // their padded bounds kept around their pose.
     void ChooseIdleBodies();
-    void PadBounds(btRigidBody& body);
-    bool InsidePadding(const btRigidBody& body) const;
+    void PadBounds(physics_detail::BodyRecord& br);
+    bool InsidePadding(const physics_detail::BodyRecord& br) const;
 
     std::vector<std::uint64_t> pairedStep_;  // by body list index: the last step a pair held it
     void ApplyDrag(float dt);
@@ -209,6 +211,7 @@ private:
     std::vector<Ref<Collider>> dirtyColliders_;
     std::vector<Ref<Rigidbody>> dirtyBodies_;
     std::vector<Ref<WheelCollider>> wheels_;
+    bool shapesDirty_ = false;  // some body's shapeDirty is set
     // Touching pairs by collider ids. New pairs take the entries and lists of
     // ended ones rather than new ones: a match has hundreds of touching pairs.
     PairMap pairs_;

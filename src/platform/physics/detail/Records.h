@@ -56,6 +56,9 @@ struct WorldObject {
     bool trigger = false;
     bool inWorld = false;
     bool detectCollisions = true;  // controllers can opt out of being collided with
+    // The shape's own bounds at the dispatch pass `boundsPass` (see FilteredNearCallback).
+    std::uint64_t boundsPass = 0;
+    btVector3 boundsLo, boundsHi;
 
     bool Moving() const { return kind != ObjectKind::Static; }
     bool Dynamic() const;
@@ -118,11 +121,19 @@ struct BodyRecord {
     bool shapeDirty = true;
     // The body's shape is its only collider's leaf shape rather than the compound.
     bool direct = false;
+    // Every collider of the body is on the body's own object, fixed to it (most
+    // bodies): none can move relative to the body. Worked out with the shape.
+    bool childrenOnBody = false;
     // A kinematic body with nothing in the broadphase beside it (no dynamic
     // body, no trigger): asleep for Bullet, which then neither updates its
     // bounds nor derives its velocity each step; its bounds are padded so that
     // the broadphase rarely moves it. Animated bones far from any corpse.
     bool idle = false;
+    // While idle: the centre of the shape's own bounds in the body's frame and
+    // how far its bounds can reach from there at any rotation (the bounds'
+    // half diagonal); a reach below zero is not known.
+    btVector3 padCentre{0, 0, 0};
+    btScalar padReach = -1;
     std::uint64_t inWorldSince = 0;  // the step count when it last entered the world
     Vector3 lastPos;
     Quaternion lastRot;
@@ -133,6 +144,7 @@ struct BodyRecord {
     // Velocities as the step began, for contact reports.
     btVector3 stepLinear{0, 0, 0};
     btVector3 stepAngular{0, 0, 0};
+    bool stepAwake = false;  // and whether Bullet simulated it
     std::size_t listIndex = 0;
 };
 

@@ -1,6 +1,7 @@
 // Transform synchronisation and the simulation step.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <LinearMath/btTransformUtil.h>
 
@@ -111,7 +112,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             body.activate(true);
             br.hasMoveTarget = br.hasRotateTarget = false;
         }
-        if (br.idle && !InsidePadding(body)) {
+        if (br.idle && !InsidePadding(br)) {
             // Leaving its padded bounds, it may meet something new: it takes
             // part in this step, its velocity from the pose of the last one.
             EndIdle(br);
@@ -134,7 +135,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         return toLocal;
     };
     bool childMoved = false;
-    for (ColliderRecord* child : br.children) {
+    for (ColliderRecord* child : br.childrenOnBody ? std::span<ColliderRecord* const>() : std::span(br.children)) {
         const Transform* ct = child->transform;
         if (ct == t) continue;  // on the body's own object: fixed offset
         Collider* c = child->ref.get();
@@ -158,6 +159,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     }
     if (childMoved && br.compound) {
         br.compound->recalculateLocalAabb();
+        br.padReach = -1;
         if (br.object.inWorld) RefreshBounds(body);
     }
     for (ColliderRecord* rec : br.attached) {
@@ -189,6 +191,8 @@ namespace {
 // How far an idle body's bounds reach beyond it: a running bone leaves them
 // every few steps rather than every step.
 constexpr float kIdlePadding = 0.4f;
+// Room left for rounding when a sphere around a body says its bounds are inside the padding.
+constexpr float kSureInside = 1e-3f;
 
 // The bounds Bullet gives the body where it is now.
 void TightBounds(const btCollisionObject& body, btVector3& lo, btVector3& hi) {
@@ -199,24 +203,47 @@ void TightBounds(const btCollisionObject& body, btVector3& lo, btVector3& hi) {
 }
 }  // namespace
 
-bool PhysicsWorld::InsidePadding(const btRigidBody& body) const {
+bool PhysicsWorld::InsidePadding(const BodyRecord& br) const {
+    const btRigidBody& body = *br.body;
     const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
     if (!proxy) return true;
-    btVector3 lo, hi;
-    TightBounds(body, lo, hi);
     const btVector3& padLo = proxy->m_aabbMin;
     const btVector3& padHi = proxy->m_aabbMax;
+    if (br.padReach >= 0) {
+        // Bullet's bounds of a box, sphere, capsule or compound at any rotation
+        // lie within the sphere around the shape's centre that holds its own
+        // bounds: when that sphere is well inside the padding, so are they.
+        // Otherwise the bounds themselves decide, so the answer is the same.
+        const btVector3 c = body.getWorldTransform() * br.padCentre;
+        const btScalar r = br.padReach + gContactBreakingThreshold + kSureInside;
+        if (padLo.x() <= c.x() - r && padLo.y() <= c.y() - r && padLo.z() <= c.z() - r && padHi.x() >= c.x() + r &&
+            padHi.y() >= c.y() + r && padHi.z() >= c.z() + r)
+            return true;
+    }
+    btVector3 lo, hi;
+    TightBounds(body, lo, hi);
     return padLo.x() <= lo.x() && padLo.y() <= lo.y() && padLo.z() <= lo.z() && padHi.x() >= hi.x() &&
            padHi.y() >= hi.y() && padHi.z() >= hi.z();
 }
 
-void PhysicsWorld::PadBounds(btRigidBody& body) {
+void PhysicsWorld::PadBounds(BodyRecord& br) {
+    btRigidBody& body = *br.body;
     btBroadphaseProxy* proxy = body.getBroadphaseHandle();
     if (!proxy) return;
     btVector3 lo, hi;
     TightBounds(body, lo, hi);
     const btVector3 pad(kIdlePadding, kIdlePadding, kIdlePadding);
     broadphase_->setAabb(proxy, lo - pad, hi + pad, dispatcher_.get());
+    br.padReach = -1;
+    const btCollisionShape* shape = body.getCollisionShape();
+    const int type = shape->getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||
+        type == COMPOUND_SHAPE_PROXYTYPE) {
+        btVector3 localLo, localHi;
+        shape->getAabb(btTransform::getIdentity(), localLo, localHi);
+        br.padCentre = (localLo + localHi) * btScalar(0.5);
+        br.padReach = ((localHi - localLo) * btScalar(0.5)).length();
+    }
 }
 
 void PhysicsWorld::DeriveIdleVelocity(BodyRecord& br) {
@@ -236,8 +263,11 @@ void PhysicsWorld::ChooseIdleBodies() {
     btOverlappingPairCache* pairs = world_->getPairCache();
     const int count = pairs->getNumOverlappingPairs();
     const btBroadphasePair* array = count > 0 ? pairs->getOverlappingPairArrayPtr() : nullptr;
+    const int kinematicGroup = MovingSolidGroup();
     for (int i = 0; i < count; ++i) {
         for (const btBroadphaseProxy* p : {array[i].m_pProxy0, array[i].m_pProxy1}) {
+            // Only kinematic bodies are chosen, and their proxies carry the moving solids' group.
+            if (p->m_collisionFilterGroup != kinematicGroup) continue;
             const WorldObject* wo = ObjectOf(static_cast<const btCollisionObject*>(p->m_clientObject));
             if (wo && wo->kind == ObjectKind::Body && wo->body && wo->body->listIndex < pairedStep_.size())
                 pairedStep_[wo->body->listIndex] = now;
@@ -263,7 +293,7 @@ void PhysicsWorld::ChooseIdleBodies() {
             br.body->setLinearVelocity(btVector3(0, 0, 0));
             br.body->setAngularVelocity(btVector3(0, 0, 0));
             br.body->setInterpolationWorldTransform(br.body->getWorldTransform());
-            PadBounds(*br.body);
+            PadBounds(br);
         }
     }
 }
@@ -356,8 +386,16 @@ void PhysicsWorld::WriteBack() {
             }
         }
     }
-    for (auto& brp : bodies_)
-        if (!brp->attached.empty() && brp->ref) PlaceAttached(*brp);
+    // The sync placed every body's triggers and meshes as the step began; only
+    // a dynamic body awake for some of the step has moved since, or has fallen
+    // asleep with them.
+    for (auto& brp : bodies_) {
+        BodyRecord& br = *brp;
+        if (br.attached.empty()) continue;
+        const Rigidbody* rb = br.ref.get();
+        if (!rb || rb->isKinematic() || (!br.stepAwake && !br.body->isActive())) continue;
+        PlaceAttached(br);
+    }
 }
 
 void PhysicsWorld::ApplyDrag(float dt) {
@@ -391,6 +429,7 @@ void PhysicsWorld::Step(float dt) {
     for (auto& br : bodies_) {
         br->stepLinear = br->body->getLinearVelocity();
         br->stepAngular = br->body->getAngularVelocity();
+        br->stepAwake = br->body->isActive();
     }
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;

@@ -135,7 +135,8 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         return toLocal;
     };
     bool childMoved = false;
-    for (ColliderRecord* child : br.childrenOnBody ? std::span<ColliderRecord* const>() : std::span(br.children)) {
+    using Children = std::span<ColliderRecord* const>;
+    for (ColliderRecord* child : br.childrenOnBody ? Children() : Children(br.children)) {
         const Transform* ct = child->transform;
         if (ct == t) continue;  // on the body's own object: fixed offset
         Collider* c = child->ref.get();

@@ -20,6 +20,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 
@@ -214,7 +215,7 @@ void kx_MiniMapItem::IconControl() {
     if (map->RotationAlwaysFront) {
         rect->transform()->SetRotation(engine::Quaternion::identity());
     } else {
-        const float angle = map->RigHeading() - target->eulerAngles().y;
+        const float angle = map->RigHeading() - engine::EulerYaw(target->rotation());
         if (map->m_Mode == kx_MiniMap::RenderMode::Mode3D) rect->transform()->SetLocalEulerAngles({0, 0, angle});
         else rect->transform()->SetEulerAngles({0, 0, angle});
     }

@@ -14,6 +14,7 @@
 #include "weapons/fx/kx_AnimatorReloadEvent.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_NetworkGun.h"
+#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 
@@ -40,7 +41,7 @@ void kx_PlayerAnimations::Awake() {
     if (useFootSteps && hub)
         if (kx_FirstPersonControllerBase* controller = hub->firstPersonController.get())
             footstep = controller->GetFootStep();
-    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = root->eulerAngles().y;
+    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = engine::EulerYaw(root->rotation());
     RegisterMethod("ResetHandsIK", [this] { ResetHandsIK(); });
     BuildHashes();
 }

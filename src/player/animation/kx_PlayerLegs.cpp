@@ -22,6 +22,7 @@
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_NetworkGun.h"
+#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 
@@ -84,7 +85,7 @@ void kx_PlayerLegs::Awake() {
     kx_Behaviour::Awake();
     m_Transform = transform();
     if (kx_PlayerReferences* hub = playerReferences()) PlayerRoot = hub->transform();
-    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = root->eulerAngles().y;
+    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = engine::EulerYaw(root->rotation());
     if (!m_animator) m_animator = GetComponent<engine::Animator>();
     for (const char* name : kParameters) animatorHashes[name] = engine::Animator::StringToHash(name);
 }

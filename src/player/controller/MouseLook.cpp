@@ -15,6 +15,7 @@
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_TouchPad.h"
 #include "player/kx_PlayerReferences.h"
+#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor::PlayerController {
 
@@ -192,7 +193,7 @@ void MouseLook::PortBodyOrientationToCamera() {
     engine::Transform* body = m_CharacterBody.get();
     engine::Transform* camera = m_CameraTransform.get();
     if (!body || !camera) return;
-    const float yaw = camera->eulerAngles().y;
+    const float yaw = engine::EulerYaw(camera->rotation());
     body->SetRotation(Quaternion::Euler(0, yaw, 0));
     camera->SetLocalRotation(Quaternion::Euler(camera->localEulerAngles().x, 0, 0));
     m_CharacterTargetRot = body->localRotation();

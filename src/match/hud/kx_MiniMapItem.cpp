@@ -15,12 +15,12 @@
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 

@@ -8,12 +8,12 @@
 #include "modes/bots/kx_AIShooterReferences.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/animation/RagdollBones.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 

@@ -7,10 +7,10 @@
 #include "modes/bots/kx_AIShooterAgent.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 

@@ -14,10 +14,10 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/physics/Physics.h"
 #include "weapons/projectiles/BulletData.h"
 #include "weapons/projectiles/kx_ProjectileBase.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor::Addon::KillStreak {
 

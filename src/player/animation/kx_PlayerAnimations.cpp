@@ -6,6 +6,7 @@
 #include "foundation/config/kx_GameData.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/math/Random.h"
 #include "player/animation/kx_PlayerIKBase.h"
 #include "player/controller/kx_FirstPersonControllerBase.h"
@@ -14,7 +15,6 @@
 #include "weapons/fx/kx_AnimatorReloadEvent.h"
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_NetworkGun.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 

@@ -10,6 +10,7 @@
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,7 +23,6 @@
 #include "weapons/guns/kx_Gun.h"
 #include "weapons/guns/kx_GunManager.h"
 #include "weapons/guns/kx_NetworkGun.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 

@@ -11,11 +11,11 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/render/Camera.h"
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_TouchPad.h"
 #include "player/kx_PlayerReferences.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor::PlayerController {
 

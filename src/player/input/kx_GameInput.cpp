@@ -64,7 +64,7 @@ bool kx_GameInput::Run(GameInputType type) {
 bool kx_GameInput::WeaponSlot(int slotID, GameInputType type) {
     // The slot keys are read for every slot every frame: the usual ones are named once.
     static thread_local const std::array<InputManager::kx_InputKey, 10> kSlotKeys = [] {
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return []<std::size_t... I>(std::index_sequence<I...>) {
             return std::array<InputManager::kx_InputKey, 10>{InputManager::kx_InputKey("Weapon" + std::to_string(I))...};
         }(std::make_index_sequence<10>{});
     }();

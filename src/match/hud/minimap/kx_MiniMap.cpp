@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "player/kx_PlayerReferences.h"
-#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 

@@ -15,6 +15,7 @@
 #include "platform/core/Templates.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/net/NetworkView.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
@@ -214,7 +215,7 @@ void kx_MiniMapItem::IconControl() {
     if (map->RotationAlwaysFront) {
         rect->transform()->SetRotation(engine::Quaternion::identity());
     } else {
-        const float angle = map->RigHeading() - target->eulerAngles().y;
+        const float angle = map->RigHeading() - engine::EulerYaw(target->rotation());
         if (map->m_Mode == kx_MiniMap::RenderMode::Mode3D) rect->transform()->SetLocalEulerAngles({0, 0, angle});
         else rect->transform()->SetEulerAngles({0, 0, angle});
     }

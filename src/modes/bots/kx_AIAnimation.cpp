@@ -8,6 +8,7 @@
 #include "modes/bots/kx_AIShooterReferences.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
@@ -49,7 +50,7 @@ void kx_AIAnimation::Awake() {
     if (animatorHashes.empty())
         for (const char* name : kParameters) animatorHashes[name] = engine::Animator::StringToHash(name);
     for (std::size_t i = 0; i < kParameters.size(); ++i) m_parameterHashes[i] = animatorHashes[kParameters[i]];
-    lastYRotation = transform()->eulerAngles().y;
+    lastYRotation = engine::EulerYaw(transform()->rotation());
 }
 
 void kx_AIAnimation::OnUpdate() {
@@ -71,7 +72,7 @@ void kx_AIAnimation::ControllerInfo() {
     movementSpeed = velocity.magnitude();
     const float now = engine::Time::time();
     if (movementSpeed > 0.1f) timeSinceLastMove = now;
-    const float yaw = transform()->eulerAngles().y;
+    const float yaw = engine::EulerYaw(transform()->rotation());
     turnSpeed = DeltaYaw(lastYRotation, yaw);
     TurnLerp = TurnLerp + (turnSpeed - TurnLerp) * std::clamp(dt * 7.0f, 0.0f, 1.0f);
     // Turning in place animates only after a second of standing still.

@@ -7,6 +7,7 @@
 #include "modes/bots/kx_AIShooterAgent.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -95,7 +96,7 @@ void kx_AIShooterAgent::LookAtControl() {
         SetLookAtDirection(direction);
         const engine::Vector3 euler = body->rotation().eulerAngles();
         const engine::Vector3 flat{direction.x, 0, direction.z};
-        const float yaw = flat.sqrMagnitude() > 1e-8f ? engine::Quaternion::LookRotation(flat).eulerAngles().y : euler.y;
+        const float yaw = flat.sqrMagnitude() > 1e-8f ? engine::EulerYaw(engine::Quaternion::LookRotation(flat)) : euler.y;
         localRotation = engine::Vector3{euler.x, yaw, euler.z};
         forceUpdateRotation = false;
     }

@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/physics/Physics.h"
 #include "weapons/projectiles/BulletData.h"
 #include "weapons/projectiles/kx_ProjectileBase.h"
@@ -166,7 +167,7 @@ void kx_HelicopterSupportAI::Rotation() {
         const Vector3 e = enemy->position();
         goal = look(Vector3(e.x, position.y, e.z) - position, goal);
     } else {
-        goal = Quaternion::Euler(0, follow->eulerAngles().y, 0);
+        goal = Quaternion::Euler(0, engine::EulerYaw(follow->rotation()), 0);
     }
     const Quaternion tilt = Quaternion::Euler(std::clamp(velocity.z, -30.0f, 30.0f), 0, std::clamp(-velocity.x, -26.0f, 26.0f));
     t->SetRotation(Quaternion::Slerp(t->rotation(), tilt * goal, engine::Time::deltaTime() * 0.5f));

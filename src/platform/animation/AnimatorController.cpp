@@ -8,7 +8,8 @@ namespace engine {
 
 AnimatorStateTransition& AnimatorStateTransition::AddCondition(AnimatorConditionMode mode, float threshold,
                                                                std::string parameter) {
-    conditions.push_back({mode, std::move(parameter), threshold});
+    const int hash = AnimatorNameHash(parameter);
+    conditions.push_back({mode, std::move(parameter), threshold, hash});
     return *this;
 }
 
@@ -71,13 +72,22 @@ AnimatorControllerLayer& AnimatorController::AddLayer(std::string name) {
     return layers_.back();
 }
 
+namespace {
+void RefreshConditionHashes(AnimatorStateTransition& t) {
+    for (AnimatorCondition& c : t.conditions) c.parameterHash = AnimatorNameHash(c.parameter);
+}
+}  // namespace
+
 void AnimatorController::RefreshHashes() {
     for (AnimatorControllerParameter& p : parameters_) p.nameHash = AnimatorNameHash(p.name);
-    for (AnimatorControllerLayer& l : layers_)
+    for (AnimatorControllerLayer& l : layers_) {
         for (AnimatorState& s : l.states) {
             s.nameHash = AnimatorNameHash(s.name);
             s.fullPathHash = AnimatorNameHash(l.name + "." + s.name);
+            for (AnimatorStateTransition& t : s.transitions) RefreshConditionHashes(t);
         }
+        for (AnimatorStateTransition& t : l.anyStateTransitions) RefreshConditionHashes(t);
+    }
 }
 
 int AnimatorController::FindParameter(int nameHash) const {

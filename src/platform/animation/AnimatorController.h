@@ -31,6 +31,7 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
     float threshold = 0.0f;
+    int parameterHash = 0;  // of the parameter's name (set by AddCondition and RefreshHashes)
 };
 
 struct AnimatorStateTransition {
@@ -120,7 +121,8 @@ public:
     // Building ----------------------------------------------------------------------------
     AnimatorControllerParameter& AddParameter(std::string name, AnimatorControllerParameterType type);
     AnimatorControllerLayer& AddLayer(std::string name);
-    // Recomputes the state hashes from the names (done by AddState; call after renaming).
+    // Recomputes the state and condition hashes from the names (done by AddState and
+    // AddCondition; call after renaming).
     void RefreshHashes();
 
     const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }

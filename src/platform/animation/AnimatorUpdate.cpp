@@ -87,7 +87,7 @@ bool Animator::ApplyPending(int layer) {
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
-        const int h = AnimatorNameHash(c.parameter);
+        const int h = c.parameterHash;
         const Param* p = nullptr;  // the last of that name, as the walk from the front found
         for (auto q = params_.rbegin(); q != params_.rend() && !p; ++q)
             if (q->hash == h) p = &*q;
@@ -119,7 +119,7 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        const int h = AnimatorNameHash(c.parameter);
+        const int h = c.parameterHash;
         for (Param& p : params_)
             if (p.hash == h && p.type == AnimatorControllerParameterType::Trigger) p.b = false;
     }
@@ -304,14 +304,17 @@ bool Animator::RootMotion(float dt) {
             isDestroying())
             return false;
     bool handled = false;
-    const Receivers movers(*gameObject(), Hook::OnAnimatorMove);
-    const bool ran = movers.ForEach([&](Behaviour* b) {
-        if (!b->isActiveAndEnabled()) return true;
-        handled = true;
-        CallGame("OnAnimatorMove", b, [b] { b->OnAnimatorMove(); });
-        return !(isDestroying() || Changed(generation));
-    });
-    if (!ran) return false;
+    // An object none of whose behaviours ever took the hook has no receiver to look for.
+    if (gameObject()->behaviourHooks() & HookBit(Hook::OnAnimatorMove)) {
+        const Receivers movers(*gameObject(), Hook::OnAnimatorMove);
+        const bool ran = movers.ForEach([&](Behaviour* b) {
+            if (!b->isActiveAndEnabled()) return true;
+            handled = true;
+            CallGame("OnAnimatorMove", b, [b] { b->OnAnimatorMove(); });
+            return !(isDestroying() || Changed(generation));
+        });
+        if (!ran) return false;
+    }
     if (!handled && applyRootMotion) {
         Transform* t = transform();
         t->SetPositionAndRotation(t->position() + deltaPosition_, deltaRotation_ * t->rotation());
@@ -333,13 +336,15 @@ bool Animator::IKPass() {
         ikLayer_ = i;
         const bool ok = CallBehaviours(i, l.current, l.currentTime, Callback::IK);
         if (!ok || isDestroying()) return false;
-        const Receivers solvers(*gameObject(), Hook::OnAnimatorIK);
-        const bool ran = solvers.ForEach([&](Behaviour* b) {
-            if (!b->isActiveAndEnabled()) return true;
-            CallGame("OnAnimatorIK", b, [b, i] { b->OnAnimatorIK(i); });
-            return !(isDestroying() || Changed(generation));
-        });
-        if (!ran) return false;
+        if (gameObject()->behaviourHooks() & HookBit(Hook::OnAnimatorIK)) {
+            const Receivers solvers(*gameObject(), Hook::OnAnimatorIK);
+            const bool ran = solvers.ForEach([&](Behaviour* b) {
+                if (!b->isActiveAndEnabled()) return true;
+                CallGame("OnAnimatorIK", b, [b, i] { b->OnAnimatorIK(i); });
+                return !(isDestroying() || Changed(generation));
+            });
+            if (!ran) return false;
+        }
         ikLayer_ = -1;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "platform/math/Quaternion.h"
 
 #include "platform/math/Format.h"
+#include "platform/math/QuaternionYaw.h"
 
 namespace engine {
 
@@ -75,6 +76,28 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0.0;
     }
     return {WrapDegrees(ex * kRad2Deg), WrapDegrees(ey * kRad2Deg), WrapDegrees(ez * kRad2Deg)};
+}
+
+float EulerYaw(const Quaternion& q) {
+    // The same steps as eulerAngles, less the pitch and roll.
+    double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
+    const double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+    if (n < 1e-12) return 0.0f;
+    qx /= n;
+    qy /= n;
+    qz /= n;
+    qw /= n;
+    const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    const double m01 = 2.0 * (qx * qy - qw * qz);
+    const double m02 = 2.0 * (qx * qz + qw * qy);
+    const double m12 = 2.0 * (qy * qz - qw * qx);
+    const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+    const double cosX = std::sqrt(m02 * m02 + m22 * m22);
+    double ey;
+    if (cosX > 1e-6) ey = std::atan2(m02, m22);
+    else if (m12 < 0.0) ey = std::atan2(m01, m00);
+    else ey = std::atan2(-m01, m00);
+    return WrapDegrees(ey * kRad2Deg);
 }
 
 Quaternion Quaternion::normalized() const {

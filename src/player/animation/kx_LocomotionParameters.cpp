@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/QuaternionYaw.h"
 
 namespace Vantor {
 
@@ -38,7 +39,7 @@ void kx_LocomotionParameters::Read(const engine::Transform* root, const engine::
     movementSpeed = Approach(movementSpeed, velocityMagnitude, blend);
     const float now = engine::Time::time();
     if (velocityMagnitude > 0.1f) timeSinceLastMove = now;
-    const float yaw = root ? root->eulerAngles().y : lastYRotation;
+    const float yaw = root ? engine::EulerYaw(root->rotation()) : lastYRotation;
     const float d = TurnDelta(yaw, lastYRotation);
     turnSpeed = d;
     TurnLerp = Approach(TurnLerp, d, blend);

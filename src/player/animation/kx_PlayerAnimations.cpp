@@ -6,6 +6,7 @@
 #include "foundation/config/kx_GameData.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/math/Random.h"
 #include "player/animation/kx_PlayerIKBase.h"
 #include "player/controller/kx_FirstPersonControllerBase.h"
@@ -40,7 +41,7 @@ void kx_PlayerAnimations::Awake() {
     if (useFootSteps && hub)
         if (kx_FirstPersonControllerBase* controller = hub->firstPersonController.get())
             footstep = controller->GetFootStep();
-    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = root->eulerAngles().y;
+    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = engine::EulerYaw(root->rotation());
     RegisterMethod("ResetHandsIK", [this] { ResetHandsIK(); });
     BuildHashes();
 }

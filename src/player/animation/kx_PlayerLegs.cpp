@@ -10,6 +10,7 @@
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -84,7 +85,7 @@ void kx_PlayerLegs::Awake() {
     kx_Behaviour::Awake();
     m_Transform = transform();
     if (kx_PlayerReferences* hub = playerReferences()) PlayerRoot = hub->transform();
-    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = root->eulerAngles().y;
+    if (engine::Transform* root = PlayerRoot.get()) locomotion.lastYRotation = engine::EulerYaw(root->rotation());
     if (!m_animator) m_animator = GetComponent<engine::Animator>();
     for (const char* name : kParameters) animatorHashes[name] = engine::Animator::StringToHash(name);
 }

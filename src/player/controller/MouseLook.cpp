@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/render/Camera.h"
 #include "player/input/kx_GameInput.h"
 #include "player/input/kx_TouchPad.h"
@@ -192,7 +193,7 @@ void MouseLook::PortBodyOrientationToCamera() {
     engine::Transform* body = m_CharacterBody.get();
     engine::Transform* camera = m_CameraTransform.get();
     if (!body || !camera) return;
-    const float yaw = camera->eulerAngles().y;
+    const float yaw = engine::EulerYaw(camera->rotation());
     body->SetRotation(Quaternion::Euler(0, yaw, 0));
     camera->SetLocalRotation(Quaternion::Euler(camera->localEulerAngles().x, 0, 0));
     m_CharacterTargetRot = body->localRotation();

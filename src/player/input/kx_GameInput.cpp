@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace Vantor {
 
@@ -35,6 +36,15 @@ bool kx_GameInput::GetInputManager(const std::string& key, GameInputType type, b
     }
 }
 
+bool kx_GameInput::GetInputManager(const InputManager::kx_InputKey& key, GameInputType type, bool overrideBlockers) {
+    if (!overrideBlockers && !isGateOpen()) return false;
+    switch (type) {
+        case GameInputType::Down: return kx_Input::isButtonDown(key);
+        case GameInputType::Hold: return kx_Input::isButton(key);
+        default: return kx_Input::isButtonUp(key);
+    }
+}
+
 bool kx_GameInput::GetButton(engine::KeyCode key, GameInputType type, bool overrideBlockers) {
     if (!overrideBlockers && !isGateOpen()) return false;
     switch (type) {
@@ -46,16 +56,17 @@ bool kx_GameInput::GetButton(engine::KeyCode key, GameInputType type, bool overr
 
 bool kx_GameInput::Run(GameInputType type) {
     InputManager::kx_InputData* data = InputManager::kx_InputData::Instance();
-    if (data && data->runWithButton) return GetInputManager("Run", type);
+    static thread_local const InputManager::kx_InputKey key{"Run"};
+    if (data && data->runWithButton) return GetInputManager(key, type);
     return engine::Input::GetAxis("Vertical") >= 1;
 }
 
 bool kx_GameInput::WeaponSlot(int slotID, GameInputType type) {
     // The slot keys are read for every slot every frame: the usual ones are named once.
-    static const std::array<std::string, 10> kSlotKeys = [] {
-        std::array<std::string, 10> keys;
-        for (int i = 0; i < static_cast<int>(keys.size()); ++i) keys[static_cast<std::size_t>(i)] = "Weapon" + std::to_string(i);
-        return keys;
+    static thread_local const std::array<InputManager::kx_InputKey, 10> kSlotKeys = [] {
+        return []<std::size_t... I>(std::index_sequence<I...>) {
+            return std::array<InputManager::kx_InputKey, 10>{InputManager::kx_InputKey("Weapon" + std::to_string(I))...};
+        }(std::make_index_sequence<10>{});
     }();
     if (slotID >= 0 && slotID < static_cast<int>(kSlotKeys.size()))
         return GetInputManager(kSlotKeys[static_cast<std::size_t>(slotID)], type);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input/KeyCode.h"
+#include "player/input/kx_InputKey.h"
 
 namespace Vantor {
 
@@ -23,30 +24,93 @@ public:
     static bool isCursorLocked();
 
     static bool GetInputManager(const std::string& key, GameInputType type, bool overrideBlockers = false);
+    static bool GetInputManager(const InputManager::kx_InputKey& key, GameInputType type, bool overrideBlockers = false);
     static bool GetButton(engine::KeyCode key, GameInputType type, bool overrideBlockers = false);
 
-    static bool Fire(GameInputType type) { return GetInputManager("Fire", type); }
-    static bool Aim(GameInputType type) { return GetInputManager("Aim", type); }
-    static bool Reload(GameInputType type) { return GetInputManager("Reload", type); }
-    static bool Inspection(GameInputType type) { return GetInputManager("Inspection", type); }
-    static bool SwitchFireMode(GameInputType type) { return GetInputManager("FireType", type); }
+    // Each action's name is kept with the binding it found (see kx_InputKey).
+
+    static bool Fire(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Fire"};
+        return GetInputManager(key, type);
+    }
+    static bool Aim(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Aim"};
+        return GetInputManager(key, type);
+    }
+    static bool Reload(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Reload"};
+        return GetInputManager(key, type);
+    }
+    static bool Inspection(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Inspection"};
+        return GetInputManager(key, type);
+    }
+    static bool SwitchFireMode(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"FireType"};
+        return GetInputManager(key, type);
+    }
     static bool Run(GameInputType type);
-    static bool Stealth(GameInputType type) { return GetInputManager("Stealth", type); }
-    static bool Crouch(GameInputType type) { return GetInputManager("Crouch", type); }
-    static bool Prone(GameInputType type) { return GetInputManager("Prone", type); }
-    static bool Jump(GameInputType type) { return GetInputManager("Jump", type); }
-    static bool LeanLeft(GameInputType type) { return GetInputManager("LeanLeft", type); }
-    static bool LeanRight(GameInputType type) { return GetInputManager("LeanRight", type); }
-    static bool Interact(GameInputType type) { return GetInputManager("Interact", type); }
+    static bool Stealth(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Stealth"};
+        return GetInputManager(key, type);
+    }
+    static bool Crouch(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Crouch"};
+        return GetInputManager(key, type);
+    }
+    static bool Prone(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Prone"};
+        return GetInputManager(key, type);
+    }
+    static bool Jump(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Jump"};
+        return GetInputManager(key, type);
+    }
+    static bool LeanLeft(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"LeanLeft"};
+        return GetInputManager(key, type);
+    }
+    static bool LeanRight(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"LeanRight"};
+        return GetInputManager(key, type);
+    }
+    static bool Interact(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Interact"};
+        return GetInputManager(key, type);
+    }
     static bool WeaponSlot(int slotID, GameInputType type);
-    static bool QuickMelee(GameInputType type) { return GetInputManager("FastKnife", type); }
-    static bool QuickNade(GameInputType type) { return GetInputManager("QuickNade", type); }
-    static bool AdrenalineShot(GameInputType type) { return GetInputManager("AdrenalineShot", type); }
-    static bool ThrowKit(GameInputType type) { return GetInputManager("ThrowItem", type); }
-    static bool Scoreboard(GameInputType type) { return GetInputManager("Scoreboard", type); }
-    static bool GeneralChat(GameInputType type) { return GetInputManager("GeneralChat", type); }
-    static bool TeamChat(GameInputType type) { return GetInputManager("TeamChat", type); }
-    static bool ChangeView(GameInputType type) { return GetInputManager("SwitchView", type); }
+    static bool QuickMelee(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"FastKnife"};
+        return GetInputManager(key, type);
+    }
+    static bool QuickNade(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"QuickNade"};
+        return GetInputManager(key, type);
+    }
+    static bool AdrenalineShot(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"AdrenalineShot"};
+        return GetInputManager(key, type);
+    }
+    static bool ThrowKit(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"ThrowItem"};
+        return GetInputManager(key, type);
+    }
+    static bool Scoreboard(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"Scoreboard"};
+        return GetInputManager(key, type);
+    }
+    static bool GeneralChat(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"GeneralChat"};
+        return GetInputManager(key, type);
+    }
+    static bool TeamChat(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"TeamChat"};
+        return GetInputManager(key, type);
+    }
+    static bool ChangeView(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{"SwitchView"};
+        return GetInputManager(key, type);
+    }
     // The Start button on a gamepad preset, else Escape; never blocked.
     static bool Pause(GameInputType type);
 

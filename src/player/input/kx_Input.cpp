@@ -15,6 +15,7 @@ namespace Vantor {
 
 using InputManager::InputType;
 using InputManager::kx_InputData;
+using InputManager::kx_InputKey;
 
 bool kx_Input::isButton(const std::string& keyName) {
     kx_InputData* data = kx_InputData::Instance();
@@ -29,6 +30,21 @@ bool kx_Input::isButtonDown(const std::string& keyName) {
 bool kx_Input::isButtonUp(const std::string& keyName) {
     kx_InputData* data = kx_InputData::Instance();
     return data && data->GetButtonUp(keyName);
+}
+
+bool kx_Input::isButton(const kx_InputKey& key) {
+    kx_InputData* data = kx_InputData::Instance();
+    return data && data->GetButton(key);
+}
+
+bool kx_Input::isButtonDown(const kx_InputKey& key) {
+    kx_InputData* data = kx_InputData::Instance();
+    return data && data->GetButtonDown(key);
+}
+
+bool kx_Input::isButtonUp(const kx_InputKey& key) {
+    kx_InputData* data = kx_InputData::Instance();
+    return data && data->GetButtonUp(key);
 }
 
 std::string kx_Input::GetButtonName(const std::string& keyName) {
@@ -50,7 +66,7 @@ bool kx_Input::isGamePad() {
 bool kx_Input::isStartPad() { return engine::Input::GetKeyDown("joystick button 7"); }
 
 namespace {
-float AxisOf(const char* positive, const char* negative) {
+float AxisOf(const kx_InputKey& positive, const kx_InputKey& negative) {
     const bool plus = kx_Input::isButton(positive);
     const bool minus = kx_Input::isButton(negative);
     if (plus && minus) return 0.5f;
@@ -63,12 +79,14 @@ float AxisOf(const char* positive, const char* negative) {
 
 float kx_Input::VerticalAxis() {
     if (isGamePad()) return engine::Input::GetAxis("Vertical");
-    return AxisOf("Forward", "Backward");
+    static thread_local const kx_InputKey forward{"Forward"}, backward{"Backward"};
+    return AxisOf(forward, backward);
 }
 
 float kx_Input::HorizontalAxis() {
     if (isGamePad()) return engine::Input::GetAxis("Horizontal");
-    return AxisOf("Right", "Left");
+    static thread_local const kx_InputKey right{"Right"}, left{"Left"};
+    return AxisOf(right, left);
 }
 
 void kx_Input::CheckGamePadRequired() {

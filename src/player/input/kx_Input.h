@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "player/input/kx_InputKey.h"
+
 namespace Vantor {
 
 class kx_Input {
@@ -12,6 +14,10 @@ public:
     static bool isButton(const std::string& keyName);
     static bool isButtonDown(const std::string& keyName);
     static bool isButtonUp(const std::string& keyName);
+    // The same through a key that remembers its binding.
+    static bool isButton(const InputManager::kx_InputKey& key);
+    static bool isButtonDown(const InputManager::kx_InputKey& key);
+    static bool isButtonUp(const InputManager::kx_InputKey& key);
     // The display name of the action's primary input ("None" when unknown).
     static std::string GetButtonName(const std::string& keyName);
     // Reloads the stored bindings.

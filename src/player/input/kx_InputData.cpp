@@ -20,6 +20,12 @@ public:
     std::unique_ptr<kx_InputData> data;
 };
 
+// One counter per client thread, so no two working lists a key may have seen share an epoch.
+std::uint64_t NextEpoch() {
+    thread_local std::uint64_t last = 0;
+    return ++last;
+}
+
 }  // namespace
 
 kx_InputData* kx_InputData::Instance() {
@@ -41,7 +47,8 @@ kx_InputData::kx_InputData(const Asset& asset)
       runWithButton(asset.runWithButton),
       GamePadInputModule(asset.GamePadInputModule),
       GamePadPointerTemplate(asset.GamePadPointerTemplate),
-      mappedOptions(asset.mappedOptions) {
+      mappedOptions(asset.mappedOptions),
+      epoch_(NextEpoch()) {
     if (asset.Mapped >= 0 && asset.Mapped < static_cast<int>(mappedOptions.size()))
         Mapped = mappedOptions[static_cast<std::size_t>(asset.Mapped)];
     else if (asset.Mapped >= 0)
@@ -54,15 +61,20 @@ std::string kx_InputData::MappedBindingKey() const {
     return engine::Format("{0}.{1}", KEYS, static_cast<int>(Mapped->inputType));
 }
 
-void kx_InputData::Initialize() {
+void kx_InputData::ForgetCachedKeys() {
     cachedKeys.clear();
+    epoch_ = NextEpoch();
+}
+
+void kx_InputData::Initialize() {
+    ForgetCachedKeys();
     mappedInstance.reset();
     LoadMapped();
 }
 
 void kx_InputData::LoadMapped() {
     // The cache points into the working list it replaces.
-    cachedKeys.clear();
+    ForgetCachedKeys();
     mappedInstance = std::make_unique<ButtonMapped>(Mapped ? *Mapped : ButtonMapped{});
     const std::string key = MappedBindingKey();
     if (!engine::PlayerPrefs::HasKey(key)) return;
@@ -139,6 +151,30 @@ bool kx_InputData::GetButtonDown(const std::string& key) {
 }
 bool kx_InputData::GetButtonUp(const std::string& key) {
     ButtonData* data = Cached(*this, key);
+    return data && data->isButtonUp();
+}
+
+ButtonData* kx_InputData::Find(const kx_InputKey& key) {
+    if (key.epoch_ == epoch_ && mappedInstance) return key.data_;
+    ButtonData* data = Cached(*this, key.name());
+    // An unknown action is looked up (and reported) again on each read, as by name.
+    if (data) {
+        key.data_ = data;
+        key.epoch_ = epoch_;
+    }
+    return data;
+}
+
+bool kx_InputData::GetButton(const kx_InputKey& key) {
+    ButtonData* data = Find(key);
+    return data && data->isButton();
+}
+bool kx_InputData::GetButtonDown(const kx_InputKey& key) {
+    ButtonData* data = Find(key);
+    return data && data->isButtonDown();
+}
+bool kx_InputData::GetButtonUp(const kx_InputKey& key) {
+    ButtonData* data = Find(key);
     return data && data->isButtonUp();
 }
 

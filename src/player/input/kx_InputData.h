@@ -13,6 +13,7 @@
 
 #include "platform/core/StringHash.h"
 #include "player/input/ButtonData.h"
+#include "player/input/kx_InputKey.h"
 
 namespace Vantor::InputManager {
 
@@ -64,6 +65,10 @@ public:
     bool GetButton(const std::string& key);
     bool GetButtonDown(const std::string& key);
     bool GetButtonUp(const std::string& key);
+    // The same through a key that remembers its entry.
+    bool GetButton(const kx_InputKey& key);
+    bool GetButtonDown(const kx_InputKey& key);
+    bool GetButtonUp(const kx_InputKey& key);
     // "None" for an unknown action.
     std::string GetButtonName(const std::string& key);
     // Writes the whole working list under MappedBindingKey (not flushed).
@@ -71,6 +76,13 @@ public:
     void RevertMappedInstance() { LoadMapped(); }
 
     explicit kx_InputData(const Asset& asset);
+
+private:
+    // The key's entry, looked up by name only when the working list changed since.
+    ButtonData* Find(const kx_InputKey& key);
+    void ForgetCachedKeys();
+    // Renewed with every working list (and per instance): remembered entries of another are stale.
+    std::uint64_t epoch_ = 0;
 };
 
 }  // namespace Vantor::InputManager

@@ -147,8 +147,9 @@ void kx_GunManager::InputUpdate() {
     }
     if (kx_GameInput::QuickNade(GameInputType::Down) && CanQuickThrow()) DoSingleGrenadeThrow();
     if (PlayerEquip.empty()) return;
-    if (kx_Input::isButtonDown("NextWeapon")) SwitchNext();
-    else if (kx_Input::isButtonDown("PreviousWeapon")) SwitchPrevious();
+    static thread_local const InputManager::kx_InputKey next{"NextWeapon"}, previous{"PreviousWeapon"};
+    if (kx_Input::isButtonDown(next)) SwitchNext();
+    else if (kx_Input::isButtonDown(previous)) SwitchPrevious();
 }
 
 // Changes -------------------------------------------------------------------------------------------

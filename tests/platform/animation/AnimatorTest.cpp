@@ -141,6 +141,21 @@ TEST_F(AnimatorTest, AnyStateBoolAndSpeedParameter) {
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, ARenamedConditionReadsItsNewParameterAfterRefreshHashes) {
+    auto c = Weapon();
+    c->AddParameter("Empty", AnimatorControllerParameterType::Bool);
+    c->layer(0).anyStateTransitions.back().conditions.back().parameter = "Empty";
+    c->RefreshHashes();
+    animator->SetController(c);
+    Frames(1);
+    animator->SetBool("Reloading", true);
+    Frames(1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    animator->SetBool("Empty", true);
+    Frames(1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Reload"));
+}
+
 TEST_F(AnimatorTest, PlayAndCrossFadeInNormalisedAndFixedTime) {
     animator->Play("Fire", 0, 0.5f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));  // takes effect at the update

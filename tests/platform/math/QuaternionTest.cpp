@@ -7,6 +7,7 @@
 
 #include "MathTestUtil.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/QuaternionYaw.h"
 
 namespace engine {
 namespace {
@@ -55,6 +56,21 @@ TEST(Quaternion, EulerAnglesAreCanonicalInZeroTo360) {
             EXPECT_LT(e[i], 360.0f);
             EXPECT_TRUE(SameAngle(e[i], c.out[i], 2e-3f)) << c.in.ToString() << " axis " << i << ": " << e.ToString();
         }
+    }
+}
+
+TEST(Quaternion, EulerYawIsTheSameBitsAsEulerAnglesY) {
+    std::vector<Quaternion> qs = {Quaternion{0, 0, 0, 0}, Quaternion{0, 0, 0, 2.5f}, Quaternion{0.3f, -1.2f, 0.4f, 0.9f}};
+    // Both poles and their neighbourhood take other branches.
+    const float pitches[] = {0, 15, -45, 89.9999f, 90, -90, -89.9999f, 271};
+    const float yaws[] = {0, 30, 135, 180, 250, 359.9f, -0.001f};
+    const float rolls[] = {0, 10, 200};
+    for (float x : pitches)
+        for (float y : yaws)
+            for (float z : rolls) qs.push_back(Quaternion::Euler(x, y, z));
+    for (const Quaternion& q : qs) {
+        const float a = q.eulerAngles().y, b = EulerYaw(q);
+        EXPECT_EQ(0, std::memcmp(&a, &b, sizeof a)) << q.ToString() << ": " << a << " against " << b;
     }
 }
 

@@ -208,6 +208,35 @@ TEST_F(Bindings, WeaponSlotAsksTheNumberedBinding) {
     EXPECT_FALSE(kx_GameInput::WeaponSlot(2, GameInputType::Down));
 }
 
+TEST_F(Bindings, AnActionReadsItsNewBindingOnceTheListIsRebuilt) {
+    kx_GameData::Instance();
+    // The actions remember their entries; each way of rebuilding the working list must be seen.
+    struct Case {
+        const char* how;
+        void (*rebuild)(kx_InputData&);
+    };
+    const Case cases[] = {
+        {"another preset and back", [](kx_InputData& d) { d.ChangeMapped(1); d.ChangeMapped(0); }},
+        {"the stored bindings reloaded", [](kx_InputData&) { kx_Input::Initialize(); }},
+        {"the working list reverted", [](kx_InputData& d) { d.RevertMappedInstance(); }},
+    };
+    for (const Case& c : cases) {
+        input.ReleaseAll();
+        Frame();
+        input.PressKey(KeyCode::Space);
+        Frame();
+        ASSERT_TRUE(kx_GameInput::Jump(GameInputType::Hold)) << c.how;
+        c.rebuild(Data());
+        Find("Jump")->PrimaryKey = KeyCode::J;
+        Frame();
+        EXPECT_FALSE(kx_GameInput::Jump(GameInputType::Hold)) << c.how << ": Space is no longer Jump";
+        input.PressKey(KeyCode::J);
+        Frame();
+        EXPECT_TRUE(kx_GameInput::Jump(GameInputType::Hold)) << c.how;
+        Find("Jump")->PrimaryKey = KeyCode::Space;
+    }
+}
+
 TEST_F(Bindings, AMissingAssetLeavesEveryQueryFalse) {
     engine.GetService<engine::AssetService>().SetDataDirectory(dir.string());
     EXPECT_EQ(kx_InputData::Instance(), nullptr);

@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/QuaternionYaw.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
@@ -141,7 +142,7 @@ void kx_MiniMap::ConfigureCamera3D() {
     view->nearClipPlane = 0.015f;
 }
 
-float kx_MiniMap::RigHeading() const { return transform()->eulerAngles().y; }
+float kx_MiniMap::RigHeading() const { return engine::EulerYaw(transform()->rotation()); }
 
 void kx_MiniMap::OnUpdate() {
     if (hasError_ || !m_Target || !MiniMapCamera()) return;
@@ -188,7 +189,7 @@ void kx_MiniMap::UpdatePosition() {
 }
 
 void kx_MiniMap::UpdateRotation() {
-    const float heading = m_Target->transform()->eulerAngles().y;
+    const float heading = engine::EulerYaw(m_Target->transform()->rotation());
     if (!DynamicRotation || m_MapType == MapType::Global) {
         transform()->SetEulerAngles(DeafultMapRot);
         if (engine::ui::RectTransform* arrow = PlayerIconTransform.get()) {

@@ -27,90 +27,28 @@ public:
     static bool GetInputManager(const InputManager::kx_InputKey& key, GameInputType type, bool overrideBlockers = false);
     static bool GetButton(engine::KeyCode key, GameInputType type, bool overrideBlockers = false);
 
-    // Each action's name is kept with the binding it found (see kx_InputKey).
-
-    static bool Fire(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Fire"};
-        return GetInputManager(key, type);
-    }
-    static bool Aim(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Aim"};
-        return GetInputManager(key, type);
-    }
-    static bool Reload(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Reload"};
-        return GetInputManager(key, type);
-    }
-    static bool Inspection(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Inspection"};
-        return GetInputManager(key, type);
-    }
-    static bool SwitchFireMode(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"FireType"};
-        return GetInputManager(key, type);
-    }
+    static bool Fire(GameInputType type) { return Action<"Fire">(type); }
+    static bool Aim(GameInputType type) { return Action<"Aim">(type); }
+    static bool Reload(GameInputType type) { return Action<"Reload">(type); }
+    static bool Inspection(GameInputType type) { return Action<"Inspection">(type); }
+    static bool SwitchFireMode(GameInputType type) { return Action<"FireType">(type); }
     static bool Run(GameInputType type);
-    static bool Stealth(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Stealth"};
-        return GetInputManager(key, type);
-    }
-    static bool Crouch(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Crouch"};
-        return GetInputManager(key, type);
-    }
-    static bool Prone(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Prone"};
-        return GetInputManager(key, type);
-    }
-    static bool Jump(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Jump"};
-        return GetInputManager(key, type);
-    }
-    static bool LeanLeft(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"LeanLeft"};
-        return GetInputManager(key, type);
-    }
-    static bool LeanRight(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"LeanRight"};
-        return GetInputManager(key, type);
-    }
-    static bool Interact(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Interact"};
-        return GetInputManager(key, type);
-    }
+    static bool Stealth(GameInputType type) { return Action<"Stealth">(type); }
+    static bool Crouch(GameInputType type) { return Action<"Crouch">(type); }
+    static bool Prone(GameInputType type) { return Action<"Prone">(type); }
+    static bool Jump(GameInputType type) { return Action<"Jump">(type); }
+    static bool LeanLeft(GameInputType type) { return Action<"LeanLeft">(type); }
+    static bool LeanRight(GameInputType type) { return Action<"LeanRight">(type); }
+    static bool Interact(GameInputType type) { return Action<"Interact">(type); }
     static bool WeaponSlot(int slotID, GameInputType type);
-    static bool QuickMelee(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"FastKnife"};
-        return GetInputManager(key, type);
-    }
-    static bool QuickNade(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"QuickNade"};
-        return GetInputManager(key, type);
-    }
-    static bool AdrenalineShot(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"AdrenalineShot"};
-        return GetInputManager(key, type);
-    }
-    static bool ThrowKit(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"ThrowItem"};
-        return GetInputManager(key, type);
-    }
-    static bool Scoreboard(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"Scoreboard"};
-        return GetInputManager(key, type);
-    }
-    static bool GeneralChat(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"GeneralChat"};
-        return GetInputManager(key, type);
-    }
-    static bool TeamChat(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"TeamChat"};
-        return GetInputManager(key, type);
-    }
-    static bool ChangeView(GameInputType type) {
-        static thread_local const InputManager::kx_InputKey key{"SwitchView"};
-        return GetInputManager(key, type);
-    }
+    static bool QuickMelee(GameInputType type) { return Action<"FastKnife">(type); }
+    static bool QuickNade(GameInputType type) { return Action<"QuickNade">(type); }
+    static bool AdrenalineShot(GameInputType type) { return Action<"AdrenalineShot">(type); }
+    static bool ThrowKit(GameInputType type) { return Action<"ThrowItem">(type); }
+    static bool Scoreboard(GameInputType type) { return Action<"Scoreboard">(type); }
+    static bool GeneralChat(GameInputType type) { return Action<"GeneralChat">(type); }
+    static bool TeamChat(GameInputType type) { return Action<"TeamChat">(type); }
+    static bool ChangeView(GameInputType type) { return Action<"SwitchView">(type); }
     // The Start button on a gamepad preset, else Escape; never blocked.
     static bool Pause(GameInputType type);
 
@@ -118,6 +56,14 @@ public:
     static float Horizontal();
     static float MouseX();
     static float MouseY();
+
+private:
+    // Each action keeps its name with the binding it found, one per client thread.
+    template <InputManager::ActionName Name>
+    static bool Action(GameInputType type) {
+        static thread_local const InputManager::kx_InputKey key{Name.text};
+        return GetInputManager(key, type);
+    }
 };
 
 }  // namespace Vantor

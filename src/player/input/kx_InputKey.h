@@ -5,6 +5,8 @@
 // once the working list was rebuilt (another preset, reloaded bindings, a new
 // client). Keys live on the client thread that reads them (thread_local).
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +25,14 @@ private:
     std::string name_;
     mutable ButtonData* data_ = nullptr;
     mutable std::uint64_t epoch_ = 0;  // the bindings' epoch data_ was found in; 0: none yet
+};
+
+// An action's name as a template argument (a string literal), for a key kept
+// per action: `Action<"Fire">`.
+template <std::size_t N>
+struct ActionName {
+    char text[N]{};
+    constexpr ActionName(const char (&name)[N]) { std::copy_n(name, N, text); }
 };
 
 }  // namespace Vantor::InputManager

@@ -1,5 +1,7 @@
 #include "platform/ui/UIService.h"
 
+#include <utility>
+
 #include "platform/ui/BaseRaycaster.h"
 
 #include "platform/ui/Canvas.h"
@@ -95,6 +97,7 @@ void UIService::MarkLayoutRoot(RectTransform* root) {
 }
 
 void UIService::AddLayoutSource(Behaviour* owner, ILayoutSource* source) {
+    LayoutPartsChanged();
     if (source->layoutListed) return;
     source->layoutListed = true;
     source->layoutSeen.clear();
@@ -103,8 +106,24 @@ void UIService::AddLayoutSource(Behaviour* owner, ILayoutSource* source) {
 }
 
 void UIService::PollLayoutSources() {
+    // A change found among the sources in a layout may have moved others
+    // into one (a group's new child): they are all compared before the
+    // rebuild, so what such a source changed meanwhile joins it.
+    bool all = std::exchange(compareAllSources_, false);
+    while (CompareLayoutSources(all) && !all) all = true;
+}
+
+bool UIService::CompareLayoutSources(bool all) {
+    bool any = false;
     for (std::size_t i = 0; i < layoutSources_.size();) {
         LayoutSource& entry = layoutSources_[i];
+        // Its change would mark nothing, and the layout's parts are as they
+        // were (a source disabled or destroyed is one such change: it leaves
+        // the list in the comparison of them all).
+        if (!all && !entry.inLayout) {
+            ++i;
+            continue;
+        }
         Behaviour* owner = entry.owner.get();
         if (!owner || !owner->isActiveAndEnabled()) {
             if (owner) entry.source->layoutListed = false;  // listed again when enabled
@@ -112,15 +131,21 @@ void UIService::PollLayoutSources() {
             layoutSources_.pop_back();
             continue;
         }
+        ++i;
         LayoutInputWords& now = pollWords_;
         now.clear();
         entry.source->LayoutInputs(now);
-        if (!(now == entry.source->layoutSeen)) {
+        const bool changed = !(now == entry.source->layoutSeen);
+        if (!changed && !all) continue;
+        auto* rt = owner->GetComponent<RectTransform>();
+        if (changed) {
+            any = true;
             std::swap(entry.source->layoutSeen, now);
-            if (auto* rt = owner->GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(rt);
+            if (rt) LayoutRebuilder::MarkLayoutForRebuild(rt);
         }
-        ++i;
+        if (all) entry.inLayout = !rt || LayoutRebuilder::TakesPartInLayout(rt);
     }
+    return any;
 }
 
 void UIService::RebuildMarkedLayouts() {

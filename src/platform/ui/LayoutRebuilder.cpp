@@ -96,7 +96,7 @@ void LayoutRebuilder::SourceEnabled(Behaviour* owner, ILayoutSource* source) {
 void LayoutRebuilder::SourceDisabled(Behaviour* owner) {
     UIService* s = UIService::Find();
     if (!s) return;
-    s->LayoutPartsChanged();
+    s->LayoutSourceDisabled(owner);
     auto* rt = owner->GetComponent<RectTransform>();
     s->BumpHitGeneration(rt);
     if (rt) MarkLayoutForRebuild(rt);

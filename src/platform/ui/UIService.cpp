@@ -97,12 +97,19 @@ void UIService::MarkLayoutRoot(RectTransform* root) {
 }
 
 void UIService::AddLayoutSource(Behaviour* owner, ILayoutSource* source) {
-    LayoutPartsChanged();
+    // A controller changes which sources take part in a layout.
+    if (ComponentCast<ILayoutController>(owner)) compareAllSources_ = true;
     if (source->layoutListed) return;
     source->layoutListed = true;
     source->layoutSeen.clear();
     source->LayoutInputs(source->layoutSeen);
-    layoutSources_.push_back({Ref<Behaviour>(owner), source});
+    auto* rt = owner->GetComponent<RectTransform>();
+    layoutSources_.push_back({Ref<Behaviour>(owner), source, !rt || LayoutRebuilder::TakesPartInLayout(rt)});
+}
+
+void UIService::LayoutSourceDisabled(Behaviour* owner) {
+    sweepLayoutSources_ = true;
+    if (ComponentCast<ILayoutController>(owner)) compareAllSources_ = true;
 }
 
 void UIService::PollLayoutSources() {
@@ -110,17 +117,16 @@ void UIService::PollLayoutSources() {
     // into one (a group's new child): they are all compared before the
     // rebuild, so what such a source changed meanwhile joins it.
     bool all = std::exchange(compareAllSources_, false);
-    while (CompareLayoutSources(all) && !all) all = true;
+    const bool sweep = std::exchange(sweepLayoutSources_, false);
+    while (CompareLayoutSources(all, sweep || all) && !all) all = true;
 }
 
-bool UIService::CompareLayoutSources(bool all) {
+bool UIService::CompareLayoutSources(bool all, bool sweep) {
     bool any = false;
     for (std::size_t i = 0; i < layoutSources_.size();) {
         LayoutSource& entry = layoutSources_[i];
-        // Its change would mark nothing, and the layout's parts are as they
-        // were (a source disabled or destroyed is one such change: it leaves
-        // the list in the comparison of them all).
-        if (!all && !entry.inLayout) {
+        // Still enabled: a source disabled starts a sweep.
+        if (!sweep && !entry.inLayout) {
             ++i;
             continue;
         }
@@ -132,6 +138,8 @@ bool UIService::CompareLayoutSources(bool all) {
             continue;
         }
         ++i;
+        // Its change would mark nothing, and the layout's parts are as they were.
+        if (!all && !entry.inLayout) continue;
         LayoutInputWords& now = pollWords_;
         now.clear();
         entry.source->LayoutInputs(now);

@@ -193,9 +193,15 @@ TEST_F(LayoutWhenDirty, SourcesInNoLayoutAreComparedOnlyAfterTheLayoutsPartsChan
         return alone->compared - a;
     };
     EXPECT_EQ(still("nothing changes"), 0);
-    Label(other, "Added", "added");  // a source enabled
-    EXPECT_EQ(still("a row added elsewhere"), 1);
-    EXPECT_EQ(still("nothing changes again"), 0);
+    Label(canvasObject, "Also loose", "also");
+    EXPECT_EQ(still("another label in no layout added"), 0);
+    Label(other, "Added", "added");  // a group's children change: all are compared once
+    EXPECT_EQ(still("a label added to another list"), 1);
+    auto* group = other->GetComponent<VerticalLayoutGroup>();
+    group->SetEnabled(false);
+    EXPECT_EQ(still("another list's group turned off"), 1);
+    group->SetEnabled(true);
+    EXPECT_EQ(still("and on again"), 1);
     alone->preferredHeightValue = 40;  // marks nothing: the label takes part in no layout
     EXPECT_EQ(still("a field of the label in no layout"), 0);
     loose->transform()->SetParent(other->transform(), false);

@@ -49,6 +49,12 @@ Matrix4x4 InverseTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
     m.m23 = -t.z;
     return m;
 }
+// The world rotation of a transform as its refresh computes it, for writes
+// that read it first: they mark the cache stale again at once, so it is not
+// brought up to date (matrices and all) only for that.
+Quaternion RotationAsRefreshed(const Transform* parent, const Quaternion& local) {
+    return parent ? parent->rotation() * local : local;
+}
 }  // namespace
 
 // Cache ------------------------------------------------------------------------------------------
@@ -168,7 +174,8 @@ void Transform::Rotate(const Vector3& euler, Space space) {
     if (space == Space::Self) {
         SetLocalRotation(localRotation_ * q);
     } else {
-        SetRotation(q * rotation());
+        const Quaternion world = stale_ & kWorldStale ? RotationAsRefreshed(parent_, localRotation_) : worldRotation_;
+        SetRotation(q * world);
     }
 }
 
@@ -176,14 +183,16 @@ void Transform::Rotate(const Vector3& axis, float angle, Space space) {
     if (space == Space::Self) {
         SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
     } else {
-        SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+        const Quaternion world = stale_ & kWorldStale ? RotationAsRefreshed(parent_, localRotation_) : worldRotation_;
+        SetRotation(Quaternion::AngleAxis(angle, axis) * world);
     }
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
     Quaternion q = Quaternion::AngleAxis(angle, axis);
     SetPosition(point + q * (position() - point));
-    SetRotation(q * rotation());
+    const Quaternion world = stale_ & kWorldStale ? RotationAsRefreshed(parent_, localRotation_) : worldRotation_;
+    SetRotation(q * world);
 }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {

@@ -64,6 +64,11 @@ UIService* Marking() {
 
 }  // namespace
 
+bool LayoutRebuilder::TakesPartInLayout(const RectTransform* rect) {
+    const RectTransform* parent = rect->parentRect();
+    return (parent && HasActiveGroup(parent)) || HasActiveController(rect);
+}
+
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     UIService* s = rect ? Marking() : nullptr;
     if (!s) return;
@@ -91,6 +96,7 @@ void LayoutRebuilder::SourceEnabled(Behaviour* owner, ILayoutSource* source) {
 void LayoutRebuilder::SourceDisabled(Behaviour* owner) {
     UIService* s = UIService::Find();
     if (!s) return;
+    s->LayoutSourceDisabled(owner);
     auto* rt = owner->GetComponent<RectTransform>();
     s->BumpHitGeneration(rt);
     if (rt) MarkLayoutForRebuild(rt);

@@ -19,6 +19,9 @@ struct LayoutRebuilder {
     // the rectangle itself when it controls a layout. Nothing when it takes
     // part in none.
     static void MarkLayoutForRebuild(RectTransform* rect);
+    // Whether a mark of `rect` reaches any layout: a layout group above it
+    // places it, or it controls a layout itself.
+    static bool TakesPartInLayout(const RectTransform* rect);
     // The rectangle's shape changed: its own subtree and the layout it takes
     // part in are rebuilt.
     static void MarkRectChanged(RectTransform* rect);

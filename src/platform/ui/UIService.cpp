@@ -1,5 +1,7 @@
 #include "platform/ui/UIService.h"
 
+#include <utility>
+
 #include "platform/ui/BaseRaycaster.h"
 
 #include "platform/ui/Canvas.h"
@@ -95,16 +97,39 @@ void UIService::MarkLayoutRoot(RectTransform* root) {
 }
 
 void UIService::AddLayoutSource(Behaviour* owner, ILayoutSource* source) {
+    // A controller changes which sources take part in a layout.
+    if (ComponentCast<ILayoutController>(owner)) compareAllSources_ = true;
     if (source->layoutListed) return;
     source->layoutListed = true;
     source->layoutSeen.clear();
     source->LayoutInputs(source->layoutSeen);
-    layoutSources_.push_back({Ref<Behaviour>(owner), source});
+    auto* rt = owner->GetComponent<RectTransform>();
+    layoutSources_.push_back({Ref<Behaviour>(owner), source, !rt || LayoutRebuilder::TakesPartInLayout(rt)});
+}
+
+void UIService::LayoutSourceDisabled(Behaviour* owner) {
+    sweepLayoutSources_ = true;
+    if (ComponentCast<ILayoutController>(owner)) compareAllSources_ = true;
 }
 
 void UIService::PollLayoutSources() {
+    // A change found among the sources in a layout may have moved others
+    // into one (a group's new child): they are all compared before the
+    // rebuild, so what such a source changed meanwhile joins it.
+    bool all = std::exchange(compareAllSources_, false);
+    const bool sweep = std::exchange(sweepLayoutSources_, false);
+    while (CompareLayoutSources(all, sweep || all) && !all) all = true;
+}
+
+bool UIService::CompareLayoutSources(bool all, bool sweep) {
+    bool any = false;
     for (std::size_t i = 0; i < layoutSources_.size();) {
         LayoutSource& entry = layoutSources_[i];
+        // Still enabled: a source disabled starts a sweep.
+        if (!sweep && !entry.inLayout) {
+            ++i;
+            continue;
+        }
         Behaviour* owner = entry.owner.get();
         if (!owner || !owner->isActiveAndEnabled()) {
             if (owner) entry.source->layoutListed = false;  // listed again when enabled
@@ -112,15 +137,23 @@ void UIService::PollLayoutSources() {
             layoutSources_.pop_back();
             continue;
         }
+        ++i;
+        // Its change would mark nothing, and the layout's parts are as they were.
+        if (!all && !entry.inLayout) continue;
         LayoutInputWords& now = pollWords_;
         now.clear();
         entry.source->LayoutInputs(now);
-        if (!(now == entry.source->layoutSeen)) {
+        const bool changed = !(now == entry.source->layoutSeen);
+        if (!changed && !all) continue;
+        auto* rt = owner->GetComponent<RectTransform>();
+        if (changed) {
+            any = true;
             std::swap(entry.source->layoutSeen, now);
-            if (auto* rt = owner->GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(rt);
+            if (rt) LayoutRebuilder::MarkLayoutForRebuild(rt);
         }
-        ++i;
+        if (all) entry.inLayout = !rt || LayoutRebuilder::TakesPartInLayout(rt);
     }
+    return any;
 }
 
 void UIService::RebuildMarkedLayouts() {

@@ -43,7 +43,13 @@ public:
     // Components whose settings feed the layout, compared while active and
     // enabled before the canvases are drawn, and at the frame's begin when
     // something is marked already (a change seen then joins that rebuild).
+    // A source that takes part in no layout (its change would mark nothing)
+    // is compared only after the layout's parts changed: a layout controller
+    // enabled or disabled, or a change found in a source that takes part (a
+    // group's children, say), which is followed at once by a comparison of
+    // them all. Disabled sources leave the list at the next comparison.
     void AddLayoutSource(Behaviour* owner, ILayoutSource* source);
+    void LayoutSourceDisabled(Behaviour* owner);
     // Roots rebuilt so far, and those of the last update that rebuilt any.
     std::uint64_t layoutRebuilds() const { return rebuilds_; }
     std::vector<RectTransform*> lastRebuiltRoots() const;
@@ -92,14 +98,21 @@ private:
     void AdvanceFades();
     void RefreshSelectables();
     void PollLayoutSources();
+    // One comparison of the sources (`all`: those in no layout too, whose
+    // place is looked at again); whether any had changed.
+    // `sweep`: every source is looked at (those disabled leave the list).
+    bool CompareLayoutSources(bool all, bool sweep);
     void RebuildMarkedLayouts();
 
     struct LayoutSource {
         Ref<Behaviour> owner;
         ILayoutSource* source;
+        bool inLayout = true;  // as last looked at
     };
     std::vector<LayoutSource> layoutSources_;
     LayoutInputWords pollWords_;  // reused by each comparison
+    bool compareAllSources_ = true;
+    bool sweepLayoutSources_ = true;
     std::vector<Ref<RectTransform>> markedRoots_;
     std::vector<Ref<RectTransform>> lastRebuilt_;
     std::uint64_t rebuilds_ = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -330,6 +332,53 @@ TEST(TransformCache, PooledObjectTakenOutAndPlaced) {
     ExpectNear(item->position(), {-5, 0, 5}, "placed");
     ExpectSameRotation(item->rotation(), kTurn, "placed");
     ExpectNear(item->lossyScale(), Vector3::one(), "placed");
+}
+
+// Writes in world space that read the world rotation first give the same bits
+// whether the cache was brought up to date before them or not.
+TEST(TransformCache, WorldRotationWritesGiveTheSameBitsWithOrWithoutAFreshCache) {
+    struct Row {
+        const char* name;
+        void (*stale)(Transform& parent, Transform& self);  // what leaves the cache stale
+        void (*write)(Transform& self);
+    };
+    const auto parentTurned = [](Transform& parent, Transform&) { parent.SetLocalRotation(Quaternion::Euler(3, 70, -9)); };
+    const auto selfTurned = [](Transform&, Transform& self) { self.SetLocalRotation(Quaternion::Euler(-11, 4, 33)); };
+    const auto rotateEuler = [](Transform& self) { self.Rotate({0, 17, 5}, Space::World); };
+    const auto rotateAxis = [](Transform& self) { self.Rotate({1, 2, 0}, 41, Space::World); };
+    const auto rotateAround = [](Transform& self) { self.RotateAround({2, 0, -1}, Vector3::up(), 23); };
+    const Row rows[] = {
+        {"euler, parent turned", parentTurned, rotateEuler},  {"euler, own turn", selfTurned, rotateEuler},
+        {"axis, parent turned", parentTurned, rotateAxis},    {"axis, own turn", selfTurned, rotateAxis},
+        {"around, parent turned", parentTurned, rotateAround}, {"around, own turn", selfTurned, rotateAround},
+    };
+    const auto bits = [](const Quaternion& q) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                                          std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Engine engine{EngineOptions{1, "", false}};
+        std::vector<Quaternion> results;
+        std::vector<Vector3> positions;
+        for (bool readFirst : {true, false}) {
+            auto* parent = GameObject::Create("P")->transform();
+            auto* self = GameObject::Create("S")->transform();
+            self->SetParent(parent, false);
+            parent->SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(10, 20, 30));
+            parent->SetLocalScale({2, 1, 0.5f});
+            self->SetLocalPosition({0, 1, 4});
+            (void)self->position();
+            row.stale(*parent, *self);
+            if (readFirst) (void)self->rotation();
+            row.write(*self);
+            results.push_back(self->localRotation());
+            positions.push_back(self->localPosition());
+            ExpectSameRotation(self->rotation(), RefRotation(self), "world rotation");
+        }
+        EXPECT_EQ(bits(results[0]), bits(results[1]));
+        EXPECT_EQ(positions[0], positions[1]);
+    }
 }
 
 }  // namespace

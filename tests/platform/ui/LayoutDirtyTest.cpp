@@ -138,6 +138,16 @@ TEST_F(LayoutWhenDirty, RebuildsOnlyTheMarkedRootsOnceAndEndsWhereAFullRebuildDo
         {"a row's size by hand", [&] { RectTransform::Of(first->gameObject())->SetSizeDelta({50, 50}); }, {"Feed"}},
         {"a row destroyed", [&] { DestroyImmediate(inner); }, {"Feed"}},
         {"the screen size", [] { Screen::SetResolution(1280, 720, true); }, {"Canvas"}},
+        // A label in no layout is compared again once the layout's parts
+        // change, and from then on while it takes part.
+        {"a label in no layout moved into a list", [&] { loose->transform()->SetParent(other->transform(), false); },
+         {"Other"}},
+        {"its font size (a plain field)", [&] { loose->fontSize = 22; }, {"Other"}},
+        {"the list's group turned off", [&] { other->GetComponent<VerticalLayoutGroup>()->SetEnabled(false); }, {}},
+        {"its font size with no group above", [&] { loose->fontSize = 26; }, {}},
+        {"the group back on", [&] { other->GetComponent<VerticalLayoutGroup>()->SetEnabled(true); }, {"Other"}},
+        {"its font size under the group again", [&] { loose->fontSize = 28; }, {"Other"}},
+        {"its font size set by an update", [&] { inFrame->next = [&] { loose->fontSize = 30; }; }, {"Other"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +168,46 @@ TEST_F(LayoutWhenDirty, RebuildsOnlyTheMarkedRootsOnceAndEndsWhereAFullRebuildDo
         driver.Step(3);
         EXPECT_EQ(ui.layoutRebuilds(), settled) << "no layout work while nothing changes";
     }
+}
+
+// Counts how often the UI reads its settings.
+class CountedElement : public LayoutElement {
+public:
+    mutable int compared = 0;
+    void LayoutInputs(LayoutInputWords& out) const override {
+        ++compared;
+        LayoutElement::LayoutInputs(out);
+    }
+};
+
+TEST_F(LayoutWhenDirty, SourcesInNoLayoutAreComparedOnlyAfterTheLayoutsPartsChange) {
+    auto* listed = first->gameObject()->AddComponent<CountedElement>();
+    auto* alone = loose->gameObject()->AddComponent<CountedElement>();
+    driver.Step(2);
+    // Three frames: the label in a list is read at least once a frame.
+    const auto still = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const int l = listed->compared, a = alone->compared;
+        driver.Step(3);
+        EXPECT_GE(listed->compared - l, 3);
+        return alone->compared - a;
+    };
+    EXPECT_EQ(still("nothing changes"), 0);
+    Label(canvasObject, "Also loose", "also");
+    EXPECT_EQ(still("another label in no layout added"), 0);
+    Label(other, "Added", "added");  // a group's children change: all are compared once
+    EXPECT_EQ(still("a label added to another list"), 1);
+    auto* group = other->GetComponent<VerticalLayoutGroup>();
+    group->SetEnabled(false);
+    EXPECT_EQ(still("another list's group turned off"), 1);
+    group->SetEnabled(true);
+    EXPECT_EQ(still("and on again"), 1);
+    alone->preferredHeightValue = 40;  // marks nothing: the label takes part in no layout
+    EXPECT_EQ(still("a field of the label in no layout"), 0);
+    loose->transform()->SetParent(other->transform(), false);
+    driver.Step();
+    EXPECT_EQ(RectTransform::Of(loose->gameObject())->rect().height, 40) << "laid out in its new list";
+    EXPECT_GE(still("in a list now"), 3);
 }
 
 TEST_F(LayoutWhenDirty, ALongerTextGrowsItsList) {

@@ -44,60 +44,57 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
             static_cast<float>(cy * cx * sz - sy * sx * cz), static_cast<float>(cy * cx * cz + sy * sx * sz)};
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    double qx = x, qy = y, qz = z, qw = w;
+namespace {
+// The unit rotation's terms Euler angles are read from (R = Ry * Rx * Rz).
+struct EulerTerms {
+    double qx, qy, qz, qw;
+    double m00, m01, m02, m12, m22, cosX;
+};
+
+// False for a quaternion too short to make a unit one of.
+bool ReadEulerTerms(const Quaternion& q, EulerTerms& t) {
+    double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
     const double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
-    if (n < 1e-12) return Vector3::zero();
+    if (n < 1e-12) return false;
     qx /= n;
     qy /= n;
     qz /= n;
     qw /= n;
-    // Rotation matrix elements needed for R = Ry * Rx * Rz.
-    const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-    const double m01 = 2.0 * (qx * qy - qw * qz);
-    const double m02 = 2.0 * (qx * qz + qw * qy);
-    const double m10 = 2.0 * (qx * qy + qw * qz);
-    const double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-    const double m12 = 2.0 * (qy * qz - qw * qx);
-    const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
-    const double cosX = std::sqrt(m02 * m02 + m22 * m22);
-    double ex, ey, ez;
-    if (cosX > 1e-6) {
-        ex = std::atan2(-m12, cosX);
-        ey = std::atan2(m02, m22);
+    t = {qx, qy, qz, qw, 1.0 - 2.0 * (qy * qy + qz * qz), 2.0 * (qx * qy - qw * qz), 2.0 * (qx * qz + qw * qy),
+         2.0 * (qy * qz - qw * qx), 1.0 - 2.0 * (qx * qx + qy * qy), 0.0};
+    t.cosX = std::sqrt(t.m02 * t.m02 + t.m22 * t.m22);
+    return true;
+}
+
+bool Gimbal(const EulerTerms& t) { return !(t.cosX > 1e-6); }
+
+// At a pitch of +90 degrees only yaw - roll is defined, at -90 only yaw + roll: the roll is taken as 0.
+double YawRadians(const EulerTerms& t) {
+    if (!Gimbal(t)) return std::atan2(t.m02, t.m22);
+    return t.m12 < 0.0 ? std::atan2(t.m01, t.m00) : std::atan2(-t.m01, t.m00);
+}
+}  // namespace
+
+Vector3 Quaternion::eulerAngles() const {
+    EulerTerms t;
+    if (!ReadEulerTerms(*this, t)) return Vector3::zero();
+    const double ey = YawRadians(t);
+    double ex, ez;
+    if (!Gimbal(t)) {
+        const double m10 = 2.0 * (t.qx * t.qy + t.qw * t.qz);
+        const double m11 = 1.0 - 2.0 * (t.qx * t.qx + t.qz * t.qz);
+        ex = std::atan2(-t.m12, t.cosX);
         ez = std::atan2(m10, m11);
-    } else if (m12 < 0.0) {  // pitch +90: only yaw - roll is defined
-        ex = 3.14159265358979323846 / 2.0;
-        ey = std::atan2(m01, m00);
-        ez = 0.0;
-    } else {  // pitch -90: only yaw + roll is defined
-        ex = -3.14159265358979323846 / 2.0;
-        ey = std::atan2(-m01, m00);
+    } else {
+        ex = (t.m12 < 0.0 ? 1.0 : -1.0) * 3.14159265358979323846 / 2.0;
         ez = 0.0;
     }
     return {WrapDegrees(ex * kRad2Deg), WrapDegrees(ey * kRad2Deg), WrapDegrees(ez * kRad2Deg)};
 }
 
 float EulerYaw(const Quaternion& q) {
-    // The same steps as eulerAngles, less the pitch and roll.
-    double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
-    const double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
-    if (n < 1e-12) return 0.0f;
-    qx /= n;
-    qy /= n;
-    qz /= n;
-    qw /= n;
-    const double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-    const double m01 = 2.0 * (qx * qy - qw * qz);
-    const double m02 = 2.0 * (qx * qz + qw * qy);
-    const double m12 = 2.0 * (qy * qz - qw * qx);
-    const double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
-    const double cosX = std::sqrt(m02 * m02 + m22 * m22);
-    double ey;
-    if (cosX > 1e-6) ey = std::atan2(m02, m22);
-    else if (m12 < 0.0) ey = std::atan2(m01, m00);
-    else ey = std::atan2(-m01, m00);
-    return WrapDegrees(ey * kRad2Deg);
+    EulerTerms t;
+    return ReadEulerTerms(q, t) ? WrapDegrees(YawRadians(t) * kRad2Deg) : 0.0f;
 }
 
 Quaternion Quaternion::normalized() const {

@@ -27,22 +27,24 @@ bool kx_GameInput::isGateOpen() {
     return !(data && data->isChating);
 }
 
-bool kx_GameInput::GetInputManager(const std::string& key, GameInputType type, bool overrideBlockers) {
-    if (!overrideBlockers && !isGateOpen()) return false;
+namespace {
+// An action by its name or by its kept key.
+template <class Key>
+bool ReadAction(const Key& key, GameInputType type) {
     switch (type) {
         case GameInputType::Down: return kx_Input::isButtonDown(key);
         case GameInputType::Hold: return kx_Input::isButton(key);
         default: return kx_Input::isButtonUp(key);
     }
 }
+}  // namespace
+
+bool kx_GameInput::GetInputManager(const std::string& key, GameInputType type, bool overrideBlockers) {
+    return (overrideBlockers || isGateOpen()) && ReadAction(key, type);
+}
 
 bool kx_GameInput::GetInputManager(const InputManager::kx_InputKey& key, GameInputType type, bool overrideBlockers) {
-    if (!overrideBlockers && !isGateOpen()) return false;
-    switch (type) {
-        case GameInputType::Down: return kx_Input::isButtonDown(key);
-        case GameInputType::Hold: return kx_Input::isButton(key);
-        default: return kx_Input::isButtonUp(key);
-    }
+    return (overrideBlockers || isGateOpen()) && ReadAction(key, type);
 }
 
 bool kx_GameInput::GetButton(engine::KeyCode key, GameInputType type, bool overrideBlockers) {

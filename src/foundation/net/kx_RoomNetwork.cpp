@@ -191,9 +191,10 @@ bool kx_RoomNetwork::IsMessageQueueRunning() { return Network().IsMessageQueueRu
 void kx_RoomNetwork::SetIsMessageQueueRunning(bool running) { Network().SetMessageQueueRunning(running); }
 bool kx_RoomNetwork::LeaveRoom(bool becomeInactive) { return Network().LeaveRoom(becomeInactive); }
 
-NetHashtable kx_RoomNetwork::GetRoomProperties() {
+const NetHashtable& kx_RoomNetwork::GetRoomProperties() {
+    static const NetHashtable kNone;
     const auto& room = Network().CurrentRoom();
-    return room ? room->customProperties() : NetHashtable{};
+    return room ? room->customProperties() : kNone;
 }
 
 bool kx_RoomNetwork::SetRoomProperties(const NetHashtable& propertiesToSet, const NetHashtable& expectedProperties) {

@@ -69,7 +69,9 @@ public:
     static bool IsMessageQueueRunning();
     static void SetIsMessageQueueRunning(bool running);
     static bool LeaveRoom(bool becomeInactive = true);
-    static engine::net::NetHashtable GetRoomProperties();
+    // The current room's properties, read in place (an empty table outside a room);
+    // valid until the room changes.
+    static const engine::net::NetHashtable& GetRoomProperties();
     static bool SetRoomProperties(const engine::net::NetHashtable& propertiesToSet,
                                   const engine::net::NetHashtable& expectedProperties = {});
     static int GetPing();

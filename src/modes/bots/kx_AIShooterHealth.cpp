@@ -40,10 +40,8 @@ namespace {
 constexpr const char* kDeathMark = "(die)";
 constexpr const char* kCustomPrefix = "cmd:";
 
-// Read in place: each hit asks, and a copy of the room's properties is a list of allocations.
 bool RoomFriendlyFire() {
-    const auto& room = engine::net::Network().CurrentRoom();
-    return room && room->customProperties().ValueOr<bool>(PropertiesKeys::RoomFriendlyFire, false);
+    return kx_RoomNetwork::GetRoomProperties().ValueOr<bool>(PropertiesKeys::RoomFriendlyFire, false);
 }
 
 std::string WithoutDeathMark(std::string name) {

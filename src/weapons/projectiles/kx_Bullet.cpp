@@ -6,7 +6,6 @@
 #include "foundation/prefs/PropertiesKeys.h"
 #include "weapons/projectiles/IShotReactive.h"
 #include "platform/core/Log.h"
-#include "platform/net/NetworkService.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,10 +28,8 @@ IVantorDamageable* FindDamageable(const engine::RaycastHit& hit) {
     return t ? t->gameObject()->GetComponent<IVantorDamageable>() : nullptr;
 }
 
-// Read in place: each hit asks, and a copy of the room's properties is a list of allocations.
 bool RoomFriendlyFire() {
-    const auto& room = engine::net::Network().CurrentRoom();
-    return room && room->customProperties().ValueOr<bool>(PropertiesKeys::RoomFriendlyFire, false);
+    return kx_RoomNetwork::GetRoomProperties().ValueOr<bool>(PropertiesKeys::RoomFriendlyFire, false);
 }
 }  // namespace
 

@@ -98,6 +98,25 @@ protected:
         for (std::size_t f = 0; f < full.clocks.size(); ++f)
             ASSERT_EQ(full.clocks[f], saved.clocks[f]) << "the crowd's clocks after frame " << f;
     }
+
+    struct ScriptedCase {
+        std::string name;
+        std::vector<Walker> walkers;
+        Script script;
+    };
+
+    // Each case played for 300 frames stepped in full and with `savings`:
+    // `check` reads the two plays' counters, and the tracks are the same.
+    template <class Check>
+    void ExpectSameAsStepped(const std::vector<ScriptedCase>& cases, const CrowdSavings& savings, Check check) {
+        for (const ScriptedCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Played full = Play(c.walkers, CrowdSavings::None(), 300, c.script);
+            const Played saved = Play(c.walkers, savings, 300, c.script);
+            check(full, saved);
+            ExpectSameTracks(full, saved);
+        }
+    }
 };
 
 // Distance from a point to the wall of the room (x in [-0.5, 0.5], z in [-6, 6]) over the ground.
@@ -112,13 +131,8 @@ float FromWall(const Vector3& p) {
 TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
     Room();
     ASSERT_TRUE(BuildAndUse());
-    struct Case {
-        std::string name;
-        std::vector<Walker> walkers;
-        Script script;
-    };
     const Bounds closing{Vector3{0, 0, -7.5f}, Vector3{1.5f, 2, 1.5f}};
-    const std::vector<Case> cases = {
+    const std::vector<ScriptedCase> cases = {
         {"a walker without avoidance runs into a stopped agent, which then walks on",
          {{{-4, 0, -8}, {4, 0, -8}}, {{-8, 0, -8}, {8, 0, -8}, ObstacleAvoidanceType::None}},
          [](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
@@ -153,16 +167,12 @@ TEST_F(CrowdSavingsTest, StandingAgentsSittingOutMoveExactlyAsWhenStepped) {
              if (f == 200) a[1]->SetIsStopped(false);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CrowdSavings parking = CrowdSavings::None();
-        parking.parkStanding = true;
-        const Played full = Play(c.walkers, CrowdSavings::None(), 300, c.script);
-        const Played parked = Play(c.walkers, parking, 300, c.script);
+    CrowdSavings parking = CrowdSavings::None();
+    parking.parkStanding = true;
+    ExpectSameAsStepped(cases, parking, [](const Played& full, const Played& parked) {
         EXPECT_EQ(full.parkedSteps, 0);
         EXPECT_GT(parked.parkedSteps, 10) << "nobody sat out a step";
-        ExpectSameTracks(full, parked);
-    }
+    });
 }
 
 // With every saving on, agents walk the ways they walk when the crowd steps
@@ -223,12 +233,7 @@ TEST_F(CrowdSavingsTest, IdleCrowdLeftOutChangesNothingEvenForSearchesUnderWay) 
     Box("Island", Vector3{0, 2.5f, 40}, Vector3{10, 1, 10});
     ASSERT_TRUE(BuildAndUse());
     const Vector3 island{0, 3, 40};
-    struct Case {
-        std::string name;
-        std::vector<Walker> walkers;
-        Script script;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ScriptedCase> cases = {
         {"a lone agent stops, stands and walks on",
          {{{-28, 0, -28}, {-28, 0, 28}}},
          [](int f, std::vector<NavMeshAgent*>& a, NavigationService&) {
@@ -247,17 +252,13 @@ TEST_F(CrowdSavingsTest, IdleCrowdLeftOutChangesNothingEvenForSearchesUnderWay) 
              if (f == 250) a[0]->SetIsStopped(true);
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CrowdSavings saving = CrowdSavings::None();
-        saving.parkStanding = true;
-        saving.skipIdleSteps = true;
-        const Played full = Play(c.walkers, CrowdSavings::None(), 300, c.script);
-        const Played saved = Play(c.walkers, saving, 300, c.script);
+    CrowdSavings saving = CrowdSavings::None();
+    saving.parkStanding = true;
+    saving.skipIdleSteps = true;
+    ExpectSameAsStepped(cases, saving, [](const Played& full, const Played& saved) {
         EXPECT_EQ(full.skippedSteps, 0);
         EXPECT_GT(saved.skippedSteps, 10) << "the crowd was stepped every frame";
-        ExpectSameTracks(full, saved);
-    }
+    });
 }
 
 }  // namespace

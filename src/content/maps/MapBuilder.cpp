@@ -12,6 +12,7 @@
 #include "content/net/SceneServices.h"
 #include "content/level/LevelTemplates.h"
 #include "content/maps/LevelObjects.h"
+#include "content/maps/MapNavMesh.h"
 #include "content/maps/MatchObjects.h"
 #include "content/modes/TrainingObjects.h"
 #include "content/modes/TutorialObjects.h"
@@ -148,6 +149,10 @@ std::string NavMeshCachePath(const std::string& mapName) {
     return (dir / (SafeFileName(mapName) + ".navmesh")).string();
 }
 
+std::string ShippedNavMeshPath(const std::string& mapName) {
+    return (std::filesystem::path(Assets::dataDirectory()) / "maps" / (SafeFileName(mapName) + ".navmesh")).string();
+}
+
 std::optional<std::string> ReadMapText(const SceneBuildContext& context, std::string& fileName, std::string& error) {
     if (context.bundle) {
         std::string path = "maps/" + context.name + ".json";
@@ -171,7 +176,7 @@ std::optional<std::string> ReadMapText(const SceneBuildContext& context, std::st
     return std::nullopt;
 }
 
-MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
+MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName, const std::string& shippedNavMesh) {
     MapBuildResult result;
     GameObject::Create("Update Manager")->AddComponent<Vantor::Internal::kx_UpdateManager>();
     // The room exists before the match objects wake.
@@ -232,16 +237,9 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     settings.agentClimb = map.navigation.agentClimb;
     settings.agentSlope = map.navigation.agentSlope;
     const std::vector<NavMeshBuildSource> sources = NavMeshBuilder::CollectSources(map.navigation.LayerMask());
-    const std::string cache = NavMeshCachePath(sceneName);
-    std::error_code ec;
-    if (std::filesystem::exists(cache, ec)) {
-        auto saved = NavMeshData::Load(cache);
-        if (saved && saved->sourceHash() == NavMeshBuilder::Hash(sources, settings)) {
-            result.navmesh = std::move(saved);
-            result.navmeshCached = true;
-        }
-    }
-    if (!result.navmesh) result.navmesh = NavMeshBuilder::LoadOrBuild(cache, sources, settings);
+    MapNavMesh navmesh = LoadMapNavMesh(sources, settings, shippedNavMesh, NavMeshCachePath(sceneName));
+    result.navmesh = std::move(navmesh.data);
+    result.navmeshOrigin = navmesh.origin;
     if (result.navmesh) {
         result.tiles = result.navmesh->tileCount();
         NavMesh::SetNavMeshData(result.navmesh);
@@ -249,7 +247,7 @@ MapBuildResult BuildMap(const MapFile& map, const std::string& sceneName) {
     Debug::LogFormat("Map {0}: {1} colliders, spawn points Team1 {2}, Team2 {3}, All {4}, navmesh {5} tiles ({6}), "
                      "{7} cover points, {8} items, {9} doors, {10} ladders, {11} zones, {12} vehicles",
                      sceneName, result.colliders, result.spawnsTeam1, result.spawnsTeam2, result.spawnsAll,
-                     result.tiles, result.navmesh ? (result.navmeshCached ? "cached" : "built") : "none", result.covers,
+                     result.tiles, NavMeshOriginName(result.navmeshOrigin), result.covers,
                      result.items, result.doors, result.ladders, result.zones, result.vehicles);
     return result;
 }
@@ -271,7 +269,8 @@ void BuildMapScene(SceneBuildContext& context) {
         tMapError = error;
         return;
     }
-    BuildMap(*map, context.name);
+    // Maps of the game's data ship their baked navigation mesh beside the map file.
+    BuildMap(*map, context.name, context.bundle ? std::string() : ShippedNavMeshPath(context.name));
 }
 
 void RegisterMapScenes() {

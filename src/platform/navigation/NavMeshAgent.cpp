@@ -62,13 +62,11 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
         ref = static_cast<dtPolyRef>(askedRef_);
         snapped = F3(askedSnapped_);
     } else {
-        dtQueryFilter filter;
-        s->Filter(areaMask_, filter);
-        float extents[3];
-        s->SnapExtents(extents);
-        if (!s->data() || !nav_detail::FindNearestPoly(*s->query(), *s->data(), F3(target).data(), extents, filter,
-                                                       ref, snapped.data()))
-            return false;
+        std::uint64_t found = 0;
+        Vector3 at;
+        if (!s->SnapDestination(areaMask_, target, found, at)) return false;
+        ref = static_cast<dtPolyRef>(found);
+        snapped = F3(at);
         askedVersion_ = s->meshVersion();
         askedMask_ = areaMask_;
         askedTarget_ = target;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -30,6 +31,8 @@ constexpr float kArrivedDistance = 0.05f;
 // How far a path's end corner may lie from its corridor's end (a point on an
 // edge of the last polygon, placed on it again).
 constexpr float kEndRounding = 0.01f;
+// Destination snaps kept within one step.
+constexpr std::size_t kMaxStepSnaps = 64;
 
 bool Alive(const NavMeshAgent* a) { return a && !a->isDestroying(); }
 
@@ -277,6 +280,42 @@ bool NavigationService::MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRe
     return true;
 }
 
+bool NavigationService::SnapDestination(int areaMask, const Vector3& target, std::uint64_t& polyRef,
+                                        Vector3& snapped) {
+    polyRef = 0;
+    if (!query_ || !data_) return false;
+    if (snapsVersion_ != meshVersion_) {
+        stepSnaps_.clear();
+        snapsVersion_ = meshVersion_;
+    }
+    // Bit for bit the same point (a -0 and a 0 are told apart: the search may answer them apart).
+    const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Snap& s : stepSnaps_) {
+        if (s.areaMask != areaMask || !same(s.target.x, target.x) || !same(s.target.y, target.y) ||
+            !same(s.target.z, target.z))
+            continue;
+        ++snapsReused_;
+        polyRef = s.polyRef;
+        snapped = s.snapped;
+        return s.found;
+    }
+    dtQueryFilter filter;
+    Filter(areaMask, filter);
+    float extents[3];
+    SnapExtents(extents);
+    dtPolyRef ref = 0;
+    F3 at;
+    const bool found = nav_detail::FindNearestPoly(*query_, *data_, F3(target).data(), extents, filter, ref, at.data());
+    if (found) {
+        polyRef = ref;
+        snapped = at.vec();
+    }
+    // A step's agents ask for a few points; past a screenful the list starts over.
+    if (stepSnaps_.size() >= kMaxStepSnaps) stepSnaps_.clear();
+    stepSnaps_.push_back({areaMask, target, found, polyRef, snapped});
+    return found;
+}
+
 bool NavigationService::AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const {
     corners.clear();
     if (!crowd_ || !query_ || agent.index_ < 0) return false;
@@ -348,6 +387,7 @@ void NavigationService::Step(float dt) {
     }
     StepCrowd(dt);
     ++steps_;
+    stepSnaps_.clear();
     for (auto& ref : agents) {
         NavMeshAgent* a = ref.get();
         if (!Alive(a) || a->index_ < 0) continue;

@@ -75,6 +75,14 @@ public:
     // planning a new one; false (nothing changed that matters) when it cannot.
     bool MoveTargetNear(NavMeshAgent& agent, std::uint64_t polyRef, const float target[3]);
     static constexpr float kRetargetDistance = 2.0f;
+    // The point on the mesh nearest `target` for agents of `areaMask` (within the snap extents)
+    // and its polygon; false when there is none. Several agents often head for one point in a
+    // step (their common target): the answers of the current step are kept and handed out again
+    // while the mesh stays as it was.
+    bool SnapDestination(int areaMask, const Vector3& target, std::uint64_t& polyRef, Vector3& snapped);
+    // How many destination snaps of this client were answered from the current step's (tests, benchmarks).
+    std::uint64_t snapsReused() const { return snapsReused_; }
+
     // Corners of the agent's current path; false when it has none.
     bool AgentCorners(const NavMeshAgent& agent, std::vector<Vector3>& corners) const;
 
@@ -133,6 +141,17 @@ private:
     bool lastSkipped_ = false;
     int lastParked_ = 0;
     std::uint64_t steppedVersion_ = 0;  // the mesh version of the last step
+    // Destination snaps asked for since the last step, on the mesh of `snapsVersion_`.
+    struct Snap {
+        int areaMask;
+        Vector3 target;
+        bool found;
+        std::uint64_t polyRef;
+        Vector3 snapped;
+    };
+    std::vector<Snap> stepSnaps_;
+    std::uint64_t snapsVersion_ = 0;
+    std::uint64_t snapsReused_ = 0;
     std::vector<int> filterMasks_;
     std::map<std::uint64_t, unsigned short> closedPolys_;  // polygon reference -> its flags while open
     std::uint64_t meshVersion_ = 1;

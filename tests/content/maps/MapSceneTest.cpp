@@ -57,7 +57,7 @@ TEST_F(MapSceneTest, DepotSpawnsSnapToTheFloorOnTheNavmesh) {
     LogCapture log;
     Load("Depot");
     EXPECT_EQ(log.Count("Map Depot: 32 colliders, spawn points Team1 8, Team2 8, All 8, navmesh"), 1);
-    EXPECT_EQ(log.Count("tiles (built), 48 cover points"), 1);
+    EXPECT_EQ(log.Count("tiles (shipped), 48 cover points"), 1);
     EXPECT_EQ(log.Errors(), 0);
 
     const auto points = FindObjectsOfType<Vantor::kx_SpawnPoint>();

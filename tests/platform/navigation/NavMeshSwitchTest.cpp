@@ -3,6 +3,7 @@
 
 #include "NavFixture.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationService.h"
 
 using namespace engine;
 using engine::testing::NavFixture;
@@ -67,6 +68,51 @@ TEST_F(NavMeshSwitchTest, ADestinationAskedForAgainFollowsClosedAndOpenedPolygon
     ASSERT_GT(NavMesh::SetPolygonsEnabled(north, true), 0);
     ASSERT_TRUE(agent->SetDestination(point));
     EXPECT_LT(Vector3::Distance(agent->destination(), point), 0.1f);
+}
+
+// Agents heading for one point in one step share its snap onto the mesh, but never across a
+// change of the mesh or another set of areas.
+TEST_F(NavMeshSwitchTest, AgentsHeadingForOnePointShareItsSnapOnlyWhileTheMeshStaysTheSame) {
+    Room();
+    ASSERT_TRUE(BuildAndUse());
+    NavigationService& navigation = Engine::Current().GetService<NavigationService>();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = GameObject::Create("Bot");
+        go->transform()->SetPosition(Vector3{-5, 0, -8 + static_cast<float>(i)});
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+    }
+    const Vector3 point{0, 0, 8};
+    const Bounds north(point, Vector3{2, 2, 4.5f});
+    ASSERT_TRUE(agents[0]->SetDestination(point));
+    const Vector3 open = agents[0]->destination();
+    EXPECT_LT(Vector3::Distance(open, point), 0.1f);
+    const std::uint64_t reused = navigation.snapsReused();
+    ASSERT_TRUE(agents[1]->SetDestination(point));
+    EXPECT_EQ(navigation.snapsReused(), reused + 1) << "the second agent's ask is answered from the first's";
+    EXPECT_EQ(agents[1]->destination(), open);
+
+    // Only walkable ground for this one: its own search (the same answer here).
+    agents[2]->SetAreaMask(1 << NavAreas::Walkable);
+    ASSERT_TRUE(agents[2]->SetDestination(point));
+    EXPECT_EQ(navigation.snapsReused(), reused + 1);
+    EXPECT_EQ(agents[2]->destination(), open);
+
+    // Closed within the same step: the next ask does not land on a closed polygon.
+    ASSERT_GT(NavMesh::SetPolygonsEnabled(north, false), 0);
+    if (agents[3]->SetDestination(point)) {
+        EXPECT_GT(Vector3::Distance(agents[3]->destination(), point), 0.5f);
+    }
+    EXPECT_EQ(navigation.snapsReused(), reused + 1);
+
+    // Opened again: a new search, then shared again.
+    ASSERT_GT(NavMesh::SetPolygonsEnabled(north, true), 0);
+    ASSERT_TRUE(agents[4]->SetDestination(point));
+    EXPECT_EQ(navigation.snapsReused(), reused + 1);
+    EXPECT_EQ(agents[4]->destination(), open);
+    ASSERT_TRUE(agents[3]->SetDestination(point));
+    EXPECT_EQ(navigation.snapsReused(), reused + 2);
+    EXPECT_EQ(agents[3]->destination(), open);
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ private:
     // Set once the collider is in an ignored pair, and kept: pairs of colliders
     // never in one skip the look-up of ignored pairs.
     mutable bool inIgnoredPair_ = false;
+    // The last answer of attachedRigidbody when it was the body on the
+    // collider's own object. That body is the first live one there (one in
+    // front of it destroyed then stays destroyed; new ones join behind), so
+    // the answer holds, however the hierarchy changes, while it stays live,
+    // enabled and active.
+    mutable Ref<Rigidbody> ownBody_;
 };
 
 }  // namespace engine

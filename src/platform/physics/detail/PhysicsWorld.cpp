@@ -128,7 +128,7 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     dispatcher_->setNearCallback(&FilteredNearCallback);
-    broadphase_ = std::make_unique<Broadphase>(MovingSolidGroup());
+    broadphase_ = std::make_unique<Broadphase>(MovingSolidGroup(), dispatcher_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));

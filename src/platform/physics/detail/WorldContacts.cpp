@@ -115,6 +115,19 @@ PhysicsWorld::PairMap::iterator PhysicsWorld::NewPair(const PairKey& key) {
     return pairs_.insert(std::move(node)).position;
 }
 
+PhysicsWorld::PairState& PhysicsWorld::PairFor(const PairKey& key) {
+    const auto hash = (static_cast<std::uint32_t>(key.a) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(key.b) * 0x85EBCA77u);
+    PairState*& hint = pairHints_[(hash >> 16) % kPairHints];
+    if (hint && hint->live && hint->key == key) return *hint;
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) it = NewPair(key);
+    PairState& st = it->second;
+    st.key = key;
+    st.live = true;
+    hint = &st;
+    return st;
+}
+
 void PhysicsWorld::DropEndedPairs() {
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seen == stepCount_) {
@@ -124,6 +137,7 @@ void PhysicsWorld::DropEndedPairs() {
         PairMap::node_type node = pairs_.extract(it++);
         PairState& st = node.mapped();
         st.seen = 0;
+        st.live = false;
         st.a = nullptr;
         st.b = nullptr;
         for (Collision* c : {&st.forA, &st.forB}) {
@@ -227,9 +241,7 @@ void PhysicsWorld::GatherContacts() {
                 lastA = ra;
                 lastB = rb;
                 const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
-                auto it = pairs_.find(key);
-                if (it == pairs_.end()) it = NewPair(key);
-                st = &it->second;
+                st = &PairFor(key);
                 if (st->seen != now) {
                     // The pair's first points this step. Side "first" is the collider with the lower id.
                     ColliderRecord* first = swapped ? rb : ra;

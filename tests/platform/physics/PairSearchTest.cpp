@@ -2,7 +2,9 @@
 // reports: the pairs the broadphase finds from the objects that moved alone,
 // a collider's own body, the listeners of a collider. Each is checked against
 // what looking again from scratch gives.
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -265,5 +267,65 @@ TEST_F(ListenerChangeTest, AttachedRigidbodyFollowsItsOwnBodyAndItsParents) {
         }
         client.Tick(kStep);
         EXPECT_EQ(collider->attachedRigidbody(), found) << "after a step";
+    }
+}
+
+TEST(PairSearchTest, EveryPairKeepsItsOwnCourseWhileManyBeginAndEnd) {
+    // A hundred balls on the ground, lifted in waves and landing again: their
+    // pairs end and begin by the dozen, entries of ended pairs are reused and
+    // many keys share a slot of the look-up table. Each pair's reports must
+    // still name its own two colliders and run enter, stays, exit.
+    Engine client{EngineOptions{1, "", false}};
+    std::vector<std::string> log;
+    GameObject* ground = MakeBox("Ground", Vector3{0, -0.5f, 0}, Vector3{40, 1, 40});
+    ground->AddComponent<Logger>()->log = &log;
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = "Ball" + std::to_string(i);
+        Rigidbody* rb = MakeBall(name.c_str(), Vector3{(i % 10) * 1.5f - 7, 0.4f, (i / 10) * 1.5f - 7}, 0.4f);
+        rb->gameObject()->AddComponent<Logger>()->log = &log;
+        balls.push_back(rb);
+    }
+    std::vector<int> lifts(balls.size(), 0);
+    for (int step = 0; step < 200; ++step) {
+        // A third of the balls every 20 steps: each lands before its next lift.
+        if (step >= 20 && step % 20 == 0 && step <= 140) {
+            for (std::size_t i = (step / 20) % 3; i < balls.size(); i += 3) {
+                const Vector3 p = balls[i]->position();
+                balls[i]->transform()->SetPosition(Vector3{p.x, 2.5f, p.z});
+                balls[i]->SetVelocity(Vector3::zero());
+                ++lifts[i];
+            }
+        }
+        client.Tick(kStep);
+    }
+    // The course of each pair, seen from each side.
+    std::map<std::string, std::vector<std::string>> course;  // "self|other" -> phases
+    for (const std::string& line : log) {
+        const std::size_t a = line.find(' ');
+        const std::size_t b = line.find(' ', a + 1);
+        const std::string self = line.substr(0, a);
+        const std::string phase = line.substr(a + 1, b - a - 1);
+        const std::string other = line.substr(b + 1);
+        ASSERT_TRUE((self == "Ground") != (other == "Ground")) << line;
+        std::vector<std::string>& phases = course[self + "|" + other];
+        const std::string before = phases.empty() ? "" : phases.back();
+        if (phase == "CollisionEnter") {
+            EXPECT_TRUE(before.empty() || before == "CollisionExit") << line << " after " << before;
+        } else {
+            EXPECT_TRUE(before == "CollisionEnter" || before == "CollisionStay") << line << " after " << before;
+        }
+        phases.push_back(phase);
+    }
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        const std::string name = balls[i]->gameObject()->name();
+        const std::vector<std::string>& mine = course[name + "|Ground"];
+        EXPECT_EQ(mine, course["Ground|" + name]) << name << ": both sides hear the same course";
+        // Landings (a bounce may add one) and the rest at the end.
+        EXPECT_GE(std::count(mine.begin(), mine.end(), "CollisionEnter"), 1 + lifts[i]) << name;
+        EXPECT_EQ(std::count(mine.begin(), mine.end(), "CollisionExit"),
+                  std::count(mine.begin(), mine.end(), "CollisionEnter") - 1)
+            << name;
+        EXPECT_EQ(mine.empty() ? "" : mine.back(), "CollisionStay") << name << " rests at the end";
     }
 }

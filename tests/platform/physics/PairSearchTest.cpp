@@ -329,3 +329,60 @@ TEST(PairSearchTest, EveryPairKeepsItsOwnCourseWhileManyBeginAndEnd) {
         EXPECT_EQ(mine.empty() ? "" : mine.back(), "CollisionStay") << name << " rests at the end";
     }
 }
+
+TEST(PairSearchTest, IgnoredPairsFollowEveryChangeWhateverEachSideIgnoresBesides) {
+    // Ball B falls onto ball A resting on the ground: through it when the
+    // pair is ignored, onto it when not. Other colliders far away fill the
+    // lists of pairs each side ignores.
+    enum Op { Ignore, Unignore, Destroy };
+    struct Action {
+        Op op;
+        char first, second;  // 'A', 'B', 'C' or '1'..'5' (far boxes)
+    };
+    struct Case {
+        const char* name;
+        std::vector<Action> actions;
+        bool passes;  // B falls through A
+    };
+    const Case cases[] = {
+        {"nothing ignored", {}, false},
+        {"the pair ignored", {{Ignore, 'A', 'B'}}, true},
+        {"ignored, then no more", {{Ignore, 'A', 'B'}, {Unignore, 'B', 'A'}}, false},
+        {"another pair of A's ignored no more", {{Ignore, 'A', 'B'}, {Ignore, 'A', 'C'}, {Unignore, 'A', 'C'}}, true},
+        {"the pair no more, another of A's still", {{Ignore, 'A', 'B'}, {Ignore, 'A', 'C'}, {Unignore, 'A', 'B'}}, false},
+        {"A ignores many others",
+         {{Ignore, 'A', '1'}, {Ignore, 'A', '2'}, {Ignore, 'A', '3'}, {Ignore, 'A', '4'}, {Ignore, 'B', 'A'}},
+         true},
+        {"B ignores many others",
+         {{Ignore, 'B', '1'}, {Ignore, 'B', '2'}, {Ignore, 'B', '3'}, {Ignore, 'B', '4'}, {Ignore, 'A', 'B'}},
+         true},
+        {"many others, the pair no more",
+         {{Ignore, 'B', '1'}, {Ignore, 'B', '2'}, {Ignore, 'A', 'B'}, {Ignore, 'A', '3'}, {Unignore, 'A', 'B'}},
+         false},
+        {"a third side ignored by both destroyed",
+         {{Ignore, 'A', 'B'}, {Ignore, 'A', 'C'}, {Ignore, 'B', 'C'}, {Destroy, 'C', 'C'}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine client{EngineOptions{1, "", false}};
+        MakeBox("Ground", Vector3{0, -0.5f, 0}, Vector3{20, 1, 20});
+        Rigidbody* a = MakeBall("A", Vector3{0, 0.5f, 0});
+        Rigidbody* b = MakeBall("B", Vector3{0, 2.5f, 0});
+        std::map<char, Collider*> colliders{{'A', a->GetComponent<Collider>()}, {'B', b->GetComponent<Collider>()}};
+        colliders['C'] = MakeBox("C", Vector3{8, 0.5f, 8}, Vector3::one())->GetComponent<Collider>();
+        for (char k = '1'; k <= '5'; ++k) {
+            const std::string name(1, k);
+            colliders[k] = MakeBox(name.c_str(), Vector3{-8, 0.5f, (k - '1') * 2.0f}, Vector3::one())->GetComponent<Collider>();
+        }
+        for (const Action& act : c.actions) {
+            if (act.op == Destroy) {
+                DestroyImmediate(colliders[act.first]->gameObject());
+                continue;
+            }
+            Physics::IgnoreCollision(colliders[act.first], colliders[act.second], act.op == Ignore);
+        }
+        for (int i = 0; i < 60; ++i) client.Tick(kStep);
+        EXPECT_NEAR(b->position().y, c.passes ? 0.5f : 1.5f, 0.1f);
+    }
+}

@@ -226,6 +226,10 @@ private:
     // map. A slot is trusted only for a live entry of the key sought.
     static constexpr std::size_t kPairHints = 1024;
     std::array<PairState*, kPairHints> pairHints_{};
+    // How many pairs touched at step `touchedStep` (counted as they are
+    // gathered): when all in the map did, none ended.
+    std::size_t touchedPairs_ = 0;
+    std::uint64_t touchedStep_ = 0;
     // Bumped whenever game code may have run, which may add or remove listeners.
     std::uint64_t listenerEpoch_ = 1;
     struct ContactEvent {

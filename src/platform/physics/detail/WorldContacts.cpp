@@ -129,6 +129,7 @@ PhysicsWorld::PairState& PhysicsWorld::PairFor(const PairKey& key) {
 }
 
 void PhysicsWorld::DropEndedPairs() {
+    if (touchedStep_ == stepCount_ && touchedPairs_ == pairs_.size()) return;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seen == stepCount_) {
             ++it;
@@ -204,6 +205,8 @@ void PhysicsWorld::GatherContacts() {
     // Game code ran since the last step: listeners may have come or gone.
     ++listenerEpoch_;
     const std::uint64_t now = stepCount_;
+    touchedStep_ = now;
+    touchedPairs_ = 0;
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -250,6 +253,7 @@ void PhysicsWorld::GatherContacts() {
                     // an entry seen at the last step is a pair that stays.
                     st->entered = st->seen == 0 || st->seen + 1 != now;
                     st->seen = now;
+                    ++touchedPairs_;
                     st->trigger = trigger;
                     st->active = awake;
                     if (st->entered) {

@@ -230,6 +230,8 @@ private:
     // gathered): when all in the map did, none ended.
     std::size_t touchedPairs_ = 0;
     std::uint64_t touchedStep_ = 0;
+    // The pairs that touched at that step, as they were gathered (reused).
+    std::vector<PairState*> touched_;
     // Bumped whenever game code may have run, which may add or remove listeners.
     std::uint64_t listenerEpoch_ = 1;
     struct ContactEvent {

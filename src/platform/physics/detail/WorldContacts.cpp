@@ -207,6 +207,7 @@ void PhysicsWorld::GatherContacts() {
     const std::uint64_t now = stepCount_;
     touchedStep_ = now;
     touchedPairs_ = 0;
+    touched_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -254,6 +255,7 @@ void PhysicsWorld::GatherContacts() {
                     st->entered = st->seen == 0 || st->seen + 1 != now;
                     st->seen = now;
                     ++touchedPairs_;
+                    touched_.push_back(st);
                     st->trigger = trigger;
                     st->active = awake;
                     if (st->entered) {
@@ -316,13 +318,27 @@ void PhysicsWorld::DeliverContacts() {
     events.clear();
     exits.clear();
     // Pairs in key order: those that began or stayed, then those that ended.
-    for (auto& [key, st] : pairs_) {
-        if (st.seen != stepCount_) {
-            if (Alive(st.a.get()) && Alive(st.b.get())) exits.push_back({static_cast<int>(Phase::Exit), &st});
-        } else if (st.entered) {
+    // The pairs that touched were listed as they were gathered; the map is
+    // walked for the others only when some did not touch.
+    auto Touching = [&events](PairState& st) {
+        if (st.entered) {
             events.push_back({static_cast<int>(Phase::Enter), &st});
         } else if (st.active) {
             events.push_back({static_cast<int>(Phase::Stay), &st});
+        }
+    };
+    const bool listed = touchedStep_ == stepCount_;
+    if (listed) {
+        std::sort(touched_.begin(), touched_.end(), [](const PairState* x, const PairState* y) { return x->key < y->key; });
+        for (PairState* st : touched_) Touching(*st);
+    }
+    if (!listed || touchedPairs_ != pairs_.size()) {
+        for (auto& [key, st] : pairs_) {
+            if (st.seen != stepCount_) {
+                if (Alive(st.a.get()) && Alive(st.b.get())) exits.push_back({static_cast<int>(Phase::Exit), &st});
+            } else if (!listed) {
+                Touching(st);
+            }
         }
     }
     events.insert(events.end(), exits.begin(), exits.end());

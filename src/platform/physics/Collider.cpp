@@ -36,8 +36,12 @@ void Collider::SetMaterial(const PhysicMaterial& m) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (Rigidbody* rb = ownBody_.get(); rb && rb->isActiveAndEnabled()) return rb;
     for (const Transform* t = transform(); t; t = t->parent()) {
-        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) {
+            if (t == transform()) ownBody_ = rb;
+            return rb;
+        }
     }
     return nullptr;
 }

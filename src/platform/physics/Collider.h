@@ -3,6 +3,8 @@
 // physics world while the component is enabled and its object is active.
 // Colliders below a Rigidbody move with it; the others are static.
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Ray.h"
@@ -57,9 +59,21 @@ private:
     // Set by the physics world while the collider is registered there.
     friend class PhysicsWorld;
     physics_detail::ColliderRecord* record_ = nullptr;
-    // Set once the collider is in an ignored pair, and kept: pairs of colliders
-    // never in one skip the look-up of ignored pairs.
-    mutable bool inIgnoredPair_ = false;
+    // The colliders this one's contacts with are ignored (IgnoreCollision),
+    // on both sides of each pair: the filters read the shorter list rather
+    // than the world's set of pairs (a ragdoll's bones ignore each other, and
+    // overlap step after step). Empty for most colliders.
+    struct IgnoredPartner {
+        int id = 0;
+        Ref<Collider> collider;
+    };
+    mutable std::vector<IgnoredPartner> ignoredWith_;
+    // The last answer of attachedRigidbody when it was the body on the
+    // collider's own object. That body is the first live one there (one in
+    // front of it destroyed then stays destroyed; new ones join behind), so
+    // the answer holds, however the hierarchy changes, while it stays live,
+    // enabled and active.
+    mutable Ref<Rigidbody> ownBody_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/physics/detail/Filters.h"
+
 namespace engine::physics_detail {
 
 namespace {
@@ -53,7 +55,8 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBro
 }
 
 // The base keeps a pair cache it was handed; this one owns it (see the destructor).
-Broadphase::Broadphase(int solidGroup) : btDbvtBroadphase(new PairCache), solidGroup_(solidGroup) {
+Broadphase::Broadphase(int solidGroup, const FilteringDispatcher* filters)
+    : btDbvtBroadphase(new PairCache), solidGroup_(solidGroup), filters_(filters) {
     // New pairs are looked for once a step, over the whole tree, rather than
     // each time an object's bounds move: animated bones move every frame and
     // queries between steps read the tree, not the pairs.
@@ -77,7 +80,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatc
         btDbvtBroadphase::destroyProxy(proxy, dispatcher);
         return;
     }
-    if (proxy->stage == kSolidMoved) movedSolids_.erase(std::find(movedSolids_.begin(), movedSolids_.end(), proxy));
+    if (proxy->stage != kSolid) movedSolids_.erase(std::find(movedSolids_.begin(), movedSolids_.end(), proxy));
     solids_.remove(proxy->leaf);
     m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
     btAlignedFree(proxy);
@@ -99,9 +102,10 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
         const btVector3 delta = aabbMin - proxy->m_aabbMin;
         for (int i = 0; i < 3; ++i)
             if (delta[i] < 0) velocity[i] = -velocity[i];
-        solids_.update(proxy->leaf, aabb, velocity, gDbvtMargin);
+        if (solids_.update(proxy->leaf, aabb, velocity, gDbvtMargin)) MarkSolidGrown(*proxy);
     } else {
         solids_.update(proxy->leaf, aabb);
+        MarkSolidGrown(*proxy);
     }
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
@@ -110,9 +114,14 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
 }
 
 void Broadphase::MarkMoved(btDbvtProxy& p) {
-    if (p.stage == kSolidMoved) return;
+    if (p.stage != kSolid) return;
     p.stage = kSolidMoved;
     movedSolids_.push_back(&p);
+}
+
+void Broadphase::MarkSolidGrown(btDbvtProxy& p) {
+    MarkMoved(p);
+    p.stage = kSolidGrown;
 }
 
 void Broadphase::ToSolids(btDbvtProxy& p) {
@@ -121,11 +130,11 @@ void Broadphase::ToSolids(btDbvtProxy& p) {
     ListRemove(&p, m_stageRoots[p.stage]);
     p.leaf = solids_.insert(aabb, &p);
     p.stage = kSolid;
-    MarkMoved(p);
+    MarkSolidGrown(p);
 }
 
 void Broadphase::FromSolids(btDbvtProxy& p) {
-    if (p.stage == kSolidMoved) movedSolids_.erase(std::find(movedSolids_.begin(), movedSolids_.end(), &p));
+    if (p.stage != kSolid) movedSolids_.erase(std::find(movedSolids_.begin(), movedSolids_.end(), &p));
     btDbvtVolume aabb = btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax);
     solids_.remove(p.leaf);
     p.leaf = m_sets[0].insert(aabb, &p);
@@ -143,6 +152,13 @@ void Broadphase::Regroup(btBroadphaseProxy* absproxy) {
 }
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    // While the filters' epoch holds, a moved solid whose leaf stayed as it
+    // was (it moved inside its margin) meets nothing new in the fixed tree:
+    // every overlap it has there was offered when one of the two leaves last
+    // changed, and the filter would answer as it did then.
+    const int epoch = filters_ ? filters_->answerEpoch() : 0;
+    const bool sameEpoch = epoch != 0 && epoch == searchedEpoch_;
+    searchedEpoch_ = epoch;
     // Bullet's search of its own trees, with the pairs cleaned up of every
     // pair whose bounds came apart at each step, as it does while the
     // solids' crowds hand it more overlaps than there are pairs.
@@ -155,8 +171,9 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // moved against the others that did not.
     if (m_sets[0].m_root && solids_.m_root) solids_.collideTTpersistentStack(m_sets[0].m_root, solids_.m_root, collector);
     for (btDbvtProxy* p : movedSolids_) {
+        const bool grown = p->stage == kSolidGrown;
         p->stage = kSolid;
-        if (!m_sets[1].m_root) continue;
+        if (!m_sets[1].m_root || (sameEpoch && !grown)) continue;
         collector.leaf = p->leaf;
         m_sets[1].collideTVNoStackAlloc(m_sets[1].m_root, p->leaf->volume, walkStack_, collector);
     }

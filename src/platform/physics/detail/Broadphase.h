@@ -8,6 +8,8 @@
 
 namespace engine::physics_detail {
 
+class FilteringDispatcher;
+
 // Bullet's pair cache, which asks the pair filter about every overlap the
 // search finds, again each step for pairs it already holds (and keeps them
 // whatever the answer). A pair it holds is handed back without asking.
@@ -28,7 +30,9 @@ public:
 class Broadphase : public btDbvtBroadphase {
 public:
     // The filter group of the moving solids (see ClassBitsOf).
-    explicit Broadphase(int solidGroup);
+    // `filters`, when given, tells whether the pair filter's answers stood
+    // since the last search (see calculateOverlappingPairs).
+    explicit Broadphase(int solidGroup, const FilteringDispatcher* filters = nullptr);
     ~Broadphase();
     Broadphase(const Broadphase&) = delete;
     Broadphase& operator=(const Broadphase&) = delete;
@@ -57,12 +61,18 @@ private:
     void ToSolids(btDbvtProxy& p);
     void FromSolids(btDbvtProxy& p);
     void MarkMoved(btDbvtProxy& p);
+    // A solid whose leaf changed (out of its margin, teleported, joined).
+    void MarkSolidGrown(btDbvtProxy& p);
 
     // Stages of moving solids, beyond Bullet's own (which index its lists).
     static constexpr int kSolid = STAGECOUNT + 1;       // in the solids' tree
     static constexpr int kSolidMoved = STAGECOUNT + 2;  // and moved since the last search
+    static constexpr int kSolidGrown = STAGECOUNT + 3;  // and its leaf changed since then
 
     int solidGroup_;
+    const FilteringDispatcher* filters_;
+    // The filters' epoch at the last search (0: answers not kept).
+    int searchedEpoch_ = 0;
     btDbvt solids_;
     std::vector<btDbvtProxy*> movedSolids_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;

@@ -128,7 +128,7 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     dispatcher_->setNearCallback(&FilteredNearCallback);
-    broadphase_ = std::make_unique<Broadphase>(MovingSolidGroup());
+    broadphase_ = std::make_unique<Broadphase>(MovingSolidGroup(), dispatcher_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
@@ -170,6 +170,10 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Forget(const Collider& c) {
+    for (const Collider::IgnoredPartner& p : c.ignoredWith_)
+        if (Collider* other = p.collider.get(); other && other != &c)
+            std::erase_if(other->ignoredWith_, [&c](const Collider::IgnoredPartner& q) { return q.id == c.GetInstanceID(); });
+    c.ignoredWith_.clear();
     const auto id = static_cast<std::uint32_t>(c.GetInstanceID());
     for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();) {
         if (static_cast<std::uint32_t>(*it >> 32) == id || static_cast<std::uint32_t>(*it) == id) {
@@ -599,9 +603,20 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     const std::uint64_t key = PairOf(a.GetInstanceID(), b.GetInstanceID());
-    if (ignore) a.inIgnoredPair_ = b.inIgnoredPair_ = true;
     const bool changed = ignore ? ignoredPairs_.insert(key).second : ignoredPairs_.erase(key) > 0;
-    if (changed) dispatcher_->FiltersChanged();
+    if (changed) {
+        dispatcher_->FiltersChanged();
+        auto Link = [ignore](const Collider& self, const Collider& other) {
+            if (ignore) {
+                self.ignoredWith_.push_back({other.GetInstanceID(), Ref<Collider>(const_cast<Collider*>(&other))});
+            } else {
+                std::erase_if(self.ignoredWith_,
+                              [&other](const Collider::IgnoredPartner& p) { return p.id == other.GetInstanceID(); });
+            }
+        };
+        Link(a, b);
+        if (&a != &b) Link(b, a);
+    }
     // A pair no longer ignored is offered again by the broadphase as soon as
     // either side moves or wakes; until then neither can touch the other.
     if (!changed || !ignore) return;
@@ -628,8 +643,12 @@ bool PhysicsWorld::CollidersInteract(const ColliderRecord& a, const ColliderReco
     const Collider* ca = a.ref.get();
     const Collider* cb = b.ref.get();
     if (!ca || !cb) return false;
-    if (ca->inIgnoredPair_ && cb->inIgnoredPair_ && ignoredPairs_.count(PairOf(a.instanceId, b.instanceId)))
-        return false;
+    if (!ca->ignoredWith_.empty() && !cb->ignoredWith_.empty()) {
+        const bool fromA = ca->ignoredWith_.size() <= cb->ignoredWith_.size();
+        const int other = fromA ? b.instanceId : a.instanceId;
+        for (const Collider::IgnoredPartner& p : fromA ? ca->ignoredWith_ : cb->ignoredWith_)
+            if (p.id == other) return false;
+    }
     // Most games never set the layer matrix: then layers decide nothing.
     if (layersAllCollide_) return true;
     const int la = ca->gameObject()->layer();

@@ -179,12 +179,17 @@ private:
         bool points = false;
         std::uint64_t seen = 0;  // the last step it touched at
         Collision forA, forB;
+        // The entry's key while it is in the map (not a spare).
+        PairKey key;
+        bool live = false;
     };
     using PairMap = std::map<PairKey, PairState>;
     void GatherContacts();
     void DeliverContacts();
     // A pair entry for `key`, taken from the spare entries when there are some.
     PairMap::iterator NewPair(const PairKey& key);
+    // The entry for `key`, a new one when there is none.
+    PairState& PairFor(const PairKey& key);
     // Drops the pairs that did not touch at this step, keeping their entries.
     void DropEndedPairs();
     // Every hook the Behaviours hearing a collider's contacts override (cached
@@ -216,6 +221,17 @@ private:
     // ended ones rather than new ones: a match has hundreds of touching pairs.
     PairMap pairs_;
     std::vector<PairMap::node_type> sparePairs_;
+    // Entries of the map by a hash of their key, most recent first: a pair
+    // that stays is found here at each step rather than by a walk of the
+    // map. A slot is trusted only for a live entry of the key sought.
+    static constexpr std::size_t kPairHints = 1024;
+    std::array<PairState*, kPairHints> pairHints_{};
+    // How many pairs touched at step `touchedStep` (counted as they are
+    // gathered): when all in the map did, none ended.
+    std::size_t touchedPairs_ = 0;
+    std::uint64_t touchedStep_ = 0;
+    // The pairs that touched at that step, as they were gathered (reused).
+    std::vector<PairState*> touched_;
     // Bumped whenever game code may have run, which may add or remove listeners.
     std::uint64_t listenerEpoch_ = 1;
     struct ContactEvent {

@@ -115,7 +115,21 @@ PhysicsWorld::PairMap::iterator PhysicsWorld::NewPair(const PairKey& key) {
     return pairs_.insert(std::move(node)).position;
 }
 
+PhysicsWorld::PairState& PhysicsWorld::PairFor(const PairKey& key) {
+    const auto hash = (static_cast<std::uint32_t>(key.a) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(key.b) * 0x85EBCA77u);
+    PairState*& hint = pairHints_[(hash >> 16) % kPairHints];
+    if (hint && hint->live && hint->key == key) return *hint;
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) it = NewPair(key);
+    PairState& st = it->second;
+    st.key = key;
+    st.live = true;
+    hint = &st;
+    return st;
+}
+
 void PhysicsWorld::DropEndedPairs() {
+    if (touchedStep_ == stepCount_ && touchedPairs_ == pairs_.size()) return;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->second.seen == stepCount_) {
             ++it;
@@ -124,6 +138,7 @@ void PhysicsWorld::DropEndedPairs() {
         PairMap::node_type node = pairs_.extract(it++);
         PairState& st = node.mapped();
         st.seen = 0;
+        st.live = false;
         st.a = nullptr;
         st.b = nullptr;
         for (Collision* c : {&st.forA, &st.forB}) {
@@ -190,6 +205,9 @@ void PhysicsWorld::GatherContacts() {
     // Game code ran since the last step: listeners may have come or gone.
     ++listenerEpoch_;
     const std::uint64_t now = stepCount_;
+    touchedStep_ = now;
+    touchedPairs_ = 0;
+    touched_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -227,9 +245,7 @@ void PhysicsWorld::GatherContacts() {
                 lastA = ra;
                 lastB = rb;
                 const PairKey key{swapped ? rb->instanceId : ra->instanceId, swapped ? ra->instanceId : rb->instanceId};
-                auto it = pairs_.find(key);
-                if (it == pairs_.end()) it = NewPair(key);
-                st = &it->second;
+                st = &PairFor(key);
                 if (st->seen != now) {
                     // The pair's first points this step. Side "first" is the collider with the lower id.
                     ColliderRecord* first = swapped ? rb : ra;
@@ -238,6 +254,8 @@ void PhysicsWorld::GatherContacts() {
                     // an entry seen at the last step is a pair that stays.
                     st->entered = st->seen == 0 || st->seen + 1 != now;
                     st->seen = now;
+                    ++touchedPairs_;
+                    touched_.push_back(st);
                     st->trigger = trigger;
                     st->active = awake;
                     if (st->entered) {
@@ -300,13 +318,27 @@ void PhysicsWorld::DeliverContacts() {
     events.clear();
     exits.clear();
     // Pairs in key order: those that began or stayed, then those that ended.
-    for (auto& [key, st] : pairs_) {
-        if (st.seen != stepCount_) {
-            if (Alive(st.a.get()) && Alive(st.b.get())) exits.push_back({static_cast<int>(Phase::Exit), &st});
-        } else if (st.entered) {
+    // The pairs that touched were listed as they were gathered; the map is
+    // walked for the others only when some did not touch.
+    auto Touching = [&events](PairState& st) {
+        if (st.entered) {
             events.push_back({static_cast<int>(Phase::Enter), &st});
         } else if (st.active) {
             events.push_back({static_cast<int>(Phase::Stay), &st});
+        }
+    };
+    const bool listed = touchedStep_ == stepCount_;
+    if (listed) {
+        std::sort(touched_.begin(), touched_.end(), [](const PairState* x, const PairState* y) { return x->key < y->key; });
+        for (PairState* st : touched_) Touching(*st);
+    }
+    if (!listed || touchedPairs_ != pairs_.size()) {
+        for (auto& [key, st] : pairs_) {
+            if (st.seen != stepCount_) {
+                if (Alive(st.a.get()) && Alive(st.b.get())) exits.push_back({static_cast<int>(Phase::Exit), &st});
+            } else if (!listed) {
+                Touching(st);
+            }
         }
     }
     events.insert(events.end(), exits.begin(), exits.end());

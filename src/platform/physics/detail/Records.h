@@ -100,6 +100,9 @@ struct ColliderRecord {
     Quaternion lastRot;
     const Transform* lastParent = nullptr;
     const Transform* transform = nullptr;  // the collider's own; lives as long as the collider
+    // The transform's change count when its pose, parent and scale were last
+    // found to be the ones above (0: not yet): while it holds, the sync skips it.
+    std::uint32_t seenChanges = 0;
     std::size_t listIndex = 0;
     // The hooks the Behaviours on the collider's object and its body's object
     // override, as found at the world's listener epoch `hooksEpoch`.
@@ -137,6 +140,9 @@ struct BodyRecord {
     std::uint64_t inWorldSince = 0;  // the step count when it last entered the world
     Vector3 lastPos;
     Quaternion lastRot;
+    // The transform's change count when its pose was last found to be the one
+    // above (0: not yet): while it holds, the sync does not read the pose.
+    std::uint32_t seenChanges = 0;
     bool hasMoveTarget = false;
     bool hasRotateTarget = false;
     Vector3 moveTarget;

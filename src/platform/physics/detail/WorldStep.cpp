@@ -101,7 +101,8 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     Rigidbody* rb = br.ref.get();
     if (!rb) return;
     btRigidBody& body = *br.body;
-    const Transform* t = rb->transform();
+    if (!br.transform) br.transform = rb->transform();
+    const Transform* t = br.transform;
     // A transform nothing wrote since its pose was last read stands where it
     // was then: the pose is not read again.
     const std::uint32_t changes = t->changeCount();
@@ -216,12 +217,12 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
 void PhysicsWorld::RegisterRescaled(BodyRecord& br, const Transform& t) {
     // The shapes of the colliders on the body's own object are built for its scale.
     const Vector3 scale = t.lossyScale();
-    auto check = [&](ColliderRecord* rec) {
-        if (rec->transform != &t || Same(scale, rec->scale)) return;
+    auto check = [&](ColliderRecord* rec, bool onBody) {
+        if (Same(scale, rec->scale) || !(onBody || rec->transform == &t)) return;
         if (Collider* c = rec->ref.get()) MarkDirty(*c);
     };
-    for (ColliderRecord* rec : br.children) check(rec);
-    for (ColliderRecord* rec : br.attached) check(rec);
+    for (ColliderRecord* rec : br.children) check(rec, br.childrenOnBody);
+    for (ColliderRecord* rec : br.attached) check(rec, false);
 }
 
 void PhysicsWorld::RefreshBounds(btCollisionObject& object) {

@@ -149,3 +149,52 @@ void BM_StepCorpsesAndLivingBones(benchmark::State& state) {
 BENCHMARK(BM_StepCorpsesAndLivingBones)->Arg(0)->Arg(1);
 
 }  // namespace
+
+namespace {
+
+// The transform sync of a scene that mostly stands still: 400 static boxes
+// below parent objects (as a map's props sit in groups), 40 corpse boxes
+// asleep on the floor and 16 kinematic bones moved each frame, as a bot's
+// animated ones are. Only the bones need their poses pushed.
+void BM_SyncTransformsMostlyStill(benchmark::State& state) {
+    Engine engine{EngineOptions{1, "", false}};
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition(Vector3{0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize(Vector3{100, 1, 100});
+    for (int g = 0; g < 40; ++g) {
+        Transform* group = GameObject::Create("Group")->transform();
+        group->SetPosition(Vector3{static_cast<float>(g % 8) * 10 - 40, 0, static_cast<float>(g / 8) * 10 - 30});
+        for (int i = 0; i < 10; ++i) {
+            GameObject* prop = GameObject::Create("Prop");
+            prop->transform()->SetParent(group, false);
+            prop->transform()->SetLocalPosition(Vector3{static_cast<float>(i) * 0.8f, 3, 4});
+            prop->AddComponent<BoxCollider>()->SetSize(Vector3{0.5f, 0.5f, 0.5f});
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        GameObject* bone = GameObject::Create("Corpse");
+        bone->transform()->SetPosition(Vector3{static_cast<float>(i % 8) - 4, 0.2f, static_cast<float>(i / 8) - 20});
+        bone->AddComponent<BoxCollider>()->SetSize(Vector3{0.3f, 0.3f, 0.3f});
+        bone->AddComponent<Rigidbody>()->SetMass(4);
+    }
+    std::vector<Transform*> bones;
+    for (int i = 0; i < 16; ++i) {
+        GameObject* bone = GameObject::Create("Bone");
+        bone->transform()->SetPosition(Vector3{static_cast<float>(i), 1, 20});
+        bone->AddComponent<BoxCollider>()->SetSize(Vector3{0.14f, 0.15f, 0.3f});
+        bone->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        bones.push_back(bone->transform());
+    }
+    for (int i = 0; i < 150; ++i) engine.Tick(0.02f);  // the corpses settle and sleep
+    int frame = 0;
+    for (auto _ : state) {
+        const float t = static_cast<float>(frame++) * 0.02f;
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            bones[i]->SetLocalRotation(Quaternion::Euler(0, std::sin(t + static_cast<float>(i)) * 40, 0));
+        Physics::SyncTransforms();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SyncTransformsMostlyStill);
+
+}  // namespace

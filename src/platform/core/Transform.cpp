@@ -60,6 +60,7 @@ Quaternion RotationAsRefreshed(const Transform* parent, const Quaternion& local)
 // Cache ------------------------------------------------------------------------------------------
 
 void Transform::MarkSubtreeStale() {
+    ++changes_;
     stale_ |= kAllStale;
     for (Transform* c : children_) c->MarkStale();
 }
@@ -110,6 +111,7 @@ void Transform::SetPosition(const Vector3& p) {
     hasChanged = true;
     if (SameBits(localPosition_, local)) return;  // the cache (fresh or not) stands
     localPosition_ = local;
+    ++changes_;
     stale_ |= kLocalStale;
     if (stale_ & kWorldStale) {
         MarkStale();
@@ -242,6 +244,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         engine.AddRoot(*go, scene ? *scene : engine.activeScene());
     }
+    ++changes_;  // a new parent, even one that leaves every value as it was
     MarkStale();
     if (worldPositionStays) {
         SetPosition(worldPos);

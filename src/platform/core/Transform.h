@@ -6,6 +6,9 @@
 // marks the transform and its subtree stale; a transform that is already stale
 // has a stale subtree too, so repeated writes stop at once. A query brings the
 // cache up to date from the parent's (itself brought up to date first).
+//
+// changeCount() lets a system that mirrors transforms (the physics sync) tell
+// that nothing moved one since it last read it, without reading the pose.
 
 #include <bit>
 #include <cstdint>
@@ -114,6 +117,15 @@ public:
 
     bool hasChanged = false;
 
+    // Goes up with every write that can move this transform in the world: its
+    // own pose or scale changed, a change of a parent reaching it, a new
+    // parent. Read together with the world pose (position(), rotation(),
+    // lossyScale() or the matrices), an unchanged count later means that pose
+    // still stands bit for bit. A parent's change reaches a transform whose
+    // cache is stale already without counting (such a cache is not a pose that
+    // was read); on a root the local values can be read instead.
+    std::uint32_t changeCount() const { return changes_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -144,6 +156,7 @@ private:
     }
     // A local value changed: its matrix too, and all below.
     void MarkLocalStale() {
+        ++changes_;  // a root whose cache is stale already still counts it
         stale_ |= kLocalStale;
         MarkStale();
     }
@@ -163,6 +176,7 @@ private:
     // The cache; valid where the matching stale bit is clear. A transform with a
     // clear bit has clear bits all the way up to its root.
     mutable std::uint8_t stale_ = kAllStale | kLocalStale;
+    std::uint32_t changes_ = 1;  // see changeCount(); never 0 until it wraps, so 0 can mean "never read"
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;

@@ -293,6 +293,118 @@ TEST(TransformCache, WorldPoseFollowsEveryKindOfChange) {
     }
 }
 
+// What a reader of changeCount() keeps: the count and the world pose it read.
+// A root is read through its local values (the same bits), which leaves its cache as it is.
+struct Seen {
+    std::uint32_t count = 0;
+    std::vector<std::uint32_t> bits;  // position, rotation and lossy scale, bit for bit
+};
+Seen Read(const Transform* t) {
+    Seen seen;
+    seen.count = t->changeCount();
+    const bool root = t->parent() == nullptr;
+    const Vector3 p = root ? t->localPosition() : t->position(), s = root ? t->localScale() : t->lossyScale();
+    const Quaternion q = root ? t->localRotation() : t->rotation();
+    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) seen.bits.push_back(std::bit_cast<std::uint32_t>(f));
+    return seen;
+}
+
+// After every kind of change, a transform whose count did not move has the
+// world pose it had, to the bit; one whose pose moved has a new count.
+TEST(TransformCache, AnUnchangedCountMeansAnUnchangedPose) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Engine engine{EngineOptions{1, "", false}};
+        Tree tree;
+        std::map<char, Seen> before;
+        for (const auto& [name, tr] : tree.t) before[name] = Read(tr);
+        c.change(tree);
+        for (const auto& [name, tr] : tree.t) {
+            const Seen now = Read(tr);
+            if (now.count == before.at(name).count) {
+                EXPECT_EQ(now.bits, before.at(name).bits) << name << " moved without counting";
+            }
+        }
+    }
+}
+
+// Writes and reads in a random order over the tree, each transform read now and
+// then: whenever its count is the one of its last read, so is its pose. Parents'
+// changes meet children whose caches are stale already, fresh, or written through.
+TEST(TransformCache, ACountReadWithThePoseHoldsThroughInterleavedWrites) {
+    Engine engine{EngineOptions{1, "", false}};
+    Tree tree;
+    const std::string names = "ABCDEFG";
+    std::map<char, Seen> last;
+    for (char n : names) last[n] = Read(tree[n]);
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    const auto value = [&next]() { return static_cast<float>(next(200)) / 20.0f - 5.0f; };
+    int moved = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Transform* t = tree[names[next(7)]];
+        const Vector3 v{value(), value(), value()};
+        switch (next(10)) {
+            case 0: t->SetLocalPosition(v); break;
+            case 1: t->SetPosition(v); break;
+            case 2: t->SetLocalRotation(Quaternion::Euler(v * 30.0f)); break;
+            case 3: t->SetRotation(Quaternion::Euler(v * 30.0f)); break;
+            case 4: t->Rotate(v, 25, Space::World); break;
+            case 5: t->SetLocalScale(Vector3{1.0f + 0.1f * v.x, 1, 1}); break;
+            case 6: {
+                Transform* p = tree[names[next(7)]];
+                t->SetParent(p == t || p->IsChildOf(t) ? nullptr : p, next(2) == 0);
+                break;
+            }
+            case 7: t->SetLocalPosition(t->localPosition()); break;  // the same again: need not count
+            default: {
+                const char n = names[next(7)];
+                const Seen now = Read(tree[n]);
+                if (now.count == last[n].count) {
+                    ASSERT_EQ(now.bits, last[n].bits) << n << " moved without counting at write " << i;
+                } else {
+                    ++moved;
+                }
+                last[n] = now;
+            }
+        }
+    }
+    EXPECT_GT(moved, 100);
+}
+
+// A root's collider is synced through its local values, so its cache may stay
+// stale: every write that changes its pose or its parent counts all the same.
+TEST(TransformCache, WritesCountOnATransformWhoseCacheIsStale) {
+    struct Row {
+        const char* name;
+        void (*write)(Transform& self, Transform& other);
+    };
+    const Row rows[] = {
+        {"local position", [](Transform& t, Transform&) { t.SetLocalPosition({0, 2, 0}); }},
+        {"local rotation", [](Transform& t, Transform&) { t.SetLocalRotation(kTurn); }},
+        {"local scale", [](Transform& t, Transform&) { t.SetLocalScale({1, 2, 1}); }},
+        {"world position", [](Transform& t, Transform&) { t.SetPosition(kTarget); }},
+        {"world rotation", [](Transform& t, Transform&) { t.SetRotation(kTurn); }},
+        {"turned in world space", [](Transform& t, Transform&) { t.Rotate({0, 1, 0}, 30, Space::World); }},
+        {"a parent, local pose kept", [](Transform& t, Transform& other) { t.SetParent(&other, false); }},
+        {"a parent, world pose kept", [](Transform& t, Transform& other) { t.SetParent(&other, true); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Engine engine{EngineOptions{1, "", false}};
+        Transform* self = GameObject::Create("S")->transform();
+        Transform* other = GameObject::Create("O")->transform();
+        other->SetPosition({5, 0, 0});
+        self->SetLocalPosition({1, 0, 0});  // stale, and not read since
+        const std::uint32_t count = self->changeCount();
+        row.write(*self, *other);
+        EXPECT_NE(self->changeCount(), count);
+    }
+}
+
 // Objects freed and created again reuse the slots of their transforms: a new one
 // starts at its own pose, whatever the freed one had cached.
 TEST(TransformCache, ReusedObjectsStartFromTheirOwnPose) {

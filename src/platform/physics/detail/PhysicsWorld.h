@@ -25,6 +25,7 @@ class Collider;
 class Rigidbody;
 class WheelCollider;
 class CharacterController;
+class Transform;
 
 namespace physics_detail {
 class Broadphase;
@@ -148,6 +149,8 @@ private:
     // Sync internals
     void SyncCollider(ColliderRecord& rec);
     void SyncBody(BodyRecord& br, float dt);
+    // Registers again the colliders on the body's own object when its scale changed.
+    void RegisterRescaled(BodyRecord& br, const Transform& t);
     void WriteBack();
     void PlaceAttached(BodyRecord& br);
     // Pushes a moved object's bounds into the broadphase.

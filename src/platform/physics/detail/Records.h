@@ -100,6 +100,9 @@ struct ColliderRecord {
     Quaternion lastRot;
     const Transform* lastParent = nullptr;
     const Transform* transform = nullptr;  // the collider's own; lives as long as the collider
+    // The transform's change count when its pose, parent and scale were last
+    // found to be the ones above (0: not yet): while it holds, the sync skips it.
+    std::uint32_t seenChanges = 0;
     std::size_t listIndex = 0;
     // The hooks the Behaviours on the collider's object and its body's object
     // override, as found at the world's listener epoch `hooksEpoch`.
@@ -112,15 +115,14 @@ struct BodyRecord {
     Rigidbody* rb = nullptr;
     Ref<Rigidbody> ref;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty;
-    WorldObject object;
-    Vector3 com;  // centre of mass in the body's frame
-    std::vector<ColliderRecord*> children;
-    std::vector<ColliderRecord*> attached;
-    bool shapeDirty = true;
-    // The body's shape is its only collider's leaf shape rather than the compound.
-    bool direct = false;
+    // What the sync of a body nothing moved reads, together at the front.
+    // The body's object's transform (it lives as long as the body), taken at its first sync.
+    const Transform* transform = nullptr;
+    // The transform's change count when its pose was last found to be
+    // lastPos/lastRot (0: not yet): while it holds, the sync does not read the pose.
+    std::uint32_t seenChanges = 0;
+    bool hasMoveTarget = false;
+    bool hasRotateTarget = false;
     // Every collider of the body is on the body's own object, fixed to it (most
     // bodies): none can move relative to the body. Worked out with the shape.
     bool childrenOnBody = false;
@@ -129,6 +131,15 @@ struct BodyRecord {
     // bounds nor derives its velocity each step; its bounds are padded so that
     // the broadphase rarely moves it. Animated bones far from any corpse.
     bool idle = false;
+    std::vector<ColliderRecord*> attached;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    WorldObject object;
+    Vector3 com;  // centre of mass in the body's frame
+    std::vector<ColliderRecord*> children;
+    bool shapeDirty = true;
+    // The body's shape is its only collider's leaf shape rather than the compound.
+    bool direct = false;
     // While idle: the centre of the shape's own bounds in the body's frame and
     // how far its bounds can reach from there at any rotation (the bounds'
     // half diagonal); a reach below zero is not known.
@@ -137,8 +148,6 @@ struct BodyRecord {
     std::uint64_t inWorldSince = 0;  // the step count when it last entered the world
     Vector3 lastPos;
     Quaternion lastRot;
-    bool hasMoveTarget = false;
-    bool hasRotateTarget = false;
     Vector3 moveTarget;
     Quaternion rotateTarget;
     // Velocities as the step began, for contact reports.

@@ -39,6 +39,16 @@ int Depth(const Transform* t) {
     return depth;
 }
 
+// A collider that moved with its body's write-back: its pose is where the
+// body put it. Its change count is taken only while it keeps the parent the
+// sync knows, so a new parent is still found.
+void TakeWrittenPose(ColliderRecord& rec) {
+    const Transform* t = rec.transform;
+    rec.lastPos = t->position();
+    rec.lastRot = t->rotation();
+    if (t->parent() == rec.lastParent && Same(t->lossyScale(), rec.scale)) rec.seenChanges = t->changeCount();
+}
+
 // An idle kinematic body takes part in the steps again.
 void EndIdle(BodyRecord& br) {
     br.idle = false;
@@ -62,6 +72,8 @@ void PhysicsWorld::SyncTransforms(float dt) {
 void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
     const Transform* t = rec.transform;
     if (!t || !rec.ref) return;
+    const std::uint32_t changes = t->changeCount();
+    if (changes == rec.seenChanges) return;  // nothing wrote it since its pose was pushed
     if (t->parent() != rec.lastParent) {
         MarkDirty(*rec.ref.get());
         return;
@@ -75,6 +87,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
         MarkDirty(*rec.ref.get());
         return;
     }
+    rec.seenChanges = changes;
     if (Same(pos, rec.lastPos) && Same(rot, rec.lastRot)) return;
     const bool upright = rec.controller;
     const Vector3 center = pos + rot * Vector3::Scale(rec.desc.center, scale);
@@ -88,10 +101,22 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     Rigidbody* rb = br.ref.get();
     if (!rb) return;
     btRigidBody& body = *br.body;
-    const Transform* t = rb->transform();
-    const Vector3 pos = t->position();
-    const Quaternion rot = t->rotation();
-    const bool moved = !Same(pos, br.lastPos) || !Same(rot, br.lastRot);
+    if (!br.transform) br.transform = rb->transform();
+    const Transform* t = br.transform;
+    // A transform nothing wrote since its pose was last read stands where it
+    // was then: the pose is not read again.
+    const std::uint32_t changes = t->changeCount();
+    const bool unchanged = changes == br.seenChanges;
+    const Vector3 pos = unchanged ? br.lastPos : t->position();
+    const Quaternion rot = unchanged ? br.lastRot : t->rotation();
+    const bool moved = !unchanged && (!Same(pos, br.lastPos) || !Same(rot, br.lastRot));
+    if (!unchanged) RegisterRescaled(br, *t);
+    if (!unchanged && !moved) {
+        // The same values (a zero of the other sign compares equal): kept as read.
+        br.lastPos = pos;
+        br.lastRot = rot;
+        br.seenChanges = changes;
+    }
     const Vector3 targetPos = br.hasMoveTarget ? br.moveTarget : pos;
     const Quaternion targetRot = br.hasRotateTarget ? br.rotateTarget : rot;
     const bool place = moved || br.hasMoveTarget || br.hasRotateTarget;
@@ -121,6 +146,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
         if (!rb->isKinematic() || !(br.hasMoveTarget || br.hasRotateTarget)) {
             br.lastPos = pos;
             br.lastRot = rot;
+            br.seenChanges = changes;
         }
     }
     // Colliders that moved relative to the body. Most bodies hold one collider
@@ -139,14 +165,17 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     for (ColliderRecord* child : br.childrenOnBody ? Children() : Children(br.children)) {
         const Transform* ct = child->transform;
         if (ct == t) continue;  // on the body's own object: fixed offset
+        const std::uint32_t childChanges = ct->changeCount();
+        if (childChanges == child->seenChanges) continue;
         Collider* c = child->ref.get();
         if (!c) continue;
-        if (ct->parent() != child->lastParent) {
-            MarkDirty(*c);  // moved to another part of the hierarchy
+        if (ct->parent() != child->lastParent || !Same(ct->lossyScale(), child->scale)) {
+            MarkDirty(*c);  // moved to another part of the hierarchy, or its shape to be built at a new scale
             continue;
         }
         const Vector3 cp = ct->position();
         const Quaternion cr = ct->rotation();
+        child->seenChanges = childChanges;
         if (Same(cp, child->lastPos) && Same(cr, child->lastRot)) continue;
         child->lastPos = cp;
         child->lastRot = cr;
@@ -166,20 +195,34 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     for (ColliderRecord* rec : br.attached) {
         const Transform* ct = rec->transform;
         if (ct == t) continue;
+        const std::uint32_t recChanges = ct->changeCount();
+        if (recChanges == rec->seenChanges) continue;
         Collider* c = rec->ref.get();
         if (!c) continue;
-        if (ct->parent() != rec->lastParent) {
+        if (ct->parent() != rec->lastParent || !Same(ct->lossyScale(), rec->scale)) {
             MarkDirty(*c);
             continue;
         }
         const Vector3 cp = ct->position();
         const Quaternion cr = ct->rotation();
+        rec->seenChanges = recChanges;
         if (Same(cp, rec->lastPos) && Same(cr, rec->lastRot)) continue;
         rec->lastPos = cp;
         rec->lastRot = cr;
         rec->local = ToLocal() * ToBt(cp + cr * Vector3::Scale(rec->desc.center, rec->scale), cr);
     }
     PlaceAttached(br);
+}
+
+void PhysicsWorld::RegisterRescaled(BodyRecord& br, const Transform& t) {
+    // The shapes of the colliders on the body's own object are built for its scale.
+    const Vector3 scale = t.lossyScale();
+    auto check = [&](ColliderRecord* rec, bool onBody) {
+        if (Same(scale, rec->scale) || !(onBody || rec->transform == &t)) return;
+        if (Collider* c = rec->ref.get()) MarkDirty(*c);
+    };
+    for (ColliderRecord* rec : br.children) check(rec, br.childrenOnBody);
+    for (ColliderRecord* rec : br.attached) check(rec, false);
 }
 
 void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
@@ -372,19 +415,14 @@ void PhysicsWorld::WriteBack() {
         const Transform* t = rb->transform();
         br.lastPos = t->position();
         br.lastRot = t->rotation();
+        br.seenChanges = t->changeCount();
         if (rb->isKinematic()) continue;
         // Children on other objects moved with it; their relative poses are unchanged.
         for (ColliderRecord* child : br.children) {
-            if (Collider* c = child->ref.get(); c && c->transform() != t) {
-                child->lastPos = c->transform()->position();
-                child->lastRot = c->transform()->rotation();
-            }
+            if (Collider* c = child->ref.get(); c && c->transform() != t) TakeWrittenPose(*child);
         }
         for (ColliderRecord* rec : br.attached) {
-            if (Collider* c = rec->ref.get(); c && c->transform() != t) {
-                rec->lastPos = c->transform()->position();
-                rec->lastRot = c->transform()->rotation();
-            }
+            if (Collider* c = rec->ref.get(); c && c->transform() != t) TakeWrittenPose(*rec);
         }
     }
     // The sync placed every body's triggers and meshes as the step began; only

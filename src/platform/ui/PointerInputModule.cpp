@@ -74,6 +74,7 @@ bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
 }
 
 void PointerInputModule::RaycastPointer(PointerEventData& data) {
+    ++casts_;
     std::vector<RaycastResult> results;
     if (EventSystem* es = eventSystem()) es->RaycastAll(data, results);
     const RaycastResult* first = FindFirstRaycast(results);

@@ -54,6 +54,11 @@ protected:
     // by ReleaseRetiredPointers when no record is (at the start of a pass).
     std::vector<std::unique_ptr<PointerEventData>> retired_;
     void ReleaseRetiredPointers() { retired_.clear(); }
+    // Casts made so far (a pass that made none reused every hit).
+    std::uint64_t pointerCasts() const { return casts_; }
+
+private:
+    std::uint64_t casts_ = 0;
 };
 
 }  // namespace engine::ui

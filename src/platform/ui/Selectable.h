@@ -4,6 +4,7 @@
 // tint, sprite swap or animation trigger on a target graphic, and navigation
 // to neighbouring selectables for gamepads and keys.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,8 +121,15 @@ public:
     void OnDisable() override;
 
     // Re-applies the visual state when it changed (the UI service calls this
-    // every frame so canvas-group changes show).
+    // at each frame's begin so canvas-group changes and the end of a pressed
+    // flash show).
     void RefreshState(bool instant = false);
+    // False when nothing the state is worked out from can have changed since
+    // the last refresh: the pointer and selection flags and the interactable
+    // switch refresh at once when they change, so what is left is a pressed
+    // flash running out and the canvas groups above (their interaction
+    // generation, or the chain of parents).
+    bool StateMayHaveChanged(std::uint64_t interactionGeneration) const;
 
 protected:
     virtual void DoStateTransition(SelectionState state, bool instant);
@@ -142,6 +150,10 @@ private:
     double flashUntil_ = -1;
     bool stateApplied_ = false;
     SelectionState appliedState_ = SelectionState::Normal;
+    // What the last refresh saw besides the flags.
+    bool flashSeen_ = false;
+    std::uint64_t interactionSeen_ = 0;
+    std::vector<const Transform*> parentsSeen_;
     std::string lastTrigger_;
 };
 

@@ -102,10 +102,14 @@ bool Selectable::StateMayHaveChanged(std::uint64_t interactionGeneration) const 
     return i != parentsSeen_.size();
 }
 
+void Selectable::RefreshStateAtFrameBegin(std::uint64_t interactionGeneration) {
+    RefreshState(false);
+    if (isActiveAndEnabled()) interactionSeen_ = interactionGeneration;
+}
+
 void Selectable::RefreshState(bool instant) {
     if (!isActiveAndEnabled()) return;
-    const UIService* ui = UIService::Find();
-    interactionSeen_ = ui ? ui->interactionGeneration() : 0;
+    interactionSeen_ = kInteractionUnseen;
     parentsSeen_.clear();
     for (const Transform* t = transform()->parent(); t; t = t->parent()) parentsSeen_.push_back(t);
     const SelectionState state = currentSelectionState();

@@ -130,6 +130,11 @@ public:
     // flash running out and the canvas groups above (their interaction
     // generation, or the chain of parents).
     bool StateMayHaveChanged(std::uint64_t interactionGeneration) const;
+    // The frame's refresh, right after the UI looked at the groups' fields:
+    // what this refresh reads of them is what the generation stands for. (A
+    // refresh at another time may read fields written since, and is followed
+    // by one at the next frame's begin.)
+    void RefreshStateAtFrameBegin(std::uint64_t interactionGeneration);
 
 protected:
     virtual void DoStateTransition(SelectionState state, bool instant);
@@ -152,7 +157,8 @@ private:
     SelectionState appliedState_ = SelectionState::Normal;
     // What the last refresh saw besides the flags.
     bool flashSeen_ = false;
-    std::uint64_t interactionSeen_ = 0;
+    static constexpr std::uint64_t kInteractionUnseen = ~std::uint64_t{0};
+    std::uint64_t interactionSeen_ = kInteractionUnseen;
     std::vector<const Transform*> parentsSeen_;
     std::string lastTrigger_;
 };

@@ -6,7 +6,6 @@
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ExecuteEvents.h"
-#include "platform/ui/UIService.h"
 
 namespace engine::ui {
 
@@ -61,7 +60,7 @@ bool AnyMouseButtonEvent(const BaseInput& in) {
 
 }  // namespace
 
-bool StandaloneInputModule::MouseStillSinceLastPass() const {
+bool StandaloneInputModule::MouseStillSinceLastPass() {
     if (!mouseStill_) return false;
     const auto left = pointers_.find(kMouseLeftId);
     if (left == pointers_.end() || !pointers_.count(kMouseRightId) || !pointers_.count(kMouseMiddleId)) return false;
@@ -69,12 +68,8 @@ bool StandaloneInputModule::MouseStillSinceLastPass() const {
     if (input().mousePosition() != data.position || input().mouseScrollDelta() != Vector2::zero() ||
         AnyMouseButtonEvent(input()))
         return false;
-    // The hit as cast then, and still there.
-    const auto cast = castGeneration_.find(kMouseLeftId);
-    const UIService* ui = UIService::Find();
-    if (cast == castGeneration_.end() || cast->second != (ui ? ui->hitGeneration() : 0)) return false;
-    const Ref<GameObject>& hit = data.pointerCurrentRaycast.gameObject;
-    return !hit.expired() && (!hit.get() || hit->activeInHierarchy());
+    // The hit as cast then holds (the pass would keep it too).
+    return ReuseLastCast(data);
 }
 
 void StandaloneInputModule::ProcessMouseEvent() {

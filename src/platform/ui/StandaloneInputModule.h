@@ -36,7 +36,7 @@ protected:
     // Whether a mouse pass now would do nothing: the last one changed
     // nothing, and the pointer, its buttons, its wheel and what it may hit
     // are as they were then.
-    bool MouseStillSinceLastPass() const;
+    bool MouseStillSinceLastPass();
 
 private:
     bool mouseStill_ = false;

@@ -60,14 +60,26 @@ std::vector<BaseRaycaster*> UIService::raycasters() const { return Live(raycaste
 void UIService::AddSelectable(Selectable* s) { AddTo(selectables_, s); }
 void UIService::RemoveSelectable(Selectable* s) { RemoveFrom(selectables_, s); }
 std::vector<Selectable*> UIService::selectables() const { return Live(selectables_); }
+namespace {
+
+// An interactable group that does not ignore its parents leaves every answer
+// below it as it was: turning one on or off changes nothing.
+bool Neutral(bool interactable, bool ignoreParentGroups) { return interactable && !ignoreParentGroups; }
+
+}  // namespace
+
 void UIService::AddCanvasGroup(CanvasGroup* g) {
-    ++interactionGeneration_;
+    if (!Neutral(g->interactable, g->ignoreParentGroups)) ++interactionGeneration_;
     for (const WatchedGroup& w : canvasGroups_)
         if (w.group.get() == g) return;
     canvasGroups_.push_back({Ref<CanvasGroup>(g), g->interactable, g->ignoreParentGroups});
 }
 void UIService::RemoveCanvasGroup(CanvasGroup* g) {
-    ++interactionGeneration_;
+    // As last looked at, and as now (written since, not yet looked at).
+    bool matters = !Neutral(g->interactable, g->ignoreParentGroups);
+    for (const WatchedGroup& w : canvasGroups_)
+        if (w.group.get() == g) matters = matters || !Neutral(w.interactable, w.ignoreParentGroups);
+    if (matters) ++interactionGeneration_;
     std::erase_if(canvasGroups_, [g](const WatchedGroup& w) { return !w.group || w.group.get() == g; });
 }
 void UIService::AddEventSystem(EventSystem* e) { AddTo(eventSystems_, e); }
@@ -242,7 +254,7 @@ void UIService::RefreshSelectables() {
     // selectable whose state inputs are as at its last refresh keeps its look.
     for (std::size_t i = 0; i < selectables_.size(); ++i)
         if (Selectable* s = selectables_[i].get(); s && s->StateMayHaveChanged(interactionGeneration_))
-            s->RefreshState(false);
+            s->RefreshStateAtFrameBegin(interactionGeneration_);
 }
 
 EventSystem* UIService::currentEventSystem() const {

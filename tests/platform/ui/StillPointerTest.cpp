@@ -69,6 +69,22 @@ TEST_F(StillPointerTest, TheLookFollowsTheCanvasGroupsAboveWhileThePointerRests)
         {"the button's grandparent moved under it", [&] {
              outer->transform()->SetParent(elsewhere->transform(), false);
          }, true},
+        {"moved back, the outer closed", [&] {
+             outer->transform()->SetParent(canvasObject->transform(), false);
+             outerGroup->interactable = false;
+         }, true},
+        {"the outer opened and turned off in one go", [&] {
+             outerGroup->interactable = true;
+             outerGroup->SetEnabled(false);
+         }, false},
+        {"on again, open", [&] { outerGroup->SetEnabled(true); }, false},
+        {"closed, the button refreshed by its own switch, opened again", [&] {
+             outerGroup->interactable = false;
+             button->SetInteractable(false);
+             button->SetInteractable(true);
+             EXPECT_EQ(Tint(), button->colors.disabledColor);
+             outerGroup->interactable = true;
+         }, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);

@@ -165,11 +165,14 @@ std::size_t Engine::routineCount() const {
 
 void Engine::PurgeRoutines() {
     if (routineDepth_ > 0) return;
+    // Most frames end none: the list is rebuilt only when one is to go.
+    const auto ended = [](const std::unique_ptr<RoutineEntry>& r) { return (r->finished || r->cancelled) && !r->running; };
+    if (std::none_of(routines_.begin(), routines_.end(), ended)) return;
     std::vector<std::unique_ptr<RoutineEntry>> keep;
     keep.reserve(routines_.size());
     std::vector<Routine::Handle> dead;
     for (auto& r : routines_) {
-        if ((r->finished || r->cancelled) && !r->running) {
+        if (ended(r)) {
             CountWait(*r, WaitKind::None);
             // A parent still waiting for it reads its end from here on as the entry's absence.
             if (r->parent)

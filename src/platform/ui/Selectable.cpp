@@ -96,6 +96,7 @@ SelectionState Selectable::currentSelectionState() const {
 
 bool Selectable::StateMayHaveChanged(std::uint64_t interactionGeneration) const {
     if (!stateApplied_ || flashSeen_ || interactionGeneration != interactionSeen_) return true;
+    if (const UIService* ui = UIService::Find(); ui && !ui->parentsMayHaveChanged()) return false;
     std::size_t i = 0;
     for (const Transform* t = transform()->parent(); t; t = t->parent(), ++i)
         if (i == parentsSeen_.size() || parentsSeen_[i] != t) return true;

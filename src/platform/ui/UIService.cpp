@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/ParentChanges.h"
 #include "platform/ui/BaseRaycaster.h"
 
 #include "platform/ui/Canvas.h"
@@ -252,9 +253,15 @@ void UIService::RefreshSelectables() {
     // Walked in place, by index: a transition that enables or disables a
     // selectable changes the list, and the next frame's walk sees it. A
     // selectable whose state inputs are as at its last refresh keeps its look.
+    // Every selectable refreshed since the last walk saw its parents as they
+    // are now if none changed since: their chains are then not walked.
+    const std::uint64_t parentChanges = ParentChanges();
+    parentsMayHaveChanged_ = parentChanges != parentChangesSeen_;
+    parentChangesSeen_ = parentChanges;
     for (std::size_t i = 0; i < selectables_.size(); ++i)
         if (Selectable* s = selectables_[i].get(); s && s->StateMayHaveChanged(interactionGeneration_))
             s->RefreshStateAtFrameBegin(interactionGeneration_);
+    parentsMayHaveChanged_ = true;  // for a call at another time
 }
 
 EventSystem* UIService::currentEventSystem() const {

@@ -87,6 +87,9 @@ public:
     void AddCanvasGroup(CanvasGroup* g);
     void RemoveCanvasGroup(CanvasGroup* g);
     std::uint64_t interactionGeneration() const { return interactionGeneration_; }
+    // During the frame's refresh of the selectables: whether any parent
+    // changed since the last one (else their chains of parents are as seen).
+    bool parentsMayHaveChanged() const { return parentsMayHaveChanged_; }
 
     // Colour fades of graphics, advanced at frame begin by the frame time.
     void StartFade(Graphic* g, Color target, float duration, bool ignoreTimeScale, bool useRGB, bool useAlpha);
@@ -143,6 +146,8 @@ private:
     };
     std::vector<WatchedGroup> canvasGroups_;
     std::uint64_t interactionGeneration_ = 0;
+    std::uint64_t parentChangesSeen_ = ~std::uint64_t{0};
+    bool parentsMayHaveChanged_ = true;
     std::vector<Ref<EventSystem>> eventSystems_;
     std::vector<Fade> fades_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/detail/EngineInternal.h"
+#include "platform/core/ParentChanges.h"
 
 namespace engine {
 
@@ -105,7 +106,16 @@ void Engine::OnActiveChanged(GameObject& go) {
     }
 }
 
-void Engine::OnParentChanged(GameObject& go, bool /*wasActiveInHierarchy*/) { OnActiveChanged(go); }
+namespace {
+thread_local std::uint64_t tParentChanges = 0;
+}  // namespace
+
+std::uint64_t ParentChanges() { return tParentChanges; }
+
+void Engine::OnParentChanged(GameObject& go, bool /*wasActiveInHierarchy*/) {
+    ++tParentChanges;
+    OnActiveChanged(go);
+}
 
 // Both walks run inside a pass: a hook may destroy this object, a sibling or
 // a child, which then reads as destroying (its memory stays until the pass

@@ -72,8 +72,22 @@ void Engine::ResumeRoutine(std::size_t index) {
     });
     --routineDepth_;
     e->running = false;
-    if (e->handle.done()) e->finished = true;
-    else CountWait(*e, e->handle.promise().wait.kind);
+    e->child = nullptr;
+    if (e->handle.done()) {
+        e->finished = true;
+        e->waitKind = WaitKind::None;
+        return;
+    }
+    const RoutineWait& w = e->handle.promise().wait;
+    CountWait(*e, w.kind);
+    e->waitKind = w.kind;
+    e->waitFrame = w.frame;
+    e->waitUntil = w.until;
+    if (w.kind == WaitKind::Child) {
+        // Started inside this resume: its entry is known until it is purged.
+        auto it = routineIndex_.find(w.child);
+        if (it != routineIndex_.end()) e->child = it->second;
+    }
 }
 
 void Engine::RunRoutines(WaitKind phase) {
@@ -83,26 +97,25 @@ void Engine::RunRoutines(WaitKind phase) {
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry* e = routines_[i].get();
         if (e->finished || e->cancelled || e->running) continue;
-        RoutineWait& w = e->handle.promise().wait;
         bool ready = false;
         if (phase == WaitKind::EndOfFrame || phase == WaitKind::FixedStep) {
-            ready = w.kind == phase;
+            ready = e->waitKind == phase;
         } else {
-            switch (w.kind) {
+            switch (e->waitKind) {
                 case WaitKind::None: ready = true; break;
-                case WaitKind::Frames: ready = time_.frameCount >= w.frame; break;
-                case WaitKind::Seconds: ready = time_.time + 1e-9 >= w.until; break;
-                case WaitKind::Realtime: ready = time_.realtimeSinceStartup + 1e-9 >= w.until; break;
-                case WaitKind::Until:
+                case WaitKind::Frames: ready = time_.frameCount >= e->waitFrame; break;
+                case WaitKind::Seconds: ready = time_.time + 1e-9 >= e->waitUntil; break;
+                case WaitKind::Realtime: ready = time_.realtimeSinceStartup + 1e-9 >= e->waitUntil; break;
+                case WaitKind::Until: {
+                    RoutineWait& w = e->handle.promise().wait;
                     if (!CallGame("a routine's wait condition", e->owner,
                                   [&] { ready = !w.predicate || w.predicate(); }))
                         e->cancelled = true;
                     break;
-                case WaitKind::Child: {
-                    auto it = routineIndex_.find(w.child);
-                    ready = it == routineIndex_.end() || it->second->finished || it->second->cancelled;
-                    break;
                 }
+                case WaitKind::Child:
+                    ready = !e->child || e->child->finished || e->child->cancelled;
+                    break;
                 default: break;
             }
         }
@@ -152,12 +165,19 @@ std::size_t Engine::routineCount() const {
 
 void Engine::PurgeRoutines() {
     if (routineDepth_ > 0) return;
+    // Most frames end none: the list is rebuilt only when one is to go.
+    const auto ended = [](const std::unique_ptr<RoutineEntry>& r) { return (r->finished || r->cancelled) && !r->running; };
+    if (std::none_of(routines_.begin(), routines_.end(), ended)) return;
     std::vector<std::unique_ptr<RoutineEntry>> keep;
     keep.reserve(routines_.size());
     std::vector<Routine::Handle> dead;
     for (auto& r : routines_) {
-        if ((r->finished || r->cancelled) && !r->running) {
+        if (ended(r)) {
             CountWait(*r, WaitKind::None);
+            // A parent still waiting for it reads its end from here on as the entry's absence.
+            if (r->parent)
+                if (auto p = routineIndex_.find(r->parent); p != routineIndex_.end() && p->second->child == r.get())
+                    p->second->child = nullptr;
             routineIndex_.erase(r->id);
             dead.push_back(r->handle);
         } else {

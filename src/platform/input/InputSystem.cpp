@@ -7,6 +7,7 @@
 namespace engine {
 
 InputSystem::InputSystem(Engine& engine) : EngineService(engine), joystickAxes_(kJoysticks) {
+    reader_ = MakeReader();
     for (auto& axes : joystickAxes_) axes.fill(0.0f);
     axes_.SetSettings(InputSettings::Load());
 }
@@ -96,7 +97,7 @@ bool InputSystem::ApplyPending(const Pending& p, std::unordered_set<int>& change
     return true;
 }
 
-RawInputReader InputSystem::Reader() const {
+RawInputReader InputSystem::MakeReader() const {
     RawInputReader r;
     r.held = [this](KeyCode k) { return GetKey(k); };
     r.down = [this](KeyCode k) { return GetKeyDown(k); };
@@ -144,14 +145,16 @@ void InputSystem::WarnUnknownAxis(std::string_view name) {
 }
 
 float InputSystem::GetAxis(std::string_view name) {
-    if (auto it = overrides_.find(std::string(name)); it != overrides_.end()) return it->second;
+    if (!overrides_.empty())
+        if (auto it = overrides_.find(std::string(name)); it != overrides_.end()) return it->second;
     auto v = axes_.Value(name);
     if (!v) WarnUnknownAxis(name);
     return v.value_or(0.0f);
 }
 
 float InputSystem::GetAxisRaw(std::string_view name) {
-    if (auto it = overrides_.find(std::string(name)); it != overrides_.end()) return it->second;
+    if (!overrides_.empty())
+        if (auto it = overrides_.find(std::string(name)); it != overrides_.end()) return it->second;
     auto v = axes_.RawValue(name);
     if (!v) WarnUnknownAxis(name);
     return v.value_or(0.0f);

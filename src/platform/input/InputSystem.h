@@ -139,13 +139,16 @@ private:
     };
 
     bool ApplyPending(const Pending& p, std::unordered_set<int>& changedKeys);
-    RawInputReader Reader() const;
+    // Built once: the buttons read through it on every look-up.
+    const RawInputReader& Reader() const { return reader_; }
+    RawInputReader MakeReader() const;
     static bool InRange(KeyCode key) { return ToInt(key) > 0 && ToInt(key) < kKeyCodeLimit; }
     bool Bit(const std::bitset<kKeyCodeLimit>& bits, KeyCode key) const;
     void WarnUnknownAxis(std::string_view name);
     bool KeyByName(std::string_view name, int phase);
 
     VirtualAxes axes_;
+    RawInputReader reader_;
     std::bitset<kKeyCodeLimit> held_, down_, up_;
     std::vector<Pending> pending_;
     std::deque<TouchGesture::Frame> gestureFrames_;

@@ -28,7 +28,9 @@ float Toward(float value, float target, float rate, float dt) {
 void VirtualAxes::SetSettings(InputSettings settings) {
     settings_ = std::move(settings);
     entries_.clear();
+    byName_.clear();
     for (const auto& def : settings_.axes) {
+        byName_[def.name].push_back(entries_.size());
         Entry e;
         e.def = def;
         if (def.type == AxisType::KeyOrMouseButton) {
@@ -79,16 +81,19 @@ void VirtualAxes::Reset() {
     for (Entry& e : entries_) e.value = e.raw = 0;
 }
 
-bool VirtualAxes::Has(std::string_view name) const {
-    for (const Entry& e : entries_)
-        if (e.def.name == name) return true;
-    return false;
+const std::vector<std::size_t>* VirtualAxes::EntriesNamed(std::string_view name) const {
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
 }
+
+bool VirtualAxes::Has(std::string_view name) const { return EntriesNamed(name) != nullptr; }
 
 std::optional<float> VirtualAxes::Value(std::string_view name) const {
     std::optional<float> best;
-    for (const Entry& e : entries_) {
-        if (e.def.name != name) continue;
+    const std::vector<std::size_t>* named = EntriesNamed(name);
+    if (!named) return best;
+    for (const std::size_t i : *named) {
+        const Entry& e = entries_[i];
         const float v = Output(e, e.value);
         if (!best || std::fabs(v) > std::fabs(*best)) best = v;
     }
@@ -97,8 +102,10 @@ std::optional<float> VirtualAxes::Value(std::string_view name) const {
 
 std::optional<float> VirtualAxes::RawValue(std::string_view name) const {
     std::optional<float> best;
-    for (const Entry& e : entries_) {
-        if (e.def.name != name) continue;
+    const std::vector<std::size_t>* named = EntriesNamed(name);
+    if (!named) return best;
+    for (const std::size_t i : *named) {
+        const Entry& e = entries_[i];
         const float v = e.def.type == AxisType::KeyOrMouseButton ? e.raw : Output(e, e.raw);
         if (!best || std::fabs(v) > std::fabs(*best)) best = v;
     }
@@ -107,8 +114,11 @@ std::optional<float> VirtualAxes::RawValue(std::string_view name) const {
 
 std::optional<bool> VirtualAxes::Button(std::string_view name, const RawInputReader& in, int phase) const {
     std::optional<bool> result;
-    for (const Entry& e : entries_) {
-        if (e.def.name != name || e.def.type != AxisType::KeyOrMouseButton) continue;
+    const std::vector<std::size_t>* named = EntriesNamed(name);
+    if (!named) return result;
+    for (const std::size_t i : *named) {
+        const Entry& e = entries_[i];
+        if (e.def.type != AxisType::KeyOrMouseButton) continue;
         const auto& check = phase == 0 ? in.held : (phase == 1 ? in.down : in.up);
         const bool hit = (e.pos && check(*e.pos)) || (e.altPos && check(*e.altPos));
         result = result.value_or(false) || hit;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,9 +49,16 @@ private:
         float raw = 0;
     };
     static float Output(const Entry& e, float v);
+    // The entries of an axis name, in settings order (none: unknown).
+    const std::vector<std::size_t>* EntriesNamed(std::string_view name) const;
 
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     InputSettings settings_;
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> byName_;
 };
 
 }  // namespace engine

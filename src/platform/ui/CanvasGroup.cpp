@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/Transform.h"
+#include "platform/ui/UIService.h"
 
 namespace engine::ui {
 namespace {
@@ -25,6 +26,12 @@ void ForEachGroup(const GameObject* go, F&& fn) {
 }
 
 }  // namespace
+
+void CanvasGroup::OnEnable() { UIService::Get().AddCanvasGroup(this); }
+
+void CanvasGroup::OnDisable() {
+    if (UIService* s = UIService::Find()) s->RemoveCanvasGroup(this);
+}
 
 float CanvasGroup::EffectiveAlpha(const GameObject* go) {
     float a = 1;

@@ -19,6 +19,11 @@ public:
     static float EffectiveAlpha(const GameObject* go);
     static bool AllowsInteraction(const GameObject* go);
     static bool AllowsRaycasts(const GameObject* go);
+
+    // Listed with the UI while enabled, which watches the interaction
+    // settings for the selectables below.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine::ui

@@ -74,25 +74,30 @@ bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
 }
 
 void PointerInputModule::RaycastPointer(PointerEventData& data) {
+    ++casts_;
     std::vector<RaycastResult> results;
     if (EventSystem* es = eventSystem()) es->RaycastAll(data, results);
     const RaycastResult* first = FindFirstRaycast(results);
     data.pointerCurrentRaycast = first ? *first : RaycastResult{};
 }
 
-void PointerInputModule::RaycastPointerIfNeeded(PointerEventData& data, bool moved) {
+bool PointerInputModule::ReuseLastCast(const PointerEventData& data) {
     const UIService* ui = UIService::Find();
     const std::uint64_t generation = ui ? ui->hitGeneration() : 0;
     const auto cast = castGeneration_.find(data.pointerId);
     const Ref<GameObject>& hit = data.pointerCurrentRaycast.gameObject;
     const bool hitGone = hit.expired() || (hit.get() && !hit->activeInHierarchy());
-    if (!moved && !hitGone && cast != castGeneration_.end()) {
-        // Changes elsewhere on the screen leave the hit as it is.
-        if (cast->second == generation || (ui && !ChangesReachPointer(*ui, cast->second, data))) {
-            cast->second = generation;
-            return;
-        }
-    }
+    if (hitGone || cast == castGeneration_.end()) return false;
+    // Changes elsewhere on the screen leave the hit as it is.
+    if (cast->second != generation && (!ui || ChangesReachPointer(*ui, cast->second, data))) return false;
+    cast->second = generation;
+    return true;
+}
+
+void PointerInputModule::RaycastPointerIfNeeded(PointerEventData& data, bool moved) {
+    if (!moved && ReuseLastCast(data)) return;
+    const UIService* ui = UIService::Find();
+    const std::uint64_t generation = ui ? ui->hitGeneration() : 0;
     RaycastPointer(data);
     castGeneration_[data.pointerId] = generation;
 }

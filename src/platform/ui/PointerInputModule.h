@@ -33,6 +33,10 @@ protected:
     // The same, only when the last cast may be out of date: the pointer moved,
     // pressed or released, its hit object went away, or the UI changed.
     void RaycastPointerIfNeeded(PointerEventData& data, bool moved);
+    // Whether the last cast of a pointer that did not move still holds (its
+    // hit is there and the UI's changes since cannot reach it); when it does,
+    // it is taken as cast at the current generation.
+    bool ReuseLastCast(const PointerEventData& data);
 
     // Press and release of one pointer this frame.
     void ProcessPress(PointerEventData& data, bool pressed, bool released, bool isTouch);
@@ -54,6 +58,11 @@ protected:
     // by ReleaseRetiredPointers when no record is (at the start of a pass).
     std::vector<std::unique_ptr<PointerEventData>> retired_;
     void ReleaseRetiredPointers() { retired_.clear(); }
+    // Casts made so far (a pass that made none reused every hit).
+    std::uint64_t pointerCasts() const { return casts_; }
+
+private:
+    std::uint64_t casts_ = 0;
 };
 
 }  // namespace engine::ui

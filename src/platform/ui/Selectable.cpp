@@ -94,9 +94,27 @@ SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
+bool Selectable::StateMayHaveChanged(std::uint64_t interactionGeneration) const {
+    if (!stateApplied_ || flashSeen_ || interactionGeneration != interactionSeen_) return true;
+    if (const UIService* ui = UIService::Find(); ui && !ui->parentsMayHaveChanged()) return false;
+    std::size_t i = 0;
+    for (const Transform* t = transform()->parent(); t; t = t->parent(), ++i)
+        if (i == parentsSeen_.size() || parentsSeen_[i] != t) return true;
+    return i != parentsSeen_.size();
+}
+
+void Selectable::RefreshStateAtFrameBegin(std::uint64_t interactionGeneration) {
+    RefreshState(false);
+    if (isActiveAndEnabled()) interactionSeen_ = interactionGeneration;
+}
+
 void Selectable::RefreshState(bool instant) {
     if (!isActiveAndEnabled()) return;
+    interactionSeen_ = kInteractionUnseen;
+    parentsSeen_.clear();
+    for (const Transform* t = transform()->parent(); t; t = t->parent()) parentsSeen_.push_back(t);
     const SelectionState state = currentSelectionState();
+    flashSeen_ = Time::realtimeSinceStartup() < flashUntil_;
     if (stateApplied_ && state == appliedState_) return;
     appliedState_ = state;
     stateApplied_ = true;

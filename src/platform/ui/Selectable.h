@@ -4,6 +4,7 @@
 // tint, sprite swap or animation trigger on a target graphic, and navigation
 // to neighbouring selectables for gamepads and keys.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,8 +121,20 @@ public:
     void OnDisable() override;
 
     // Re-applies the visual state when it changed (the UI service calls this
-    // every frame so canvas-group changes show).
+    // at each frame's begin so canvas-group changes and the end of a pressed
+    // flash show).
     void RefreshState(bool instant = false);
+    // False when nothing the state is worked out from can have changed since
+    // the last refresh: the pointer and selection flags and the interactable
+    // switch refresh at once when they change, so what is left is a pressed
+    // flash running out and the canvas groups above (their interaction
+    // generation, or the chain of parents).
+    bool StateMayHaveChanged(std::uint64_t interactionGeneration) const;
+    // The frame's refresh, right after the UI looked at the groups' fields:
+    // what this refresh reads of them is what the generation stands for. (A
+    // refresh at another time may read fields written since, and is followed
+    // by one at the next frame's begin.)
+    void RefreshStateAtFrameBegin(std::uint64_t interactionGeneration);
 
 protected:
     virtual void DoStateTransition(SelectionState state, bool instant);
@@ -142,6 +155,11 @@ private:
     double flashUntil_ = -1;
     bool stateApplied_ = false;
     SelectionState appliedState_ = SelectionState::Normal;
+    // What the last refresh saw besides the flags.
+    bool flashSeen_ = false;
+    static constexpr std::uint64_t kInteractionUnseen = ~std::uint64_t{0};
+    std::uint64_t interactionSeen_ = kInteractionUnseen;
+    std::vector<const Transform*> parentsSeen_;
     std::string lastTrigger_;
 };
 

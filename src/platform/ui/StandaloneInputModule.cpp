@@ -25,6 +25,7 @@ void StandaloneInputModule::Process() {
     if (!es) return;
     bool used = SendUpdateEventToSelectedObject();
     if (!ProcessTouchEvents() && input().mousePresent()) ProcessMouseEvent();
+    else mouseStill_ = false;
     if (es->sendNavigationEvents) {
         if (!used) used = SendMoveEventToSelectedObject();
         if (!used) SendSubmitEventToSelectedObject();
@@ -49,7 +50,33 @@ bool StandaloneInputModule::ProcessTouchEvents() {
     return count > 0;
 }
 
+namespace {
+
+bool AnyMouseButtonEvent(const BaseInput& in) {
+    for (int b = 0; b < 3; ++b)
+        if (in.GetMouseButtonDown(b) || in.GetMouseButtonUp(b)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool StandaloneInputModule::MouseStillSinceLastPass() {
+    if (!mouseStill_) return false;
+    const auto left = pointers_.find(kMouseLeftId);
+    if (left == pointers_.end() || !pointers_.count(kMouseRightId) || !pointers_.count(kMouseMiddleId)) return false;
+    const PointerEventData& data = *left->second;
+    if (input().mousePosition() != data.position || input().mouseScrollDelta() != Vector2::zero() ||
+        AnyMouseButtonEvent(input()))
+        return false;
+    // The hit as cast then holds (the pass would keep it too).
+    return ReuseLastCast(data);
+}
+
 void StandaloneInputModule::ProcessMouseEvent() {
+    // With nothing new, a pass finds no press, release, move, drag or
+    // scroll, no new hit, and the pointer already over what it hits.
+    if (MouseStillSinceLastPass()) return;
+    const std::uint64_t castsBefore = pointerCasts();
     PointerEventData* left = GetMousePointerEventData(0);
     ProcessPress(*left, input().GetMouseButtonDown(0), input().GetMouseButtonUp(0), false);
     ProcessMove(*left);
@@ -63,6 +90,15 @@ void StandaloneInputModule::ProcessMouseEvent() {
         GameObject* target = ExecuteEvents::GetEventHandler<IScrollHandler>(left->pointerCurrentRaycast.gameObject.get());
         if (target) ExecuteEvents::Execute<IScrollHandler>(target, *left, &IScrollHandler::OnScroll);
     }
+    // The next pass with the same input does the same nothing when this one
+    // found the pointer resting: no cast, no movement, no button or wheel,
+    // and the pointer over its hit (handlers of this pass may have moved
+    // things: they would have changed one of these).
+    left = GetPointerData(kMouseLeftId, false);
+    mouseStill_ = left && pointerCasts() == castsBefore && left->delta == Vector2::zero() &&
+                  left->scrollDelta == Vector2::zero() && !AnyMouseButtonEvent(input()) &&
+                  left->pointerEnter.get() == left->pointerCurrentRaycast.gameObject.get() &&
+                  (left->pointerEnter || left->hovered.empty());
 }
 
 bool StandaloneInputModule::SendUpdateEventToSelectedObject() {

@@ -33,8 +33,13 @@ protected:
     bool SendMoveEventToSelectedObject();
     bool SendSubmitEventToSelectedObject();
     Vector2 GetRawMoveVector() const;
+    // Whether a mouse pass now would do nothing: the last one changed
+    // nothing, and the pointer, its buttons, its wheel and what it may hit
+    // are as they were then.
+    bool MouseStillSinceLastPass();
 
 private:
+    bool mouseStill_ = false;
     float prevActionTime_ = 0;
     Vector2 lastMoveVector_;
     int consecutiveMoveCount_ = 0;

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "platform/core/ParentChanges.h"
 #include "platform/ui/BaseRaycaster.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -59,6 +61,28 @@ std::vector<BaseRaycaster*> UIService::raycasters() const { return Live(raycaste
 void UIService::AddSelectable(Selectable* s) { AddTo(selectables_, s); }
 void UIService::RemoveSelectable(Selectable* s) { RemoveFrom(selectables_, s); }
 std::vector<Selectable*> UIService::selectables() const { return Live(selectables_); }
+namespace {
+
+// An interactable group that does not ignore its parents leaves every answer
+// below it as it was: turning one on or off changes nothing.
+bool Neutral(bool interactable, bool ignoreParentGroups) { return interactable && !ignoreParentGroups; }
+
+}  // namespace
+
+void UIService::AddCanvasGroup(CanvasGroup* g) {
+    if (!Neutral(g->interactable, g->ignoreParentGroups)) ++interactionGeneration_;
+    for (const WatchedGroup& w : canvasGroups_)
+        if (w.group.get() == g) return;
+    canvasGroups_.push_back({Ref<CanvasGroup>(g), g->interactable, g->ignoreParentGroups});
+}
+void UIService::RemoveCanvasGroup(CanvasGroup* g) {
+    // As last looked at, and as now (written since, not yet looked at).
+    bool matters = !Neutral(g->interactable, g->ignoreParentGroups);
+    for (const WatchedGroup& w : canvasGroups_)
+        if (w.group.get() == g) matters = matters || !Neutral(w.interactable, w.ignoreParentGroups);
+    if (matters) ++interactionGeneration_;
+    std::erase_if(canvasGroups_, [g](const WatchedGroup& w) { return !w.group || w.group.get() == g; });
+}
 void UIService::AddEventSystem(EventSystem* e) { AddTo(eventSystems_, e); }
 void UIService::RemoveEventSystem(EventSystem* e) { RemoveFrom(eventSystems_, e); }
 
@@ -70,7 +94,20 @@ UIService* UIService::Find() {
 void UIService::OnFrameBegin() {
     AdvanceFades();
     RefreshCanvases(false);
+    PollCanvasGroups();
     RefreshSelectables();
+}
+
+void UIService::PollCanvasGroups() {
+    bool changed = false;
+    for (WatchedGroup& w : canvasGroups_) {
+        const CanvasGroup* g = w.group.get();
+        if (!g || (g->interactable == w.interactable && g->ignoreParentGroups == w.ignoreParentGroups)) continue;
+        w.interactable = g->interactable;
+        w.ignoreParentGroups = g->ignoreParentGroups;
+        changed = true;
+    }
+    if (changed) ++interactionGeneration_;
 }
 
 void UIService::OnRender() { RefreshCanvases(true); }
@@ -214,9 +251,17 @@ std::vector<RectTransform*> UIService::lastRebuiltRoots() const { return Live(la
 
 void UIService::RefreshSelectables() {
     // Walked in place, by index: a transition that enables or disables a
-    // selectable changes the list, and the next frame's walk sees it.
+    // selectable changes the list, and the next frame's walk sees it. A
+    // selectable whose state inputs are as at its last refresh keeps its look.
+    // Every selectable refreshed since the last walk saw its parents as they
+    // are now if none changed since: their chains are then not walked.
+    const std::uint64_t parentChanges = ParentChanges();
+    parentsMayHaveChanged_ = parentChanges != parentChangesSeen_;
+    parentChangesSeen_ = parentChanges;
     for (std::size_t i = 0; i < selectables_.size(); ++i)
-        if (Selectable* s = selectables_[i].get()) s->RefreshState(false);
+        if (Selectable* s = selectables_[i].get(); s && s->StateMayHaveChanged(interactionGeneration_))
+            s->RefreshStateAtFrameBegin(interactionGeneration_);
+    parentsMayHaveChanged_ = true;  // for a call at another time
 }
 
 EventSystem* UIService::currentEventSystem() const {

@@ -15,6 +15,7 @@ namespace engine::ui {
 
 class BaseRaycaster;
 class Canvas;
+class CanvasGroup;
 class EventSystem;
 class Graphic;
 class RectTransform;
@@ -79,6 +80,17 @@ public:
     // The most recently enabled event system still enabled.
     EventSystem* currentEventSystem() const;
 
+    // Enabled canvas groups. The interaction generation changes when one is
+    // enabled or disabled, and at a frame's begin when one's interactable or
+    // ignoreParentGroups field was written since: with the same generation
+    // and the same parents, a selectable's groups answer as before.
+    void AddCanvasGroup(CanvasGroup* g);
+    void RemoveCanvasGroup(CanvasGroup* g);
+    std::uint64_t interactionGeneration() const { return interactionGeneration_; }
+    // During the frame's refresh of the selectables: whether any parent
+    // changed since the last one (else their chains of parents are as seen).
+    bool parentsMayHaveChanged() const { return parentsMayHaveChanged_; }
+
     // Colour fades of graphics, advanced at frame begin by the frame time.
     void StartFade(Graphic* g, Color target, float duration, bool ignoreTimeScale, bool useRGB, bool useAlpha);
     void StopFade(const Graphic* g);
@@ -97,6 +109,7 @@ private:
     void RefreshCanvases(bool beforeDrawing);
     void AdvanceFades();
     void RefreshSelectables();
+    void PollCanvasGroups();
     void PollLayoutSources();
     // One comparison of the sources (`all`: those in no layout too, whose
     // place is looked at again); whether any had changed.
@@ -127,6 +140,14 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<BaseRaycaster>> raycasters_;
     std::vector<Ref<Selectable>> selectables_;
+    struct WatchedGroup {
+        Ref<CanvasGroup> group;
+        bool interactable, ignoreParentGroups;  // as last looked at
+    };
+    std::vector<WatchedGroup> canvasGroups_;
+    std::uint64_t interactionGeneration_ = 0;
+    std::uint64_t parentChangesSeen_ = ~std::uint64_t{0};
+    bool parentsMayHaveChanged_ = true;
     std::vector<Ref<EventSystem>> eventSystems_;
     std::vector<Fade> fades_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,52 @@ TEST_F(RoutineTest, NestedRoutineResumesItsParentWhenDone) {
     EXPECT_EQ(r->log.back(), "inner end");
     engine.Tick(0.1f);
     EXPECT_EQ(r->log.back(), "outer end");
+}
+
+// A parent waiting for a nested routine resumes at the update pass after the
+// one that saw it end, however it ended and whenever its entry was dropped
+// (finished routines are dropped at the end of each frame).
+class Nester : public Behaviour {
+public:
+    std::vector<std::string> log;
+    int asked = 0;
+    Routine AtOnce() { co_return; }
+    Routine AtFrameEnd() { co_await EndOfFrame(); }
+    Routine TwoFrames() { co_await WaitFrames(2); }
+    Routine ThrowingCondition() {
+        // Asked once when awaited, then at the first update pass, which throws.
+        co_await WaitUntil([this]() -> bool {
+            if (asked++ > 0) throw std::runtime_error("bad condition");
+            return false;
+        });
+    }
+    Routine Grandchild() { co_await TwoFrames(); }
+    Routine OneAfterAnother() {
+        co_await AtFrameEnd();
+        log.push_back("first@" + std::to_string(Time::frameCount()));
+        co_await NextFrameChild();
+    }
+    Routine NextFrameChild() { co_await NextFrame(); }
+    Routine Parent(std::string name, Routine child) {
+        co_await std::move(child);
+        log.push_back(name + "@" + std::to_string(Time::frameCount()));
+    }
+};
+
+TEST_F(RoutineTest, ParentsResumeAfterTheirNestedRoutineEndsHoweverItEnds) {
+    auto* n = GameObject::Create("nester")->AddComponent<Nester>();
+    LogCapture capture;
+    n->StartCoroutine(n->Parent("at once", n->AtOnce()));
+    n->StartCoroutine(n->Parent("frame end", n->AtFrameEnd()));
+    n->StartCoroutine(n->Parent("two frames", n->TwoFrames()));
+    n->StartCoroutine(n->Parent("throwing", n->ThrowingCondition()));
+    n->StartCoroutine(n->Parent("grandchild", n->Grandchild()));
+    n->StartCoroutine(n->Parent("one after another", n->OneAfterAnother()));
+    for (int i = 0; i < 5; ++i) engine.Tick(0.1f);
+    EXPECT_EQ(n->log, (std::vector<std::string>{"at once@1", "frame end@2", "throwing@2", "first@2", "two frames@3",
+                                                "grandchild@4", "one after another@5"}));
+    EXPECT_EQ(capture.Errors(), 1);  // the throwing condition
+    EXPECT_EQ(engine.routineCount(), 0u);
 }
 
 TEST_F(RoutineTest, StopByHandleAndNameAndDeactivation) {

@@ -129,6 +129,58 @@ TEST_F(InputTest, NamedButtonsAndUnknownNames) {
     EXPECT_EQ(log.Count("Input axis Nope is not set up."), 1);
 }
 
+// Axes are read by name through the settings in force: settings replaced
+// later answer for their own names only, and two entries of one name still
+// combine (a button from either, the value of the stronger).
+TEST_F(InputTest, ReplacedSettingsAnswerByTheirOwnNames) {
+    auto key = [](std::string name, std::string positive) {
+        InputAxis a;
+        a.name = std::move(name);
+        a.positiveButton = std::move(positive);
+        a.gravity = 1000;
+        a.sensitivity = 1000;
+        return a;
+    };
+    InputSettings first;
+    first.axes = {key("Jump", "space"), key("Fire", "f")};
+    InputSettings second;
+    InputAxis stick;
+    stick.name = "Fire";
+    stick.type = AxisType::JoystickAxis;
+    stick.axis = GamepadAxis::RightTrigger;
+    second.axes = {key("Leap", "space"), stick, key("Fire", "g")};
+    struct Case {
+        const char* what;
+        const InputSettings* settings;
+        KeyCode held;
+        const char* name;
+        bool known, button;
+    };
+    const Case cases[] = {
+        {"first: its own name", &first, KeyCode::Space, "Jump", true, true},
+        {"first: another key", &first, KeyCode::F, "Fire", true, true},
+        {"second: the old name is gone", &second, KeyCode::Space, "Jump", false, false},
+        {"second: the new name of the key", &second, KeyCode::Space, "Leap", true, true},
+        {"second: the old key of a kept name", &second, KeyCode::F, "Fire", true, false},
+        {"second: the button is the second entry of its name", &second, KeyCode::G, "Fire", true, true},
+        {"first again", &first, KeyCode::F, "Fire", true, true},
+        {"first again: the second's name is gone", &first, KeyCode::Space, "Leap", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in.SetSettings(*c.settings);
+        in.PressKey(c.held);
+        Frame();
+        LogCapture log;
+        EXPECT_EQ(in.HasAxis(c.name), c.known);
+        EXPECT_EQ(Input::GetButton(c.name), c.button);
+        EXPECT_EQ(Input::GetAxisRaw(c.name), c.button ? 1.0f : 0.0f);
+        EXPECT_EQ(log.Count(std::string("Input axis ") + c.name + " is not set up.") > 0, !c.known);
+        in.ReleaseKey(c.held);
+        Frame();
+    }
+}
+
 TEST_F(InputTest, AnOverriddenAxisReadsItsValueUntilCleared) {
     in.OverrideAxis("Vertical", 0.5f);
     in.OverrideAxis("Lean", -1);

@@ -22,6 +22,14 @@ struct Engine::RoutineEntry {
     // The wait this routine is counted under in the engine's per-phase counts
     // (end of frame, fixed step); None when it is counted under neither.
     WaitKind counted = WaitKind::None;
+    // The wait it set when it last suspended, kept here so the update pass
+    // reads it without touching the routine's frame (the predicate of a
+    // condition stays there), and the entry of the nested routine it waits
+    // for (null once that entry is gone).
+    WaitKind waitKind = WaitKind::None;
+    std::int64_t waitFrame = 0;
+    double waitUntil = 0;
+    RoutineEntry* child = nullptr;
 };
 
 struct Engine::InvokeEntry {

@@ -1,5 +1,6 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     initialized_ = false;
     params_.clear();
+    paramSlots_.clear();
     DropLayers();
 }
 
@@ -40,6 +42,14 @@ void Animator::EnsureInitialized() const {
     params_.clear();
     for (const AnimatorControllerParameter& p : controller_->parameters())
         params_.push_back({p.type, AnimatorNameHash(p.name), p.defaultFloat, p.defaultInt, p.defaultBool, 0.0f});
+    paramSlots_.clear();
+    for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
+        const int h = params_[static_cast<std::size_t>(i)].hash;
+        auto at = std::lower_bound(paramSlots_.begin(), paramSlots_.end(), h,
+                                   [](const ParamSlot& slot, int hash) { return slot.hash < hash; });
+        if (at != paramSlots_.end() && at->hash == h) at->last = i;
+        else paramSlots_.insert(at, ParamSlot{h, i, i});
+    }
     DropLayers();
     const auto& layers = controller_->layers();
     layers_.resize(layers.size());
@@ -60,10 +70,17 @@ void Animator::EnsureInitialized() const {
 
 // Parameters ---------------------------------------------------------------------------------
 
+const Animator::ParamSlot* Animator::FindSlot(int hash) const {
+    auto at = std::lower_bound(paramSlots_.begin(), paramSlots_.end(), hash,
+                               [](const ParamSlot& slot, int h) { return slot.hash < h; });
+    return at != paramSlots_.end() && at->hash == hash ? &*at : nullptr;
+}
+
 const Animator::Param* Animator::FindParam(int id, AnimatorControllerParameterType type, const char* op) const {
     EnsureInitialized();
-    for (const Param& p : params_) {
-        if (p.hash != id) continue;
+    // The first parameter of that hash decides, as a walk from the front would.
+    if (const ParamSlot* slot = FindSlot(id)) {
+        const Param& p = params_[static_cast<std::size_t>(slot->first)];
         const bool boolish = (type == AnimatorControllerParameterType::Bool ||
                               type == AnimatorControllerParameterType::Trigger) &&
                              (p.type == AnimatorControllerParameterType::Bool ||
@@ -129,9 +146,7 @@ void Animator::ResetTrigger(int id) {
 
 bool Animator::HasParameter(int id) const {
     EnsureInitialized();
-    for (const Param& p : params_)
-        if (p.hash == id) return true;
-    return false;
+    return FindSlot(id) != nullptr;
 }
 
 int Animator::parameterCount() const { return controller_ ? static_cast<int>(controller_->parameters().size()) : 0; }

@@ -245,8 +245,13 @@ void Animator::CrossFadeInFixedTime(int stateHash, float duration, int layer, fl
 float Animator::SpeedMultiplier(const AnimatorState& s) const {
     if (s.speedParameter.empty()) return 1.0f;
     const int h = AnimatorNameHash(s.speedParameter);
-    for (const Param& p : params_)
+    const ParamSlot* slot = FindSlot(h);
+    if (!slot) return 1.0f;
+    // The first float of that name (the slot spans every parameter of the hash).
+    for (int i = slot->first; i <= slot->last; ++i) {
+        const Param& p = params_[static_cast<std::size_t>(i)];
         if (p.hash == h && p.type == AnimatorControllerParameterType::Float) return p.f;
+    }
     return 1.0f;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/animation/Animator.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/animation/AnimationService.h"
@@ -21,6 +21,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     initialized_ = false;
     params_.clear();
     paramSlots_.clear();
+    paramTable_.clear();
     DropLayers();
 }
 
@@ -42,14 +43,7 @@ void Animator::EnsureInitialized() const {
     params_.clear();
     for (const AnimatorControllerParameter& p : controller_->parameters())
         params_.push_back({p.type, AnimatorNameHash(p.name), p.defaultFloat, p.defaultInt, p.defaultBool, 0.0f});
-    paramSlots_.clear();
-    for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
-        const int h = params_[static_cast<std::size_t>(i)].hash;
-        auto at = std::lower_bound(paramSlots_.begin(), paramSlots_.end(), h,
-                                   [](const ParamSlot& slot, int hash) { return slot.hash < hash; });
-        if (at != paramSlots_.end() && at->hash == h) at->last = i;
-        else paramSlots_.insert(at, ParamSlot{h, i, i});
-    }
+    IndexParams();
     DropLayers();
     const auto& layers = controller_->layers();
     layers_.resize(layers.size());
@@ -70,10 +64,42 @@ void Animator::EnsureInitialized() const {
 
 // Parameters ---------------------------------------------------------------------------------
 
+namespace {
+// The table position a hash starts probing at (`mask` + 1 is a power of two).
+std::size_t ParamProbe(int hash, std::size_t mask) {
+    return (static_cast<std::uint32_t>(hash) * 0x9E3779B1u >> 7) & mask;
+}
+}  // namespace
+
+void Animator::IndexParams() const {
+    paramSlots_.clear();
+    std::size_t size = 8;
+    while (size < params_.size() * 2) size *= 2;
+    paramTable_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
+        const int h = params_[static_cast<std::size_t>(i)].hash;
+        std::size_t at = ParamProbe(h, mask);
+        while (paramTable_[at] != 0 && paramSlots_[static_cast<std::size_t>(paramTable_[at] - 1)].hash != h)
+            at = (at + 1) & mask;
+        if (paramTable_[at] != 0) {
+            paramSlots_[static_cast<std::size_t>(paramTable_[at] - 1)].last = i;
+        } else {
+            paramSlots_.push_back(ParamSlot{h, i, i});
+            paramTable_[at] = static_cast<int>(paramSlots_.size());
+        }
+    }
+}
+
 const Animator::ParamSlot* Animator::FindSlot(int hash) const {
-    auto at = std::lower_bound(paramSlots_.begin(), paramSlots_.end(), hash,
-                               [](const ParamSlot& slot, int h) { return slot.hash < h; });
-    return at != paramSlots_.end() && at->hash == hash ? &*at : nullptr;
+    if (paramTable_.empty()) return nullptr;
+    const std::size_t mask = paramTable_.size() - 1;
+    for (std::size_t at = ParamProbe(hash, mask);; at = (at + 1) & mask) {
+        const int slot = paramTable_[at];
+        if (slot == 0) return nullptr;
+        const ParamSlot& s = paramSlots_[static_cast<std::size_t>(slot - 1)];
+        if (s.hash == hash) return &s;
+    }
 }
 
 const Animator::Param* Animator::FindParam(int id, AnimatorControllerParameterType type, const char* op) const {

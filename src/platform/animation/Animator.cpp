@@ -1,7 +1,6 @@
 #include "platform/animation/Animator.h"
 
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "platform/animation/AnimationService.h"
@@ -20,8 +19,6 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     initialized_ = false;
     params_.clear();
-    paramSlots_.clear();
-    paramTable_.clear();
     DropLayers();
 }
 
@@ -43,7 +40,6 @@ void Animator::EnsureInitialized() const {
     params_.clear();
     for (const AnimatorControllerParameter& p : controller_->parameters())
         params_.push_back({p.type, AnimatorNameHash(p.name), p.defaultFloat, p.defaultInt, p.defaultBool, 0.0f});
-    IndexParams();
     DropLayers();
     const auto& layers = controller_->layers();
     layers_.resize(layers.size());
@@ -64,49 +60,10 @@ void Animator::EnsureInitialized() const {
 
 // Parameters ---------------------------------------------------------------------------------
 
-namespace {
-// The table position a hash starts probing at (`mask` + 1 is a power of two).
-std::size_t ParamProbe(int hash, std::size_t mask) {
-    return (static_cast<std::uint32_t>(hash) * 0x9E3779B1u >> 7) & mask;
-}
-}  // namespace
-
-void Animator::IndexParams() const {
-    paramSlots_.clear();
-    std::size_t size = 8;
-    while (size < params_.size() * 2) size *= 2;
-    paramTable_.assign(size, 0);
-    const std::size_t mask = size - 1;
-    for (int i = 0; i < static_cast<int>(params_.size()); ++i) {
-        const int h = params_[static_cast<std::size_t>(i)].hash;
-        std::size_t at = ParamProbe(h, mask);
-        while (paramTable_[at] != 0 && paramSlots_[static_cast<std::size_t>(paramTable_[at] - 1)].hash != h)
-            at = (at + 1) & mask;
-        if (paramTable_[at] != 0) {
-            paramSlots_[static_cast<std::size_t>(paramTable_[at] - 1)].last = i;
-        } else {
-            paramSlots_.push_back(ParamSlot{h, i, i});
-            paramTable_[at] = static_cast<int>(paramSlots_.size());
-        }
-    }
-}
-
-const Animator::ParamSlot* Animator::FindSlot(int hash) const {
-    if (paramTable_.empty()) return nullptr;
-    const std::size_t mask = paramTable_.size() - 1;
-    for (std::size_t at = ParamProbe(hash, mask);; at = (at + 1) & mask) {
-        const int slot = paramTable_[at];
-        if (slot == 0) return nullptr;
-        const ParamSlot& s = paramSlots_[static_cast<std::size_t>(slot - 1)];
-        if (s.hash == hash) return &s;
-    }
-}
-
 const Animator::Param* Animator::FindParam(int id, AnimatorControllerParameterType type, const char* op) const {
     EnsureInitialized();
-    // The first parameter of that hash decides, as a walk from the front would.
-    if (const ParamSlot* slot = FindSlot(id)) {
-        const Param& p = params_[static_cast<std::size_t>(slot->first)];
+    for (const Param& p : params_) {
+        if (p.hash != id) continue;
         const bool boolish = (type == AnimatorControllerParameterType::Bool ||
                               type == AnimatorControllerParameterType::Trigger) &&
                              (p.type == AnimatorControllerParameterType::Bool ||
@@ -172,7 +129,9 @@ void Animator::ResetTrigger(int id) {
 
 bool Animator::HasParameter(int id) const {
     EnsureInitialized();
-    return FindSlot(id) != nullptr;
+    for (const Param& p : params_)
+        if (p.hash == id) return true;
+    return false;
 }
 
 int Animator::parameterCount() const { return controller_ ? static_cast<int>(controller_->parameters().size()) : 0; }
@@ -271,13 +230,8 @@ void Animator::CrossFadeInFixedTime(int stateHash, float duration, int layer, fl
 float Animator::SpeedMultiplier(const AnimatorState& s) const {
     if (s.speedParameter.empty()) return 1.0f;
     const int h = AnimatorNameHash(s.speedParameter);
-    const ParamSlot* slot = FindSlot(h);
-    if (!slot) return 1.0f;
-    // The first float of that name (the slot spans every parameter of the hash).
-    for (int i = slot->first; i <= slot->last; ++i) {
-        const Param& p = params_[static_cast<std::size_t>(i)];
+    for (const Param& p : params_)
         if (p.hash == h && p.type == AnimatorControllerParameterType::Float) return p.f;
-    }
     return 1.0f;
 }
 

@@ -212,18 +212,6 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     mutable bool initialized_ = false;
     mutable std::vector<Param> params_;
-    // Every hash among params_ once, with the first and the last parameter of that hash,
-    // and an open-addressed table of them by hash (slot index + 1; 0 is free), both set with
-    // params_: a look-up by hash is mostly one probe, not a walk of every parameter.
-    struct ParamSlot {
-        int hash;
-        int first;
-        int last;
-    };
-    mutable std::vector<ParamSlot> paramSlots_;
-    mutable std::vector<int> paramTable_;
-    const ParamSlot* FindSlot(int hash) const;
-    void IndexParams() const;
     mutable std::vector<Layer> layers_;
     // A callback may swap the controller or rebind mid-pass: the layers it
     // replaced (and the behaviours running in them) are freed once no game

@@ -87,10 +87,11 @@ bool Animator::ApplyPending(int layer) {
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
-        // The last parameter of that name, as the walk from the front found.
-        const ParamSlot* slot = FindSlot(c.parameterHash);
-        if (!slot) return false;
-        const Param* p = &params_[static_cast<std::size_t>(slot->last)];
+        const int h = c.parameterHash;
+        const Param* p = nullptr;  // the last of that name, as the walk from the front found
+        for (auto q = params_.rbegin(); q != params_.rend() && !p; ++q)
+            if (q->hash == h) p = &*q;
+        if (!p) return false;
         const float v = p->type == AnimatorControllerParameterType::Float ? p->f : static_cast<float>(p->i);
         switch (c.mode) {
             case AnimatorConditionMode::If:

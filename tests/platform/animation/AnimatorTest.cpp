@@ -285,10 +285,9 @@ TEST(AnimatorHooks, AnAnimatorIsNoFrameUpdateReceiver) {
 }
 }  // namespace
 
-// Parameters are found by hash through an index built with the animator's
-// parameter list: the first of a repeated name answers Set/Get, the last one
-// the transition conditions (as the walks from the front did), and the index
-// follows a controller swap and a rebind.
+// Parameters found by hash: the first of a repeated name answers Set/Get, the
+// last one the transition conditions, and the look-ups follow a controller
+// swap and a rebind.
 TEST_F(AnimatorTest, ParameterLookUpsFollowTheControllerInUse) {
     auto first = AnimatorController::Create("First");
     first->AddParameter("Aim", AnimatorControllerParameterType::Bool);

@@ -72,6 +72,14 @@ const std::vector<int>& kx_TouchHelper::GetValuesFromTouches(const std::vector<e
 }
 
 int kx_TouchHelper::GetUsableTouch() {
+    if (engine::Input::touchCount() == 0) {
+        // Nothing on the screen (every frame of a desktop or headless run): no finger
+        // claims anything, without copying the empty lists.
+        m_Touches.clear();
+        if (kx_TouchHelper* helper = Instance()) helper->ActiveIgnoreTouches.clear();
+        m_Touch = -1;
+        return -1;
+    }
     const std::vector<engine::Touch> touches = engine::Input::touches();
     std::vector<int> ids = GetValuesFromTouches(touches);
     kx_TouchHelper* helper = Instance();

@@ -284,3 +284,51 @@ TEST(AnimatorHooks, AnAnimatorIsNoFrameUpdateReceiver) {
     EXPECT_EQ(engine.UpdateReceivers(), 0u);
 }
 }  // namespace
+
+// Parameters found by hash: the first of a repeated name answers Set/Get, the
+// last one the transition conditions, and the look-ups follow a controller
+// swap and a rebind.
+TEST_F(AnimatorTest, ParameterLookUpsFollowTheControllerInUse) {
+    auto first = AnimatorController::Create("First");
+    first->AddParameter("Aim", AnimatorControllerParameterType::Bool);
+    first->AddParameter("Speed", AnimatorControllerParameterType::Float);
+    // A parameter renamed after it was added can repeat a name.
+    AnimatorControllerParameter& renamed = first->AddParameter("Aim amount", AnimatorControllerParameterType::Float);
+    renamed.name = "Aim";
+    renamed.defaultFloat = 2.0f;
+    first->RefreshHashes();
+    auto& base = first->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0f, true);
+    base.AddState("Aiming", 1.0f, true);
+    base.states[0].AddTransition(1).AddCondition(AnimatorConditionMode::Greater, 1.0f, "Aim").duration = 0;
+
+    auto second = AnimatorController::Create("Second");
+    second->AddParameter("Crouch", AnimatorControllerParameterType::Bool);
+    second->AddParameter("Aim", AnimatorControllerParameterType::Int);
+    second->AddLayer("Base Layer").AddState("Idle", 1.0f, true);
+
+    animator->SetController(first);
+    animator->SetBool("Aim", true);
+    EXPECT_TRUE(animator->GetBool("Aim")) << "the first \"Aim\" is the bool";
+    animator->SetFloat("Aim", 0.0f);  // the first is no float: warned, nothing set
+    Frames(1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Aiming")) << "the condition reads the last \"Aim\"";
+
+    struct Row {
+        const char* step;
+        const char* name;
+        bool has;
+    };
+    const Row rows[] = {
+        {"first", "Speed", true},   {"first", "Crouch", false}, {"second", "Speed", false},
+        {"second", "Crouch", true}, {"rebind", "Crouch", true}, {"rebind", "Aim", true},
+    };
+    for (const Row& row : rows) {
+        if (std::string(row.step) == "second" && animator->runtimeAnimatorController() != second)
+            animator->SetController(second);
+        if (std::string(row.step) == "rebind") animator->Rebind();
+        EXPECT_EQ(animator->HasParameter(Animator::StringToHash(row.name)), row.has) << row.step << " " << row.name;
+    }
+    animator->SetInteger("Aim", 4);
+    EXPECT_EQ(animator->GetInteger("Aim"), 4) << "after the swap \"Aim\" is the second controller's int";
+}

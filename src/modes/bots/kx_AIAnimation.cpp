@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modes/bots/kx_AIShooter.h"
 #include "modes/bots/kx_AIShooterNetwork.h"
 #include "modes/bots/kx_AIShooterReferences.h"
 #include "platform/animation/Animator.h"
@@ -87,6 +88,25 @@ void kx_AIAnimation::Animate() {
     animator->SetFloat(m_parameterHashes[2], movementSpeed);
     animator->SetFloat(m_parameterHashes[3], TurnLerp);
     animator->SetBool(m_parameterHashes[4], true);
+}
+
+void kx_AIAnimation::OnAnimatorIK(int layerIndex) {
+    if (layerIndex != 1) return;
+    engine::Animator* animator = m_Animator();
+    kx_AIShooterReferences* hub = References();
+    kx_AIShooter* brain = hub ? hub->aiShooter.get() : nullptr;
+    if (!animator || !brain) return;
+    Vector3 goal = brain->LookAtPosition();
+    const engine::Transform* head = headBone.get();
+    const Vector3 headPosition = head ? head->position() : transform()->position();
+    if (brain->LookingAt != AILookAt::Target && Vector3::Distance(goal, headPosition) < 3.1415927f) {
+        goal = transform()->position() + transform()->forward() * 10.0f;
+        goal.y = headPosition.y;
+    }
+    fixedLookAtPosition = goal;
+    animator->SetLookAtWeight(Weight, Body, Head, 1.0f, 0.4f);
+    headTarget = Vector3::Slerp(headTarget, goal, engine::Time::deltaTime() * 3.0f);
+    animator->SetLookAtPosition(headTarget);
 }
 
 void kx_AIAnimation::OnGetHit() {

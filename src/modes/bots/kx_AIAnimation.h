@@ -1,14 +1,9 @@
 #pragma once
 // The animation of a bot body on every machine: the animator's movement
-// parameters from the network component's velocity, hit reactions on layer 2
-// and the ragdoll on death. The animator's controller is the asset
-// "BotAnimator".
-//
-// The head look (Weight, Body, Head, headTarget, fixedLookAtPosition) is not
-// worked out: the animator records look-at targets on its IK pass but no
-// solver turns a bone toward them, so the smoothed point went nowhere and
-// cost a head-bone world refresh and a slerp per bot per frame. The body has
-// no IK receiver, and its animator's IK pass calls nothing on it.
+// parameters from the network component's velocity, the head turned toward
+// the brain's look point (look-at on the IK pass of layer 1), hit reactions
+// on layer 2 and the ragdoll on death. The animator's controller is the
+// asset "BotAnimator".
 
 #include <array>
 #include <map>
@@ -54,6 +49,7 @@ public:
 
     void Awake() override;
     void OnUpdate() override;
+    void OnAnimatorIK(int layerIndex) override;
 
     void Ragdolled(const engine::Vector3& from, bool isExplosion) override;
     void OnGetHit() override;

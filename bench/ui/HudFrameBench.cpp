@@ -4,6 +4,8 @@
 // Each frame one loose image changes size, as a minimap icon does.
 #include <benchmark/benchmark.h>
 
+#include "BenchCanvas.h"
+
 #include <vector>
 
 #include "platform/app/Display.h"
@@ -26,13 +28,7 @@ namespace {
 void BM_HudFrameStillPointer(benchmark::State& state) {
     const int loose = static_cast<int>(state.range(0));
     Engine engine{EngineOptions{1, "", false}};
-    Screen::SetResolution(1920, 1080, true);
-    GameObject* es = GameObject::Create("EventSystem");
-    es->AddComponent<EventSystem>();
-    es->AddComponent<StandaloneInputModule>();
-    GameObject* canvas = CreateUIObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<GraphicRaycaster>();
+    GameObject* canvas = bench_ui::CreateBenchCanvas();
     std::vector<RectTransform*> icons;
     for (int i = 0; i < loose; ++i) {
         GameObject* label = CreateUIObject("Label", canvas);

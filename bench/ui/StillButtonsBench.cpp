@@ -4,6 +4,8 @@
 // is turned on and off every other frame, as compass marks come and go.
 #include <benchmark/benchmark.h>
 
+#include "BenchCanvas.h"
+
 #include "platform/app/Display.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -25,13 +27,7 @@ namespace {
 void BM_StillButtonsUnderGroups(benchmark::State& state) {
     const int buttons = static_cast<int>(state.range(0));
     Engine engine{EngineOptions{1, "", false}};
-    Screen::SetResolution(1920, 1080, true);
-    GameObject* es = GameObject::Create("EventSystem");
-    es->AddComponent<EventSystem>();
-    es->AddComponent<StandaloneInputModule>();
-    GameObject* canvas = CreateUIObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<GraphicRaycaster>();
+    GameObject* canvas = bench_ui::CreateBenchCanvas();
     GameObject* parent = canvas;
     CanvasGroup* fading = nullptr;
     for (int i = 0; i < 3; ++i) {

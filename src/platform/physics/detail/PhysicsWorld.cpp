@@ -352,6 +352,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     br.world = this;
     br.rb = &rb;
     br.ref = Ref<Rigidbody>(&rb);
+    br.live = &rb;
     br.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.isKinematic() ? 0 : rb.mass(), nullptr, br.empty.get());
     br.body = std::make_unique<btRigidBody>(info);

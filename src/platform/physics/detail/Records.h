@@ -114,6 +114,10 @@ struct BodyRecord {
     PhysicsWorld* world = nullptr;
     Rigidbody* rb = nullptr;
     Ref<Rigidbody> ref;
+    // The body's Rigidbody as its handle gave it when the step began (null:
+    // destroyed). No game code runs from then until the write-back is done,
+    // so the step's walks of the body list read this instead of the handle.
+    Rigidbody* live = nullptr;
     std::unique_ptr<btRigidBody> body;
     // What the sync of a body nothing moved reads, together at the front.
     // The body's object's transform (it lives as long as the body), taken at its first sync.

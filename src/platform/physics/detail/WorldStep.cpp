@@ -98,7 +98,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
-    Rigidbody* rb = br.ref.get();
+    Rigidbody* rb = LiveBody(br);
     if (!rb) return;
     btRigidBody& body = *br.body;
     if (!br.transform) br.transform = rb->transform();
@@ -319,7 +319,7 @@ void PhysicsWorld::ChooseIdleBodies() {
     }
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = br.live = br.ref.get();
         if (!rb || !rb->isKinematic() || !br.object.inWorld || br.hasMoveTarget || br.hasRotateTarget) {
             if (br.idle) EndIdle(br);
             continue;
@@ -340,6 +340,7 @@ void PhysicsWorld::ChooseIdleBodies() {
             PadBounds(br);
         }
     }
+    bodiesLive_ = true;
 }
 
 void PhysicsWorld::Teleport(BodyRecord& br) {
@@ -363,7 +364,7 @@ void PhysicsWorld::PlaceAttached(BodyRecord& br) {
     // colliders do: Bullet then neither refreshes their bounds nor tests them
     // against the ground or zones they rest in, and they report no stays
     // there. Whatever comes near still wakes them (it is awake itself).
-    const Rigidbody* rb = br.ref.get();
+    const Rigidbody* rb = LiveBody(br);
     const bool asleep = rb && !rb->isKinematic() && !br.body->isActive();
     const int state = asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
     for (ColliderRecord* rec : br.attached) {
@@ -387,7 +388,7 @@ void PhysicsWorld::WriteBack() {
     writtenBack_.clear();
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = LiveBody(br);
         if (!rb) continue;
         if (rb->isKinematic() ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
             writtenBack_.push_back({Depth(rb->transform()), writtenBack_.size(), &br});
@@ -398,7 +399,7 @@ void PhysicsWorld::WriteBack() {
     });
     for (const WrittenBody& w : writtenBack_) {
         BodyRecord& br = *w.record;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = LiveBody(br);
         Transform* t = rb->transform();
         if (rb->isKinematic()) {
             t->SetPositionAndRotation(br.hasMoveTarget ? br.moveTarget : t->position(),
@@ -411,19 +412,18 @@ void PhysicsWorld::WriteBack() {
     }
     for (const WrittenBody& w : writtenBack_) {
         BodyRecord& br = *w.record;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = LiveBody(br);
         const Transform* t = rb->transform();
         br.lastPos = t->position();
         br.lastRot = t->rotation();
         br.seenChanges = t->changeCount();
         if (rb->isKinematic()) continue;
-        // Children on other objects moved with it; their relative poses are unchanged.
-        for (ColliderRecord* child : br.children) {
-            if (Collider* c = child->ref.get(); c && c->transform() != t) TakeWrittenPose(*child);
-        }
-        for (ColliderRecord* rec : br.attached) {
-            if (Collider* c = rec->ref.get(); c && c->transform() != t) TakeWrittenPose(*rec);
-        }
+        // Children on other objects moved with it; their relative poses are
+        // unchanged. (A collider's record goes with it, so those listed live.)
+        for (ColliderRecord* child : br.children)
+            if (child->transform != t) TakeWrittenPose(*child);
+        for (ColliderRecord* rec : br.attached)
+            if (rec->transform != t) TakeWrittenPose(*rec);
     }
     // The sync placed every body's triggers and meshes as the step began; only
     // a dynamic body awake for some of the step has moved since, or has fallen
@@ -431,16 +431,17 @@ void PhysicsWorld::WriteBack() {
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
         if (br.attached.empty()) continue;
-        const Rigidbody* rb = br.ref.get();
+        const Rigidbody* rb = LiveBody(br);
         if (!rb || rb->isKinematic() || (!br.stepAwake && !br.body->isActive())) continue;
         PlaceAttached(br);
     }
+    bodiesLive_ = false;
 }
 
 void PhysicsWorld::ApplyDrag(float dt) {
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = LiveBody(br);
         if (!rb || rb->isKinematic() || !br.body->isActive()) continue;
         btRigidBody& body = *br.body;
         if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));

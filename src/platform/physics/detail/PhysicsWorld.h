@@ -263,10 +263,6 @@ private:
     float lastStepDt_ = 0;
     bool stepping_ = false;
     bool syncingForStep_ = false;  // the sync at the start of a step
-    // From the choice of idle bodies to the end of the write-back: every body
-    // record's `live` holds (contact hooks, which may destroy bodies, run after).
-    bool bodiesLive_ = false;
-    Rigidbody* LiveBody(const BodyRecord& br) const { return bodiesLive_ ? br.live : br.ref.get(); }
 };
 
 }  // namespace engine

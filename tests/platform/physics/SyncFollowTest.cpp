@@ -121,4 +121,45 @@ TEST(SyncFollow, EveryWayATransformMovesCarriesItsCollider) {
     }
 }
 
+
+// A collider added to a body's object while it is scaled is built at that
+// scale; once the scale is back to the one the body's other colliders were
+// built at, the new one is built again at it too.
+TEST(SyncFollow, AColliderAddedAtAnotherScaleFollowsTheScaleBack) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        bool kinematic;
+    };
+    const Case cases[] = {
+        {"solid on a kinematic body", false, true},
+        {"trigger on a kinematic body", true, true},
+        {"solid on a dynamic body", false, false},
+        {"trigger on a dynamic body", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine{EngineOptions{1, "", false}};
+        GameObject* go = GameObject::Create("Body");
+        go->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        auto* body = go->AddComponent<Rigidbody>();
+        body->SetIsKinematic(c.kinematic);
+        body->SetUseGravity(false);
+        for (int i = 0; i < 5; ++i) engine.Tick(0.02f);
+
+        go->transform()->SetLocalScale(Vector3{2, 2, 2});
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetIsTrigger(c.trigger);
+        auto hitsBox = [box](float x) {
+            RaycastHit hit;
+            return Physics::Raycast(Vector3{x, 3, 0}, Vector3::down(), hit, 6) && hit.collider() == box;
+        };
+        ASSERT_TRUE(hitsBox(0.8f));  // built at twice its size
+        go->transform()->SetLocalScale(Vector3::one());
+        engine.Tick(0.02f);
+        EXPECT_FALSE(hitsBox(0.8f));
+        EXPECT_TRUE(hitsBox(0.3f));
+    }
+}
+
 }  // namespace

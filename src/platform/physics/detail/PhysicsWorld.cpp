@@ -269,6 +269,7 @@ void PhysicsWorld::Attach(Collider& c) {
         rec.body = br;
         rec.owner = &br->object;
         br->children.push_back(&rec);
+        br->scaleKnown = false;
         MarkShapeDirty(*br);
         return;
     }
@@ -300,6 +301,7 @@ void PhysicsWorld::Attach(Collider& c) {
     if (br) {
         rec.body = br;
         br->attached.push_back(&rec);
+        br->scaleKnown = false;
         const Transform* bt = br->rb->transform();
         rec.local = ToBt(bt->position(), bt->rotation()).inverse() * pose;
     }
@@ -435,6 +437,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& br) {
                 br.children[0]->ref->transform() == t;
     br.childrenOnBody = std::all_of(br.children.begin(), br.children.end(),
                                     [t](const ColliderRecord* child) { return child->transform == t; });
+    br.scaleKnown = false;
     if (br.direct) {
         ColliderRecord& only = *br.children[0];
         only.local = btTransform(btQuaternion::getIdentity(), only.local.getOrigin());

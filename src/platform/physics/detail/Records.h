@@ -112,6 +112,9 @@ struct ColliderRecord {
 
 struct BodyRecord {
     PhysicsWorld* world = nullptr;
+    // The record is dropped as the body is disabled, before it can go (see
+    // Rigidbody::OnDisable): while the record is listed, `rb` is live, and
+    // the step's walks of the body list read it rather than the handle.
     Rigidbody* rb = nullptr;
     Ref<Rigidbody> ref;
     std::unique_ptr<btRigidBody> body;
@@ -137,6 +140,11 @@ struct BodyRecord {
     WorldObject object;
     Vector3 com;  // centre of mass in the body's frame
     std::vector<ColliderRecord*> children;
+    // Every collider whose shape is built for the body object's scale (those on
+    // that object) was last found built at `builtScale`; a collider added or
+    // the body's shape built again makes this unknown.
+    bool scaleKnown = false;
+    Vector3 builtScale;
     bool shapeDirty = true;
     // The body's shape is its only collider's leaf shape rather than the compound.
     bool direct = false;

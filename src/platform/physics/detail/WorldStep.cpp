@@ -98,7 +98,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
-    Rigidbody* rb = br.ref.get();
+    Rigidbody* rb = br.rb;
     if (!rb) return;
     btRigidBody& body = *br.body;
     if (!br.transform) br.transform = rb->transform();
@@ -216,13 +216,19 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
 
 void PhysicsWorld::RegisterRescaled(BodyRecord& br, const Transform& t) {
     // The shapes of the colliders on the body's own object are built for its scale.
+    // A scale they were all found built at needs no look at each collider.
     const Vector3 scale = t.lossyScale();
+    if (br.scaleKnown && Same(scale, br.builtScale)) return;
+    bool allBuilt = true;
     auto check = [&](ColliderRecord* rec, bool onBody) {
-        if (Same(scale, rec->scale) || !(onBody || rec->transform == &t)) return;
+        if (!(onBody || rec->transform == &t) || Same(scale, rec->scale)) return;
+        allBuilt = false;
         if (Collider* c = rec->ref.get()) MarkDirty(*c);
     };
     for (ColliderRecord* rec : br.children) check(rec, br.childrenOnBody);
     for (ColliderRecord* rec : br.attached) check(rec, false);
+    br.scaleKnown = allBuilt;
+    if (allBuilt) br.builtScale = scale;
 }
 
 void PhysicsWorld::RefreshBounds(btCollisionObject& object) {
@@ -319,7 +325,7 @@ void PhysicsWorld::ChooseIdleBodies() {
     }
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = br.rb;
         if (!rb || !rb->isKinematic() || !br.object.inWorld || br.hasMoveTarget || br.hasRotateTarget) {
             if (br.idle) EndIdle(br);
             continue;
@@ -363,7 +369,7 @@ void PhysicsWorld::PlaceAttached(BodyRecord& br) {
     // colliders do: Bullet then neither refreshes their bounds nor tests them
     // against the ground or zones they rest in, and they report no stays
     // there. Whatever comes near still wakes them (it is awake itself).
-    const Rigidbody* rb = br.ref.get();
+    const Rigidbody* rb = br.rb;
     const bool asleep = rb && !rb->isKinematic() && !br.body->isActive();
     const int state = asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
     for (ColliderRecord* rec : br.attached) {
@@ -387,7 +393,7 @@ void PhysicsWorld::WriteBack() {
     writtenBack_.clear();
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = br.rb;
         if (!rb) continue;
         if (rb->isKinematic() ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
             writtenBack_.push_back({Depth(rb->transform()), writtenBack_.size(), &br});
@@ -398,7 +404,7 @@ void PhysicsWorld::WriteBack() {
     });
     for (const WrittenBody& w : writtenBack_) {
         BodyRecord& br = *w.record;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = br.rb;
         Transform* t = rb->transform();
         if (rb->isKinematic()) {
             t->SetPositionAndRotation(br.hasMoveTarget ? br.moveTarget : t->position(),
@@ -411,19 +417,18 @@ void PhysicsWorld::WriteBack() {
     }
     for (const WrittenBody& w : writtenBack_) {
         BodyRecord& br = *w.record;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = br.rb;
         const Transform* t = rb->transform();
         br.lastPos = t->position();
         br.lastRot = t->rotation();
         br.seenChanges = t->changeCount();
         if (rb->isKinematic()) continue;
-        // Children on other objects moved with it; their relative poses are unchanged.
-        for (ColliderRecord* child : br.children) {
-            if (Collider* c = child->ref.get(); c && c->transform() != t) TakeWrittenPose(*child);
-        }
-        for (ColliderRecord* rec : br.attached) {
-            if (Collider* c = rec->ref.get(); c && c->transform() != t) TakeWrittenPose(*rec);
-        }
+        // Children on other objects moved with it; their relative poses are
+        // unchanged. (A collider's record goes with it, so those listed live.)
+        for (ColliderRecord* child : br.children)
+            if (child->transform != t) TakeWrittenPose(*child);
+        for (ColliderRecord* rec : br.attached)
+            if (rec->transform != t) TakeWrittenPose(*rec);
     }
     // The sync placed every body's triggers and meshes as the step began; only
     // a dynamic body awake for some of the step has moved since, or has fallen
@@ -431,7 +436,7 @@ void PhysicsWorld::WriteBack() {
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
         if (br.attached.empty()) continue;
-        const Rigidbody* rb = br.ref.get();
+        const Rigidbody* rb = br.rb;
         if (!rb || rb->isKinematic() || (!br.stepAwake && !br.body->isActive())) continue;
         PlaceAttached(br);
     }
@@ -440,7 +445,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::ApplyDrag(float dt) {
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
-        Rigidbody* rb = br.ref.get();
+        Rigidbody* rb = br.rb;
         if (!rb || rb->isKinematic() || !br.body->isActive()) continue;
         btRigidBody& body = *br.body;
         if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));

@@ -1,5 +1,7 @@
 #include "accounts/lobby/kx_PlayerSelector.h"
 
+#include <cstdint>
+
 #include "accounts/lobby/kx_PlayerSelectorUI.h"
 #include "foundation/config/kx_GameData.h"
 #include "foundation/net/kx_RoomNetwork.h"
@@ -17,13 +19,26 @@ namespace Vantor::Addon::PlayerSelector {
 
 namespace {
 thread_local engine::Ref<kx_PlayerSelector> t_instance;
-}
+// Offline no selector exists and every local death asks for one: a look-up
+// that found none is not repeated in that client until a selector was made.
+thread_local std::uint64_t t_selectorsMade = 0;
+thread_local const engine::Engine* t_noneIn = nullptr;
+thread_local std::uint64_t t_noneAt = 0;
+}  // namespace
+
+kx_PlayerSelector::kx_PlayerSelector() { ++t_selectorsMade; }
 
 bool kx_PlayerSelector::IsSpectatorMode() { return kx_GameManager::IsSpectating(); }
 
 kx_PlayerSelector* kx_PlayerSelector::Instance() {
     if (IsSpectatorMode()) return nullptr;
-    if (kx_PlayerSelector* found = FindCachedInScene(t_instance)) return found;
+    if (kx_PlayerSelector* live = t_instance.get(); live && !live->isDestroying()) return live;
+    const engine::Engine* client = &engine::Engine::Current();
+    if (t_noneIn != client || t_noneAt != t_selectorsMade) {
+        if (kx_PlayerSelector* found = FindCachedInScene(t_instance)) return found;
+        t_noneIn = client;
+        t_noneAt = t_selectorsMade;
+    }
     kx_GameManager* manager = kx_GameManager::Instance();
     if (!manager || !InMatch() || manager->GetGameModeUpdated() == GameMode::Tutorial) return nullptr;
     t_instance = kx_PlayerSelectorData::InitInMatchUI();

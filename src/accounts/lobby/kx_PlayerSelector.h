@@ -23,6 +23,8 @@ namespace Vantor::Addon::PlayerSelector {
 
 class kx_PlayerSelector : public engine::Behaviour {
 public:
+    kx_PlayerSelector();
+
     engine::Ref<engine::GameObject> ContentUI;
     std::string PlayerOptionUI;  // row template (its root carries a kx_PlayerSelectorUI)
     engine::Ref<engine::GameObject> ListPanel;

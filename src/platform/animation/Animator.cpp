@@ -1,9 +1,11 @@
 #include "platform/animation/Animator.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/animation/AnimationService.h"
+#include "platform/animation/AnimatorHash.h"
 #include "platform/animation/detail/AnimatorRecords.h"
 #include "platform/core/CallGame.h"
 #include "platform/math/Mathf.h"
@@ -176,18 +178,27 @@ const AnimatorState& Animator::StateOf(int layer, int state) const {
 int Animator::FindState(int layer, int stateHash) const {
     if (!controller_ || layer < 0 || layer >= layerCount()) return -1;
     const AnimatorControllerLayer& l = controller_->layers()[static_cast<std::size_t>(layer)];
+    // Hashed from the names on every look-up (a renamed state is found by its new
+    // name), the "<layer>." prefix once.
+    const std::uint32_t prefix = detail::AnimatorHashAppend(
+        detail::AnimatorHashAppend(detail::kAnimatorHashSeed, l.name), ".");
+    const auto wanted = static_cast<std::uint32_t>(stateHash);
     for (std::size_t i = 0; i < l.states.size(); ++i) {
         const std::string& n = l.states[i].name;
-        if (AnimatorNameHash(n) == stateHash || AnimatorNameHash(l.name + "." + n) == stateHash)
+        if (detail::AnimatorHashAppend(detail::kAnimatorHashSeed, n) == wanted ||
+            detail::AnimatorHashAppend(prefix, n) == wanted)
             return static_cast<int>(i);
     }
     return -1;
 }
 
-int Animator::ResolveLayer(int stateHash, int layer) const {
-    if (layer >= 0) return FindState(layer, stateHash) >= 0 ? layer : -1;
+int Animator::ResolveLayer(int stateHash, int layer, int& state) const {
+    if (layer >= 0) {
+        state = FindState(layer, stateHash);
+        return state >= 0 ? layer : -1;
+    }
     for (int i = 0; i < layerCount(); ++i)
-        if (FindState(i, stateHash) >= 0) return i;
+        if ((state = FindState(i, stateHash)) >= 0) return i;
     return -1;
 }
 
@@ -196,13 +207,14 @@ bool Animator::HasState(int layer, int stateHash) const { return FindState(layer
 void Animator::Enqueue(int stateHash, int layer, float time, bool crossFade, bool fixed, float duration,
                        float transitionTime, const char* op) {
     EnsureInitialized();
-    const int l = ResolveLayer(stateHash, layer);
+    int state = -1;
+    const int l = ResolveLayer(stateHash, layer, state);
     if (l < 0) {
         if (logWarnings) Debug::LogWarning(std::string("Animator.") + op + ": State could not be found on " + name());
         return;
     }
     Request r;
-    r.state = FindState(l, stateHash);
+    r.state = state;
     r.time = time;
     r.crossFade = crossFade;
     r.fixed = fixed;
@@ -251,7 +263,7 @@ AnimatorStateInfo Animator::Info(int layer, int state, float normalizedTime) con
     if (state < 0) return info;
     const AnimatorControllerLayer& l = controller_->layers()[static_cast<std::size_t>(layer)];
     const AnimatorState& s = StateOf(layer, state);
-    info.fullPathHash = AnimatorNameHash(l.name + "." + s.name);
+    info.fullPathHash = AnimatorPathHash(l.name, s.name);
     info.nameHash = info.fullPathHash;
     info.shortNameHash = AnimatorNameHash(s.name);
     info.tagHash = AnimatorNameHash(s.tag);
@@ -287,8 +299,13 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
     if (!IsInTransition(layer)) return info;
     const Layer& l = layers_[static_cast<std::size_t>(layer)];
     const std::string& ln = controller_->layers()[static_cast<std::size_t>(layer)].name;
-    info.fullPathHash =
-        AnimatorNameHash(ln + "." + StateOf(layer, l.current).name + " -> " + ln + "." + StateOf(layer, l.next).name);
+    std::uint32_t h = detail::AnimatorHashAppend(detail::kAnimatorHashSeed, ln);
+    h = detail::AnimatorHashAppend(h, ".");
+    h = detail::AnimatorHashAppend(h, StateOf(layer, l.current).name);
+    h = detail::AnimatorHashAppend(h, " -> ");
+    h = detail::AnimatorHashAppend(h, ln);
+    h = detail::AnimatorHashAppend(h, ".");
+    info.fullPathHash = static_cast<int>(detail::AnimatorHashAppend(h, StateOf(layer, l.next).name));
     info.nameHash = l.transitionHash;
     info.duration = l.duration;
     info.normalizedTime = l.duration > 0.0f ? Mathf::Clamp01(l.elapsed / l.duration) : 1.0f;

@@ -182,7 +182,7 @@ private:
     void EnsureInitialized() const;
     const Param* FindParam(int id, AnimatorControllerParameterType type, const char* op) const;
     Param* FindParam(int id, AnimatorControllerParameterType type, const char* op);
-    int ResolveLayer(int stateHash, int layer) const;
+    int ResolveLayer(int stateHash, int layer, int& state) const;
     int FindState(int layer, int stateHash) const;
     void Enqueue(int stateHash, int layer, float time, bool crossFade, bool fixed, float duration, float transitionTime,
                  const char* op);

@@ -29,7 +29,7 @@ AnimatorState& AnimatorControllerLayer::AddState(std::string stateName, std::sha
     AnimatorState& s = states.back();
     s.name = std::move(stateName);
     s.nameHash = AnimatorNameHash(s.name);
-    s.fullPathHash = AnimatorNameHash(name + "." + s.name);
+    s.fullPathHash = AnimatorPathHash(name, s.name);
     s.loop = clip && clip->isLooping();
     s.motion = std::move(clip);
     return s;
@@ -83,7 +83,7 @@ void AnimatorController::RefreshHashes() {
     for (AnimatorControllerLayer& l : layers_) {
         for (AnimatorState& s : l.states) {
             s.nameHash = AnimatorNameHash(s.name);
-            s.fullPathHash = AnimatorNameHash(l.name + "." + s.name);
+            s.fullPathHash = AnimatorPathHash(l.name, s.name);
             for (AnimatorStateTransition& t : s.transitions) RefreshConditionHashes(t);
         }
         for (AnimatorStateTransition& t : l.anyStateTransitions) RefreshConditionHashes(t);

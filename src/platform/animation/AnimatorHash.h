@@ -6,10 +6,23 @@
 
 namespace engine {
 
+namespace detail {
+constexpr std::uint32_t kAnimatorHashSeed = 2166136261u;  // FNV-1a, 32 bits
+constexpr std::uint32_t AnimatorHashAppend(std::uint32_t h, std::string_view text) {
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+}  // namespace detail
+
 constexpr int AnimatorNameHash(std::string_view name) {
-    std::uint32_t h = 2166136261u;  // FNV-1a, 32 bits
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return static_cast<int>(h);
+    return static_cast<int>(detail::AnimatorHashAppend(detail::kAnimatorHashSeed, name));
+}
+
+// The hash of "<layer>.<state>", without building that string.
+constexpr int AnimatorPathHash(std::string_view layer, std::string_view state) {
+    std::uint32_t h = detail::AnimatorHashAppend(detail::kAnimatorHashSeed, layer);
+    h = detail::AnimatorHashAppend(h, ".");
+    return static_cast<int>(detail::AnimatorHashAppend(h, state));
 }
 
 }  // namespace engine

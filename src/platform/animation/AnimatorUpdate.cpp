@@ -248,6 +248,10 @@ bool Animator::CallBehaviours(int layer, int state, float normalizedTime, Callba
     Layer& l = layers_[static_cast<std::size_t>(layer)];
     const AnimatorState& s = StateOf(layer, state);
     if (s.behaviours.empty()) return true;
+    if (static_cast<std::size_t>(state) >= l.made.size()) {  // a state added since the animator was set up
+        l.behaviours.resize(static_cast<std::size_t>(state) + 1);
+        l.made.resize(static_cast<std::size_t>(state) + 1, false);
+    }
     auto& list = l.behaviours[static_cast<std::size_t>(state)];
     if (!l.made[static_cast<std::size_t>(state)]) {
         l.made[static_cast<std::size_t>(state)] = true;

@@ -304,3 +304,20 @@ TEST_F(PlayerSelectorTest, TheLobbyWindowListsCountsAndStoresChoicesAtOnce) {
 }
 
 }  // namespace
+
+// A look-up that found no selector is remembered only until a selector is
+// made: one made afterwards is found, and once it is gone the next one.
+TEST_F(PlayerSelectorTest, ASelectorMadeAfterALookUpThatFoundNoneIsFound) {
+    auto client = Client("");
+    EXPECT_EQ(kx_PlayerSelector::Instance(), nullptr);
+    engine::GameObject::Create("Unrelated");
+    EXPECT_EQ(kx_PlayerSelector::Instance(), nullptr);
+    for (const char* name : {"First selector", "Second selector"}) {
+        SCOPED_TRACE(name);
+        auto* made = engine::GameObject::Create(name)->AddComponent<kx_PlayerSelector>();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(kx_PlayerSelector::Instance(), made);
+        engine::DestroyImmediate(made->gameObject());
+        EXPECT_EQ(kx_PlayerSelector::Instance(), nullptr);
+    }
+}

@@ -332,3 +332,40 @@ TEST_F(AnimatorTest, ParameterLookUpsFollowTheControllerInUse) {
     animator->SetInteger("Aim", 4);
     EXPECT_EQ(animator->GetInteger("Aim"), 4) << "after the swap \"Aim\" is the second controller's int";
 }
+
+// States are found by the names they carry when Play is called: a state
+// renamed (its stored hashes not refreshed), a state added and a layer renamed
+// after the animator has run are found by their new names and paths, the old
+// ones no longer. A state added with behaviours runs them on entry.
+TEST_F(AnimatorTest, PlayFindsStatesByTheirNamesAtTheTimeOfTheCall) {
+    auto c = Weapon();
+    animator->SetController(c);
+    animator->Play("Fire", 0, 0.0f);
+    animator->Play("Equip", 1, 0.0f);
+    Frames(1);
+    c->layer(0).states[2].name = "Reload Long";
+    c->layer(0).AddState("Inspect", 1.0f, false).AddBehaviour<Recorder>();
+    c->layer(1).name = "Arms";
+
+    struct Row {
+        const char* play;
+        int layer;           // the layer asked for (-1: any)
+        int at;              // the layer it plays on
+        const char* before;  // the state playing there before the call
+        const char* after;   // and after it (unchanged when not found)
+    } rows[] = {
+        {"Reload Long", 0, 0, "Base Layer.Fire", "Base Layer.Reload Long"},
+        {"Base Layer.Inspect", -1, 0, "Base Layer.Reload Long", "Base Layer.Inspect"},
+        {"Arms.Empty", -1, 1, "Arms.Equip", "Arms.Empty"},
+        {"Reload", 0, 0, "Base Layer.Inspect", "Base Layer.Inspect"},
+        {"Upper.Equip", -1, 1, "Arms.Empty", "Arms.Empty"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.play);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(row.at).IsName(row.before));
+        animator->Play(row.play, row.layer, 0.0f);
+        Frames(1);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(row.at).IsName(row.after));
+    }
+    EXPECT_EQ(log.back(), "enter ? 0") << "the added state's behaviour ran";
+}

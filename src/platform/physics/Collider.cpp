@@ -12,7 +12,8 @@ Collider::~Collider() = default;
 void Collider::OnEnable() { PhysicsWorld::Current().MarkDirty(*this); }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(*this);
+    // The world that holds the record, whichever client's world is current.
+    if (record_ && record_->world) record_->world->Remove(*this);
 }
 
 void Collider::OnDestroy() {

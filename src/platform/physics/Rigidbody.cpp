@@ -16,7 +16,9 @@ Rigidbody::~Rigidbody() = default;
 void Rigidbody::OnEnable() { PhysicsWorld::Current().MarkDirty(*this); }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(*this);
+    // The world that holds the record, whichever client's world is current:
+    // a listed record's body is live (the step's walks rely on it).
+    if (record_ && record_->world) record_->world->Remove(*this);
 }
 
 BodyRecord* Rigidbody::Record() const {

@@ -129,3 +129,26 @@ TEST_F(StepLifetimeTest, BodiesRemovedByContactHooksLeaveTheOthersSimulated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A client's body destroyed while another client on the same thread is the
+// current one leaves its own world (not the current one's), so its steps go on.
+TEST_F(StepLifetimeTest, ABodyDestroyedWhileAnotherClientIsCurrentLeavesItsOwnWorld) {
+    Ground();
+    Rigidbody* falling = Ball("Falling", Vector3{0, 4, 0});
+    Rigidbody* gone = Ball("Gone", Vector3{3, 4, 0});
+    Step(5);
+    {
+        Engine other{EngineOptions{2, "", false}};
+        engine::testing::MakeBall("Other", Vector3{0, 4, 0});
+        engine::testing::MakeBall("Another", Vector3{3, 4, 0});
+        other.Tick(kStep);  // the other client has a world of its own
+        DestroyImmediate(gone->gameObject());
+        engine.MakeCurrent();
+    }
+    Step(150);
+    EXPECT_NEAR(falling->transform()->position().y, 0.5f, 0.02f);
+}
+
+}  // namespace

@@ -68,8 +68,8 @@ void BulletWorld::updateActivationState(btScalar timeStep) {
                     body->setLinearVelocity(btVector3(0, 0, 0));
                 }
             }
-        } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
-            body->setActivationState(ACTIVE_TAG);
+        } else {
+            body->setActivationState(ACTIVE_TAG);  // never DISABLE_DEACTIVATION here (passed over above)
         }
     }
 }

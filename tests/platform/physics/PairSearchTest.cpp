@@ -46,8 +46,9 @@ std::uint32_t Bits(float f) {
 // One run of a scene where pairs begin one at a time and many at once:
 // balls dropped in a grid land in the same step, a staggered column lands
 // ball by ball, a kinematic bar sweeps through the pile, balls roll through
-// a trigger zone. The log holds each step's reports and every body's pose
-// to the bit.
+// a trigger zone, a ball is made resting on the ground late (its bounds then
+// stay inside their margin) and one is moved and removed between steps.
+// The log holds each step's reports and every body's pose to the bit.
 std::vector<std::string> PlayPile(bool wholeSearchEachStep) {
     Engine client{EngineOptions{1, "", false}};
     std::vector<std::string> log;
@@ -75,6 +76,19 @@ std::vector<std::string> PlayPile(bool wholeSearchEachStep) {
     for (int step = 0; step < 160; ++step) {
         if (step == 20) roller->SetVelocity(Vector3{4, 0, 0});
         if (step >= 40 && step < 120) barBody->MovePosition(Vector3{-8 + (step - 40) * 0.15f, 0.6f, 0});
+        if (step == 100) {
+            Rigidbody* late = MakeBall("Late", Vector3{10, 0.5f, 8}, 0.5f);
+            Listen(late->gameObject());
+            bodies.push_back(late);
+        }
+        if (step == 130) {
+            // Its bounds move with the sync, and it leaves before the next step.
+            Rigidbody* gone = bodies[9];
+            gone->transform()->SetPosition(Vector3{-12, 3, 9});
+            Physics::SyncTransforms();
+            bodies.erase(bodies.begin() + 9);
+            DestroyImmediate(gone->gameObject());
+        }
         // Setting the layer matrix to what it is counts as a change of the filters.
         if (wholeSearchEachStep) Physics::IgnoreLayerCollision(30, 31, false);
         log.push_back("step " + std::to_string(step));

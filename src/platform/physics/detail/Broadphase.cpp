@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "platform/physics/detail/Filters.h"
 
@@ -71,11 +72,13 @@ btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVec
     auto* proxy = static_cast<btDbvtProxy*>(btDbvtBroadphase::createProxy(
         aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher));
     if (collisionFilterGroup == solidGroup_) ToSolids(*proxy);
+    else changedLeaves_.push_back(proxy);
     return proxy;
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    std::erase(changedLeaves_, proxy);
     if (!IsSolid(*proxy)) {
         btDbvtBroadphase::destroyProxy(proxy, dispatcher);
         return;
@@ -91,7 +94,12 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
                          btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (!IsSolid(*proxy)) {
+        // Bullet moves the leaf to the moving tree, or leaves it as it was
+        // when the bounds stay inside its margin.
+        const bool wasFixed = proxy->stage == STAGECOUNT;
+        const btDbvtVolume before = proxy->leaf->volume;
         btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        if (wasFixed || NotEqual(before, proxy->leaf->volume)) changedLeaves_.push_back(proxy);
         return;
     }
     // As a proxy of Bullet's moving tree: its leaf keeps a margin, so small
@@ -140,6 +148,7 @@ void Broadphase::FromSolids(btDbvtProxy& p) {
     p.leaf = m_sets[0].insert(aabb, &p);
     p.stage = m_stageCurrent;
     ListAppend(&p, m_stageRoots[m_stageCurrent]);
+    changedLeaves_.push_back(&p);
     m_needcleanup = true;
 }
 
@@ -158,18 +167,24 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // changed, and the filter would answer as it did then.
     const int epoch = filters_ ? filters_->answerEpoch() : 0;
     const bool sameEpoch = epoch != 0 && epoch == searchedEpoch_;
+    const bool prune = sameEpoch;
     searchedEpoch_ = epoch;
     // Bullet's search of its own trees, with the pairs cleaned up of every
     // pair whose bounds came apart at each step, as it does while the
     // solids' crowds hand it more overlaps than there are pairs.
     m_newpairs = INT_MAX / 2;
-    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    Collide(dispatcher, prune);
     solids_.optimizeIncremental(1 + (solids_.m_leaves * m_dupdates) / 100);
     PairCollector collector;
     collector.broadphase = this;
     // What moved among the others against every solid; the solids that
     // moved against the others that did not.
-    if (m_sets[0].m_root && solids_.m_root) solids_.collideTTpersistentStack(m_sets[0].m_root, solids_.m_root, collector);
+    if (prune)
+        for (btDbvtProxy* p : movedSolids_)
+            if (p->stage == kSolidGrown) MarkChanged(p->leaf);
+    if (prune) IndexChanged();
+    Walk(m_sets[0].m_root, solids_.m_root, prune, collector);
+    changedNodes_.clear();
     for (btDbvtProxy* p : movedSolids_) {
         const bool grown = p->stage == kSolidGrown;
         p->stage = kSolid;
@@ -179,6 +194,138 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     }
     movedSolids_.clear();
     m_newpairs = 1;
+}
+
+void Broadphase::MarkChanged(const btDbvtNode* leaf) {
+    for (const btDbvtNode* n = leaf; n; n = n->parent) changedNodes_.push_back(n);
+}
+
+namespace {
+std::size_t Slot(const btDbvtNode* node, int bits) {
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node) >> 4);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+}  // namespace
+
+void Broadphase::IndexChanged() {
+    // An open-addressed table at most half full: the walks ask about most
+    // nodes they pass.
+    changedBits_ = 4;
+    while ((std::size_t{1} << changedBits_) < 2 * changedNodes_.size()) ++changedBits_;
+    changedTable_.assign(std::size_t{1} << changedBits_, nullptr);
+    const std::size_t mask = changedTable_.size() - 1;
+    for (const btDbvtNode* n : changedNodes_) {
+        std::size_t i = Slot(n, changedBits_);
+        while (changedTable_[i] && changedTable_[i] != n) i = (i + 1) & mask;
+        changedTable_[i] = n;
+    }
+}
+
+bool Broadphase::Changed(const btDbvtNode* node) const {
+    const std::size_t mask = changedTable_.size() - 1;
+    for (std::size_t i = Slot(node, changedBits_);; i = (i + 1) & mask) {
+        if (changedTable_[i] == node) return true;
+        if (!changedTable_[i]) return false;
+    }
+}
+
+void Broadphase::Collide(btDispatcher* dispatcher, bool prune) {
+    m_sets[0].optimizeIncremental(1 + (m_sets[0].m_leaves * m_dupdates) / 100);
+    if (m_fixedleft) {
+        const int count = 1 + (m_sets[1].m_leaves * m_fupdates) / 100;
+        m_sets[1].optimizeIncremental(1 + (m_sets[1].m_leaves * m_fupdates) / 100);
+        m_fixedleft = std::max(0, m_fixedleft - count);
+    }
+    // What has not moved for the stages' round goes to the fixed tree, with
+    // its bounds as they are (no margin).
+    m_stageCurrent = (m_stageCurrent + 1) % STAGECOUNT;
+    if (btDbvtProxy* current = m_stageRoots[m_stageCurrent]) {
+        do {
+            btDbvtProxy* next = current->links[1];
+            ListRemove(current, m_stageRoots[current->stage]);
+            ListAppend(current, m_stageRoots[STAGECOUNT]);
+            m_sets[0].remove(current->leaf);
+            const btDbvtVolume aabb = btDbvtVolume::FromMM(current->m_aabbMin, current->m_aabbMax);
+            current->leaf = m_sets[1].insert(aabb, current);
+            current->stage = STAGECOUNT;
+            changedLeaves_.push_back(current);
+            current = next;
+        } while (current);
+        m_fixedleft = m_sets[1].m_leaves;
+        m_needcleanup = true;
+    }
+    // Two leaves neither of which changed since the last search overlapped
+    // then as they do now, and were offered to the pair cache: it holds the
+    // pair still (only the clean-up below drops pairs whose leaves came apart)
+    // or the filter turned it away and, in the same epoch, would again.
+    if (prune)
+        for (btDbvtProxy* p : changedLeaves_)
+            if (!IsSolid(*p)) MarkChanged(p->leaf);
+    changedLeaves_.clear();
+    if (prune) IndexChanged();
+    PairCollector collector;
+    collector.broadphase = this;
+    Walk(m_sets[0].m_root, m_sets[1].m_root, prune, collector);
+    Walk(m_sets[0].m_root, m_sets[0].m_root, prune, collector);
+    // Pairs whose leaves no longer overlap leave the cache.
+    if (m_needcleanup) {
+        btBroadphasePairArray& pairs = m_paircache->getOverlappingPairArray();
+        if (pairs.size() > 0) {
+            int ni = std::min(pairs.size(), std::max(m_newpairs, (pairs.size() * m_cupdates) / 100));
+            for (int i = 0; i < ni; ++i) {
+                btBroadphasePair& p = pairs[(m_cid + i) % pairs.size()];
+                auto* pa = static_cast<btDbvtProxy*>(p.m_pProxy0);
+                auto* pb = static_cast<btDbvtProxy*>(p.m_pProxy1);
+                if (!Intersect(pa->leaf->volume, pb->leaf->volume)) {
+                    m_paircache->removeOverlappingPair(pa, pb, dispatcher);
+                    --ni;
+                    --i;
+                }
+            }
+            m_cid = pairs.size() > 0 ? (m_cid + ni) % pairs.size() : 0;
+        }
+    }
+    ++m_pid;
+    m_newpairs = 1;
+    m_needcleanup = false;
+    m_updates_ratio = m_updates_call > 0 ? static_cast<btScalar>(m_updates_done) / static_cast<btScalar>(m_updates_call) : 0;
+    m_updates_done /= 2;
+    m_updates_call /= 2;
+}
+
+void Broadphase::Walk(const btDbvtNode* root0, const btDbvtNode* root1, bool prune, btDbvt::ICollide& collector) {
+    if (!root0 || !root1) return;
+    walk_.clear();
+    walk_.emplace_back(root0, root1);
+    while (!walk_.empty()) {
+        const btDbvt::sStkNN p = walk_.back();
+        walk_.pop_back();
+        if (prune && !Changed(p.a) && (p.a == p.b || !Changed(p.b))) continue;
+        if (p.a == p.b) {
+            if (p.a->isinternal()) {
+                walk_.emplace_back(p.a->childs[0], p.a->childs[0]);
+                walk_.emplace_back(p.a->childs[1], p.a->childs[1]);
+                walk_.emplace_back(p.a->childs[0], p.a->childs[1]);
+            }
+        } else if (Intersect(p.a->volume, p.b->volume)) {
+            if (p.a->isinternal()) {
+                if (p.b->isinternal()) {
+                    walk_.emplace_back(p.a->childs[0], p.b->childs[0]);
+                    walk_.emplace_back(p.a->childs[1], p.b->childs[0]);
+                    walk_.emplace_back(p.a->childs[0], p.b->childs[1]);
+                    walk_.emplace_back(p.a->childs[1], p.b->childs[1]);
+                } else {
+                    walk_.emplace_back(p.a->childs[0], p.b);
+                    walk_.emplace_back(p.a->childs[1], p.b);
+                }
+            } else if (p.b->isinternal()) {
+                walk_.emplace_back(p.a, p.b->childs[0]);
+                walk_.emplace_back(p.a, p.b->childs[1]);
+            } else {
+                collector.Process(p.a, p.b);
+            }
+        }
+    }
 }
 
 void Broadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,

@@ -27,6 +27,9 @@ public:
 // the others: the objects that moved are walked against it, and the solids
 // that moved against the fixed objects. Pairs, queries and bounds are as in
 // Bullet's broadphase; only the pairs that cannot be are never looked at.
+// While the filters' answers stand, the walks of all three trees also pass
+// over each pair of subtrees in which no leaf changed since the last search:
+// every overlap there was offered then, and is held or turned away again.
 class Broadphase : public btDbvtBroadphase {
 public:
     // The filter group of the moving solids (see ClassBitsOf).
@@ -63,6 +66,17 @@ private:
     void MarkMoved(btDbvtProxy& p);
     // A solid whose leaf changed (out of its margin, teleported, joined).
     void MarkSolidGrown(btDbvtProxy& p);
+    // Bullet's collide (optimising, moving the still to the fixed tree,
+    // walking the trees, cleaning up the pairs), with the walks leaving out,
+    // when `prune`, every pair of subtrees in which no leaf changed.
+    void Collide(btDispatcher* dispatcher, bool prune);
+    // Bullet's tree-against-tree walk, in its order (see Collide).
+    void Walk(const btDbvtNode* root0, const btDbvtNode* root1, bool prune, btDbvt::ICollide& collector);
+    // Marks a leaf and the nodes above it as holding a change.
+    void MarkChanged(const btDbvtNode* leaf);
+    // Puts the marked nodes in the table Changed looks in.
+    void IndexChanged();
+    bool Changed(const btDbvtNode* node) const;
 
     // Stages of moving solids, beyond Bullet's own (which index its lists).
     static constexpr int kSolid = STAGECOUNT + 1;       // in the solids' tree
@@ -75,6 +89,14 @@ private:
     int searchedEpoch_ = 0;
     btDbvt solids_;
     std::vector<btDbvtProxy*> movedSolids_;
+    // Proxies of Bullet's two trees whose leaf changed since the last search
+    // (added, moved out of its margin, moved between the trees).
+    std::vector<btDbvtProxy*> changedLeaves_;
+    // The nodes holding a changed leaf, during a search, and a table of them.
+    std::vector<const btDbvtNode*> changedNodes_;
+    std::vector<const btDbvtNode*> changedTable_;
+    int changedBits_ = 0;
+    std::vector<btDbvt::sStkNN> walk_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
     btNodeStack walkStack_;  // kept from step to step
 };

@@ -354,6 +354,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     br.world = this;
     br.rb = &rb;
     br.ref = Ref<Rigidbody>(&rb);
+    br.kinematic = rb.isKinematic();
     br.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(rb.isKinematic() ? 0 : rb.mass(), nullptr, br.empty.get());
     br.body = std::make_unique<btRigidBody>(info);
@@ -474,6 +475,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& br) {
     if (!rb) return;
     btRigidBody& body = *br.body;
     const bool kinematic = rb->isKinematic();
+    br.kinematic = kinematic;
     const float mass = kinematic ? 0.0f : std::max(rb->mass(), 1e-7f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {

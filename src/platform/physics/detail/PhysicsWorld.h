@@ -193,7 +193,7 @@ private:
     PairMap::iterator NewPair(const PairKey& key);
     // The entry for `key`, a new one when there is none.
     PairState& PairFor(const PairKey& key);
-    // Drops the pairs that did not touch at this step, keeping their entries.
+    // Drops the pairs that ended at this step (`ended_`), keeping their entries.
     void DropEndedPairs();
     // Every hook the Behaviours hearing a collider's contacts override (cached
     // until game code runs).
@@ -229,12 +229,14 @@ private:
     // map. A slot is trusted only for a live entry of the key sought.
     static constexpr std::size_t kPairHints = 1024;
     std::array<PairState*, kPairHints> pairHints_{};
-    // How many pairs touched at step `touchedStep` (counted as they are
-    // gathered): when all in the map did, none ended.
-    std::size_t touchedPairs_ = 0;
-    std::uint64_t touchedStep_ = 0;
-    // The pairs that touched at that step, as they were gathered (reused).
-    std::vector<PairState*> touched_;
+    // The map's entries in key order, as the last report left them (each
+    // touched at the last step): the report walks this rather than the map.
+    std::vector<PairState*> ordered_;
+    // Pairs that began at this step, as they were gathered; those that ended
+    // at it. The next order is built in `reordered_` (all three reused).
+    std::vector<PairState*> entered_;
+    std::vector<PairState*> ended_;
+    std::vector<PairState*> reordered_;
     // Bumped whenever game code may have run, which may add or remove listeners.
     std::uint64_t listenerEpoch_ = 1;
     struct ContactEvent {

@@ -126,6 +126,10 @@ struct BodyRecord {
     std::uint32_t seenChanges = 0;
     bool hasMoveTarget = false;
     bool hasRotateTarget = false;
+    // The body's isKinematic() as its settings were last applied: a change
+    // marks the shape to be built again, which applies them before the next
+    // step, so the step's walks read this rather than the component.
+    bool kinematic = false;
     // Every collider of the body is on the body's own object, fixed to it (most
     // bodies): none can move relative to the body. Worked out with the shape.
     bool childrenOnBody = false;

@@ -129,13 +129,9 @@ PhysicsWorld::PairState& PhysicsWorld::PairFor(const PairKey& key) {
 }
 
 void PhysicsWorld::DropEndedPairs() {
-    if (touchedStep_ == stepCount_ && touchedPairs_ == pairs_.size()) return;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->second.seen == stepCount_) {
-            ++it;
-            continue;
-        }
-        PairMap::node_type node = pairs_.extract(it++);
+    for (PairState* ended : ended_) {
+        PairMap::node_type node = pairs_.extract(ended->key);
+        if (node.empty()) continue;
         PairState& st = node.mapped();
         st.seen = 0;
         st.live = false;
@@ -148,6 +144,7 @@ void PhysicsWorld::DropEndedPairs() {
         }
         sparePairs_.push_back(std::move(node));
     }
+    ended_.clear();
 }
 
 HookMask PhysicsWorld::ListenedHooks(const Collider& c) {
@@ -205,9 +202,7 @@ void PhysicsWorld::GatherContacts() {
     // Game code ran since the last step: listeners may have come or gone.
     ++listenerEpoch_;
     const std::uint64_t now = stepCount_;
-    touchedStep_ = now;
-    touchedPairs_ = 0;
-    touched_.clear();
+    entered_.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -254,8 +249,7 @@ void PhysicsWorld::GatherContacts() {
                     // an entry seen at the last step is a pair that stays.
                     st->entered = st->seen == 0 || st->seen + 1 != now;
                     st->seen = now;
-                    ++touchedPairs_;
-                    touched_.push_back(st);
+                    if (st->entered) entered_.push_back(st);
                     st->trigger = trigger;
                     st->active = awake;
                     if (st->entered) {
@@ -318,8 +312,8 @@ void PhysicsWorld::DeliverContacts() {
     events.clear();
     exits.clear();
     // Pairs in key order: those that began or stayed, then those that ended.
-    // The pairs that touched were listed as they were gathered; the map is
-    // walked for the others only when some did not touch.
+    // The map held the pairs of the last step, in the order kept from its
+    // report; this step's new pairs (a few) are sorted and merged in.
     auto Touching = [&events](PairState& st) {
         if (st.entered) {
             events.push_back({static_cast<int>(Phase::Enter), &st});
@@ -327,20 +321,28 @@ void PhysicsWorld::DeliverContacts() {
             events.push_back({static_cast<int>(Phase::Stay), &st});
         }
     };
-    const bool listed = touchedStep_ == stepCount_;
-    if (listed) {
-        std::sort(touched_.begin(), touched_.end(), [](const PairState* x, const PairState* y) { return x->key < y->key; });
-        for (PairState* st : touched_) Touching(*st);
-    }
-    if (!listed || touchedPairs_ != pairs_.size()) {
-        for (auto& [key, st] : pairs_) {
-            if (st.seen != stepCount_) {
-                if (Alive(st.a.get()) && Alive(st.b.get())) exits.push_back({static_cast<int>(Phase::Exit), &st});
-            } else if (!listed) {
-                Touching(st);
-            }
+    std::sort(entered_.begin(), entered_.end(), [](const PairState* x, const PairState* y) { return x->key < y->key; });
+    reordered_.clear();
+    ended_.clear();
+    std::size_t next = 0;
+    for (PairState* kept : ordered_) {
+        for (; next < entered_.size() && entered_[next]->key < kept->key; ++next) {
+            Touching(*entered_[next]);
+            reordered_.push_back(entered_[next]);
+        }
+        if (kept->seen == stepCount_) {
+            Touching(*kept);
+            reordered_.push_back(kept);
+        } else {
+            ended_.push_back(kept);
+            if (Alive(kept->a.get()) && Alive(kept->b.get())) exits.push_back({static_cast<int>(Phase::Exit), kept});
         }
     }
+    for (; next < entered_.size(); ++next) {
+        Touching(*entered_[next]);
+        reordered_.push_back(entered_[next]);
+    }
+    ordered_.swap(reordered_);
     events.insert(events.end(), exits.begin(), exits.end());
     std::vector<Behaviour*>& receivers = contactReceivers_;
     // Most reports have nobody to hear them (bones passing through zones):

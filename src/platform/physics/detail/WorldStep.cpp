@@ -31,7 +31,8 @@ bool SameBasis(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
-btTransform Shift(const Vector3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
+// The identity basis as written out, the very bits Bullet builds from the identity quaternion.
+btTransform Shift(const Vector3& v) { return btTransform(btMatrix3x3(1, 0, 0, 0, 1, 0, 0, 0, 1), ToBt(v)); }
 
 int Depth(const Transform* t) {
     int depth = 0;
@@ -71,9 +72,9 @@ void PhysicsWorld::SyncTransforms(float dt) {
 
 void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
     const Transform* t = rec.transform;
-    if (!t || !rec.ref) return;
+    if (!t) return;
     const std::uint32_t changes = t->changeCount();
-    if (changes == rec.seenChanges) return;  // nothing wrote it since its pose was pushed
+    if (changes == rec.seenChanges || !rec.ref) return;  // nothing wrote it since its pose was pushed
     if (t->parent() != rec.lastParent) {
         MarkDirty(*rec.ref.get());
         return;
@@ -123,11 +124,11 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     if (br.idle && !place && dt > 0) body.setInterpolationWorldTransform(body.getWorldTransform());  // standing still
     if (place) {
         const btTransform pose = ToBt(targetPos, targetRot) * Shift(br.com);
-        if (rb->isKinematic() && br.idle) {
+        if (br.kinematic && br.idle) {
             // Kept one pose behind, for the velocity Bullet derives once something comes near.
             body.setInterpolationWorldTransform(dt > 0 ? body.getWorldTransform() : pose);
             body.setWorldTransform(pose);
-        } else if (rb->isKinematic()) {
+        } else if (br.kinematic) {
             // Bullet derives the kinematic velocity from the previous pose at the step.
             body.setWorldTransform(pose);
             if (dt <= 0) body.setInterpolationWorldTransform(pose);
@@ -143,7 +144,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             EndIdle(br);
         }
         if (br.object.inWorld && !br.idle) RefreshBounds(body);
-        if (!rb->isKinematic() || !(br.hasMoveTarget || br.hasRotateTarget)) {
+        if (!br.kinematic || !(br.hasMoveTarget || br.hasRotateTarget)) {
             br.lastPos = pos;
             br.lastRot = rot;
             br.seenChanges = changes;
@@ -326,7 +327,7 @@ void PhysicsWorld::ChooseIdleBodies() {
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
         Rigidbody* rb = br.rb;
-        if (!rb || !rb->isKinematic() || !br.object.inWorld || br.hasMoveTarget || br.hasRotateTarget) {
+        if (!rb || !br.kinematic || !br.object.inWorld || br.hasMoveTarget || br.hasRotateTarget) {
             if (br.idle) EndIdle(br);
             continue;
         }
@@ -395,7 +396,7 @@ void PhysicsWorld::WriteBack() {
         BodyRecord& br = *brp;
         Rigidbody* rb = br.rb;
         if (!rb) continue;
-        if (rb->isKinematic() ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
+        if (br.kinematic ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
             writtenBack_.push_back({Depth(rb->transform()), writtenBack_.size(), &br});
     }
     // Ordered as a stable sort by depth would, without the buffer one takes each step.
@@ -406,7 +407,7 @@ void PhysicsWorld::WriteBack() {
         BodyRecord& br = *w.record;
         Rigidbody* rb = br.rb;
         Transform* t = rb->transform();
-        if (rb->isKinematic()) {
+        if (br.kinematic) {
             t->SetPositionAndRotation(br.hasMoveTarget ? br.moveTarget : t->position(),
                                       br.hasRotateTarget ? br.rotateTarget : t->rotation());
             br.hasMoveTarget = br.hasRotateTarget = false;
@@ -422,11 +423,12 @@ void PhysicsWorld::WriteBack() {
         br.lastPos = t->position();
         br.lastRot = t->rotation();
         br.seenChanges = t->changeCount();
-        if (rb->isKinematic()) continue;
+        if (br.kinematic) continue;
         // Children on other objects moved with it; their relative poses are
         // unchanged. (A collider's record goes with it, so those listed live.)
-        for (ColliderRecord* child : br.children)
-            if (child->transform != t) TakeWrittenPose(*child);
+        if (!br.childrenOnBody)
+            for (ColliderRecord* child : br.children)
+                if (child->transform != t) TakeWrittenPose(*child);
         for (ColliderRecord* rec : br.attached)
             if (rec->transform != t) TakeWrittenPose(*rec);
     }
@@ -437,7 +439,7 @@ void PhysicsWorld::WriteBack() {
         BodyRecord& br = *brp;
         if (br.attached.empty()) continue;
         const Rigidbody* rb = br.rb;
-        if (!rb || rb->isKinematic() || (!br.stepAwake && !br.body->isActive())) continue;
+        if (!rb || br.kinematic || (!br.stepAwake && !br.body->isActive())) continue;
         PlaceAttached(br);
     }
 }
@@ -446,7 +448,7 @@ void PhysicsWorld::ApplyDrag(float dt) {
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
         Rigidbody* rb = br.rb;
-        if (!rb || rb->isKinematic() || !br.body->isActive()) continue;
+        if (!rb || br.kinematic || !br.body->isActive()) continue;
         btRigidBody& body = *br.body;
         if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));
         btVector3 w = body.getAngularVelocity();

@@ -183,8 +183,27 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     SweepCallback(const PhysicsWorld& w, const QueryFilter& f, const btVector3& d, float len, bool initial)
         : world(w), filter(f), dir(d), length(len), keepInitial(initial) {}
 
+    // A swept sphere: its centre's path and radius (radius 0: another shape).
+    btVector3 sphereFrom, sphereTo;
+    float sphereRadius = 0;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!AcceptsObject(world, filter, obj)) return false;
+        if (sphereRadius <= 0 || ObjectOf(obj)->kind == ObjectKind::Body) return true;
+        // Bullet's cast would find nothing this sweep keeps: no hit, or one at
+        // the start (kept only by sweeps that keep starting overlaps).
+        const SphereSweep sweep =
+            ClassifySphereSweep(*obj->getCollisionShape(), obj->getWorldTransform(), sphereFrom, sphereTo, sphereRadius);
+        return !(sweep == SphereSweep::Misses || (sweep == SphereSweep::StartsInside && !keepInitial));
+    }
+
+    // Sweeps of a sphere leave out the shapes they cannot hit (see needsCollision).
+    void SetSphere(const btConvexShape& shape, const btTransform& start, const btTransform& end) {
+        if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return;
+        sphereFrom = start.getOrigin();
+        sphereTo = end.getOrigin();
+        sphereRadius = shape.getMargin();
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -298,6 +317,7 @@ bool PhysicsWorld::SweepClosest(const btConvexShape& shape, const btTransform& s
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBt(d * len));
     SweepCallback cb(*this, filter, ToBt(d), len, keepInitialOverlaps);
+    cb.SetSphere(shape, start, end);
     world_->convexSweepTest(&shape, start, end, cb, 0);
     if (!cb.best.has) return false;
     if (hit) *hit = cb.best.hit;
@@ -314,6 +334,7 @@ void PhysicsWorld::SweepAll(const btConvexShape& shape, const btTransform& start
     end.setOrigin(start.getOrigin() + ToBt(d * len));
     HitSet set;
     SweepCallback cb(*this, filter, ToBt(d), len, false);
+    cb.SetSphere(shape, start, end);
     cb.all = &set;
     world_->convexSweepTest(&shape, start, end, cb, 0);
     set.SortInto(out);

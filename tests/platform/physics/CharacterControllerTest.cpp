@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -13,6 +14,15 @@ class HitLog : public Behaviour {
 public:
     std::vector<ControllerColliderHit> hits;
     void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+};
+
+// Moves another controller from inside its first hit callback.
+class MovesAnother : public Behaviour {
+public:
+    CharacterController* other = nullptr;
+    void OnControllerColliderHit(const ControllerColliderHit&) override {
+        if (CharacterController* cc = std::exchange(other, nullptr)) cc->Move(Vector3{0, -0.5f, 0});
+    }
 };
 
 class CharacterControllerTest : public PhysicsFixture {
@@ -194,6 +204,24 @@ TEST_F(CharacterControllerTest, ReportsVelocityAndRefusesToMoveWhenDisabled) {
     EXPECT_EQ(cc->Move(Vector3{1, 0, 0}), CollisionFlagsNone);
     EXPECT_EQ(cc->transform()->position().x, p.x);
     EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST_F(CharacterControllerTest, HitCallbacksReachEveryReceiverWhenOneMovesAnotherController) {
+    Ground();
+    Box("Wall", Vector3{0, 1, 1.2f}, Vector3{4, 2, 0.2f});
+    CharacterController* a = Player(Vector3{0, 0.2f, 0});
+    CharacterController* b = Player(Vector3{3, 0.2f, 0});
+    auto* mover = a->gameObject()->AddComponent<MovesAnother>();
+    mover->other = b;
+    auto* logA = a->gameObject()->AddComponent<HitLog>();
+    auto* logB = b->gameObject()->AddComponent<HitLog>();
+    // Into the wall, then down onto the ground: two hits, the second after B's move.
+    a->Move(Vector3{0, -0.5f, 1});
+    EXPECT_EQ(mover->other, nullptr);
+    ASSERT_EQ(logA->hits.size(), 2u);
+    ASSERT_FALSE(logB->hits.empty());
+    for (const ControllerColliderHit& hit : logA->hits) EXPECT_EQ(hit.controller(), a);
+    for (const ControllerColliderHit& hit : logB->hits) EXPECT_EQ(hit.controller(), b);
 }
 
 }  // namespace

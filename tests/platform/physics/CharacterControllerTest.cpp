@@ -224,4 +224,34 @@ TEST_F(CharacterControllerTest, HitCallbacksReachEveryReceiverWhenOneMovesAnothe
     for (const ControllerColliderHit& hit : logB->hits) EXPECT_EQ(hit.controller(), b);
 }
 
+TEST_F(CharacterControllerTest, MovesPushTheCapsuleOutOfShallowOverlaps) {
+    // Shapes 2 cm into the capsule's right side (less than a box's margin).
+    struct Overlapped {
+        const char* name;
+        void (*make)(GameObject*);
+    };
+    const Overlapped cases[] = {
+        {"box", [](GameObject* go) { go->AddComponent<BoxCollider>()->SetSize(Vector3{1, 2, 4}); }},
+        {"sphere", [](GameObject* go) { go->AddComponent<SphereCollider>()->SetRadius(0.5f); }},
+        {"capsule",
+         [](GameObject* go) {
+             auto* capsule = go->AddComponent<CapsuleCollider>();
+             capsule->SetRadius(0.5f);
+             capsule->SetHeight(2);
+         }},
+    };
+    Ground();
+    for (const Overlapped& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* shape = GameObject::Create(c.name);
+        shape->transform()->SetPosition(Vector3{0.98f, 1.1f, 0});
+        c.make(shape);
+        CharacterController* cc = Player(Vector3{0, 0.1f, 0});
+        cc->Move(Vector3{0, -0.01f, 0});
+        EXPECT_NEAR(cc->transform()->position().x, -0.021f, 0.005f);
+        DestroyImmediate(cc->gameObject());
+        DestroyImmediate(shape);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -248,9 +250,35 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const PhysicsWorld& w, const QueryFilter& f, const btCollisionObject* q)
         : world(w), filter(f), query(q) {}
 
+    // For penetrations of a capsule or sphere probe: its core (a segment or a
+    // point) and radius (0: another shape).
+    btVector3 coreFrom, coreTo;
+    float coreRadius = 0;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (firstOnly && !found.empty()) return false;
-        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!AcceptsObject(world, filter, obj)) return false;
+        if (coreRadius <= 0 || ObjectOf(obj)->kind == ObjectKind::Body) return true;
+        // The probe is a sphere swept along its core: one that stays clear of
+        // the shape has no contact deeper than zero with it.
+        return ClassifySphereSweep(*obj->getCollisionShape(), obj->getWorldTransform(), coreFrom, coreTo, coreRadius) !=
+               SphereSweep::Misses;
+    }
+
+    void SetCore(const btCollisionShape& shape, const btTransform& pose) {
+        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            coreFrom = coreTo = pose.getOrigin();
+        } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            btVector3 half(0, 0, 0);
+            half[capsule.getUpAxis()] = capsule.getHalfHeight();
+            coreFrom = pose * -half;
+            coreTo = pose * half;
+        } else {
+            return;
+        }
+        coreRadius = shape.getMargin();
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -371,6 +399,7 @@ void PhysicsWorld::Penetrations(const btCollisionShape& shape, const btTransform
     probe.setWorldTransform(pose);
     OverlapCallback cb(*this, filter, &probe);
     cb.penetrations = &out;
+    cb.SetCore(shape, pose);
     world_->contactTest(&probe, cb);
 }
 

@@ -111,7 +111,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 meshes = true;
                 continue;
             }
-            if (!Accepts(world, filter, *rec)) continue;
+            // The one collider of another kind passed with its object.
+            if (wo->kind == ObjectKind::Body && !Accepts(world, filter, *rec)) continue;
             btTransform pose = obj->getWorldTransform();
             if (wo->kind == ObjectKind::Body) {
                 const btCompoundShape* compound = rec->body ? rec->body->compound.get() : nullptr;

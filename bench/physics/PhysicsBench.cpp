@@ -75,6 +75,28 @@ void BM_CharacterControllerMove(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterControllerMove);
 
+// A first-person ground check: a sphere cast down from the feet of a player
+// standing on the floor, which starts inside its own capsule and the floor.
+void BM_GroundSphereCastFromAStandingPlayer(benchmark::State& state) {
+    BoxMap map;
+    GameObject* player = GameObject::Create("Player");
+    player->transform()->SetPosition(Vector3{0, 0.08f, 0});
+    player->AddComponent<CharacterController>()->SetCenter(Vector3{0, 1, 0});
+    map.engine.Tick(0.02f);
+    int hits = 0;
+    for (auto _ : state) {
+        RaycastHit hit;
+        hits += Physics::SphereCast(player->transform()->position(), 0.4f, Vector3::down(), hit, 1, Physics::AllLayers,
+                                    QueryTriggerInteraction::Ignore)
+                    ? 1
+                    : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_rate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GroundSphereCastFromAStandingPlayer);
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
@@ -149,6 +151,18 @@ private:
     float minWalkableY_;
 };
 
+// The receivers of one Move's hit callbacks, in a list kept for the next
+// Move on this thread (a Move made by a callback takes a list of its own).
+struct ReceiverList {
+    std::vector<Behaviour*> list;
+    ReceiverList() : list(std::move(spare)) { list.clear(); }
+    ~ReceiverList() { spare = std::move(list); }
+    ReceiverList(const ReceiverList&) = delete;
+    ReceiverList& operator=(const ReceiverList&) = delete;
+    static thread_local std::vector<Behaviour*> spare;
+};
+thread_local std::vector<Behaviour*> ReceiverList::spare;
+
 }  // namespace
 
 ShapeDesc CharacterController::Describe() const {
@@ -205,11 +219,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     first.Run(motion, isGrounded() ? stepOffset_ : 0.0f, foot);
     Mover* result = &first;
     // A step that ends on ground too steep to stand on is not taken.
-    Mover second(world, filter, r, h - 2 * r, skinWidth_, slopeLimit_);
+    std::optional<Mover> second;
     if (first.stepped > 0 && first.landedSteep && first.center.y > startCenter.y + 1e-4f) {
-        second.center = startCenter;
-        second.Run(motion, 0, foot);
-        result = &second;
+        second.emplace(world, filter, r, h - 2 * r, skinWidth_, slopeLimit_);
+        second->center = startCenter;
+        second->Run(motion, 0, foot);
+        result = &*second;
     }
 
     const Vector3 endPos = result->center - offset;
@@ -221,14 +236,15 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     // The hit callbacks below may destroy this controller: answer from a copy.
     const CollisionFlags flags = collisionFlags_;
 
-    if (!result->hits.empty()) {
+    if (!result->hits.empty() && (gameObject()->behaviourHooks() & HookBit(Hook::OnControllerColliderHit)) != 0) {
         // Collected first; a callback destroying this controller or a receiver
         // leaves it readable until the pass ends, and the rest is skipped.
         GamePass pass;
-        std::vector<Behaviour*> receivers;
-        for (Behaviour* b : gameObject()->GetComponents<Behaviour>())
-            if (b->Overrides(Hook::OnControllerColliderHit)) receivers.push_back(b);
-        if (!receivers.empty()) {
+        ReceiverList receivers;
+        gameObject()->ForEachComponent<Behaviour>([&](Behaviour* b) {
+            if (b->Overrides(Hook::OnControllerColliderHit)) receivers.list.push_back(b);
+        });
+        if (!receivers.list.empty()) {
             for (const PendingHit& p : result->hits) {
                 ControllerColliderHit hit;
                 hit.controller_ = this;
@@ -237,7 +253,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
                 hit.normal = p.hit.normal;
                 hit.moveDirection = p.direction;
                 hit.moveLength = p.remaining;
-                for (Behaviour* b : receivers) {
+                for (Behaviour* b : receivers.list) {
                     if (isDestroying() || !hit.collider_ || b->isDestroying()) continue;
                     CallGame("OnControllerColliderHit", b, [&] { b->OnControllerColliderHit(hit); });
                 }

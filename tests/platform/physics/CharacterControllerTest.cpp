@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -13,6 +14,15 @@ class HitLog : public Behaviour {
 public:
     std::vector<ControllerColliderHit> hits;
     void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+};
+
+// Moves another controller from inside its first hit callback.
+class MovesAnother : public Behaviour {
+public:
+    CharacterController* other = nullptr;
+    void OnControllerColliderHit(const ControllerColliderHit&) override {
+        if (CharacterController* cc = std::exchange(other, nullptr)) cc->Move(Vector3{0, -0.5f, 0});
+    }
 };
 
 class CharacterControllerTest : public PhysicsFixture {
@@ -194,6 +204,54 @@ TEST_F(CharacterControllerTest, ReportsVelocityAndRefusesToMoveWhenDisabled) {
     EXPECT_EQ(cc->Move(Vector3{1, 0, 0}), CollisionFlagsNone);
     EXPECT_EQ(cc->transform()->position().x, p.x);
     EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST_F(CharacterControllerTest, HitCallbacksReachEveryReceiverWhenOneMovesAnotherController) {
+    Ground();
+    Box("Wall", Vector3{0, 1, 1.2f}, Vector3{4, 2, 0.2f});
+    CharacterController* a = Player(Vector3{0, 0.2f, 0});
+    CharacterController* b = Player(Vector3{3, 0.2f, 0});
+    auto* mover = a->gameObject()->AddComponent<MovesAnother>();
+    mover->other = b;
+    auto* logA = a->gameObject()->AddComponent<HitLog>();
+    auto* logB = b->gameObject()->AddComponent<HitLog>();
+    // Into the wall, then down onto the ground: two hits, the second after B's move.
+    a->Move(Vector3{0, -0.5f, 1});
+    EXPECT_EQ(mover->other, nullptr);
+    ASSERT_EQ(logA->hits.size(), 2u);
+    ASSERT_FALSE(logB->hits.empty());
+    for (const ControllerColliderHit& hit : logA->hits) EXPECT_EQ(hit.controller(), a);
+    for (const ControllerColliderHit& hit : logB->hits) EXPECT_EQ(hit.controller(), b);
+}
+
+TEST_F(CharacterControllerTest, MovesPushTheCapsuleOutOfShallowOverlaps) {
+    // Shapes 2 cm into the capsule's right side (less than a box's margin).
+    struct Overlapped {
+        const char* name;
+        void (*make)(GameObject*);
+    };
+    const Overlapped cases[] = {
+        {"box", [](GameObject* go) { go->AddComponent<BoxCollider>()->SetSize(Vector3{1, 2, 4}); }},
+        {"sphere", [](GameObject* go) { go->AddComponent<SphereCollider>()->SetRadius(0.5f); }},
+        {"capsule",
+         [](GameObject* go) {
+             auto* capsule = go->AddComponent<CapsuleCollider>();
+             capsule->SetRadius(0.5f);
+             capsule->SetHeight(2);
+         }},
+    };
+    Ground();
+    for (const Overlapped& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* shape = GameObject::Create(c.name);
+        shape->transform()->SetPosition(Vector3{0.98f, 1.1f, 0});
+        c.make(shape);
+        CharacterController* cc = Player(Vector3{0, 0.1f, 0});
+        cc->Move(Vector3{0, -0.01f, 0});
+        EXPECT_NEAR(cc->transform()->position().x, -0.021f, 0.005f);
+        DestroyImmediate(cc->gameObject());
+        DestroyImmediate(shape);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
 namespace engine::physics_detail {
 
 namespace {
@@ -80,7 +84,62 @@ bool RayCapsule(const btVector3& a, const btVector3& b, float r, const btVector3
     return any;
 }
 
+// The half extents of a shape's core (a box; flat for a segment or a point).
+bool CoreOf(const btCollisionShape& shape, btVector3& half) {
+    half.setZero();
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
+            return true;
+        case SPHERE_SHAPE_PROXYTYPE:
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            half[capsule.getUpAxis()] = capsule.getHalfHeight();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Whether the segment a-b stays outside the box of half extents `half`.
+bool SegmentMissesBox(const btVector3& a, const btVector3& b, const btVector3& half) {
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float o = a[axis], d = b[axis] - a[axis];
+        if (std::fabs(d) < 1e-12f) {
+            if (std::fabs(o) > half[axis]) return true;
+            continue;
+        }
+        float t0 = (-half[axis] - o) / d, t1 = (half[axis] - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+SphereSweep ClassifySphereSweep(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                                const btVector3& to, float radius) {
+    // Bullet's cast reports a hit once the shapes come within 1 mm, and takes
+    // cores nearer than 1 mm to one another as a case apart: 1 cm to spare.
+    constexpr float kSpare = 0.01f;
+    btVector3 half;
+    if (!CoreOf(shape, half)) return SphereSweep::Unknown;
+    const float reach = radius + shape.getMargin();
+    const btTransform inv = pose.inverse();
+    const btVector3 a = inv * from, b = inv * to;
+    btVector3 outside;
+    for (int axis = 0; axis < 3; ++axis) outside[axis] = std::max(std::fabs(a[axis]) - half[axis], 0.0f);
+    const float gap = outside.length();
+    if (gap > kSpare && gap < reach - kSpare) return SphereSweep::StartsInside;
+    const btVector3 grown = half + btVector3(1, 1, 1) * (reach + kSpare);
+    return SegmentMissesBox(a, b, grown) ? SphereSweep::Misses : SphereSweep::Unknown;
+}
 
 bool RayPrimitive(const ScaledShape& s, const btTransform& pose, const btVector3& from, const btVector3& dir,
                   float maxDistance, float& distance, btVector3& normal) {

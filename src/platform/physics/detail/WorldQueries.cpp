@@ -3,6 +3,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -109,7 +111,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                 meshes = true;
                 continue;
             }
-            if (!Accepts(world, filter, *rec)) continue;
+            // The one collider of another kind passed with its object.
+            if (wo->kind == ObjectKind::Body && !Accepts(world, filter, *rec)) continue;
             btTransform pose = obj->getWorldTransform();
             if (wo->kind == ObjectKind::Body) {
                 const btCompoundShape* compound = rec->body ? rec->body->compound.get() : nullptr;
@@ -183,8 +186,27 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     SweepCallback(const PhysicsWorld& w, const QueryFilter& f, const btVector3& d, float len, bool initial)
         : world(w), filter(f), dir(d), length(len), keepInitial(initial) {}
 
+    // A swept sphere: its centre's path and radius (radius 0: another shape).
+    btVector3 sphereFrom, sphereTo;
+    float sphereRadius = 0;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!AcceptsObject(world, filter, obj)) return false;
+        if (sphereRadius <= 0 || ObjectOf(obj)->kind == ObjectKind::Body) return true;
+        // Bullet's cast would find nothing this sweep keeps: no hit, or one at
+        // the start (kept only by sweeps that keep starting overlaps).
+        const SphereSweep sweep =
+            ClassifySphereSweep(*obj->getCollisionShape(), obj->getWorldTransform(), sphereFrom, sphereTo, sphereRadius);
+        return !(sweep == SphereSweep::Misses || (sweep == SphereSweep::StartsInside && !keepInitial));
+    }
+
+    // Sweeps of a sphere leave out the shapes they cannot hit (see needsCollision).
+    void SetSphere(const btConvexShape& shape, const btTransform& start, const btTransform& end) {
+        if (shape.getShapeType() != SPHERE_SHAPE_PROXYTYPE) return;
+        sphereFrom = start.getOrigin();
+        sphereTo = end.getOrigin();
+        sphereRadius = shape.getMargin();
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -229,9 +251,35 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const PhysicsWorld& w, const QueryFilter& f, const btCollisionObject* q)
         : world(w), filter(f), query(q) {}
 
+    // For penetrations of a capsule or sphere probe: its core (a segment or a
+    // point) and radius (0: another shape).
+    btVector3 coreFrom, coreTo;
+    float coreRadius = 0;
+
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (firstOnly && !found.empty()) return false;
-        return AcceptsObject(world, filter, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!AcceptsObject(world, filter, obj)) return false;
+        if (coreRadius <= 0 || ObjectOf(obj)->kind == ObjectKind::Body) return true;
+        // The probe is a sphere swept along its core: one that stays clear of
+        // the shape has no contact deeper than zero with it.
+        return ClassifySphereSweep(*obj->getCollisionShape(), obj->getWorldTransform(), coreFrom, coreTo, coreRadius) !=
+               SphereSweep::Misses;
+    }
+
+    void SetCore(const btCollisionShape& shape, const btTransform& pose) {
+        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            coreFrom = coreTo = pose.getOrigin();
+        } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            btVector3 half(0, 0, 0);
+            half[capsule.getUpAxis()] = capsule.getHalfHeight();
+            coreFrom = pose * -half;
+            coreTo = pose * half;
+        } else {
+            return;
+        }
+        coreRadius = shape.getMargin();
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -298,6 +346,7 @@ bool PhysicsWorld::SweepClosest(const btConvexShape& shape, const btTransform& s
     btTransform end = start;
     end.setOrigin(start.getOrigin() + ToBt(d * len));
     SweepCallback cb(*this, filter, ToBt(d), len, keepInitialOverlaps);
+    cb.SetSphere(shape, start, end);
     world_->convexSweepTest(&shape, start, end, cb, 0);
     if (!cb.best.has) return false;
     if (hit) *hit = cb.best.hit;
@@ -314,6 +363,7 @@ void PhysicsWorld::SweepAll(const btConvexShape& shape, const btTransform& start
     end.setOrigin(start.getOrigin() + ToBt(d * len));
     HitSet set;
     SweepCallback cb(*this, filter, ToBt(d), len, false);
+    cb.SetSphere(shape, start, end);
     cb.all = &set;
     world_->convexSweepTest(&shape, start, end, cb, 0);
     set.SortInto(out);
@@ -350,6 +400,7 @@ void PhysicsWorld::Penetrations(const btCollisionShape& shape, const btTransform
     probe.setWorldTransform(pose);
     OverlapCallback cb(*this, filter, &probe);
     cb.penetrations = &out;
+    cb.SetCore(shape, pose);
     world_->contactTest(&probe, cb);
 }
 

@@ -111,10 +111,15 @@ bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
 }
 
 Vector2 StandaloneInputModule::GetRawMoveVector() const {
-    Vector2 move{input().GetAxisRaw(horizontalAxis), input().GetAxisRaw(verticalAxis)};
-    if (input().GetButtonDown(horizontalAxis)) move.x = move.x < 0 ? -1.0f : (move.x > 0 ? 1.0f : move.x);
-    if (input().GetButtonDown(verticalAxis)) move.y = move.y < 0 ? -1.0f : (move.y > 0 ? 1.0f : move.y);
-    return move;
+    // A button pressed this frame snaps its axis to a full step; an axis at
+    // rest stays as it reads, so its button is not asked.
+    auto snap = [this](float v, const std::string& axis) {
+        if (!(v < 0 || v > 0) || !input().GetButtonDown(axis)) return v;
+        return v < 0 ? -1.0f : 1.0f;
+    };
+    const float x = input().GetAxisRaw(horizontalAxis);
+    const float y = input().GetAxisRaw(verticalAxis);
+    return {snap(x, horizontalAxis), snap(y, verticalAxis)};
 }
 
 bool StandaloneInputModule::SendMoveEventToSelectedObject() {

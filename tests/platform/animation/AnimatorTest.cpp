@@ -141,6 +141,46 @@ TEST_F(AnimatorTest, AnyStateBoolAndSpeedParameter) {
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, TheSpeedParameterIsReadByItsCurrentName) {
+    auto c = Weapon();
+    c->AddParameter("FastReload", AnimatorControllerParameterType::Float).defaultFloat = 2.0f;
+    animator->SetController(c);
+    animator->SetBool("Reloading", true);
+    animator->SetFloat("ReloadSpeed", 4.0f);
+    Frames(2);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Reload"));
+    ASSERT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).speedMultiplier, 4.0f);
+    struct Case {
+        const char* name;
+        float multiplier;
+    };
+    const Case cases[] = {
+        {"FastReload", 2.0f},   // another float
+        {"GunType", 1.0f},      // an int does not scale the speed
+        {"Missing", 1.0f},
+        {"", 1.0f},
+        {"ReloadSpeed", 4.0f},  // back to the first
+    };
+    AnimatorState& reload = c->layer(0).states[2];
+    for (const Case& k : cases) {
+        reload.speedParameter = k.name;
+        const float before = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        animator->Update(0.1f);
+        const AnimatorStateInfo s = animator->GetCurrentAnimatorStateInfo(0);
+        EXPECT_FLOAT_EQ(s.speedMultiplier, k.multiplier) << k.name;
+        EXPECT_NEAR(s.normalizedTime - before, 0.05f * k.multiplier, 1e-4f) << k.name;  // 2 s clip
+    }
+
+    // Another controller with its parameters in another order.
+    auto other = AnimatorController::Create("Other");
+    other->AddParameter("Pad", AnimatorControllerParameterType::Float).defaultFloat = 9.0f;
+    other->AddParameter("ReloadSpeed", AnimatorControllerParameterType::Float).defaultFloat = 3.0f;
+    other->AddLayer("Base Layer").AddState("Reload", 2.0f, true).speedParameter = "ReloadSpeed";
+    animator->SetController(other);
+    animator->Update(0.1f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).speedMultiplier, 3.0f);
+}
+
 TEST_F(AnimatorTest, ARenamedConditionReadsItsNewParameterAfterRefreshHashes) {
     auto c = Weapon();
     c->AddParameter("Empty", AnimatorControllerParameterType::Bool);

@@ -1,5 +1,8 @@
 #include "UITestScene.h"
 
+#include <memory>
+#include <string_view>
+
 namespace engine::ui::testing {
 namespace {
 
@@ -104,6 +107,45 @@ TEST_F(NavigationTest, GridNavigationPicksTheNearestInTheDirection) {
     for (const auto& [dir, name] : walk) {
         driver.Navigate(dir);
         EXPECT_EQ(Selected(), name);
+    }
+}
+
+// Axes read from a script: a value, and whether its button went down this frame.
+class ScriptedAxes : public BaseInput {
+public:
+    float x = 0, y = 0;
+    bool xDown = false, yDown = false;
+    float GetAxisRaw(std::string_view axis) const override { return axis == "Horizontal" ? x : y; }
+    bool GetButtonDown(std::string_view axis) const override { return axis == "Horizontal" ? xDown : yDown; }
+};
+
+TEST_F(NavigationTest, AButtonPressSnapsOnlyItsOwnMovedAxisToAFullStep) {
+    auto axes = std::make_shared<ScriptedAxes>();
+    module->SetInputOverride(axes);
+    struct Case {
+        float x, y;
+        bool xDown, yDown;
+        const char* expected;  // from Button 2
+    };
+    const Case cases[] = {
+        {0, 0.3f, false, true, "Button 1"},   // under the dead zone, snapped up
+        {0, -0.3f, false, true, "Button 3"},  // snapped down
+        {0, 0.3f, false, false, "Button 2"},  // no press: the dead zone holds
+        {0, -0.3f, true, false, "Button 2"},  // the other axis' press
+        {0.3f, 0, false, true, "Button 2"},   // a press on an axis at rest moves nothing
+        {0, 0, true, true, "Button 2"},
+        {0, 0.9f, false, false, "Button 1"},  // past the dead zone unpressed
+    };
+    for (const Case& c : cases) {
+        buttons[1]->Select();
+        *axes = ScriptedAxes{};
+        for (int i = 0; i < 3; ++i) engine.Tick(0.2f);  // at rest: the repeat timers start over
+        axes->x = c.x;
+        axes->y = c.y;
+        axes->xDown = c.xDown;
+        axes->yDown = c.yDown;
+        engine.Tick(0.2f);
+        EXPECT_EQ(Selected(), c.expected) << c.x << ", " << c.y << " down " << c.xDown << c.yDown;
     }
 }
 

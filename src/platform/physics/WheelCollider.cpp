@@ -42,7 +42,8 @@ void WheelCollider::OnEnable() { PhysicsWorld::Current().AddWheel(*this); }
 
 void WheelCollider::OnDisable() {
     grounded_ = false;
-    if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemoveWheel(*this);
+    // The world that steps it, whichever client is current.
+    if (world_) world_->RemoveWheel(*this);
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {

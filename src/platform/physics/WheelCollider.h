@@ -84,6 +84,9 @@ public:
     void Simulate(PhysicsWorld& world, float dt);
 
 private:
+    friend class PhysicsWorld;
+    // The world that steps it while it is enabled (the world clears it when it goes first).
+    PhysicsWorld* world_ = nullptr;
     Vector3 center_;
     float radius_ = 0.5f;
     float suspensionDistance_ = 0.3f;

@@ -71,4 +71,27 @@ TEST_F(WheelColliderTest, SuspensionCarriesTheCarAndTorqueDrivesIt) {
     EXPECT_GT(car->transform()->forward().x, 0.2f);  // turned right
 }
 
+// A wheel disabled while another client is current leaves the world that
+// steps it, not the current one; enabled again, it is stepped again.
+TEST_F(WheelColliderTest, AWheelDisabledWhileAnotherClientIsCurrentLeavesItsOwnWorld) {
+    Ground();
+    std::vector<WheelCollider*> wheels;
+    Car(wheels);
+    Step(50);
+    ASSERT_TRUE(wheels[0]->isGrounded());
+    {
+        Engine other{EngineOptions{2, "", false}};
+        engine::testing::MakeBall("Other", Vector3{0, 4, 0});
+        other.Tick(kStep);  // the other client has a world of its own
+        wheels[0]->SetEnabled(false);
+        engine.MakeCurrent();
+    }
+    Step(2);  // a stepped wheel finds the ground at once; the car has barely leaned
+    EXPECT_FALSE(wheels[0]->isGrounded());
+    EXPECT_TRUE(wheels[1]->isGrounded());
+    wheels[0]->SetEnabled(true);
+    Step(2);
+    EXPECT_TRUE(wheels[0]->isGrounded());
+}
+
 }  // namespace

@@ -147,6 +147,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (br->object.inWorld) RemoveObject(br->object);
         if (Rigidbody* rb = br->ref.get()) rb->record_ = nullptr;
     }
+    for (auto& ref : wheels_)
+        if (WheelCollider* w = ref.get(); w && w->world_ == this) w->world_ = nullptr;
     pairs_.clear();
     colliders_.clear();
     bodies_.clear();

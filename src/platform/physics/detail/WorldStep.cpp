@@ -487,12 +487,15 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::AddWheel(WheelCollider& w) {
+    if (w.world_ && w.world_ != this) w.world_->RemoveWheel(w);
+    w.world_ = this;
     for (auto& ref : wheels_)
         if (ref.get() == &w) return;
     wheels_.emplace_back(&w);
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider& w) {
+    if (w.world_ == this) w.world_ = nullptr;
     wheels_.erase(std::remove_if(wheels_.begin(), wheels_.end(),
                                  [&](const Ref<WheelCollider>& r) { return !r || r.get() == &w; }),
                   wheels_.end());

@@ -102,6 +102,35 @@ TEST_F(Bus, ListenerRemovedDuringARaiseIsStillCalledInItUnlessItsOwnerIsDestroye
     kx_EventHandler::RemoveAll(owner);
 }
 
+// A raise started from a listener works on the list as it stands then; the outer raise keeps its
+// own list to the end, and the next raise sees every change once.
+TEST_F(Bus, ARaiseInsideAListenerAndChangesInEachKeepTheirOwnLists) {
+    auto* owner = Owner("o");
+    std::vector<int> order;
+    kx_ListenerId second = 0;
+    int depth = 0;
+    kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) {
+        order.push_back(depth == 0 ? 1 : 11);
+        if (depth > 0) return;
+        kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) { order.push_back(4); });
+        ++depth;
+        kx_EventHandler::DispatchLocalPlayerFire(1);  // sees 1, 2, 3 and the one just added
+        --depth;
+        kx_EventHandler::onLocalPlayerFire.Remove(second);
+        kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) { order.push_back(5); });
+    });
+    second = kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) { order.push_back(depth == 1 ? 12 : 2); });
+    kx_EventHandler::onLocalPlayerFire.Add(owner, [&](int) { order.push_back(3); });
+    kx_EventHandler::DispatchLocalPlayerFire(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 11, 12, 3, 4, 2, 3})) << "the outer raise still calls 2 and not 4";
+    order.clear();
+    depth = 5;
+    kx_EventHandler::DispatchLocalPlayerFire(1);
+    EXPECT_EQ(order, (std::vector<int>{11, 3, 4, 5}));
+    EXPECT_EQ(kx_EventHandler::onLocalPlayerFire.Count(), 4u);
+    kx_EventHandler::RemoveAll(owner);
+}
+
 TEST_F(Bus, OnAmmoAnswersWithTheLastListenerAndFalseWithoutOne) {
     EXPECT_FALSE(kx_EventHandler::OnAmmo(30, 0, 1));
     auto* owner = Owner("o");

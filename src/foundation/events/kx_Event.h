@@ -5,7 +5,9 @@
 // works on the list as it was when the raise began: listeners added or
 // removed meanwhile take effect from the next raise, so one removed during
 // the raise is still called in it while its owner lives (a listener whose
-// owner is destroyed meanwhile is skipped at once).
+// owner is destroyed meanwhile is skipped at once). A raise holds the list
+// it began with by a shared handle, and a change made while one is running
+// writes a copy: a raise with no change during it copies nothing.
 //
 // Listeners run by their order key (kx_ListenerOrder), lowest first, and in
 // subscription order within one key, so reactions that rely on each other
@@ -50,37 +52,38 @@ public:
         entry->owned = owner != nullptr;
         if (owner) entry->owner = owner->control();
         entry->callback = std::move(callback);
-        auto at = entries_.begin();
-        while (at != entries_.end() && (*at)->order <= order) ++at;
-        entries_.insert(at, entry);
+        List& list = Writable();
+        auto at = list.begin();
+        while (at != list.end() && (*at)->order <= order) ++at;
+        list.insert(at, entry);
         return entry->id;
     }
     // Removes that one subscription.
     void Remove(kx_ListenerId id) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if ((*it)->id == id) {
-                entries_.erase(it);
+        const List& now = Current();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (now[i]->id == id) {
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
     }
     // Removes every subscription of the owner.
     void RemoveAll(const engine::Object* owner) {
         if (!owner) return;
-        std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) {
-            return e->owned && e->owner == owner->control();
-        });
+        EraseIf([&](const Entry& e) { return e.owned && e.owner == owner->control(); });
     }
 
     std::size_t Count() {
         Purge();
-        return entries_.size();
+        return Current().size();
     }
     bool HasListeners() { return Count() > 0; }
     // The owners of the live listeners in the order a raise calls them (null for ownerless ones).
     std::vector<const engine::Object*> CallOrder() {
         Purge();
         std::vector<const engine::Object*> owners;
-        for (const auto& e : entries_)
+        for (const auto& e : Current())
             if (e->ownerAlive()) owners.push_back(e->owned ? e->owner->object : nullptr);
         return owners;
     }
@@ -106,26 +109,48 @@ private:
         bool ownerAlive() const { return !owned || (owner && owner->object && !owner->object->isDestroying()); }
     };
 
+    using List = std::vector<std::shared_ptr<Entry>>;
+
+    const List& Current() const {
+        static const List kNone;
+        return entries_ ? *entries_ : kNone;
+    }
+    // The list to change: a copy of it while a raise still holds it.
+    List& Writable() {
+        if (!entries_)
+            entries_ = std::make_shared<List>();
+        else if (entries_.use_count() > 1)
+            entries_ = std::make_shared<List>(*entries_);
+        return *entries_;
+    }
+    template <class P>
+    void EraseIf(P&& gone) {
+        const List& now = Current();
+        for (const auto& e : now)
+            if (gone(*e)) {
+                std::erase_if(Writable(), [&](const std::shared_ptr<Entry>& x) { return gone(*x); });
+                return;
+            }
+    }
     void Purge() {
-        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) {
-            return e->owned && (!e->owner || !e->owner->object);
-        });
+        EraseIf([](const Entry& e) { return e.owned && (!e.owner || !e.owner->object); });
     }
 
     template <class F>
     void ForEachLive(F&& call) {
         Purge();
-        if (entries_.empty()) return;
-        const auto snapshot = entries_;
+        if (Current().empty()) return;
+        // Held for the whole raise: changes meanwhile go to a copy.
+        const std::shared_ptr<const List> snapshot = entries_;
         engine::GamePass pass;
-        for (const auto& e : snapshot) {
+        for (const auto& e : *snapshot) {
             if (!e->ownerAlive() || !e->callback) continue;
             engine::CallGame(name_, e->owned ? e->owner->object : nullptr, [&] { call(*e); });
         }
     }
 
     const char* name_;
-    std::vector<std::shared_ptr<Entry>> entries_;
+    std::shared_ptr<List> entries_;  // null while none ever subscribed
 };
 
 template <class... Args>

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "modes/bots/covers/kx_AICoverPoint.h"
 #include "modes/bots/covers/kx_AICovertPointManager.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Random.h"
 
 using namespace engine;
 using Vantor::kx_AICoverPoint;
@@ -116,6 +118,32 @@ TEST_F(CoverPointsTest, DestroyedPointsAndNeighboursAreSkipped) {
     EXPECT_EQ(manager->GetCloseCover(bot), next) << "the destroyed neighbour is skipped";
     DestroyImmediate(manager->gameObject());
     EXPECT_TRUE(kx_AICovertPointManager::AllCovers().empty()) << "the registry empties with its manager";
+}
+
+// Every neighbour in use: the one handed out is drawn among the live ones, with the draw a list of
+// them would take, wherever the destroyed one sits.
+TEST_F(CoverPointsTest, ABusyPointsRandomNeighbourIsDrawnAmongTheLiveOnes) {
+    for (int gone : {0, 1, 2}) {
+        for (int seed : {1, 7, 42, 1234}) {
+            kx_AICoverPoint* main = Point({1, 0, 0});
+            std::vector<kx_AICoverPoint*> neighbours, live;
+            for (int i = 0; i < 3; ++i) neighbours.push_back(Point({30.0f + i, 0, 0}));
+            for (kx_AICoverPoint* n : neighbours) {
+                main->NeighbordPoints.emplace_back(n);
+                n->lastUseTime = Time::time();
+            }
+            main->lastUseTime = Time::time();
+            DestroyImmediate(neighbours[gone]->gameObject());
+            for (int i = 0; i < 3; ++i)
+                if (i != gone) live.push_back(neighbours[i]);
+            Random::InitState(seed);
+            kx_AICoverPoint* expected = live[static_cast<std::size_t>(Random::Range(0, 2))];
+            Random::InitState(seed);
+            EXPECT_EQ(manager->GetCloseCover(bot), expected) << "destroyed neighbour " << gone << ", seed " << seed;
+            for (kx_AICoverPoint* n : live) DestroyImmediate(n->gameObject());
+            DestroyImmediate(main->gameObject());
+        }
+    }
 }
 
 // At the start of a run the clock is below the usage time: a point never handed out is still free.

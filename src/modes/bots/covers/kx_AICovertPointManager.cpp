@@ -67,7 +67,7 @@ kx_AICoverPoint* kx_AICovertPointManager::GetCloseCover(engine::Transform* refer
 }
 
 kx_AICoverPoint* kx_AICovertPointManager::GetCloseCover(engine::Transform* reference, kx_AICoverPoint* excluded) {
-    LivePoints(false);
+    std::erase_if(t_allCovers, [](const auto& r) { return !r; });  // what LivePoints(false) leaves, without its list
     return CheckCoverUsage(Nearest(reference, excluded, MaxDistance));
 }
 
@@ -94,10 +94,16 @@ kx_AICoverPoint* kx_AICovertPointManager::CheckCoverUsage(kx_AICoverPoint* point
     } else if (point->HasNeighbords()) {
         chosen = point->TryGetAvailableNeighbord();
         if (!chosen) {
-            std::vector<kx_AICoverPoint*> neighbours;
+            // A random one of the live neighbours, drawn as RandomOf draws from their list.
+            int live = 0;
             for (const auto& n : point->NeighbordPoints)
-                if (n) neighbours.push_back(n.get());
-            chosen = RandomOf(neighbours);
+                if (n) ++live;
+            int pick = engine::Random::Range(0, live);
+            for (const auto& n : point->NeighbordPoints)
+                if (kx_AICoverPoint* p = n.get(); p && pick-- == 0) {
+                    chosen = p;
+                    break;
+                }
         }
     } else if (!onlyAllowOneBotPerCover) {
         chosen = point;

@@ -21,6 +21,13 @@ template <class T>
 T* RandomOf(const std::vector<T*>& list) {
     return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
 }
+
+// Drops the destroyed points from the registry: whether any are left.
+bool PurgeDeadCovers(bool warnWhenEmpty) {
+    std::erase_if(t_allCovers, [](const auto& r) { return !r; });
+    if (t_allCovers.empty() && warnWhenEmpty) engine::Debug::LogWarning(kNoCovers);
+    return !t_allCovers.empty();
+}
 }  // namespace
 
 kx_AICovertPointManager* kx_AICovertPointManager::Instance() { return FindCachedInScene(t_instance); }
@@ -34,11 +41,10 @@ void kx_AICovertPointManager::Register(kx_AICoverPoint* point) {
 void kx_AICovertPointManager::OnDestroy() { t_allCovers.clear(); }
 
 std::vector<kx_AICoverPoint*> kx_AICovertPointManager::LivePoints(bool warnWhenEmpty) {
-    std::erase_if(t_allCovers, [](const auto& r) { return !r; });
+    PurgeDeadCovers(warnWhenEmpty);
     std::vector<kx_AICoverPoint*> points;
     points.reserve(t_allCovers.size());
     for (const auto& r : t_allCovers) points.push_back(r.get());
-    if (points.empty() && warnWhenEmpty) engine::Debug::LogWarning(kNoCovers);
     return points;
 }
 
@@ -62,17 +68,17 @@ kx_AICoverPoint* kx_AICovertPointManager::Nearest(engine::Transform* reference, 
 }
 
 kx_AICoverPoint* kx_AICovertPointManager::GetCloseCover(engine::Transform* reference) {
-    if (LivePoints(true).empty()) return nullptr;
+    if (!PurgeDeadCovers(true)) return nullptr;
     return CheckCoverUsage(Nearest(reference, nullptr, MaxDistance));
 }
 
 kx_AICoverPoint* kx_AICovertPointManager::GetCloseCover(engine::Transform* reference, kx_AICoverPoint* excluded) {
-    std::erase_if(t_allCovers, [](const auto& r) { return !r; });  // what LivePoints(false) leaves, without its list
+    PurgeDeadCovers(false);
     return CheckCoverUsage(Nearest(reference, excluded, MaxDistance));
 }
 
 kx_AICoverPoint* kx_AICovertPointManager::GetCloseCoverForced(engine::Transform* reference) {
-    if (LivePoints(true).empty()) return nullptr;
+    if (!PurgeDeadCovers(true)) return nullptr;
     return CheckCoverUsage(Nearest(reference, nullptr, kForcedLimit));
 }
 

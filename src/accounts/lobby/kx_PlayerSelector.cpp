@@ -22,8 +22,7 @@ thread_local engine::Ref<kx_PlayerSelector> t_instance;
 // Offline no selector exists and every local death asks for one: a look-up
 // that found none is not repeated in that client until a selector was made.
 thread_local std::uint64_t t_selectorsMade = 0;
-thread_local const engine::Engine* t_noneIn = nullptr;
-thread_local std::uint64_t t_noneAt = 0;
+std::uint64_t SelectorsMade() { return t_selectorsMade; }
 }  // namespace
 
 kx_PlayerSelector::kx_PlayerSelector() { ++t_selectorsMade; }
@@ -32,13 +31,7 @@ bool kx_PlayerSelector::IsSpectatorMode() { return kx_GameManager::IsSpectating(
 
 kx_PlayerSelector* kx_PlayerSelector::Instance() {
     if (IsSpectatorMode()) return nullptr;
-    if (kx_PlayerSelector* live = t_instance.get(); live && !live->isDestroying()) return live;
-    const engine::Engine* client = &engine::Engine::Current();
-    if (t_noneIn != client || t_noneAt != t_selectorsMade) {
-        if (kx_PlayerSelector* found = FindCachedInScene(t_instance)) return found;
-        t_noneIn = client;
-        t_noneAt = t_selectorsMade;
-    }
+    if (kx_PlayerSelector* found = FindCachedInScene(t_instance, SelectorsMade)) return found;
     kx_GameManager* manager = kx_GameManager::Instance();
     if (!manager || !InMatch() || manager->GetGameModeUpdated() == GameMode::Tutorial) return nullptr;
     t_instance = kx_PlayerSelectorData::InitInMatchUI();

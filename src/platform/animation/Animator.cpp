@@ -299,13 +299,10 @@ AnimatorTransitionInfo Animator::GetAnimatorTransitionInfo(int layer) const {
     if (!IsInTransition(layer)) return info;
     const Layer& l = layers_[static_cast<std::size_t>(layer)];
     const std::string& ln = controller_->layers()[static_cast<std::size_t>(layer)].name;
-    std::uint32_t h = detail::AnimatorHashAppend(detail::kAnimatorHashSeed, ln);
-    h = detail::AnimatorHashAppend(h, ".");
-    h = detail::AnimatorHashAppend(h, StateOf(layer, l.current).name);
+    // "<layer>.<current> -> <layer>.<next>"
+    std::uint32_t h = detail::AnimatorPathAppend(detail::kAnimatorHashSeed, ln, StateOf(layer, l.current).name);
     h = detail::AnimatorHashAppend(h, " -> ");
-    h = detail::AnimatorHashAppend(h, ln);
-    h = detail::AnimatorHashAppend(h, ".");
-    info.fullPathHash = static_cast<int>(detail::AnimatorHashAppend(h, StateOf(layer, l.next).name));
+    info.fullPathHash = static_cast<int>(detail::AnimatorPathAppend(h, ln, StateOf(layer, l.next).name));
     info.nameHash = l.transitionHash;
     info.duration = l.duration;
     info.normalizedTime = l.duration > 0.0f ? Mathf::Clamp01(l.elapsed / l.duration) : 1.0f;

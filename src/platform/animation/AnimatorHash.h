@@ -12,6 +12,10 @@ constexpr std::uint32_t AnimatorHashAppend(std::uint32_t h, std::string_view tex
     for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return h;
 }
+// Goes on from `h` with "<layer>.<state>".
+constexpr std::uint32_t AnimatorPathAppend(std::uint32_t h, std::string_view layer, std::string_view state) {
+    return AnimatorHashAppend(AnimatorHashAppend(AnimatorHashAppend(h, layer), "."), state);
+}
 }  // namespace detail
 
 constexpr int AnimatorNameHash(std::string_view name) {
@@ -20,9 +24,7 @@ constexpr int AnimatorNameHash(std::string_view name) {
 
 // The hash of "<layer>.<state>", without building that string.
 constexpr int AnimatorPathHash(std::string_view layer, std::string_view state) {
-    std::uint32_t h = detail::AnimatorHashAppend(detail::kAnimatorHashSeed, layer);
-    h = detail::AnimatorHashAppend(h, ".");
-    return static_cast<int>(detail::AnimatorHashAppend(h, state));
+    return static_cast<int>(detail::AnimatorPathAppend(detail::kAnimatorHashSeed, layer, state));
 }
 
 }  // namespace engine

@@ -31,8 +31,8 @@ bool SameBasis(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
-// The identity basis as written out, the very bits Bullet builds from the identity quaternion.
-btTransform Shift(const Vector3& v) { return btTransform(btMatrix3x3(1, 0, 0, 0, 1, 0, 0, 0, 1), ToBt(v)); }
+// From the identity basis, not the identity quaternion (the same bits, no conversion).
+btTransform Shift(const Vector3& v) { return btTransform(btMatrix3x3::getIdentity(), ToBt(v)); }
 
 int Depth(const Transform* t) {
     int depth = 0;

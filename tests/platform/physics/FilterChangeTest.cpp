@@ -51,4 +51,48 @@ TEST_F(FilterChangeTest, ARestingPairFollowsEveryChangeOfTheFilters) {
     }
 }
 
+// Counts the collision enters and exits its object hears.
+class Phases : public Behaviour {
+public:
+    int enters = 0;
+    int exits = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+TEST_F(FilterChangeTest, ASleepingPairTurnedAwayByTheFiltersEndsAtTheNextStep) {
+    // Neither side is awake to be tested again, yet the contacts the pair
+    // holds go with the filters' answer: its listeners hear it end while the
+    // ball sleeps on.
+    enum class Change { LayersIgnored, BallMovedToAnIgnoredLayer };
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    for (const Case& c : {Case{"layers ignored", Change::LayersIgnored},
+                          Case{"ball moved to an ignored layer", Change::BallMovedToAnIgnoredLayer}}) {
+        SCOPED_TRACE(c.name);
+        Engine client{EngineOptions{1, "", false}};
+        GameObject* floor = Box("Floor", Vector3{0, -0.5f, 0}, Vector3{4, 1, 4}, 10);
+        Rigidbody* ball = Ball("Ball", Vector3{0, 0.5f, 0});
+        ball->gameObject()->SetLayer(11);
+        // With a layer pair ignored from the start, a layer change goes unannounced.
+        if (c.change == Change::BallMovedToAnIgnoredLayer) Physics::IgnoreLayerCollision(10, 12, true);
+        auto* phases = ball->gameObject()->AddComponent<Phases>();
+        for (int i = 0; i < 200 && !ball->IsSleeping(); ++i) client.Tick(kStep);
+        ASSERT_TRUE(ball->IsSleeping());
+        ASSERT_EQ(phases->enters, 1);
+        ASSERT_EQ(phases->exits, 0);
+        if (c.change == Change::LayersIgnored) Physics::IgnoreLayerCollision(10, 11, true);
+        else ball->gameObject()->SetLayer(12);
+        client.Tick(kStep);
+        ASSERT_TRUE(ball->IsSleeping()) << "nothing woke it";
+        EXPECT_EQ(phases->exits, 1);
+        client.Tick(kStep);
+        EXPECT_EQ(phases->enters, 1);
+        EXPECT_EQ(phases->exits, 1);
+        (void)floor;
+    }
+}
+
 }  // namespace

@@ -57,7 +57,7 @@ btBroadphasePair* PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBro
 
 // The base keeps a pair cache it was handed; this one owns it (see the destructor).
 Broadphase::Broadphase(int solidGroup, const FilteringDispatcher* filters)
-    : btDbvtBroadphase(new PairCache), solidGroup_(solidGroup), filters_(filters) {
+    : btDbvtBroadphase(new PairCache), solidGroup_(solidGroup), filters_(filters), changedTable_(16, nullptr) {
     // New pairs are looked for once a step, over the whole tree, rather than
     // each time an object's bounds move: animated bones move every frame and
     // queries between steps read the tree, not the pairs.
@@ -182,9 +182,8 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     if (prune)
         for (btDbvtProxy* p : movedSolids_)
             if (p->stage == kSolidGrown) MarkChanged(p->leaf);
-    if (prune) IndexChanged();
     Walk(m_sets[0].m_root, solids_.m_root, prune, collector);
-    changedNodes_.clear();
+    ClearChanged();
     for (btDbvtProxy* p : movedSolids_) {
         const bool grown = p->stage == kSolidGrown;
         p->stage = kSolid;
@@ -197,7 +196,9 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 }
 
 void Broadphase::MarkChanged(const btDbvtNode* leaf) {
-    for (const btDbvtNode* n = leaf; n; n = n->parent) changedNodes_.push_back(n);
+    // A node marked already has its ancestors marked.
+    for (const btDbvtNode* n = leaf; n; n = n->parent)
+        if (!AddChanged(n)) return;
 }
 
 namespace {
@@ -207,18 +208,30 @@ std::size_t Slot(const btDbvtNode* node, int bits) {
 }
 }  // namespace
 
-void Broadphase::IndexChanged() {
+bool Broadphase::AddChanged(const btDbvtNode* node) {
     // An open-addressed table at most half full: the walks ask about most
     // nodes they pass.
-    changedBits_ = 4;
-    while ((std::size_t{1} << changedBits_) < 2 * changedNodes_.size()) ++changedBits_;
-    changedTable_.assign(std::size_t{1} << changedBits_, nullptr);
-    const std::size_t mask = changedTable_.size() - 1;
-    for (const btDbvtNode* n : changedNodes_) {
-        std::size_t i = Slot(n, changedBits_);
-        while (changedTable_[i] && changedTable_[i] != n) i = (i + 1) & mask;
-        changedTable_[i] = n;
+    if (2 * (changedSlots_.size() + 1) > changedTable_.size()) {
+        std::vector<const btDbvtNode*> held;
+        held.reserve(changedSlots_.size());
+        for (std::size_t slot : changedSlots_) held.push_back(changedTable_[slot]);
+        ++changedBits_;
+        changedTable_.assign(std::size_t{1} << changedBits_, nullptr);
+        changedSlots_.clear();
+        for (const btDbvtNode* n : held) AddChanged(n);
     }
+    const std::size_t mask = changedTable_.size() - 1;
+    std::size_t i = Slot(node, changedBits_);
+    for (; changedTable_[i]; i = (i + 1) & mask)
+        if (changedTable_[i] == node) return false;
+    changedTable_[i] = node;
+    changedSlots_.push_back(i);
+    return true;
+}
+
+void Broadphase::ClearChanged() {
+    for (std::size_t slot : changedSlots_) changedTable_[slot] = nullptr;
+    changedSlots_.clear();
 }
 
 bool Broadphase::Changed(const btDbvtNode* node) const {
@@ -262,7 +275,6 @@ void Broadphase::Collide(btDispatcher* dispatcher, bool prune) {
         for (btDbvtProxy* p : changedLeaves_)
             if (!IsSolid(*p)) MarkChanged(p->leaf);
     changedLeaves_.clear();
-    if (prune) IndexChanged();
     PairCollector collector;
     collector.broadphase = this;
     Walk(m_sets[0].m_root, m_sets[1].m_root, prune, collector);

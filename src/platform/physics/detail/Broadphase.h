@@ -72,10 +72,11 @@ private:
     void Collide(btDispatcher* dispatcher, bool prune);
     // Bullet's tree-against-tree walk, in its order (see Collide).
     void Walk(const btDbvtNode* root0, const btDbvtNode* root1, bool prune, btDbvt::ICollide& collector);
-    // Marks a leaf and the nodes above it as holding a change.
+    // Marks a leaf and the nodes above it as holding a change (until ClearChanged).
     void MarkChanged(const btDbvtNode* leaf);
-    // Puts the marked nodes in the table Changed looks in.
-    void IndexChanged();
+    // Marks one node; false when it was marked already.
+    bool AddChanged(const btDbvtNode* node);
+    void ClearChanged();
     bool Changed(const btDbvtNode* node) const;
 
     // Stages of moving solids, beyond Bullet's own (which index its lists).
@@ -92,10 +93,11 @@ private:
     // Proxies of Bullet's two trees whose leaf changed since the last search
     // (added, moved out of its margin, moved between the trees).
     std::vector<btDbvtProxy*> changedLeaves_;
-    // The nodes holding a changed leaf, during a search, and a table of them.
-    std::vector<const btDbvtNode*> changedNodes_;
+    // The nodes holding a changed leaf, during a search: a table of them
+    // (2^changedBits_ slots) and the slots they fill.
     std::vector<const btDbvtNode*> changedTable_;
-    int changedBits_ = 0;
+    std::vector<std::size_t> changedSlots_;
+    int changedBits_ = 4;
     std::vector<btDbvt::sStkNN> walk_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
     btNodeStack walkStack_;  // kept from step to step

@@ -59,6 +59,10 @@ void ShapeBounds(const btCollisionObject* o, WorldObject* wo, std::uint64_t pass
 void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Bullet tests no pair of two sleeping objects (see needsCollision): with
+    // no collision algorithm to free either, the filters have nothing to do.
+    const bool asleep = !a->isActive() && !b->isActive();
+    if (asleep && !pair.m_algorithm) return;
     WorldObject* wa = ObjectOf(a);
     WorldObject* wb = ObjectOf(b);
     bool allowed = true;
@@ -88,6 +92,7 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
         }
         return;
     }
+    if (asleep) return;
     auto& filtering = static_cast<FilteringDispatcher&>(dispatcher);
     if (wa && wb) filtering.BeginPassedPair(a, b);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);

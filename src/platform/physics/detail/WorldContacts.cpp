@@ -192,9 +192,14 @@ void PhysicsWorld::AddPoint(PairState& st, const WorldObject& wa, const WorldObj
 }
 
 namespace {
+// Takes `now` (none when null) unless `held` names its target already: most
+// steps it does, and a handle copied is a count taken and given back.
 template <class T>
-void Keep(Ref<T>& held, const Ref<T>& now) {
-    if (held.get() != now.get()) held = now;
+void Keep(Ref<T>& held, const Ref<T>* now) {
+    T* target = now ? now->get() : nullptr;
+    if (held.get() == target) return;
+    if (now) held = *now;
+    else held.reset();
 }
 }  // namespace
 
@@ -258,8 +263,8 @@ void PhysicsWorld::GatherContacts() {
                         st->forA.collider_ = second->ref;
                         st->forB.collider_ = first->ref;
                     }
-                    Keep(st->forA.rigidbody_, second->body ? second->body->ref : Ref<Rigidbody>());
-                    Keep(st->forB.rigidbody_, first->body ? first->body->ref : Ref<Rigidbody>());
+                    Keep(st->forA.rigidbody_, second->body ? &second->body->ref : nullptr);
+                    Keep(st->forB.rigidbody_, first->body ? &first->body->ref : nullptr);
                     for (Collision* c : {&st->forA, &st->forB}) {
                         c->relativeVelocity = Vector3::zero();
                         c->impulse = Vector3::zero();

@@ -29,16 +29,14 @@ Column LoadColumn(const Matrix4x4& m, int c) {
 // in the same order, without its terms that are zero. Each entry is
 // a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col)
 // (+ a(row, 3) for the translation), a column at a time; the bottom row of the
-// result is set, not worked out.
-Matrix4x4 ComposeAffine(const Matrix4x4& a, const Matrix4x4& b) {
+// result is set, not worked out. Written into r (neither a nor b), not copied there.
+void ComposeAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& r) {
     const Column a0 = LoadColumn(a, 0), a1 = LoadColumn(a, 1), a2 = LoadColumn(a, 2), a3 = LoadColumn(a, 3);
     const Column columns[4] = {a0 * b.m00 + a1 * b.m10 + a2 * b.m20, a0 * b.m01 + a1 * b.m11 + a2 * b.m21,
                                a0 * b.m02 + a1 * b.m12 + a2 * b.m22, a0 * b.m03 + a1 * b.m13 + a2 * b.m23 + a3};
-    Matrix4x4 r;
     std::memcpy(&r, columns, sizeof r);
     r.m30 = r.m31 = r.m32 = 0.0f;
     r.m33 = 1.0f;
-    return r;
 }
 
 // The inverse of one level's TRS: x -> (R^-1 (x - p)) / s, a zero scale axis mapping to zero.
@@ -89,7 +87,7 @@ void Transform::RefreshWorld() const {
     } else {
         const Transform& p = *parent_;
         if (p.stale_ & kWorldStale) p.RefreshWorld();
-        localToWorld_ = ComposeAffine(p.localToWorld_, LocalMatrix());
+        ComposeAffine(p.localToWorld_, LocalMatrix(), localToWorld_);
         worldRotation_ = p.worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
         // Below a parent that has one, the parent's TransformPoint is its cached
@@ -106,7 +104,7 @@ void Transform::RefreshInverse() const {
     } else {
         const Transform& p = *parent_;
         if (p.stale_ & kInverseStale) p.RefreshInverse();
-        worldToLocal_ = ComposeAffine(local, p.worldToLocal_);
+        ComposeAffine(local, p.worldToLocal_, worldToLocal_);
     }
     stale_ &= static_cast<std::uint8_t>(~kInverseStale);
 }

@@ -39,6 +39,28 @@ void ComposeAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& r) {
     r.m33 = 1.0f;
 }
 
+Column LoadLanes(const Quaternion& q) {
+    static_assert(sizeof(Quaternion) == sizeof(Column), "Quaternion is four floats");
+    Column v;
+    std::memcpy(&v, &q, sizeof v);
+    return v;
+}
+
+// l * r as Quaternion's operator* works it out, the four components at once:
+// lane by lane the same products summed in the same order (the w lane
+// subtracting where the others add), so the same bits.
+Quaternion RotationProduct(const Quaternion& l, const Quaternion& r) {
+    const Column lv = LoadLanes(l), rv = LoadLanes(r);
+    const Column first = __builtin_shufflevector(lv, lv, 3, 3, 3, 3) * rv;
+    const Column second = __builtin_shufflevector(lv, lv, 0, 1, 2, 0) * __builtin_shufflevector(rv, rv, 3, 3, 3, 0);
+    const Column third = __builtin_shufflevector(lv, lv, 1, 2, 0, 1) * __builtin_shufflevector(rv, rv, 2, 0, 1, 1);
+    const Column fourth = __builtin_shufflevector(lv, lv, 2, 0, 1, 2) * __builtin_shufflevector(rv, rv, 1, 2, 0, 2);
+    const Column two = __builtin_shufflevector(first + second, first - second, 0, 1, 2, 7);
+    const Column three = __builtin_shufflevector(two + third, two - third, 0, 1, 2, 7);
+    const Column product = three - fourth;
+    return {product[0], product[1], product[2], product[3]};
+}
+
 // The inverse of one level's TRS: x -> (R^-1 (x - p)) / s, a zero scale axis mapping to zero.
 Matrix4x4 InverseTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
     Matrix4x4 m = Matrix4x4::TRS(Vector3::zero(), Quaternion::Inverse(q), Vector3::one());
@@ -88,7 +110,7 @@ void Transform::RefreshWorld() const {
         const Transform& p = *parent_;
         if (p.stale_ & kWorldStale) p.RefreshWorld();
         ComposeAffine(p.localToWorld_, LocalMatrix(), localToWorld_);
-        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldRotation_ = RotationProduct(p.worldRotation_, localRotation_);
         worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
         // Below a parent that has one, the parent's TransformPoint is its cached
         // matrix applied to the local position: the composition's translation.

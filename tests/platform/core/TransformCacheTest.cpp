@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -495,10 +496,11 @@ TEST(TransformCache, WorldRotationWritesGiveTheSameBitsWithOrWithoutAFreshCache)
 
 // Each level's world matrix is its parent's applied to its local TRS: for every
 // entry the three products summed left to right (the translation adding the
-// parent's last), the bottom row 0 0 0 1, to the bit. Signed zeros, negative and
+// parent's last), the bottom row 0 0 0 1, to the bit; its world rotation is the
+// parent's times its local one, signed zeros and all. Signed zeros, negative and
 // zero scales and large offsets included: any other order of the sums, or a
 // bottom row worked out rather than set, shows in some bit.
-TEST(TransformCache, WorldMatricesAreTheParentsAppliedToTheLocalTRSToTheBit) {
+TEST(TransformCache, WorldMatricesAndRotationsAreTheParentsAppliedToTheLocalPoseToTheBit) {
     struct Level {
         Vector3 position, euler, scale;
     };
@@ -541,8 +543,20 @@ TEST(TransformCache, WorldMatricesAreTheParentsAppliedToTheLocalTRSToTheBit) {
                 want(row, col) = col == 3 ? sum + a(row, 3) : sum;
             }
         EXPECT_EQ(bits(t->localToWorldMatrix()), bits(want)) << "level " << i;
+        const Quaternion q = t->rotation(), r = t->parent()->rotation() * t->localRotation();
+        EXPECT_EQ(std::memcmp(&q, &r, sizeof q), 0) << "level " << i << " rotation";
     }
     EXPECT_EQ(bits(deepest), bits(chain.back()->localToWorldMatrix()));
+
+    // Zero components whose signs decide that of the product's x: -0.
+    Transform* turned = GameObject::Create("turned")->transform();
+    turned->SetLocalRotation({-0.0f, 0.0f, 0.0f, 1.0f});
+    Transform* child = GameObject::Create("child")->transform();
+    child->SetParent(turned, false);
+    child->SetLocalRotation({-0.0f, 0.6f, -0.0f, 0.8f});
+    const Quaternion q = child->rotation(), r = turned->rotation() * child->localRotation();
+    EXPECT_TRUE(std::signbit(r.x));
+    EXPECT_EQ(std::memcmp(&q, &r, sizeof q), 0) << "signed zeros";
 }
 
 }  // namespace

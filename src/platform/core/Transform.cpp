@@ -47,18 +47,20 @@ Column LoadLanes(const Quaternion& q) {
 }
 
 // l * r as Quaternion's operator* works it out, the four components at once:
-// lane by lane the same products summed in the same order (the w lane
-// subtracting where the others add), so the same bits.
-Quaternion RotationProduct(const Quaternion& l, const Quaternion& r) {
+// lane by lane the same products summed in the same order, in one expression
+// like the operator's. Where the operator subtracts from w, the w lane adds the
+// product of the negated left term: the same bits for the finite values
+// rotations hold (no NaN reaches them: a local rotation is normalised).
+// Written into out, like ComposeAffine.
+void RotationProduct(const Quaternion& l, const Quaternion& r, Quaternion& out) {
     const Column lv = LoadLanes(l), rv = LoadLanes(r);
-    const Column first = __builtin_shufflevector(lv, lv, 3, 3, 3, 3) * rv;
-    const Column second = __builtin_shufflevector(lv, lv, 0, 1, 2, 0) * __builtin_shufflevector(rv, rv, 3, 3, 3, 0);
-    const Column third = __builtin_shufflevector(lv, lv, 1, 2, 0, 1) * __builtin_shufflevector(rv, rv, 2, 0, 1, 1);
-    const Column fourth = __builtin_shufflevector(lv, lv, 2, 0, 1, 2) * __builtin_shufflevector(rv, rv, 1, 2, 0, 2);
-    const Column two = __builtin_shufflevector(first + second, first - second, 0, 1, 2, 7);
-    const Column three = __builtin_shufflevector(two + third, two - third, 0, 1, 2, 7);
-    const Column product = three - fourth;
-    return {product[0], product[1], product[2], product[3]};
+    const Column negateW = {1.0f, 1.0f, 1.0f, -1.0f};
+    const Column product =
+        __builtin_shufflevector(lv, lv, 3, 3, 3, 3) * rv +
+        __builtin_shufflevector(lv, lv, 0, 1, 2, 0) * negateW * __builtin_shufflevector(rv, rv, 3, 3, 3, 0) +
+        __builtin_shufflevector(lv, lv, 1, 2, 0, 1) * negateW * __builtin_shufflevector(rv, rv, 2, 0, 1, 1) -
+        __builtin_shufflevector(lv, lv, 2, 0, 1, 2) * __builtin_shufflevector(rv, rv, 1, 2, 0, 2);
+    std::memcpy(static_cast<void*>(&out), &product, sizeof out);
 }
 
 // The inverse of one level's TRS: x -> (R^-1 (x - p)) / s, a zero scale axis mapping to zero.
@@ -80,7 +82,9 @@ Matrix4x4 InverseTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
 // that read it first: they mark the cache stale again at once, so it is not
 // brought up to date (matrices and all) only for that.
 Quaternion RotationAsRefreshed(const Transform* parent, const Quaternion& local) {
-    return parent ? parent->rotation() * local : local;
+    Quaternion world = local;
+    if (parent) RotationProduct(parent->rotation(), local, world);
+    return world;
 }
 }  // namespace
 
@@ -110,7 +114,7 @@ void Transform::RefreshWorld() const {
         const Transform& p = *parent_;
         if (p.stale_ & kWorldStale) p.RefreshWorld();
         ComposeAffine(p.localToWorld_, LocalMatrix(), localToWorld_);
-        worldRotation_ = RotationProduct(p.worldRotation_, localRotation_);
+        RotationProduct(p.worldRotation_, localRotation_, worldRotation_);
         worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
         // Below a parent that has one, the parent's TransformPoint is its cached
         // matrix applied to the local position: the composition's translation.

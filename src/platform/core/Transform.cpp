@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 
@@ -13,25 +14,53 @@ Vector3 DivideScale(const Vector3& v, const Vector3& s) {
     return {SafeDiv(v.x, s.x), SafeDiv(v.y, s.y), SafeDiv(v.z, s.z)};
 }
 
+// One column of a matrix, a lane per row. Lane by lane the products and sums
+// below are those of the scalar composition, in the same order: the same bits.
+using Column = float __attribute__((vector_size(16)));
+static_assert(sizeof(Matrix4x4) == 4 * sizeof(Column), "Matrix4x4 is four columns of four floats");
+
+Column LoadColumn(const Matrix4x4& m, int c) {
+    Column v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&m) + sizeof v * static_cast<std::size_t>(c), sizeof v);
+    return v;
+}
+
 // a * b for matrices whose bottom rows are 0 0 0 1: the sums of the full product
-// in the same order, without its terms that are zero.
-Matrix4x4 ComposeAffine(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 r;
-    r.m00 = a.m00 * b.m00 + a.m01 * b.m10 + a.m02 * b.m20;
-    r.m10 = a.m10 * b.m00 + a.m11 * b.m10 + a.m12 * b.m20;
-    r.m20 = a.m20 * b.m00 + a.m21 * b.m10 + a.m22 * b.m20;
-    r.m01 = a.m00 * b.m01 + a.m01 * b.m11 + a.m02 * b.m21;
-    r.m11 = a.m10 * b.m01 + a.m11 * b.m11 + a.m12 * b.m21;
-    r.m21 = a.m20 * b.m01 + a.m21 * b.m11 + a.m22 * b.m21;
-    r.m02 = a.m00 * b.m02 + a.m01 * b.m12 + a.m02 * b.m22;
-    r.m12 = a.m10 * b.m02 + a.m11 * b.m12 + a.m12 * b.m22;
-    r.m22 = a.m20 * b.m02 + a.m21 * b.m12 + a.m22 * b.m22;
-    const Vector3 t = a.MultiplyPoint3x4(b.GetPosition());
-    r.m03 = t.x;
-    r.m13 = t.y;
-    r.m23 = t.z;
+// in the same order, without its terms that are zero. Each entry is
+// a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col)
+// (+ a(row, 3) for the translation), a column at a time; the bottom row of the
+// result is set, not worked out. Written into r (neither a nor b), not copied there.
+void ComposeAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& r) {
+    const Column a0 = LoadColumn(a, 0), a1 = LoadColumn(a, 1), a2 = LoadColumn(a, 2), a3 = LoadColumn(a, 3);
+    const Column columns[4] = {a0 * b.m00 + a1 * b.m10 + a2 * b.m20, a0 * b.m01 + a1 * b.m11 + a2 * b.m21,
+                               a0 * b.m02 + a1 * b.m12 + a2 * b.m22, a0 * b.m03 + a1 * b.m13 + a2 * b.m23 + a3};
+    std::memcpy(&r, columns, sizeof r);
+    r.m30 = r.m31 = r.m32 = 0.0f;
     r.m33 = 1.0f;
-    return r;
+}
+
+Column LoadLanes(const Quaternion& q) {
+    static_assert(sizeof(Quaternion) == sizeof(Column), "Quaternion is four floats");
+    Column v;
+    std::memcpy(&v, &q, sizeof v);
+    return v;
+}
+
+// l * r as Quaternion's operator* works it out, the four components at once:
+// lane by lane the same products summed in the same order, in one expression
+// like the operator's. Where the operator subtracts from w, the w lane adds the
+// product of the negated left term: the same bits for the finite values
+// rotations hold (no NaN reaches them: a local rotation is normalised).
+// Written into out, like ComposeAffine.
+void RotationProduct(const Quaternion& l, const Quaternion& r, Quaternion& out) {
+    const Column lv = LoadLanes(l), rv = LoadLanes(r);
+    const Column negateW = {1.0f, 1.0f, 1.0f, -1.0f};
+    const Column product =
+        __builtin_shufflevector(lv, lv, 3, 3, 3, 3) * rv +
+        __builtin_shufflevector(lv, lv, 0, 1, 2, 0) * negateW * __builtin_shufflevector(rv, rv, 3, 3, 3, 0) +
+        __builtin_shufflevector(lv, lv, 1, 2, 0, 1) * negateW * __builtin_shufflevector(rv, rv, 2, 0, 1, 1) -
+        __builtin_shufflevector(lv, lv, 2, 0, 1, 2) * __builtin_shufflevector(rv, rv, 1, 2, 0, 2);
+    std::memcpy(static_cast<void*>(&out), &product, sizeof out);
 }
 
 // The inverse of one level's TRS: x -> (R^-1 (x - p)) / s, a zero scale axis mapping to zero.
@@ -53,7 +82,9 @@ Matrix4x4 InverseTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
 // that read it first: they mark the cache stale again at once, so it is not
 // brought up to date (matrices and all) only for that.
 Quaternion RotationAsRefreshed(const Transform* parent, const Quaternion& local) {
-    return parent ? parent->rotation() * local : local;
+    Quaternion world = local;
+    if (parent) RotationProduct(parent->rotation(), local, world);
+    return world;
 }
 }  // namespace
 
@@ -82,8 +113,8 @@ void Transform::RefreshWorld() const {
     } else {
         const Transform& p = *parent_;
         if (p.stale_ & kWorldStale) p.RefreshWorld();
-        localToWorld_ = ComposeAffine(p.localToWorld_, LocalMatrix());
-        worldRotation_ = p.worldRotation_ * localRotation_;
+        ComposeAffine(p.localToWorld_, LocalMatrix(), localToWorld_);
+        RotationProduct(p.worldRotation_, localRotation_, worldRotation_);
         worldScale_ = Vector3::Scale(p.worldScale_, localScale_);
         // Below a parent that has one, the parent's TransformPoint is its cached
         // matrix applied to the local position: the composition's translation.
@@ -99,7 +130,7 @@ void Transform::RefreshInverse() const {
     } else {
         const Transform& p = *parent_;
         if (p.stale_ & kInverseStale) p.RefreshInverse();
-        worldToLocal_ = ComposeAffine(local, p.worldToLocal_);
+        ComposeAffine(local, p.worldToLocal_, worldToLocal_);
     }
     stale_ &= static_cast<std::uint8_t>(~kInverseStale);
 }

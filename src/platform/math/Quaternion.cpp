@@ -98,7 +98,11 @@ float EulerYaw(const Quaternion& q) {
 }
 
 Quaternion Quaternion::normalized() const {
-    const float n = std::sqrt(Dot(*this, *this));
+    const float d = Dot(*this, *this);
+    // Already unit to the last bit: the square root is 1 and each division by
+    // it gives the component back, so the division is skipped.
+    if (d == 1.0f) return *this;
+    const float n = std::sqrt(d);
     if (n < Mathf::Epsilon || !std::isfinite(n)) return identity();
     return {x / n, y / n, z / n, w / n};
 }

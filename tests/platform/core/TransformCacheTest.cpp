@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -491,6 +492,71 @@ TEST(TransformCache, WorldRotationWritesGiveTheSameBitsWithOrWithoutAFreshCache)
         EXPECT_EQ(bits(results[0]), bits(results[1]));
         EXPECT_EQ(positions[0], positions[1]);
     }
+}
+
+// Each level's world matrix is its parent's applied to its local TRS: for every
+// entry the three products summed left to right (the translation adding the
+// parent's last), the bottom row 0 0 0 1, to the bit; its world rotation is the
+// parent's times its local one, signed zeros and all. Signed zeros, negative and
+// zero scales and large offsets included: any other order of the sums, or a
+// bottom row worked out rather than set, shows in some bit.
+TEST(TransformCache, WorldMatricesAndRotationsAreTheParentsAppliedToTheLocalPoseToTheBit) {
+    struct Level {
+        Vector3 position, euler, scale;
+    };
+    const Level levels[] = {
+        {{1, 2, 3}, {10, 20, 30}, {1, 2, 3}},
+        {{-0.0f, 1, 0}, {0, 45, 0}, {2, -1, 0.5f}},
+        {{1e6f, -3e-4f, 7}, {-90, 0, 180}, {1, 1, 1}},
+        {{0, 0, 2}, {0, 0, 60}, {0, 0.5f, -0.0f}},
+        {{0.1f, 0.2f, 0.3f}, {33, -71, 12.5f}, {-3, -3, -3}},
+        {{-5, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{1.3f, -2.7f, 0.9f}, {37.3f, 11.7f, 59.1f}, {1.3f, 0.7f, 2.9f}},
+        {{-0.37f, 4.1f, 2.2f}, {-23.9f, 141.3f, -7.7f}, {0.3f, 1.9f, 1.1f}},
+        {{6.6f, 0.01f, -1.7f}, {77.7f, -33.3f, 19.9f}, {2.3f, 0.9f, 0.6f}},
+    };
+    const auto bits = [](const Matrix4x4& m) {
+        std::vector<std::uint32_t> out;
+        for (int i = 0; i < 16; ++i) out.push_back(std::bit_cast<std::uint32_t>(m[i]));
+        return out;
+    };
+    Engine engine{EngineOptions{1, "", false}};
+    std::vector<Transform*> chain;
+    for (const Level& l : levels) {
+        Transform* t = GameObject::Create("level")->transform();
+        t->SetParent(chain.empty() ? nullptr : chain.back(), false);
+        t->SetLocalPosition(l.position);
+        t->SetLocalEulerAngles(l.euler);
+        t->SetLocalScale(l.scale);
+        chain.push_back(t);
+    }
+    // Read from the deepest, so that the parents' matrices are filled by the children's refresh.
+    const Matrix4x4 deepest = chain.back()->localToWorldMatrix();
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        const Transform* t = chain[i];
+        const Matrix4x4 a = t->parent()->localToWorldMatrix();
+        const Matrix4x4 b = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        Matrix4x4 want = Matrix4x4::identity();
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const float sum = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col);
+                want(row, col) = col == 3 ? sum + a(row, 3) : sum;
+            }
+        EXPECT_EQ(bits(t->localToWorldMatrix()), bits(want)) << "level " << i;
+        const Quaternion q = t->rotation(), r = t->parent()->rotation() * t->localRotation();
+        EXPECT_EQ(std::memcmp(&q, &r, sizeof q), 0) << "level " << i << " rotation";
+    }
+    EXPECT_EQ(bits(deepest), bits(chain.back()->localToWorldMatrix()));
+
+    // Zero components whose signs decide that of the product's x: -0.
+    Transform* turned = GameObject::Create("turned")->transform();
+    turned->SetLocalRotation({-0.0f, 0.0f, 0.0f, 1.0f});
+    Transform* child = GameObject::Create("child")->transform();
+    child->SetParent(turned, false);
+    child->SetLocalRotation({-0.0f, 0.6f, -0.0f, 0.8f});
+    const Quaternion q = child->rotation(), r = turned->rotation() * child->localRotation();
+    EXPECT_TRUE(std::signbit(r.x));
+    EXPECT_EQ(std::memcmp(&q, &r, sizeof q), 0) << "signed zeros";
 }
 
 }  // namespace

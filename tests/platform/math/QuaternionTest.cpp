@@ -222,3 +222,38 @@ TEST(Quaternion, EulerWithZeroAnglesMatchesTheFullFormulaToTheBit) {
                 EXPECT_EQ(std::memcmp(got.data(), full(x, y, z).data(), sizeof got), 0) << x << " " << y << " " << z;
             }
 }
+
+// A quaternion whose squared length comes out as 1 exactly is given back as it
+// is; any other, even an ulp off, is divided by its length. Either way the
+// bits are those of the division (the transforms and the physics sync compare
+// rotations bit for bit).
+TEST(Quaternion, NormalisedGivesTheBitsOfTheDivisionByTheLength) {
+    const float justOver = std::nextafter(1.0f, 2.0f), justUnder = std::nextafter(1.0f, 0.0f);
+    const engine::Quaternion turned = engine::Quaternion::Euler(12.5f, -70.0f, 33.0f);
+    const engine::Quaternion cases[] = {
+        engine::Quaternion::identity(),
+        {-0.0f, 0.0f, -0.0f, 1.0f},
+        {0.0f, 0.0f, 0.0f, -1.0f},
+        {0.0f, 0.0f, 0.0f, justOver},
+        {0.0f, 0.0f, 0.0f, justUnder},
+        {0.0f, justUnder, 0.0f, 0.0f},
+        {0.6f, 0.8f, 0.0f, 0.0f},
+        {0.5f, -0.5f, 0.5f, 0.5f},
+        turned,
+        turned * engine::Quaternion::Euler(-3.0f, 41.0f, 7.5f),
+        engine::Quaternion::Inverse(turned) * turned,
+        {turned.x * 1.0001f, turned.y, turned.z, turned.w},
+        {0.0f, 0.0f, 0.0f, 2.0f},
+        {0.0f, 0.0f, 0.0f, 0.0f},
+        {std::nanf(""), 0.0f, 0.0f, 1.0f},
+    };
+    for (const engine::Quaternion& q : cases) {
+        const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        const bool degenerate = n < engine::Mathf::Epsilon || !std::isfinite(n);
+        const std::array<float, 4> want = degenerate ? std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f}
+                                                     : std::array<float, 4>{q.x / n, q.y / n, q.z / n, q.w / n};
+        const engine::Quaternion r = q.normalized();
+        const std::array<float, 4> got{r.x, r.y, r.z, r.w};
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof got), 0) << q.ToString(9);
+    }
+}

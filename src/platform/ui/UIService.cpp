@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/app/Display.h"
 #include "platform/core/ParentChanges.h"
 #include "platform/ui/BaseRaycaster.h"
 
@@ -118,11 +119,14 @@ void UIService::RefreshCanvases(bool beforeDrawing) {
     // frame. With marks pending, fields changed since are found now, so both
     // are rebuilt together rather than their common root twice.
     if (beforeDrawing || !markedRoots_.empty()) PollLayoutSources();
+    // Nothing below changes the screen: it is read once for every canvas.
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const float dpi = Screen::dpi();
     for (std::size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i].get();
         if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
-        c->UpdateRootPlacement();  // a new screen size marks the canvas through its rectangle
+        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle(screen, dpi);
+        c->UpdateRootPlacement(screen);  // a new screen size marks the canvas through its rectangle
     }
     RebuildMarkedLayouts();
 }

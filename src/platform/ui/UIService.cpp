@@ -165,12 +165,15 @@ void UIService::PollLayoutSources() {
 bool UIService::CompareLayoutSources(bool all, bool sweep) {
     bool any = false;
     for (std::size_t i = 0; i < layoutSources_.size();) {
-        LayoutSource& entry = layoutSources_[i];
-        // Still enabled: a source disabled starts a sweep.
-        if (!sweep && !entry.inLayout) {
-            ++i;
-            continue;
+        // Still enabled: a source disabled starts a sweep. Most sources are in no layout:
+        // they are passed over in one tight run, nothing called between them.
+        if (!sweep) {
+            const LayoutSource* entries = layoutSources_.data();
+            const std::size_t n = layoutSources_.size();
+            while (i < n && !entries[i].inLayout) ++i;
+            if (i == n) break;
         }
+        LayoutSource& entry = layoutSources_[i];
         Behaviour* owner = entry.owner.get();
         if (!owner || !owner->isActiveAndEnabled()) {
             if (owner) entry.source->layoutListed = false;  // listed again when enabled

@@ -35,9 +35,11 @@ ComponentTypeId NextComponentTypeId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-void* ResolveComponentCast(Component* c, ComponentTypeId target, ComponentCaster caster) {
-    const ComponentTypeId created = c->typeId();
-    if (created == 0) return caster(c);
+namespace {
+
+// The first cast of a class to a target: the table grows to hold it and the type hierarchy is walked.
+[[gnu::noinline]] void* ResolveFirst(Component* c, ComponentTypeId created, ComponentTypeId target,
+                                     ComponentCaster caster) {
     auto& rows = tCasts.rows;
     if (created >= rows.size()) rows.resize(created + 1);
     auto& row = rows[created];
@@ -46,6 +48,24 @@ void* ResolveComponentCast(Component* c, ComponentTypeId target, ComponentCaster
     if (offset == kUnresolved) offset = row[target] = Resolve(c, caster);
     if (offset == kNotA) return nullptr;
     return reinterpret_cast<char*>(c) + offset;
+}
+
+}  // namespace
+
+void* ResolveComponentCast(Component* c, ComponentTypeId target, ComponentCaster caster) {
+    const ComponentTypeId created = c->typeId();
+    if (created == 0) return caster(c);
+    // Asked before: one read of the table, kept free of the growing above.
+    const auto& rows = tCasts.rows;
+    if (created < rows.size()) {
+        const auto& row = rows[created];
+        if (target < row.size()) {
+            const std::int32_t offset = row[target];
+            if (offset == kNotA) return nullptr;
+            if (offset != kUnresolved) return reinterpret_cast<char*>(c) + offset;
+        }
+    }
+    return ResolveFirst(c, created, target, caster);
 }
 
 }  // namespace engine::detail

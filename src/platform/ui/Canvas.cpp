@@ -51,13 +51,17 @@ Rect Canvas::pixelRect() const {
 }
 
 void Canvas::UpdateRootPlacement() {
+    UpdateRootPlacement({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+}
+
+void Canvas::UpdateRootPlacement(Vector2 screen) {
     RectTransform* rt = rectTransform();
     if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) {
         rt->ForceUpdateRectTransforms();
         return;
     }
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+    const float w = screen.x;
+    const float h = screen.y;
     Transform* t = transform();
     // Written only where they differ: a write marks every pose below stale.
     const Quaternion& q = t->localRotation();
@@ -67,9 +71,7 @@ void Canvas::UpdateRootPlacement() {
     const Vector3 at{w * 0.5f, h * 0.5f, 0};
     const Vector3 p = t->position();
     if (p.x != at.x || p.y != at.y || p.z != at.z) t->SetPosition(at);
-    rt->SetAnchors({0, 0}, {0, 0});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
+    rt->SetAnchorsPivotAndSize({0, 0}, {0, 0}, {0.5f, 0.5f}, {w / scaleFactor_, h / scaleFactor_});
 }
 
 void Canvas::ForceUpdateCanvases() { UIService::Get().UpdateCanvases(); }

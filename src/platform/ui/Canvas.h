@@ -44,6 +44,8 @@ public:
 
     // Fits a screen-space root canvas to the screen.
     void UpdateRootPlacement();
+    // The same for a screen of that size in pixels (read once by a caller that fits many).
+    void UpdateRootPlacement(Vector2 screen);
     // Updates every canvas of the current client now: scalers, placement, layout.
     static void ForceUpdateCanvases();
 

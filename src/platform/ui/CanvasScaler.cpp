@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasScaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/app/Display.h"
@@ -50,10 +51,31 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen, float dpi) const {
 }
 
 void CanvasScaler::Handle() {
+    Handle({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, Screen::dpi());
+}
+
+void CanvasScaler::Handle(Vector2 screen, float dpi) {
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !canvas->isRootCanvas() || !canvas->isScreenSpace()) return;
-    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    canvas->SetScaleFactor(ComputeScaleFactor(screen, Screen::dpi()));
+    // The factor is worked out again only when one of its inputs changed (the screen is the
+    // same frame after frame, and a blended match takes a power and two logarithms).
+    const std::array<std::uint32_t, 11> inputs{static_cast<std::uint32_t>(uiScaleMode),
+                                               static_cast<std::uint32_t>(screenMatchMode),
+                                               static_cast<std::uint32_t>(physicalUnit),
+                                               std::bit_cast<std::uint32_t>(scaleFactor),
+                                               std::bit_cast<std::uint32_t>(referenceResolution.x),
+                                               std::bit_cast<std::uint32_t>(referenceResolution.y),
+                                               std::bit_cast<std::uint32_t>(matchWidthOrHeight),
+                                               std::bit_cast<std::uint32_t>(fallbackScreenDPI),
+                                               std::bit_cast<std::uint32_t>(screen.x),
+                                               std::bit_cast<std::uint32_t>(screen.y),
+                                               std::bit_cast<std::uint32_t>(dpi)};
+    if (!computed_ || inputs != lastInputs_) {
+        lastFactor_ = ComputeScaleFactor(screen, dpi);
+        lastInputs_ = inputs;
+        computed_ = true;
+    }
+    canvas->SetScaleFactor(lastFactor_);
     if (uiScaleMode == ScaleMode::ConstantPhysicalSize) {
         canvas->referencePixelsPerUnit = referencePixelsPerUnit * UnitsPerInch(physicalUnit) / defaultSpriteDPI;
     } else {

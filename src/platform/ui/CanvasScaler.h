@@ -2,6 +2,9 @@
 // Sets the scale factor of the canvas on its object: constant, from the screen
 // size against a reference resolution, or from the screen density.
 
+#include <array>
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector2.h"
 
@@ -28,6 +31,14 @@ public:
     float ComputeScaleFactor(Vector2 screenSize, float dpi) const;
     // Sets the canvas' scale factor from the current screen.
     void Handle();
+    // The same for a screen of that size and density (read once by a caller that handles many).
+    void Handle(Vector2 screenSize, float dpi);
+
+private:
+    // ComputeScaleFactor's inputs as bits at its last call from Handle, and its answer.
+    std::array<std::uint32_t, 11> lastInputs_{};
+    float lastFactor_ = 0;
+    bool computed_ = false;
 };
 
 }  // namespace engine::ui

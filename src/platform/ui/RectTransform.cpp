@@ -148,6 +148,18 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Assign(anchorMin_, anchorMax_, pivot_, anchoredPosition_, v);
 }
 
+void RectTransform::SetAnchorsPivotAndSize(Vector2 min, Vector2 max, Vector2 piv, Vector2 size) {
+    SyncFromTransform();
+    // As it is already (a fitted canvas, frame after frame): each setter would return at once
+    // (they compare the position with itself too, which fails when it is not a number).
+    if (applied_ && min == anchorMin_ && max == anchorMax_ && piv == pivot_ && size == sizeDelta_ &&
+        anchoredPosition_ == anchoredPosition_)
+        return;
+    SetAnchors(min, max);
+    SetPivot(piv);
+    SetSizeDelta(size);
+}
+
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
 
 Vector2 RectTransform::offsetMax() const {

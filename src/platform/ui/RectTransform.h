@@ -40,6 +40,8 @@ public:
     void SetPivot(Vector2 v);
     void SetAnchoredPosition(Vector2 v);
     void SetSizeDelta(Vector2 v);
+    // SetAnchors, SetPivot and SetSizeDelta in that order, in one call.
+    void SetAnchorsPivotAndSize(Vector2 min, Vector2 max, Vector2 pivot, Vector2 size);
 
     // Corners of the rectangle relative to the anchor corners.
     Vector2 offsetMin() const;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/app/Display.h"
 #include "platform/core/ParentChanges.h"
 #include "platform/ui/BaseRaycaster.h"
 
@@ -118,11 +119,14 @@ void UIService::RefreshCanvases(bool beforeDrawing) {
     // frame. With marks pending, fields changed since are found now, so both
     // are rebuilt together rather than their common root twice.
     if (beforeDrawing || !markedRoots_.empty()) PollLayoutSources();
+    // Nothing below changes the screen: it is read once for every canvas.
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const float dpi = Screen::dpi();
     for (std::size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i].get();
         if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
-        c->UpdateRootPlacement();  // a new screen size marks the canvas through its rectangle
+        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle(screen, dpi);
+        c->UpdateRootPlacement(screen);  // a new screen size marks the canvas through its rectangle
     }
     RebuildMarkedLayouts();
 }
@@ -161,12 +165,15 @@ void UIService::PollLayoutSources() {
 bool UIService::CompareLayoutSources(bool all, bool sweep) {
     bool any = false;
     for (std::size_t i = 0; i < layoutSources_.size();) {
-        LayoutSource& entry = layoutSources_[i];
-        // Still enabled: a source disabled starts a sweep.
-        if (!sweep && !entry.inLayout) {
-            ++i;
-            continue;
+        // Still enabled: a source disabled starts a sweep. Most sources are in no layout:
+        // they are passed over in one tight run, nothing called between them.
+        if (!sweep) {
+            const LayoutSource* entries = layoutSources_.data();
+            const std::size_t n = layoutSources_.size();
+            while (i < n && !entries[i].inLayout) ++i;
+            if (i == n) break;
         }
+        LayoutSource& entry = layoutSources_[i];
         Behaviour* owner = entry.owner.get();
         if (!owner || !owner->isActiveAndEnabled()) {
             if (owner) entry.source->layoutListed = false;  // listed again when enabled

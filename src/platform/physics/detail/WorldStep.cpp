@@ -123,7 +123,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     const bool place = moved || br.hasMoveTarget || br.hasRotateTarget;
     if (br.idle && !place && dt > 0) body.setInterpolationWorldTransform(body.getWorldTransform());  // standing still
     if (place) {
-        const btTransform pose = ToBt(targetPos, targetRot) * Shift(br.com);
+        const btTransform pose = ShiftedBy(ToBt(targetPos, targetRot), ToBt(br.com));
         if (br.kinematic && br.idle) {
             // Kept one pose behind, for the velocity Bullet derives once something comes near.
             body.setInterpolationWorldTransform(dt > 0 ? body.getWorldTransform() : pose);
@@ -353,7 +353,7 @@ void PhysicsWorld::Teleport(BodyRecord& br) {
     Rigidbody* rb = br.ref.get();
     if (!rb) return;
     const Transform* t = rb->transform();
-    const btTransform pose = ToBt(t->position(), t->rotation()) * Shift(br.com);
+    const btTransform pose = ShiftedBy(ToBt(t->position(), t->rotation()), ToBt(br.com));
     br.body->setWorldTransform(pose);
     br.body->setInterpolationWorldTransform(pose);
     if (!rb->isKinematic()) br.body->activate(true);
@@ -365,7 +365,7 @@ void PhysicsWorld::Teleport(BodyRecord& br) {
 
 void PhysicsWorld::PlaceAttached(BodyRecord& br) {
     if (br.attached.empty()) return;
-    const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+    const btTransform frame = ShiftedBy(br.body->getWorldTransform(), ToBt(-br.com));
     // The triggers and meshes of a dynamic body sleep with it, as its own
     // colliders do: Bullet then neither refreshes their bounds nor tests them
     // against the ground or zones they rest in, and they report no stays
@@ -412,7 +412,7 @@ void PhysicsWorld::WriteBack() {
                                       br.hasRotateTarget ? br.rotateTarget : t->rotation());
             br.hasMoveTarget = br.hasRotateTarget = false;
         } else {
-            const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+            const btTransform frame = ShiftedBy(br.body->getWorldTransform(), ToBt(-br.com));
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
         }
     }

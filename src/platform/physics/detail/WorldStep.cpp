@@ -190,7 +190,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     }
     if (childMoved && br.compound) {
         br.compound->recalculateLocalAabb();
-        br.padReach = -1;
+        br.padKnown = false;
         if (br.object.inWorld) RefreshBounds(body);
     }
     for (ColliderRecord* rec : br.attached) {
@@ -260,15 +260,23 @@ bool PhysicsWorld::InsidePadding(const BodyRecord& br) const {
     if (!proxy) return true;
     const btVector3& padLo = proxy->m_aabbMin;
     const btVector3& padHi = proxy->m_aabbMax;
-    if (br.padReach >= 0) {
-        // Bullet's bounds of a box, sphere, capsule or compound at any rotation
-        // lie within the sphere around the shape's centre that holds its own
-        // bounds: when that sphere is well inside the padding, so are they.
-        // Otherwise the bounds themselves decide, so the answer is the same.
-        const btVector3 c = body.getWorldTransform() * br.padCentre;
-        const btScalar r = br.padReach + gContactBreakingThreshold + kSureInside;
-        if (padLo.x() <= c.x() - r && padLo.y() <= c.y() - r && padLo.z() <= c.z() - r && padHi.x() >= c.x() + r &&
-            padHi.y() >= c.y() + r && padHi.z() >= c.z() + r)
+    if (br.padKnown) {
+        // Bullet's bounds of a box, capsule or compound at a pose are the
+        // centre of the shape's own bounds carried there, give or take their
+        // half size turned by the pose (each axis's reach the absolute rows of
+        // the basis times the half size); a sphere's lie within those. When
+        // that box, grown by room for rounding, is inside the padding, so are
+        // the bounds; otherwise the bounds themselves decide, so the answer is the same.
+        const btTransform& pose = body.getWorldTransform();
+        const btMatrix3x3& b = pose.getBasis();
+        const btVector3& h = br.padHalf;
+        const btVector3 c = pose * br.padCentre;
+        const btScalar room = gContactBreakingThreshold + kSureInside;
+        const btScalar rx = std::fabs(b[0][0]) * h.x() + std::fabs(b[0][1]) * h.y() + std::fabs(b[0][2]) * h.z() + room;
+        const btScalar ry = std::fabs(b[1][0]) * h.x() + std::fabs(b[1][1]) * h.y() + std::fabs(b[1][2]) * h.z() + room;
+        const btScalar rz = std::fabs(b[2][0]) * h.x() + std::fabs(b[2][1]) * h.y() + std::fabs(b[2][2]) * h.z() + room;
+        if (padLo.x() <= c.x() - rx && padLo.y() <= c.y() - ry && padLo.z() <= c.z() - rz && padHi.x() >= c.x() + rx &&
+            padHi.y() >= c.y() + ry && padHi.z() >= c.z() + rz)
             return true;
     }
     btVector3 lo, hi;
@@ -285,7 +293,7 @@ void PhysicsWorld::PadBounds(BodyRecord& br) {
     TightBounds(body, lo, hi);
     const btVector3 pad(kIdlePadding, kIdlePadding, kIdlePadding);
     broadphase_->setAabb(proxy, lo - pad, hi + pad, dispatcher_.get());
-    br.padReach = -1;
+    if (br.padKnown) return;
     const btCollisionShape* shape = body.getCollisionShape();
     const int type = shape->getShapeType();
     if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||
@@ -293,7 +301,8 @@ void PhysicsWorld::PadBounds(BodyRecord& br) {
         btVector3 localLo, localHi;
         shape->getAabb(btTransform::getIdentity(), localLo, localHi);
         br.padCentre = (localLo + localHi) * btScalar(0.5);
-        br.padReach = ((localHi - localLo) * btScalar(0.5)).length();
+        br.padHalf = (localHi - localLo) * btScalar(0.5);
+        br.padKnown = true;
     }
 }
 

@@ -63,7 +63,9 @@ void PhysicsWorld::SyncTransforms(float dt) {
     Refresh();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& rec = *colliders_[i];
-        if (rec.owner == &rec.own && rec.own.kind != ObjectKind::Attached) SyncCollider(rec);
+        // Most are level geometry nothing moves: their change counts say so here.
+        if (rec.owner != &rec.own || rec.own.kind == ObjectKind::Attached) continue;
+        if (rec.transform && rec.transform->changeCount() != rec.seenChanges) SyncCollider(rec);
     }
     for (auto& br : bodies_) SyncBody(*br, dt);
     // Scale or parent changes found above re-register their colliders.
@@ -111,7 +113,8 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     const Vector3 pos = unchanged ? br.lastPos : t->position();
     const Quaternion rot = unchanged ? br.lastRot : t->rotation();
     const bool moved = !unchanged && (!Same(pos, br.lastPos) || !Same(rot, br.lastRot));
-    if (!unchanged) RegisterRescaled(br, *t);
+    // A scale the shapes were all found built at needs no further look.
+    if (!unchanged && !(br.scaleKnown && Same(t->lossyScale(), br.builtScale))) RegisterRescaled(br, *t);
     if (!unchanged && !moved) {
         // The same values (a zero of the other sign compares equal): kept as read.
         br.lastPos = pos;
@@ -150,8 +153,10 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             br.seenChanges = changes;
         }
     }
-    // Colliders that moved relative to the body. Most bodies hold one collider
-    // on their own object: the body's inverse pose is worked out only for others.
+    // Colliders that moved relative to the body: none can on most bodies, which
+    // hold their colliders on their own object and nothing attached.
+    if (br.childrenOnBody && br.attached.empty()) return;
+    // The body's inverse pose is worked out only for those that did.
     btTransform toLocal;
     bool haveToLocal = false;
     auto ToLocal = [&]() -> const btTransform& {
@@ -400,6 +405,11 @@ void PhysicsWorld::WriteBack() {
     // so a child written first would be carried off its simulated pose, and a
     // pose taken before its parent is written would read as moved by the game
     // at the next sync, placing it again and keeping its whole pile awake.
+    //
+    // The sync placed every body's triggers and meshes as the step began; only
+    // a dynamic body awake for some of the step has moved since, or has fallen
+    // asleep with them. They follow the body's simulated pose, not its
+    // transform, so they are placed in the same walk.
     writtenBack_.clear();
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
@@ -407,6 +417,7 @@ void PhysicsWorld::WriteBack() {
         if (!rb) continue;
         if (br.kinematic ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
             writtenBack_.push_back({Depth(rb->transform()), writtenBack_.size(), &br});
+        if (!br.attached.empty() && !br.kinematic && (br.stepAwake || br.body->isActive())) PlaceAttached(br);
     }
     // Ordered as a stable sort by depth would, without the buffer one takes each step.
     std::sort(writtenBack_.begin(), writtenBack_.end(), [](const WrittenBody& a, const WrittenBody& b) {
@@ -441,31 +452,31 @@ void PhysicsWorld::WriteBack() {
         for (ColliderRecord* rec : br.attached)
             if (rec->transform != t) TakeWrittenPose(*rec);
     }
-    // The sync placed every body's triggers and meshes as the step began; only
-    // a dynamic body awake for some of the step has moved since, or has fallen
-    // asleep with them.
-    for (auto& brp : bodies_) {
-        BodyRecord& br = *brp;
-        if (br.attached.empty()) continue;
-        const Rigidbody* rb = br.rb;
-        if (!rb || br.kinematic || (!br.stepAwake && !br.body->isActive())) continue;
-        PlaceAttached(br);
-    }
 }
 
+namespace {
+void Drag(BodyRecord& br, float dt) {
+    Rigidbody* rb = br.rb;
+    if (!rb || br.kinematic || !br.body->isActive()) return;
+    btRigidBody& body = *br.body;
+    if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));
+    btVector3 w = body.getAngularVelocity();
+    if (rb->angularDrag() > 0) w *= 1.0f / (1.0f + rb->angularDrag() * dt);
+    const float maxW = rb->maxAngularVelocity();
+    if (w.length2() > maxW * maxW) w = w.normalized() * maxW;
+    body.setAngularVelocity(w);
+}
+
+// The velocities as the step begins, for its contact reports.
+void KeepStepVelocities(BodyRecord& br) {
+    br.stepLinear = br.body->getLinearVelocity();
+    br.stepAngular = br.body->getAngularVelocity();
+    br.stepAwake = br.body->isActive();
+}
+}  // namespace
+
 void PhysicsWorld::ApplyDrag(float dt) {
-    for (auto& brp : bodies_) {
-        BodyRecord& br = *brp;
-        Rigidbody* rb = br.rb;
-        if (!rb || br.kinematic || !br.body->isActive()) continue;
-        btRigidBody& body = *br.body;
-        if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));
-        btVector3 w = body.getAngularVelocity();
-        if (rb->angularDrag() > 0) w *= 1.0f / (1.0f + rb->angularDrag() * dt);
-        const float maxW = rb->maxAngularVelocity();
-        if (w.length2() > maxW * maxW) w = w.normalized() * maxW;
-        body.setAngularVelocity(w);
-    }
+    for (auto& br : bodies_) Drag(*br, dt);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -477,14 +488,18 @@ void PhysicsWorld::Step(float dt) {
     ChooseIdleBodies();
     SyncTransforms(dt);
     syncingForStep_ = false;
-    ApplyDrag(dt);
-    auto wheels = wheels_;
-    for (auto& ref : wheels)
-        if (WheelCollider* w = ref.get()) w->Simulate(*this, dt);
-    for (auto& br : bodies_) {
-        br->stepLinear = br->body->getLinearVelocity();
-        br->stepAngular = br->body->getAngularVelocity();
-        br->stepAwake = br->body->isActive();
+    if (wheels_.empty()) {
+        // Nothing acts between the drag and the step: one walk does both.
+        for (auto& br : bodies_) {
+            Drag(*br, dt);
+            KeepStepVelocities(*br);
+        }
+    } else {
+        ApplyDrag(dt);
+        auto wheels = wheels_;
+        for (auto& ref : wheels)
+            if (WheelCollider* w = ref.get()) w->Simulate(*this, dt);
+        for (auto& br : bodies_) KeepStepVelocities(*br);
     }
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;

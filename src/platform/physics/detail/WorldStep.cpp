@@ -275,7 +275,8 @@ bool PhysicsWorld::InsidePadding(const BodyRecord& br) const {
         const btTransform& pose = body.getWorldTransform();
         const btMatrix3x3& b = pose.getBasis();
         const btVector3& h = br.padHalf;
-        const btVector3 c = pose * br.padCentre;
+        // A shape centred on its body (a box, sphere or capsule of its own) is centred on its origin.
+        const btVector3 c = br.padCentre.isZero() ? pose.getOrigin() : pose * br.padCentre;
         const btScalar room = gContactBreakingThreshold + kSureInside;
         const btScalar rx = std::fabs(b[0][0]) * h.x() + std::fabs(b[0][1]) * h.y() + std::fabs(b[0][2]) * h.z() + room;
         const btScalar ry = std::fabs(b[1][0]) * h.x() + std::fabs(b[1][1]) * h.y() + std::fabs(b[1][2]) * h.z() + room;

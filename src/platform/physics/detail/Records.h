@@ -153,11 +153,12 @@ struct BodyRecord {
     // The body's shape is its only collider's leaf shape rather than the compound.
     bool direct = false;
     // The centre and half size of the shape's own bounds in the body's frame
-    // (its bounds at the identity pose), which bound its bounds at any pose
-    // (see InsidePadding); worked out as the body first goes idle with the
-    // shape, and known until the shape changes.
+    // (its bounds at the identity pose) and their half diagonal, which bound
+    // its bounds at any pose (see InsidePadding); worked out as the body first
+    // goes idle with the shape, and known until the shape changes.
     btVector3 padCentre{0, 0, 0};
     btVector3 padHalf{0, 0, 0};
+    btScalar padReach = 0;
     bool padKnown = false;
     std::uint64_t inWorldSince = 0;  // the step count when it last entered the world
     Vector3 lastPos;

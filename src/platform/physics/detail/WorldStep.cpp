@@ -269,21 +269,27 @@ bool PhysicsWorld::InsidePadding(const BodyRecord& br) const {
         // Bullet's bounds of a box, capsule or compound at a pose are the
         // centre of the shape's own bounds carried there, give or take their
         // half size turned by the pose (each axis's reach the absolute rows of
-        // the basis times the half size); a sphere's lie within those. When
-        // that box, grown by room for rounding, is inside the padding, so are
-        // the bounds; otherwise the bounds themselves decide, so the answer is the same.
+        // the basis times the half size); a sphere's lie within those. They lie
+        // within the sphere around that centre that holds the shape's own
+        // bounds, too. When either, grown by room for rounding, is inside the
+        // padding, so are the bounds; otherwise the bounds themselves decide,
+        // so the answer is the same.
         const btTransform& pose = body.getWorldTransform();
-        const btMatrix3x3& b = pose.getBasis();
-        const btVector3& h = br.padHalf;
         // A shape centred on its body (a box, sphere or capsule of its own) is centred on its origin.
         const btVector3 c = br.padCentre.isZero() ? pose.getOrigin() : pose * br.padCentre;
         const btScalar room = gContactBreakingThreshold + kSureInside;
-        const btScalar rx = std::fabs(b[0][0]) * h.x() + std::fabs(b[0][1]) * h.y() + std::fabs(b[0][2]) * h.z() + room;
-        const btScalar ry = std::fabs(b[1][0]) * h.x() + std::fabs(b[1][1]) * h.y() + std::fabs(b[1][2]) * h.z() + room;
-        const btScalar rz = std::fabs(b[2][0]) * h.x() + std::fabs(b[2][1]) * h.y() + std::fabs(b[2][2]) * h.z() + room;
-        if (padLo.x() <= c.x() - rx && padLo.y() <= c.y() - ry && padLo.z() <= c.z() - rz && padHi.x() >= c.x() + rx &&
-            padHi.y() >= c.y() + ry && padHi.z() >= c.z() + rz)
-            return true;
+        auto within = [&](btScalar rx, btScalar ry, btScalar rz) {
+            return padLo.x() <= c.x() - rx && padLo.y() <= c.y() - ry && padLo.z() <= c.z() - rz &&
+                   padHi.x() >= c.x() + rx && padHi.y() >= c.y() + ry && padHi.z() >= c.z() + rz;
+        };
+        const btScalar r = br.padReach + room;
+        if (within(r, r, r)) return true;  // at any turn
+        const btMatrix3x3& b = pose.getBasis();
+        const btVector3& h = br.padHalf;
+        if (within(std::fabs(b[0][0]) * h.x() + std::fabs(b[0][1]) * h.y() + std::fabs(b[0][2]) * h.z() + room,
+                   std::fabs(b[1][0]) * h.x() + std::fabs(b[1][1]) * h.y() + std::fabs(b[1][2]) * h.z() + room,
+                   std::fabs(b[2][0]) * h.x() + std::fabs(b[2][1]) * h.y() + std::fabs(b[2][2]) * h.z() + room))
+            return true;  // at this turn
     }
     btVector3 lo, hi;
     TightBounds(body, lo, hi);
@@ -308,6 +314,7 @@ void PhysicsWorld::PadBounds(BodyRecord& br) {
         shape->getAabb(btTransform::getIdentity(), localLo, localHi);
         br.padCentre = (localLo + localHi) * btScalar(0.5);
         br.padHalf = (localHi - localLo) * btScalar(0.5);
+        br.padReach = br.padHalf.length();
         br.padKnown = true;
     }
 }

@@ -219,4 +219,47 @@ TEST_F(KinematicCrowdTest, AnIdleKinematicBodyTurningInPlaceMeetsWhatItsEndsReac
     }
 }
 
+// The padding an idle bone sits in is left as soon as its real bounds would
+// leave it, however the bone is turned and whatever became of its shape while
+// it sat out. Each bone below ends as a plate; one turn about two axes (its
+// turned axes then no longer mirror the world's) brings one of its corners
+// into a zone beyond its padded bounds.
+TEST_F(KinematicCrowdTest, AnIdleKinematicBodyLeavesItsPaddingHoweverTurnedAndReshaped) {
+    struct Case {
+        const char* name;
+        void (*build)(GameObject* bone);
+        // When set, makes the small shape built the plate, once the bone sits out.
+        void (*grow)(GameObject* bone);
+    };
+    const Case cases[] = {
+        {"plate", [](GameObject* bone) { bone->AddComponent<BoxCollider>()->SetSize(Vector3{2, 0.6f, 0.1f}); }, nullptr},
+        {"box grown to the plate",
+         [](GameObject* bone) { bone->AddComponent<BoxCollider>()->SetSize(Vector3{0.2f, 0.6f, 0.1f}); },
+         [](GameObject* bone) { bone->GetComponent<BoxCollider>()->SetSize(Vector3{2, 0.6f, 0.1f}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        GameObject* bone = GameObject::Create("Bone");
+        bone->transform()->SetPosition(Vector3{0, 1, 0});
+        c.build(bone);
+        bone->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        bone->AddComponent<Enters>()->log = &log;
+        // Where the turn brings the plate's corner, beyond its padded bounds.
+        GameObject* zone = Box("Zone", Vector3{-0.7f, 1, 0.66f}, Vector3{0.3f, 0.3f, 0.1f});
+        zone->GetComponent<Collider>()->SetIsTrigger(true);
+        Step(3);
+        if (c.grow) {
+            c.grow(bone);
+            Step(3);
+        }
+        EXPECT_TRUE(log.empty());
+        bone->transform()->SetRotation(Quaternion::Euler(Vector3{75, 30, 0}));
+        Step(2);
+        EXPECT_EQ(log, std::vector<std::string>{"TriggerEnter:Zone"});
+        DestroyImmediate(zone);
+        DestroyImmediate(bone);
+    }
+}
+
 }  // namespace

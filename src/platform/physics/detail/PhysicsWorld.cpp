@@ -463,6 +463,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& br) {
     for (ColliderRecord* rec : br.attached) {
         if (Collider* c = rec->ref.get()) rec->local = toLocal * ColliderPose(*c, rec->desc, rec->scale, false);
     }
+    br.padKnown = false;  // a new shape: its own bounds are worked out again
     br.body->setCollisionShape(br.children.empty() ? static_cast<btCollisionShape*>(br.empty.get())
                                : br.direct         ? br.children[0]->shape.get()
                                                    : static_cast<btCollisionShape*>(br.compound.get()));

@@ -152,11 +152,14 @@ struct BodyRecord {
     bool shapeDirty = true;
     // The body's shape is its only collider's leaf shape rather than the compound.
     bool direct = false;
-    // While idle: the centre of the shape's own bounds in the body's frame and
-    // how far its bounds can reach from there at any rotation (the bounds'
-    // half diagonal); a reach below zero is not known.
+    // The centre and half size of the shape's own bounds in the body's frame
+    // (its bounds at the identity pose) and their half diagonal, which bound
+    // its bounds at any pose (see InsidePadding); worked out as the body first
+    // goes idle with the shape, and known until the shape changes.
     btVector3 padCentre{0, 0, 0};
-    btScalar padReach = -1;
+    btVector3 padHalf{0, 0, 0};
+    btScalar padReach = 0;
+    bool padKnown = false;
     std::uint64_t inWorldSince = 0;  // the step count when it last entered the world
     Vector3 lastPos;
     Quaternion lastRot;

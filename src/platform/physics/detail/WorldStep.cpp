@@ -63,7 +63,9 @@ void PhysicsWorld::SyncTransforms(float dt) {
     Refresh();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& rec = *colliders_[i];
-        if (rec.owner == &rec.own && rec.own.kind != ObjectKind::Attached) SyncCollider(rec);
+        // Most are level geometry nothing moves: their change counts say so here.
+        if (rec.owner != &rec.own || rec.own.kind == ObjectKind::Attached) continue;
+        if (rec.transform && rec.transform->changeCount() != rec.seenChanges) SyncCollider(rec);
     }
     for (auto& br : bodies_) SyncBody(*br, dt);
     // Scale or parent changes found above re-register their colliders.
@@ -111,7 +113,8 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     const Vector3 pos = unchanged ? br.lastPos : t->position();
     const Quaternion rot = unchanged ? br.lastRot : t->rotation();
     const bool moved = !unchanged && (!Same(pos, br.lastPos) || !Same(rot, br.lastRot));
-    if (!unchanged) RegisterRescaled(br, *t);
+    // A scale the shapes were all found built at needs no further look.
+    if (!unchanged && !(br.scaleKnown && Same(t->lossyScale(), br.builtScale))) RegisterRescaled(br, *t);
     if (!unchanged && !moved) {
         // The same values (a zero of the other sign compares equal): kept as read.
         br.lastPos = pos;
@@ -123,7 +126,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     const bool place = moved || br.hasMoveTarget || br.hasRotateTarget;
     if (br.idle && !place && dt > 0) body.setInterpolationWorldTransform(body.getWorldTransform());  // standing still
     if (place) {
-        const btTransform pose = ToBt(targetPos, targetRot) * Shift(br.com);
+        const btTransform pose = ShiftedBy(ToBt(targetPos, targetRot), ToBt(br.com));
         if (br.kinematic && br.idle) {
             // Kept one pose behind, for the velocity Bullet derives once something comes near.
             body.setInterpolationWorldTransform(dt > 0 ? body.getWorldTransform() : pose);
@@ -150,8 +153,10 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
             br.seenChanges = changes;
         }
     }
-    // Colliders that moved relative to the body. Most bodies hold one collider
-    // on their own object: the body's inverse pose is worked out only for others.
+    // Colliders that moved relative to the body: none can on most bodies, which
+    // hold their colliders on their own object and nothing attached.
+    if (br.childrenOnBody && br.attached.empty()) return;
+    // The body's inverse pose is worked out only for those that did.
     btTransform toLocal;
     bool haveToLocal = false;
     auto ToLocal = [&]() -> const btTransform& {
@@ -190,7 +195,7 @@ void PhysicsWorld::SyncBody(BodyRecord& br, float dt) {
     }
     if (childMoved && br.compound) {
         br.compound->recalculateLocalAabb();
-        br.padReach = -1;
+        br.padKnown = false;
         if (br.object.inWorld) RefreshBounds(body);
     }
     for (ColliderRecord* rec : br.attached) {
@@ -260,16 +265,31 @@ bool PhysicsWorld::InsidePadding(const BodyRecord& br) const {
     if (!proxy) return true;
     const btVector3& padLo = proxy->m_aabbMin;
     const btVector3& padHi = proxy->m_aabbMax;
-    if (br.padReach >= 0) {
-        // Bullet's bounds of a box, sphere, capsule or compound at any rotation
-        // lie within the sphere around the shape's centre that holds its own
-        // bounds: when that sphere is well inside the padding, so are they.
-        // Otherwise the bounds themselves decide, so the answer is the same.
-        const btVector3 c = body.getWorldTransform() * br.padCentre;
-        const btScalar r = br.padReach + gContactBreakingThreshold + kSureInside;
-        if (padLo.x() <= c.x() - r && padLo.y() <= c.y() - r && padLo.z() <= c.z() - r && padHi.x() >= c.x() + r &&
-            padHi.y() >= c.y() + r && padHi.z() >= c.z() + r)
-            return true;
+    if (br.padKnown) {
+        // Bullet's bounds of a box, capsule or compound at a pose are the
+        // centre of the shape's own bounds carried there, give or take their
+        // half size turned by the pose (each axis's reach the absolute rows of
+        // the basis times the half size); a sphere's lie within those. They lie
+        // within the sphere around that centre that holds the shape's own
+        // bounds, too. When either, grown by room for rounding, is inside the
+        // padding, so are the bounds; otherwise the bounds themselves decide,
+        // so the answer is the same.
+        const btTransform& pose = body.getWorldTransform();
+        // A shape centred on its body (a box, sphere or capsule of its own) is centred on its origin.
+        const btVector3 c = br.padCentre.isZero() ? pose.getOrigin() : pose * br.padCentre;
+        const btScalar room = gContactBreakingThreshold + kSureInside;
+        auto within = [&](btScalar rx, btScalar ry, btScalar rz) {
+            return padLo.x() <= c.x() - rx && padLo.y() <= c.y() - ry && padLo.z() <= c.z() - rz &&
+                   padHi.x() >= c.x() + rx && padHi.y() >= c.y() + ry && padHi.z() >= c.z() + rz;
+        };
+        const btScalar r = br.padReach + room;
+        if (within(r, r, r)) return true;  // at any turn
+        const btMatrix3x3& b = pose.getBasis();
+        const btVector3& h = br.padHalf;
+        if (within(std::fabs(b[0][0]) * h.x() + std::fabs(b[0][1]) * h.y() + std::fabs(b[0][2]) * h.z() + room,
+                   std::fabs(b[1][0]) * h.x() + std::fabs(b[1][1]) * h.y() + std::fabs(b[1][2]) * h.z() + room,
+                   std::fabs(b[2][0]) * h.x() + std::fabs(b[2][1]) * h.y() + std::fabs(b[2][2]) * h.z() + room))
+            return true;  // at this turn
     }
     btVector3 lo, hi;
     TightBounds(body, lo, hi);
@@ -285,7 +305,7 @@ void PhysicsWorld::PadBounds(BodyRecord& br) {
     TightBounds(body, lo, hi);
     const btVector3 pad(kIdlePadding, kIdlePadding, kIdlePadding);
     broadphase_->setAabb(proxy, lo - pad, hi + pad, dispatcher_.get());
-    br.padReach = -1;
+    if (br.padKnown) return;
     const btCollisionShape* shape = body.getCollisionShape();
     const int type = shape->getShapeType();
     if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE ||
@@ -293,7 +313,9 @@ void PhysicsWorld::PadBounds(BodyRecord& br) {
         btVector3 localLo, localHi;
         shape->getAabb(btTransform::getIdentity(), localLo, localHi);
         br.padCentre = (localLo + localHi) * btScalar(0.5);
-        br.padReach = ((localHi - localLo) * btScalar(0.5)).length();
+        br.padHalf = (localHi - localLo) * btScalar(0.5);
+        br.padReach = br.padHalf.length();
+        br.padKnown = true;
     }
 }
 
@@ -353,7 +375,7 @@ void PhysicsWorld::Teleport(BodyRecord& br) {
     Rigidbody* rb = br.ref.get();
     if (!rb) return;
     const Transform* t = rb->transform();
-    const btTransform pose = ToBt(t->position(), t->rotation()) * Shift(br.com);
+    const btTransform pose = ShiftedBy(ToBt(t->position(), t->rotation()), ToBt(br.com));
     br.body->setWorldTransform(pose);
     br.body->setInterpolationWorldTransform(pose);
     if (!rb->isKinematic()) br.body->activate(true);
@@ -365,7 +387,7 @@ void PhysicsWorld::Teleport(BodyRecord& br) {
 
 void PhysicsWorld::PlaceAttached(BodyRecord& br) {
     if (br.attached.empty()) return;
-    const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+    const btTransform frame = ShiftedBy(br.body->getWorldTransform(), ToBt(-br.com));
     // The triggers and meshes of a dynamic body sleep with it, as its own
     // colliders do: Bullet then neither refreshes their bounds nor tests them
     // against the ground or zones they rest in, and they report no stays
@@ -391,6 +413,11 @@ void PhysicsWorld::WriteBack() {
     // so a child written first would be carried off its simulated pose, and a
     // pose taken before its parent is written would read as moved by the game
     // at the next sync, placing it again and keeping its whole pile awake.
+    //
+    // The sync placed every body's triggers and meshes as the step began; only
+    // a dynamic body awake for some of the step has moved since, or has fallen
+    // asleep with them. They follow the body's simulated pose, not its
+    // transform, so they are placed in the same walk.
     writtenBack_.clear();
     for (auto& brp : bodies_) {
         BodyRecord& br = *brp;
@@ -398,6 +425,7 @@ void PhysicsWorld::WriteBack() {
         if (!rb) continue;
         if (br.kinematic ? (br.hasMoveTarget || br.hasRotateTarget) : br.body->isActive())
             writtenBack_.push_back({Depth(rb->transform()), writtenBack_.size(), &br});
+        if (!br.attached.empty() && !br.kinematic && (br.stepAwake || br.body->isActive())) PlaceAttached(br);
     }
     // Ordered as a stable sort by depth would, without the buffer one takes each step.
     std::sort(writtenBack_.begin(), writtenBack_.end(), [](const WrittenBody& a, const WrittenBody& b) {
@@ -412,7 +440,7 @@ void PhysicsWorld::WriteBack() {
                                       br.hasRotateTarget ? br.rotateTarget : t->rotation());
             br.hasMoveTarget = br.hasRotateTarget = false;
         } else {
-            const btTransform frame = br.body->getWorldTransform() * Shift(-br.com);
+            const btTransform frame = ShiftedBy(br.body->getWorldTransform(), ToBt(-br.com));
             t->SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
         }
     }
@@ -432,31 +460,31 @@ void PhysicsWorld::WriteBack() {
         for (ColliderRecord* rec : br.attached)
             if (rec->transform != t) TakeWrittenPose(*rec);
     }
-    // The sync placed every body's triggers and meshes as the step began; only
-    // a dynamic body awake for some of the step has moved since, or has fallen
-    // asleep with them.
-    for (auto& brp : bodies_) {
-        BodyRecord& br = *brp;
-        if (br.attached.empty()) continue;
-        const Rigidbody* rb = br.rb;
-        if (!rb || br.kinematic || (!br.stepAwake && !br.body->isActive())) continue;
-        PlaceAttached(br);
-    }
 }
 
+namespace {
+void Drag(BodyRecord& br, float dt) {
+    Rigidbody* rb = br.rb;
+    if (!rb || br.kinematic || !br.body->isActive()) return;
+    btRigidBody& body = *br.body;
+    if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));
+    btVector3 w = body.getAngularVelocity();
+    if (rb->angularDrag() > 0) w *= 1.0f / (1.0f + rb->angularDrag() * dt);
+    const float maxW = rb->maxAngularVelocity();
+    if (w.length2() > maxW * maxW) w = w.normalized() * maxW;
+    body.setAngularVelocity(w);
+}
+
+// The velocities as the step begins, for its contact reports.
+void KeepStepVelocities(BodyRecord& br) {
+    br.stepLinear = br.body->getLinearVelocity();
+    br.stepAngular = br.body->getAngularVelocity();
+    br.stepAwake = br.body->isActive();
+}
+}  // namespace
+
 void PhysicsWorld::ApplyDrag(float dt) {
-    for (auto& brp : bodies_) {
-        BodyRecord& br = *brp;
-        Rigidbody* rb = br.rb;
-        if (!rb || br.kinematic || !br.body->isActive()) continue;
-        btRigidBody& body = *br.body;
-        if (rb->drag() > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + rb->drag() * dt)));
-        btVector3 w = body.getAngularVelocity();
-        if (rb->angularDrag() > 0) w *= 1.0f / (1.0f + rb->angularDrag() * dt);
-        const float maxW = rb->maxAngularVelocity();
-        if (w.length2() > maxW * maxW) w = w.normalized() * maxW;
-        body.setAngularVelocity(w);
-    }
+    for (auto& br : bodies_) Drag(*br, dt);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -468,14 +496,18 @@ void PhysicsWorld::Step(float dt) {
     ChooseIdleBodies();
     SyncTransforms(dt);
     syncingForStep_ = false;
-    ApplyDrag(dt);
-    auto wheels = wheels_;
-    for (auto& ref : wheels)
-        if (WheelCollider* w = ref.get()) w->Simulate(*this, dt);
-    for (auto& br : bodies_) {
-        br->stepLinear = br->body->getLinearVelocity();
-        br->stepAngular = br->body->getAngularVelocity();
-        br->stepAwake = br->body->isActive();
+    if (wheels_.empty()) {
+        // Nothing acts between the drag and the step: one walk does both.
+        for (auto& br : bodies_) {
+            Drag(*br, dt);
+            KeepStepVelocities(*br);
+        }
+    } else {
+        ApplyDrag(dt);
+        auto wheels = wheels_;
+        for (auto& ref : wheels)
+            if (WheelCollider* w = ref.get()) w->Simulate(*this, dt);
+        for (auto& br : bodies_) KeepStepVelocities(*br);
     }
     world_->stepSimulation(dt, 0, dt);
     ++stepCount_;

@@ -26,14 +26,25 @@ TEST(RsaPrivateKey, DecryptsWhatItsPublicKeyEncryptsAcrossPemAndXml) {
     ASSERT_TRUE(opened) << opened.error;
     EXPECT_EQ(std::string(opened.data.begin(), opened.data.end()), "secure field \xC3\xA9");
 
-    // Damaged, short, OAEP-padded or another key's ciphertext: refused, never garbage.
+    // A block whose padding cannot be PKCS#1 v1.5 (it opens to 1, or is no number below the
+    // modulus) and a short one: refused.
+    Bytes one(sealed.data.size(), 0);
+    one.back() = 1;
+    EXPECT_FALSE(read.key.Decrypt(one));
+    EXPECT_FALSE(read.key.Decrypt(Bytes(sealed.data.size(), 0xFF)));
+    EXPECT_FALSE(read.key.Decrypt(Bytes(5, 1)));
+    // Damaged, OAEP-padded or another key's ciphertext opens to noise, which passes for v1.5
+    // padding about once in 700 blocks: refused then or not, never the text that was sealed.
+    const auto neverOpensTo = [](const CryptoResult& r, std::string_view text) {
+        return !r || std::string(r.data.begin(), r.data.end()) != text;
+    };
     Bytes damaged = sealed.data;
     damaged[10] ^= 0x5A;
-    EXPECT_FALSE(read.key.Decrypt(damaged));
-    EXPECT_FALSE(read.key.Decrypt(Bytes(5, 1)));
-    EXPECT_FALSE(read.key.Decrypt(publicKey.key.Encrypt(std::string_view("x"), RsaPadding::OaepSha1).data));
+    EXPECT_TRUE(neverOpensTo(read.key.Decrypt(damaged), "secure field \xC3\xA9"));
+    EXPECT_TRUE(
+        neverOpensTo(read.key.Decrypt(publicKey.key.Encrypt(std::string_view("x"), RsaPadding::OaepSha1).data), "x"));
     RsaPrivateKey other = RsaPrivateKey::Generate(1024).key;
-    EXPECT_FALSE(other.Decrypt(sealed.data));
+    EXPECT_TRUE(neverOpensTo(other.Decrypt(sealed.data), "secure field \xC3\xA9"));
 
     EXPECT_FALSE(RsaPrivateKey::FromPem("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"));
     EXPECT_FALSE(RsaPrivateKey::FromPem(publicKey.key.ToPem())) << "a public key is not a private key";

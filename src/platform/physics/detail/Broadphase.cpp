@@ -167,22 +167,21 @@ void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // changed, and the filter would answer as it did then.
     const int epoch = filters_ ? filters_->answerEpoch() : 0;
     const bool sameEpoch = epoch != 0 && epoch == searchedEpoch_;
-    const bool prune = sameEpoch;
     searchedEpoch_ = epoch;
     // Bullet's search of its own trees, with the pairs cleaned up of every
     // pair whose bounds came apart at each step, as it does while the
     // solids' crowds hand it more overlaps than there are pairs.
     m_newpairs = INT_MAX / 2;
-    Collide(dispatcher, prune);
+    Collide(dispatcher, sameEpoch);
     solids_.optimizeIncremental(1 + (solids_.m_leaves * m_dupdates) / 100);
     PairCollector collector;
     collector.broadphase = this;
     // What moved among the others against every solid; the solids that
     // moved against the others that did not.
-    if (prune)
+    if (sameEpoch)
         for (btDbvtProxy* p : movedSolids_)
             if (p->stage == kSolidGrown) MarkChanged(p->leaf);
-    Walk(m_sets[0].m_root, solids_.m_root, prune, collector);
+    Walk(m_sets[0].m_root, solids_.m_root, sameEpoch, collector);
     ClearChanged();
     for (btDbvtProxy* p : movedSolids_) {
         const bool grown = p->stage == kSolidGrown;
@@ -246,7 +245,7 @@ void Broadphase::Collide(btDispatcher* dispatcher, bool prune) {
     m_sets[0].optimizeIncremental(1 + (m_sets[0].m_leaves * m_dupdates) / 100);
     if (m_fixedleft) {
         const int count = 1 + (m_sets[1].m_leaves * m_fupdates) / 100;
-        m_sets[1].optimizeIncremental(1 + (m_sets[1].m_leaves * m_fupdates) / 100);
+        m_sets[1].optimizeIncremental(count);
         m_fixedleft = std::max(0, m_fixedleft - count);
     }
     // What has not moved for the stages' round goes to the fixed tree, with

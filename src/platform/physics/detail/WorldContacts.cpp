@@ -329,24 +329,21 @@ void PhysicsWorld::DeliverContacts() {
     std::sort(entered_.begin(), entered_.end(), [](const PairState* x, const PairState* y) { return x->key < y->key; });
     reordered_.clear();
     ended_.clear();
+    auto Stays = [&](PairState* st) {
+        Touching(*st);
+        reordered_.push_back(st);
+    };
     std::size_t next = 0;
     for (PairState* kept : ordered_) {
-        for (; next < entered_.size() && entered_[next]->key < kept->key; ++next) {
-            Touching(*entered_[next]);
-            reordered_.push_back(entered_[next]);
-        }
+        for (; next < entered_.size() && entered_[next]->key < kept->key; ++next) Stays(entered_[next]);
         if (kept->seen == stepCount_) {
-            Touching(*kept);
-            reordered_.push_back(kept);
+            Stays(kept);
         } else {
             ended_.push_back(kept);
             if (Alive(kept->a.get()) && Alive(kept->b.get())) exits.push_back({static_cast<int>(Phase::Exit), kept});
         }
     }
-    for (; next < entered_.size(); ++next) {
-        Touching(*entered_[next]);
-        reordered_.push_back(entered_[next]);
-    }
+    for (; next < entered_.size(); ++next) Stays(entered_[next]);
     ordered_.swap(reordered_);
     events.insert(events.end(), exits.begin(), exits.end());
     std::vector<Behaviour*>& receivers = contactReceivers_;

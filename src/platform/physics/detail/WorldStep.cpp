@@ -284,12 +284,9 @@ bool PhysicsWorld::InsidePadding(const BodyRecord& br) const {
         };
         const btScalar r = br.padReach + room;
         if (within(r, r, r)) return true;  // at any turn
-        const btMatrix3x3& b = pose.getBasis();
-        const btVector3& h = br.padHalf;
-        if (within(std::fabs(b[0][0]) * h.x() + std::fabs(b[0][1]) * h.y() + std::fabs(b[0][2]) * h.z() + room,
-                   std::fabs(b[1][0]) * h.x() + std::fabs(b[1][1]) * h.y() + std::fabs(b[1][2]) * h.z() + room,
-                   std::fabs(b[2][0]) * h.x() + std::fabs(b[2][1]) * h.y() + std::fabs(b[2][2]) * h.z() + room))
-            return true;  // at this turn
+        const btMatrix3x3 turn = pose.getBasis().absolute();
+        const btVector3 reach = br.padHalf.dot3(turn[0], turn[1], turn[2]);
+        if (within(reach.x() + room, reach.y() + room, reach.z() + room)) return true;  // at this turn
     }
     btVector3 lo, hi;
     TightBounds(body, lo, hi);
